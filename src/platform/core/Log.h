@@ -1,0 +1,53 @@
+#pragma once
+// The debug log: three levels, kept in memory so tests and the script driver can read it back.
+// Headless runs echo warnings and errors to standard error (see SetEcho).
+#include <fmt/format.h>
+
+#include <functional>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tv {
+
+enum class LogLevel { Log, Warning, Error };
+
+struct LogLine {
+  LogLevel level;
+  std::string text;
+};
+
+class Log {
+ public:
+  void Write(LogLevel level, std::string_view text);
+  void Info(std::string_view text) { Write(LogLevel::Log, text); }
+  void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
+  void Error(std::string_view text) { Write(LogLevel::Error, text); }
+
+  template <class... A>
+  void Infof(fmt::format_string<A...> f, A&&... a) { Info(fmt::format(f, std::forward<A>(a)...)); }
+  template <class... A>
+  void Warningf(fmt::format_string<A...> f, A&&... a) { Warning(fmt::format(f, std::forward<A>(a)...)); }
+  template <class... A>
+  void Errorf(fmt::format_string<A...> f, A&&... a) { Error(fmt::format(f, std::forward<A>(a)...)); }
+
+  // Which levels are echoed to stderr as they are written (default: warnings and errors).
+  void SetEcho(bool logs, bool warningsAndErrors) { echoLogs_ = logs; echoWarnings_ = warningsAndErrors; }
+
+  // Copies, so callers may read while other threads write.
+  std::vector<LogLine> Lines() const;
+  bool Contains(std::string_view needle) const;
+  size_t Count(std::string_view needle) const;
+  void Clear();
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<LogLine> lines_;
+  bool echoLogs_ = false;
+  bool echoWarnings_ = true;
+};
+
+const char* LevelName(LogLevel level);
+
+}  // namespace tv
