@@ -1,0 +1,13 @@
+#pragma once
+// Registers every scene of the game with its builder.
+namespace tv {
+class Engine;
+namespace content {
+
+// The scene the game starts in.
+inline constexpr const char* kFirstScene = "Boot";
+
+void RegisterScenes(Engine& engine);
+
+}  // namespace content
+}  // namespace tv

@@ -1,0 +1,66 @@
+#include "platform/input/Input.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tv {
+
+Input::Input() {
+  // Default keyboard bindings for driving; gamepad and on-screen controls add sources.
+  Bind("Horizontal", {{"Right", "D"}, {"Left", "A"}});
+  Bind("Vertical", {{"Up", "W"}, {"Down", "S"}});
+  Bind("Steering", {{"Right", "D"}, {"Left", "A"}});
+  Bind("Throttle", {{"Up", "W"}, {}});
+  Bind("Brake", {{"Down", "S"}, {}});
+  Bind("Handbrake", {{"Space"}, {}});
+  Bind("Boost", {{"LeftShift", "N"}, {}});
+}
+
+void Input::QueueKey(std::string_view key, bool down) { queue_.push_back({std::string(key), down}); }
+
+void Input::QueuePress(std::string_view key) {
+  queue_.push_back({std::string(key), true});
+  releaseNext_.emplace_back(key);
+}
+
+void Input::SetAxisOverride(std::string_view axis, float value) {
+  if (std::isnan(value)) overrides_.erase(std::string(axis));
+  else overrides_[std::string(axis)] = value;
+}
+
+void Input::SetAxisSource(std::string_view source, std::string_view axis, float value) {
+  sources_[std::string(axis)][std::string(source)] = value;
+}
+
+float Input::GetAxis(std::string_view axis) const {
+  if (auto o = overrides_.find(axis); o != overrides_.end()) return std::clamp(o->second, -1.0f, 1.0f);
+  float v = 0;
+  if (auto b = bindings_.find(axis); b != bindings_.end()) {
+    for (auto& k : b->second.positiveKeys)
+      if (GetKey(k)) { v += 1; break; }
+    for (auto& k : b->second.negativeKeys)
+      if (GetKey(k)) { v -= 1; break; }
+  }
+  if (auto s = sources_.find(axis); s != sources_.end())
+    for (auto& [name, value] : s->second) v += value;
+  return std::clamp(v, -1.0f, 1.0f);
+}
+
+void Input::BeginFrame() {
+  downThisFrame_.clear();
+  upThisFrame_.clear();
+  // Presses queued last frame release now: they were down for exactly one frame.
+  std::vector<KeyEvent> events;
+  events.swap(queue_);
+  for (auto& k : releaseNext_) queue_.push_back({k, false});
+  releaseNext_.clear();
+  for (auto& e : events) {
+    if (e.down) {
+      if (held_.insert(e.key).second) downThisFrame_.insert(e.key);
+    } else if (held_.erase(e.key)) {
+      upThisFrame_.insert(e.key);
+    }
+  }
+}
+
+}  // namespace tv

@@ -1,0 +1,303 @@
+#include "platform/script/ScriptDriver.h"
+
+#include <charconv>
+#include <cmath>
+#include <fmt/format.h>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+
+#include "platform/core/Engine.h"
+#include "platform/input/Input.h"
+#include "platform/store/Store.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+
+namespace tv {
+
+namespace {
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+  return s;
+}
+
+std::pair<std::string_view, std::string_view> SplitWord(std::string_view s) {
+  s = Trim(s);
+  auto sp = s.find_first_of(" \t");
+  if (sp == std::string_view::npos) return {s, {}};
+  return {s.substr(0, sp), Trim(s.substr(sp + 1))};
+}
+
+std::optional<double> ParseNumber(std::string_view s) {
+  double v = 0;
+  auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (s.empty() || r.ec != std::errc() || r.ptr != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
+  return v;
+}
+
+std::optional<int> ParseInt(std::string_view s) {
+  int v = 0;
+  auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (s.empty() || r.ec != std::errc() || r.ptr != s.data() + s.size()) return std::nullopt;
+  return v;
+}
+
+std::string StoredText(const Store::Value& v) {
+  switch (v.index()) {
+    case 0: return std::to_string(std::get<0>(v));
+    case 1: return fmt::format("{}", std::get<1>(v));
+    default: return std::get<2>(v);
+  }
+}
+
+const char* const kVerbs[] = {"wait",         "frames",        "click",          "call",       "slider",
+                              "type",         "key",           "axis",           "expect-scene", "expect-active",
+                              "expect-inactive", "expect-text", "expect-key",    "expect-log", "set-key",
+                              "print",        "print-store"};
+
+}  // namespace
+
+ScriptDriver::ScriptDriver(Engine& engine, std::function<void()> runFrame, std::ostream& out, std::ostream& err)
+    : engine_(engine), runFrame_(std::move(runFrame)), out_(out), err_(err) {}
+
+bool ScriptDriver::LoadFile(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  if (!f) {
+    err_ << path << ": cannot open the script\n";
+    return false;
+  }
+  std::stringstream ss;
+  ss << f.rdbuf();
+  return Load(ss.str(), path);
+}
+
+bool ScriptDriver::Load(std::string_view text, std::string fileName) {
+  fileName_ = std::move(fileName);
+  commands_.clear();
+  int lineNo = 0;
+  while (!text.empty() || lineNo == 0) {
+    auto nl = text.find('\n');
+    std::string_view line = text.substr(0, nl);
+    text = nl == std::string_view::npos ? std::string_view{} : text.substr(nl + 1);
+    ++lineNo;
+    line = Trim(line);
+    if (line.empty() || line.front() == '#') {
+      if (text.empty()) break;
+      continue;
+    }
+    Command c;
+    c.line = lineNo;
+    auto [verb, rest] = SplitWord(line);
+    c.verb = std::string(verb);
+    c.rest = std::string(rest);
+    auto [a1, r2] = SplitWord(rest);
+    c.arg1 = std::string(a1);
+    c.rest2 = std::string(r2);
+    if (auto problem = Check(c)) return Fail(c.line, *problem);
+    commands_.push_back(std::move(c));
+    if (text.empty()) break;
+  }
+  return true;
+}
+
+std::optional<std::string> ScriptDriver::Check(const Command& c) const {
+  bool known = false;
+  for (const char* v : kVerbs) known |= c.verb == v;
+  if (!known) return fmt::format("unknown command '{}'", c.verb);
+  auto need = [&](bool ok, std::string_view usage) -> std::optional<std::string> {
+    if (ok) return std::nullopt;
+    return fmt::format("malformed line, expected '{}'", usage);
+  };
+  const std::string& v = c.verb;
+  if (v == "wait") return need(c.rest2.empty() && ParseNumber(c.arg1) && *ParseNumber(c.arg1) >= 0, "wait SECONDS");
+  if (v == "frames") return need(c.rest2.empty() && ParseInt(c.arg1) && *ParseInt(c.arg1) >= 0, "frames N");
+  if (v == "click" || v == "expect-scene" || v == "expect-active" || v == "expect-inactive")
+    return need(!c.rest.empty(), v + " NAME");
+  if (v == "call") {
+    auto dot = c.arg1.rfind('.');
+    return need(dot != std::string::npos && dot > 0 && dot + 1 < c.arg1.size(), "call Class.Operation [ARG]");
+  }
+  if (v == "slider") return need(!c.arg1.empty() && ParseNumber(c.rest2).has_value(), "slider NAME VALUE");
+  if (v == "type" || v == "expect-text") return need(!c.arg1.empty(), v + " NAME TEXT");
+  if (v == "key") return need(!c.arg1.empty() && (c.rest2 == "down" || c.rest2 == "up" || c.rest2 == "press"), "key KEY down|up|press");
+  if (v == "axis") return need(!c.arg1.empty() && ParseNumber(c.rest2).has_value(), "axis NAME VALUE");
+  if (v == "expect-key") return need(!c.arg1.empty() && !c.rest2.empty(), "expect-key KEY VALUE");
+  if (v == "expect-log") return need(!c.rest.empty(), "expect-log TEXT");
+  if (v == "set-key") {
+    auto [type, value] = SplitWord(c.rest2);
+    bool ok = !c.arg1.empty() && (type == "string" || (type == "int" && ParseInt(value)) ||
+                                  (type == "float" && ParseNumber(value)));
+    return need(ok, "set-key KEY int|float|string VALUE");
+  }
+  if (v == "print-store") return need(c.rest.empty(), "print-store");
+  return std::nullopt;  // print
+}
+
+bool ScriptDriver::Fail(int line, const std::string& message) {
+  err_ << fileName_ << ":" << line << ": " << message << "\n";
+  return false;
+}
+
+int ScriptDriver::Run() {
+  for (const Command& c : commands_) {
+    if (engine_.quitRequested()) return 0;
+    if (auto problem = Execute(c)) {
+      Fail(c.line, *problem);
+      return 1;
+    }
+  }
+  return 0;
+}
+
+std::optional<std::string> ScriptDriver::Execute(const Command& c) {
+  World& world = engine_.world();
+  Store* store = engine_.Get<Store>();
+  Input* input = engine_.Get<Input>();
+  const std::string& v = c.verb;
+
+  auto findObject = [&](const std::string& name, GameObject*& out) -> std::optional<std::string> {
+    out = world.Find(name);
+    if (!out) return fmt::format("expected an object named '{}', found none", name);
+    return std::nullopt;
+  };
+
+  if (v == "wait") {
+    double target = engine_.time().unscaledTime() + *ParseNumber(c.arg1);
+    // A frame's unscaled time is a float sum: allow for its rounding.
+    while (engine_.time().unscaledTime() + 1e-6 < target && !engine_.quitRequested()) runFrame_();
+    return std::nullopt;
+  }
+  if (v == "frames") {
+    for (int i = *ParseInt(c.arg1); i > 0 && !engine_.quitRequested(); --i) runFrame_();
+    return std::nullopt;
+  }
+  if (v == "click") {
+    GameObject* o;
+    if (auto e = findObject(c.rest, o)) return e;
+    auto* b = o->GetComponent<Button>();
+    if (!b) return fmt::format("expected a button on '{}', found none", c.rest);
+    if (!o->activeInHierarchy()) return fmt::format("expected '{}' to be active, found it inactive", c.rest);
+    if (!b->enabled()) return fmt::format("expected the button '{}' to be enabled, found it disabled", c.rest);
+    if (!b->interactable) return fmt::format("expected the button '{}' to be interactable, found it not", c.rest);
+    b->Press();
+    return std::nullopt;
+  }
+  if (v == "call") {
+    auto dot = c.arg1.rfind('.');
+    std::string cls = c.arg1.substr(0, dot), opName = c.arg1.substr(dot + 1);
+    Component* comp = world.FindComponentByClass(cls);
+    if (!comp) return fmt::format("expected a component of class {}, found none", cls);
+    const Operation* op = comp->operations().Find(opName);
+    if (!op) return fmt::format("expected {} to have an operation {}, found none", cls, opName);
+    if (op->param == ParamType::None && !c.rest2.empty())
+      return fmt::format("{}.{} takes no argument, found '{}'", cls, opName, c.rest2);
+    if (op->param != ParamType::None && c.rest2.empty())
+      return fmt::format("{}.{} takes a {} argument, found none", cls, opName, ParamTypeName(op->param));
+    Value arg = c.rest2.empty() ? Value{} : Value{c.rest2};
+    auto converted = ConvertValue(arg, op->param);
+    if (!converted) return fmt::format("{}.{} takes a {} argument, found '{}'", cls, opName, ParamTypeName(op->param), c.rest2);
+    auto call = op->call;
+    call(*converted);
+    return std::nullopt;
+  }
+  if (v == "slider") {
+    GameObject* o;
+    if (auto e = findObject(c.arg1, o)) return e;
+    auto* s = o->GetComponent<Slider>();
+    if (!s) return fmt::format("expected a slider on '{}', found none", c.arg1);
+    if (!o->activeInHierarchy()) return fmt::format("expected '{}' to be active, found it inactive", c.arg1);
+    s->SetValue(float(*ParseNumber(c.rest2)));
+    return std::nullopt;
+  }
+  if (v == "type") {
+    GameObject* o;
+    if (auto e = findObject(c.arg1, o)) return e;
+    auto* f = o->GetComponent<InputField>();
+    if (!f) return fmt::format("expected an input field on '{}', found none", c.arg1);
+    if (!o->activeInHierarchy()) return fmt::format("expected '{}' to be active, found it inactive", c.arg1);
+    f->SetTextFromUser(c.rest2);
+    return std::nullopt;
+  }
+  if (v == "key" || v == "axis") {
+    if (!input) return std::string("expected an input layer, found none");
+    if (v == "axis") input->SetAxisOverride(c.arg1, float(*ParseNumber(c.rest2)));
+    else if (c.rest2 == "press") input->QueuePress(c.arg1);
+    else input->QueueKey(c.arg1, c.rest2 == "down");
+    return std::nullopt;
+  }
+  if (v == "expect-scene") {
+    const std::string& now = engine_.scenes().activeSceneName();
+    if (now != c.rest) return fmt::format("expected scene '{}', found '{}'", c.rest, now);
+    return std::nullopt;
+  }
+  if (v == "expect-active" || v == "expect-inactive") {
+    GameObject* o;
+    if (auto e = findObject(c.rest, o)) return e;
+    bool want = v == "expect-active";
+    if (o->activeInHierarchy() != want)
+      return fmt::format("expected '{}' to be {}, found it {}", c.rest, want ? "active" : "inactive", want ? "inactive" : "active");
+    return std::nullopt;
+  }
+  if (v == "expect-text") {
+    GameObject* o;
+    if (auto e = findObject(c.arg1, o)) return e;
+    std::string shown;
+    if (auto* t = o->GetComponent<Text>()) shown = t->text;
+    else if (auto* f = o->GetComponent<InputField>()) shown = f->text();
+    else return fmt::format("expected a label or input field on '{}', found none", c.arg1);
+    if (shown != c.rest2) return fmt::format("expected text '{}' on '{}', found '{}'", c.rest2, c.arg1, shown);
+    return std::nullopt;
+  }
+  if (v == "expect-key" || v == "set-key" || v == "print-store") {
+    if (!store) return std::string("expected a progress store, found none");
+  }
+  if (v == "expect-key") {
+    std::optional<Store::Entry> found;
+    for (auto& e : store->All())
+      if (e.key == c.arg1) found = e;
+    if (c.rest2 == "none") {
+      if (found) return fmt::format("expected key '{}' to be missing, found {}", c.arg1, StoredText(found->value));
+      return std::nullopt;
+    }
+    if (!found) return fmt::format("expected key '{}' = {}, found none", c.arg1, c.rest2);
+    bool equal;
+    if (found->type == Store::Type::String) {
+      equal = std::get<std::string>(found->value) == c.rest2;
+    } else {
+      double stored = found->type == Store::Type::Int ? double(std::get<int32_t>(found->value)) : double(std::get<float>(found->value));
+      auto want = ParseNumber(c.rest2);
+      // Floats are stored in single precision: compare at that precision.
+      equal = want && (found->type == Store::Type::Int ? stored == *want : float(stored) == float(*want));
+    }
+    if (!equal) return fmt::format("expected key '{}' = {}, found {}", c.arg1, c.rest2, StoredText(found->value));
+    return std::nullopt;
+  }
+  if (v == "expect-log") {
+    if (!engine_.log().Contains(c.rest)) return fmt::format("expected a log line containing '{}', found none", c.rest);
+    return std::nullopt;
+  }
+  if (v == "set-key") {
+    auto [type, value] = SplitWord(c.rest2);
+    if (type == "int") store->SetInt(c.arg1, *ParseInt(value));
+    else if (type == "float") store->SetFloat(c.arg1, float(*ParseNumber(value)));
+    else store->SetString(c.arg1, value);
+    return std::nullopt;
+  }
+  if (v == "print") {
+    out_ << c.rest << "\n";
+    out_.flush();
+    return std::nullopt;
+  }
+  if (v == "print-store") {
+    for (auto& e : store->All()) out_ << e.key << " = " << StoredText(e.value) << "\n";
+    out_.flush();
+    return std::nullopt;
+  }
+  return fmt::format("unknown command '{}'", v);
+}
+
+}  // namespace tv

@@ -1,0 +1,17 @@
+#pragma once
+// A text label.
+#include <glm/glm.hpp>
+#include <string>
+
+#include "platform/core/Component.h"
+
+namespace tv {
+
+class Text : public Component {
+ public:
+  std::string text;
+  glm::vec4 color{1, 1, 1, 1};
+  int fontSize = 24;
+};
+
+}  // namespace tv

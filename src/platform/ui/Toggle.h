@@ -1,0 +1,25 @@
+#pragma once
+// An on/off toggle.
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
+
+namespace tv {
+
+class Toggle : public Component {
+ public:
+  bool interactable = true;
+  Event onValueChanged;  // value: bool
+
+  bool isOn() const { return isOn_; }
+  void SetIsOn(bool on) {
+    if (on == isOn_) return;
+    isOn_ = on;
+    onValueChanged.Invoke(on);
+  }
+  void SetIsOnWithoutNotify(bool on) { isOn_ = on; }
+
+ private:
+  bool isOn_ = false;
+};
+
+}  // namespace tv
