@@ -185,11 +185,12 @@ Store::OpenResult Store::OpenFile(std::string& error) {
   rc = sqlite3_prepare_v2(db_, "SELECT key, type, value FROM kv", -1, &select, nullptr);
   if (rc != SQLITE_OK) return fail(rc, ErrorText(db_, rc));
   while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
+    // Storage classes are read before any value, as reading a value may convert it.
+    bool ok = sqlite3_column_type(select, 0) == SQLITE_TEXT;
+    int valueType = sqlite3_column_type(select, 2);
     std::string key = ColumnText(select, 0);
     int64_t type = sqlite3_column_int64(select, 1);
-    int valueType = sqlite3_column_type(select, 2);
-    int64_t number = sqlite3_column_int64(select, 2);
-    bool ok = sqlite3_column_type(select, 0) == SQLITE_TEXT;
+    int64_t number = valueType == SQLITE_INTEGER ? sqlite3_column_int64(select, 2) : 0;
     Value value;
     if (ok && type == int64_t(Type::Int) && valueType == SQLITE_INTEGER &&
         number >= std::numeric_limits<int32_t>::min() && number <= std::numeric_limits<int32_t>::max())

@@ -351,6 +351,28 @@ TEST_F(StoreTest, DamagedFileIsMovedAsideAndAFreshStoreIsUsed) {
   }
 }
 
+// One unreadable row costs only that key, never the rest of the player's progress.
+TEST_F(StoreTest, UnreadableRowsAreSkippedAndTheRestIsKept) {
+  Open()->SetInt("TotalCash", 500);
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file_.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db,
+                         "INSERT INTO kv VALUES('BadType', 7, 1);"
+                         "INSERT INTO kv VALUES('TooBig', 0, 4294967296);"
+                         "INSERT INTO kv VALUES('TextAsFloat', 1, 'x');",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+
+  auto store = Open();
+  EXPECT_EQ(store->GetInt("TotalCash"), 500);
+  EXPECT_EQ(store->All().size(), 1u);
+  EXPECT_EQ(log_.Count("skipped unreadable entry"), 3u);
+  EXPECT_EQ(log_.Count("moved it to"), 0u);
+  store->SetInt("TooBig", 1);  // a write replaces the bad row
+  EXPECT_EQ(Open()->GetInt("TooBig"), 1);
+}
+
 TEST_F(StoreTest, SecondDamagedFileDoesNotOverwriteTheFirst) {
   WriteFile(file_, "first garbage");
   Open();
