@@ -4,7 +4,9 @@
 
 namespace tv {
 
-Engine::Engine(Clock& clock) : clock_(clock), world_(std::make_unique<World>(*this)), scenes_(*this) {}
+Engine::Engine(Clock& clock) : clock_(clock), world_(std::make_unique<World>(*this)), scenes_(*this) {
+  time_.Start(clock_.Now());
+}
 
 Engine::~Engine() { world_.reset(); }
 

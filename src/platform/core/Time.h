@@ -54,6 +54,8 @@ class Time {
   int64_t frameCount() const { return frameCount_; }
   bool inFixedStep() const { return inFixedStep_; }
 
+  // Engine side: the clock reading the first frame counts from.
+  void Start(double clockNow) { lastClock_ = clockNow; realtime_ = clockNow; }
   // Engine side: starts a frame from the clock reading and returns how many fixed steps are due.
   int BeginFrame(double clockNow);
   void BeginFixedStep();

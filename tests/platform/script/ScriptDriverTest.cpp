@@ -1,0 +1,176 @@
+// Each script command against a small scene, and the message of each kind of failure.
+#include "platform/script/ScriptDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "platform/input/Input.h"
+#include "platform/store/Store.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "support/TempDir.h"
+#include "support/TestEngine.h"
+
+namespace tv::test {
+namespace {
+
+class Menu : public Component {
+ public:
+  static inline Ref<Menu> instance;
+  int clicks = 0;
+  float volume = 0;
+  std::string name;
+  std::string scene;
+  void OnEnable() override { SetInstance(instance); }
+  void Click() { ++clicks; }
+  void SetVolume(float v) { volume = v; }
+  void SetName(std::string n) { name = std::move(n); }
+  void Go(std::string s) { scene = std::move(s); }
+  void RegisterOperations() override {
+    Op("Click", &Menu::Click);
+    Op("SetVolume", &Menu::SetVolume);
+    Op("SetName", &Menu::SetName);
+    Op("Go", &Menu::Go);
+  }
+};
+
+struct ScriptDriverTest : ::testing::Test {
+  TempDir dir;
+  TestEngine t;
+  std::unique_ptr<Store> store = Store::Open(dir.path / "progress.db", t.engine.log());
+  Input input;
+  std::ostringstream out, err;
+  Menu* menu = nullptr;
+  ScriptDriver driver{t.engine, [this] { t.engine.StepFrame(1); }, out, err};
+
+  void SetUp() override {
+    t.engine.Provide<Store>(store.get());
+    t.engine.Provide<Input>(&input);
+    t.engine.AddSystem(&input);
+    t.engine.scenes().Register("Menu", [this](SceneBuild& b) {
+      World& w = b.world;
+      GameObject* canvas = w.CreateObject("Canvas");
+      menu = canvas->AddComponent<Menu>();
+      GameObject* play = w.CreateObject("PlayBtn", canvas->transform());
+      play->AddComponent<Button>()->onClick.Bind(menu, "Click");
+      w.CreateObject("LockedBtn", canvas->transform())->AddComponent<Button>()->interactable = false;
+      GameObject* hidden = w.CreateObject("HiddenBtn", canvas->transform());
+      hidden->AddComponent<Button>();
+      hidden->SetActive(false);
+      auto* s = w.CreateObject("Volume", canvas->transform())->AddComponent<Slider>();
+      s->onValueChanged.BindValue(menu, "SetVolume");
+      auto* f = w.CreateObject("NameInput", canvas->transform())->AddComponent<InputField>();
+      f->onEndEdit.BindValue(menu, "SetName");
+      w.CreateObject("Title", canvas->transform())->AddComponent<Text>()->text = "Hello there";
+    });
+    t.engine.scenes().LoadScene("Menu");
+    t.engine.scenes().ApplyPendingSwitch();
+  }
+  int Run(std::string_view script) {
+    if (!driver.Load(script, "s.txt")) return -1;
+    return driver.Run();
+  }
+};
+
+TEST_F(ScriptDriverTest, CommandsDriveTheGame) {
+  int status = Run(R"(# a comment, then a blank line
+
+click PlayBtn
+click Canvas/PlayBtn
+call Menu.Go Gameplay City
+call Menu.SetVolume 0.25
+slider Volume 0.75
+type NameInput Ann Lee
+set-key TotalCash int 120
+set-key Speed float 1.5
+set-key Name string A B
+expect-key TotalCash 120.0
+expect-key Speed 1.5
+expect-key Name A B
+expect-key Missing none
+expect-text Title Hello there
+expect-text NameInput Ann Lee
+expect-active PlayBtn
+expect-inactive HiddenBtn
+expect-scene Menu
+key Escape down
+frames 1
+axis Steering -0.5
+wait 0.5
+print done
+print-store
+)");
+  EXPECT_EQ(status, 0) << err.str();
+  EXPECT_EQ(menu->clicks, 2);
+  EXPECT_EQ(menu->scene, "Gameplay City") << "text argument is the rest of the line";
+  EXPECT_FLOAT_EQ(menu->volume, 0.75f);
+  EXPECT_EQ(menu->name, "Ann Lee");
+  EXPECT_TRUE(input.GetKey("Escape"));
+  EXPECT_FLOAT_EQ(input.GetAxis("Steering"), -0.5f);
+  EXPECT_EQ(t.engine.time().frameCount(), 1 + 30);
+  EXPECT_EQ(out.str(), "done\nName = A B\nSpeed = 1.5\nTotalCash = 120\n");
+}
+
+TEST_F(ScriptDriverTest, BadLinesFailBeforeAnythingRuns) {
+  struct Case {
+    const char* script;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"click PlayBtn\nfly away\n", "s.txt:2: unknown command 'fly'"},
+      {"wait soon\n", "s.txt:1: malformed line, expected 'wait SECONDS'"},
+      {"frames -1\n", "s.txt:1: malformed line, expected 'frames N'"},
+      {"call Menu\n", "s.txt:1: malformed line, expected 'call Class.Operation [ARG]'"},
+      {"key Escape sideways\n", "s.txt:1: malformed line, expected 'key KEY down|up|press'"},
+      {"set-key A int x\n", "s.txt:1: malformed line, expected 'set-key KEY int|float|string VALUE'"},
+      {"\n\nexpect-key OnlyKey\n", "s.txt:3: malformed line, expected 'expect-key KEY VALUE'"},
+  };
+  for (const Case& c : cases) {
+    err.str("");
+    EXPECT_EQ(Run(c.script), -1) << c.script;
+    EXPECT_EQ(err.str(), std::string(c.message) + "\n");
+    EXPECT_EQ(menu->clicks, 0);
+  }
+}
+
+TEST_F(ScriptDriverTest, TheFirstFailingLineStopsTheRunAndSaysWhatWasFound) {
+  struct Case {
+    const char* script;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"click Nowhere\n", "s.txt:1: expected an object named 'Nowhere', found none"},
+      {"click HiddenBtn\n", "s.txt:1: expected 'HiddenBtn' to be active, found it inactive"},
+      {"click LockedBtn\n", "s.txt:1: expected the button 'LockedBtn' to be interactable, found it not"},
+      {"click Title\n", "s.txt:1: expected a button on 'Title', found none"},
+      {"call Nobody.Click\n", "s.txt:1: expected a component of class Nobody, found none"},
+      {"call Menu.Fly\n", "s.txt:1: expected Menu to have an operation Fly, found none"},
+      {"call Menu.SetVolume loud\n", "s.txt:1: Menu.SetVolume takes a float argument, found 'loud'"},
+      {"call Menu.SetVolume\n", "s.txt:1: Menu.SetVolume takes a float argument, found none"},
+      {"call Menu.Click 3\n", "s.txt:1: Menu.Click takes no argument, found '3'"},
+      {"expect-text Title Goodbye\n", "s.txt:1: expected text 'Goodbye' on 'Title', found 'Hello there'"},
+      {"expect-scene Garage\n", "s.txt:1: expected scene 'Garage', found 'Menu'"},
+      {"expect-inactive PlayBtn\n", "s.txt:1: expected 'PlayBtn' to be inactive, found it active"},
+      {"expect-active HiddenBtn\n", "s.txt:1: expected 'HiddenBtn' to be active, found it inactive"},
+      {"expect-key TotalCash 5\n", "s.txt:1: expected key 'TotalCash' = 5, found none"},
+      {"set-key K int 4\nexpect-key K 5\n", "s.txt:2: expected key 'K' = 5, found 4"},
+      {"set-key K2 int 4\nexpect-key K2 none\n", "s.txt:2: expected key 'K2' to be missing, found 4"},
+      {"expect-log never written\n", "s.txt:1: expected a log line containing 'never written', found none"},
+      {"slider Title 1\n", "s.txt:1: expected a slider on 'Title', found none"},
+      {"type Title x\n", "s.txt:1: expected an input field on 'Title', found none"},
+  };
+  for (const Case& c : cases) {
+    err.str("");
+    EXPECT_EQ(Run(c.script), 1) << c.script;
+    EXPECT_EQ(err.str(), std::string(c.message) + "\n");
+  }
+  err.str("");
+  EXPECT_EQ(Run("click PlayBtn\nclick Nowhere\nclick PlayBtn\n"), 1);
+  EXPECT_EQ(menu->clicks, 1) << "nothing after the failing line runs";
+}
+
+}  // namespace
+}  // namespace tv::test
