@@ -1,0 +1,76 @@
+#pragma once
+// JSON helpers for the save files, on nlohmann's ordered_json (members stay in the order written).
+//   - one-line dump and exception-free parse;
+//   - JsonFloat: single-precision values print in their shortest float form (0.8889498, not the
+//     17 digits of the widened double);
+//   - JsonMemberReader: typed reads that keep the caller's value when a member is missing or has
+//     the wrong type, and say which member it was (a partial file changes only what it holds).
+#include "platform/core/Log.h"
+#include "platform/io/IoResult.h"
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+namespace tv {
+
+using OrderedJson = nlohmann::ordered_json;
+
+// Compact single-line text, no spaces, floats in their shortest form. Fails (instead of throwing)
+// on strings that are not UTF-8, binary values and nesting deeper than 512.
+IoResult<std::string> DumpJsonLine(const OrderedJson& value);
+
+// The parsed value, or the parser's message.
+IoResult<OrderedJson> ParseJson(std::string_view text);
+
+// A number holding the double nearest to the shortest decimal that reads back as `value`, so the
+// dumper prints that decimal. NaN and infinities have no JSON form: they print as null.
+OrderedJson JsonFloat(float value);
+
+class JsonMemberReader {
+ public:
+  struct Problem {
+    std::string member;
+    std::string reason;
+  };
+
+  // `context` names the source in messages (e.g. the file path). With a log, every wrong-typed
+  // member is written as a warning; missing members are expected in older files and only counted.
+  JsonMemberReader(const OrderedJson& object, std::string context, Log* log = nullptr);
+
+  // Each returns true when `out` was set; otherwise `out` keeps its value.
+  bool Read(std::string_view member, bool& out);
+  bool Read(std::string_view member, int& out);  // a JSON integer within int range
+  bool Read(std::string_view member, float& out);  // any JSON number within float range
+  bool Read(std::string_view member, std::string& out);
+
+  // Enumerations are stored as their integer value. The value is not range-checked: callers decide
+  // what an unknown member means.
+  template <class E>
+    requires std::is_enum_v<E>
+  bool ReadEnum(std::string_view member, E& out) {
+    int raw = 0;
+    if (!Read(member, raw)) return false;
+    out = static_cast<E>(raw);
+    return true;
+  }
+
+  bool IsObject() const { return object_.is_object(); }
+  const std::vector<std::string>& Missing() const { return missing_; }
+  const std::vector<Problem>& Problems() const { return problems_; }
+
+ private:
+  const OrderedJson* Find(std::string_view member);
+  void Reject(std::string_view member, const OrderedJson& value, std::string_view expected);
+
+  const OrderedJson& object_;
+  std::string context_;
+  Log* log_;
+  std::vector<std::string> missing_;
+  std::vector<Problem> problems_;
+};
+
+}  // namespace tv
