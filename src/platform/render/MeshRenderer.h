@@ -1,0 +1,39 @@
+#pragma once
+// Draws a mesh with its materials at its object's transform.
+#include <memory>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+
+namespace tv {
+
+class MeshRenderer : public Component {
+ public:
+  std::shared_ptr<Mesh> mesh;
+  std::vector<std::shared_ptr<Material>> sharedMaterials;  // one per submesh; usually one
+  bool castShadows = true;
+  bool receiveShadows = true;
+
+  std::shared_ptr<Material> sharedMaterial() const { return sharedMaterials.empty() ? nullptr : sharedMaterials[0]; }
+  void SetSharedMaterial(std::shared_ptr<Material> m) {
+    if (sharedMaterials.empty()) sharedMaterials.push_back(std::move(m));
+    else sharedMaterials[0] = std::move(m);
+  }
+  // This renderer's own copy of its first material (made on first use), for a change that
+  // must not show on other copies.
+  Material& OwnMaterial() {
+    if (!ownCopy_ || sharedMaterials.empty()) {
+      auto copy = std::make_shared<Material>(sharedMaterials.empty() ? Material{} : *sharedMaterials[0]);
+      SetSharedMaterial(copy);
+      ownCopy_ = true;
+    }
+    return *sharedMaterials[0];
+  }
+
+ private:
+  bool ownCopy_ = false;
+};
+
+}  // namespace tv
