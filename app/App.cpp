@@ -13,6 +13,7 @@
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/io/AppDataFolder.h"
+#include "platform/io/AssetFolder.h"
 #include "platform/script/ScriptDriver.h"
 #include "platform/store/Store.h"
 
@@ -31,6 +32,7 @@ struct Options {
   double quitAfter = -1;
   std::string dataDir;
   std::string scene;
+  std::string assets = TORQUEVILLE_ASSETS_DIR;
 };
 
 }  // namespace
@@ -47,6 +49,7 @@ int RunApp(int argc, char** argv, std::ostream& out, std::ostream& err) {
                  "Folder for the player's progress and save files (default: $XDG_DATA_HOME/torqueville, "
                  "else ~/.local/share/torqueville)");
   cli.add_option("--scene", opt.scene, "Start in this scene instead of the boot splash (developer shortcut)");
+  cli.add_option("--assets", opt.assets, "Folder of the game's content (default: the assets/ folder of the source tree)");
   cli.add_flag("--verbose", opt.verbose, "Print every log line, not only warnings and errors");
   try {
     cli.parse(argc, argv);
@@ -72,6 +75,8 @@ int RunApp(int argc, char** argv, std::ostream& out, std::ostream& err) {
 
   auto store = Store::Open(folder.Value() / "progress.db", engine.log());
   engine.Provide<Store>(store.get());
+  AssetFolder assets{opt.assets};
+  engine.Provide<AssetFolder>(&assets);
   Input input;
   engine.Provide<Input>(&input);
   engine.AddSystem(&input);
