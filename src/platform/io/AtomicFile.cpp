@@ -48,12 +48,12 @@ const FileOps& PosixFileOps() {
   return ops;
 }
 
-IoStatus SyncFolder(const fs::path& folder) {
-  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+IoStatus SyncFolder(const fs::path& folder, const FileOps& ops) {
+  int fd = ops.open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
   if (fd < 0) return Fail("cannot open folder", folder, LastError());
-  int rc = ::fsync(fd);
+  int rc = ops.fsync(fd);
   std::error_code ec = rc < 0 ? LastError() : std::error_code();
-  ::close(fd);
+  ops.close(fd);
   // Some file systems cannot sync a folder at all (EINVAL); the rename is as durable as they allow.
   if (rc < 0 && ec != std::errc::invalid_argument) return Fail("cannot sync folder", folder, ec);
   return IoStatus::Success();
@@ -96,7 +96,7 @@ IoStatus WriteFileAtomic(const fs::path& path, std::string_view bytes, const Fil
   if (ops.close(fd) < 0) return abandon("cannot close", LastError(), false);
   if (ops.rename(temp.c_str(), path.c_str()) < 0) return abandon("cannot replace", LastError(), false);
 
-  if (auto synced = SyncFolder(FolderOf(path)); !synced)
+  if (auto synced = SyncFolder(FolderOf(path), ops); !synced)
     return IoStatus::Failure(fmt::format("{} was replaced, but its folder could not be synced: {}", path.string(),
                                          synced.Error()),
                              synced.Code());

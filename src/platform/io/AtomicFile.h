@@ -27,6 +27,8 @@ struct FileOps {
 
 const FileOps& PosixFileOps();
 
+// Fails with the step and the system's reason ("cannot write X: No space left on device"). If only
+// the final folder sync fails, the new file is in place and the message says so.
 IoStatus WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes,
                          const FileOps& ops = PosixFileOps());
 
@@ -40,6 +42,6 @@ IoResult<std::string> ReadFile(const std::filesystem::path& path);
 IoStatus QuarantineFile(const std::filesystem::path& path, std::string_view suffix);
 
 // Makes a finished rename in the folder durable.
-IoStatus SyncFolder(const std::filesystem::path& folder);
+IoStatus SyncFolder(const std::filesystem::path& folder, const FileOps& ops = PosixFileOps());
 
 }  // namespace tv

@@ -1,5 +1,5 @@
 #pragma once
-// The save files' container: one text string in the .NET binary serialization layout.
+// The save files' container: one text string in a binary serialization stream of three records.
 //
 //   serialization header  00 | root id 1 | header id -1 | major 1 | minor 0   (int32 little-endian)
 //   string object         06 | object id 1 | byte length, 7 bits per byte, low group first,

@@ -46,9 +46,10 @@ class IoResult {
     r.status_ = IoStatus::Failure(std::move(message), code);
     return r;
   }
+  // Passes on another operation's failure.
   static IoResult Failure(IoStatus status) {
     IoResult r;
-    r.status_ = std::move(status);
+    r.status_ = status.Ok() ? IoStatus::Failure("failed") : std::move(status);
     return r;
   }
 

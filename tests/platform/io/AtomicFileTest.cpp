@@ -98,6 +98,27 @@ TEST(AtomicFile, FailureAtAnyStepKeepsTheOldFile) {
   }
 }
 
+TEST(AtomicFile, FolderSyncFailureIsReportedWithTheNewFileInPlace) {
+  TempFolder dir;
+  auto target = dir / "X_Save.txt";
+  WriteWhole(target, kOld);
+  FileOps ops = PosixFileOps();
+  int syncs = 0;
+  ops.fsync = [&](int fd) {
+    if (++syncs == 2) {  // the first sync is the file's, the second the folder's
+      errno = EIO;
+      return -1;
+    }
+    return ::fsync(fd);
+  };
+  auto result = WriteFileAtomic(target, kNew, ops);
+  EXPECT_FALSE(result.Ok());
+  EXPECT_NE(result.Error().find("was replaced, but its folder could not be synced"), std::string::npos)
+      << result.Error();
+  EXPECT_EQ(ReadWhole(target), kNew);
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{"X_Save.txt"});
+}
+
 TEST(AtomicFile, RealFailuresAreReportedNotThrown) {
   TempFolder dir;
   WriteWhole(dir / "plain", "x");
