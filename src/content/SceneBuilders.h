@@ -12,5 +12,6 @@ struct ContentState {
 
 void BuildBoot(SceneBuild& b, ContentState& state);
 void BuildMainMenu(SceneBuild& b, ContentState& state);
+void BuildDrivingPlaceholder(SceneBuild& b);
 
 }  // namespace tv::content
