@@ -14,6 +14,7 @@
 #include "platform/input/Input.h"
 #include "platform/io/AppDataFolder.h"
 #include "platform/io/AssetFolder.h"
+#include "platform/io/DataFolder.h"
 #include "platform/script/ScriptDriver.h"
 #include "platform/store/Store.h"
 
@@ -75,6 +76,8 @@ int RunApp(int argc, char** argv, std::ostream& out, std::ostream& err) {
 
   auto store = Store::Open(folder.Value() / "progress.db", engine.log());
   engine.Provide<Store>(store.get());
+  DataFolder dataFolder{folder.Value()};
+  engine.Provide<DataFolder>(&dataFolder);
   AssetFolder assets{opt.assets};
   engine.Provide<AssetFolder>(&assets);
   Input input;

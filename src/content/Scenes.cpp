@@ -1,17 +1,17 @@
 #include "content/Scenes.h"
 
+#include <memory>
+
+#include "content/SceneBuilders.h"
+#include "game/shell/SceneNames.h"
 #include "platform/core/Engine.h"
-#include "platform/ui/Text.h"
 
 namespace tv::content {
 
 void RegisterScenes(Engine& engine) {
-  // The boot splash proper comes with the data and boot layer; until then a title card.
-  engine.scenes().Register("Boot", [](SceneBuild& b) {
-    GameObject* canvas = b.world.CreateObject("Canvas");
-    GameObject* title = b.world.CreateObject("Title", canvas->transform());
-    title->AddComponent<Text>()->text = "Torqueville";
-  });
+  auto state = std::make_shared<ContentState>();
+  engine.scenes().Register(scenes::Boot, [state](SceneBuild& b) { BuildBoot(b, *state); });
+  engine.scenes().Register(scenes::MainMenu, [state](SceneBuild& b) { BuildMainMenu(b, *state); });
 }
 
 }  // namespace tv::content

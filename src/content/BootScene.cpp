@@ -1,0 +1,63 @@
+// "Boot": the splash, and the objects that live for the whole run (the garage catalogue and its
+// car models, Data_Info_Handler with the vehicle container, the ad coordinator).
+#include "content/SceneBuilders.h"
+#include "game/ads/AdsManager.h"
+#include "game/data/Data_Info_Handler.h"
+#include "game/data/Vehicles_Data_Container.h"
+#include "game/shell/DontDestroy.h"
+#include "game/shell/SceneNames.h"
+#include "game/shell/Splash.h"
+#include "platform/core/Engine.h"
+#include "platform/io/AssetFolder.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+
+namespace tv::content {
+
+void BuildBoot(SceneBuild& b, ContentState& state) {
+  World& w = b.world;
+  Engine& engine = w.engine();
+
+  Catalogue catalogue;
+  if (AssetFolder* assets = engine.Get<AssetFolder>()) catalogue = LoadCatalogue(*assets, engine.log());
+  else engine.log().Error("Boot: no content folder; the garage is empty");
+  state.garage = BuildGarage(w, catalogue);
+
+  // Kept for the run: Data_Info_Handler marks its object itself when it starts. The vehicle
+  // container sits on the same object so the driving scenes keep reaching its entries.
+  GameObject* data = w.CreateObject("Data_Info_Handler");
+  auto* handler = data->AddComponent<Data_Info_Handler>();
+  handler->garageData = state.garage.garage;
+  handler->PathName = catalogue.saveFolder;
+  data->AddComponent<Vehicles_Data_Container>()->vehicle = state.garage.entries;
+
+  GameObject* ads = w.CreateObject("AdsManager");
+  ads->AddComponent<AdsManager>();
+  ads->AddComponent<DontDestroy>();
+
+  GameObject* camera = w.CreateObject("Main Camera");
+  camera->SetTag("MainCamera");
+  camera->AddComponent<Camera>()->clearColor = {0.05f, 0.05f, 0.08f, 1};
+
+  GameObject* canvas = w.CreateObject("Canvas");
+  GameObject* splashObject = w.CreateObject("Splash", canvas->transform());
+  auto* splash = splashObject->AddComponent<Splash>();
+  splash->LoadingSceneName = scenes::MainMenu;
+
+  GameObject* logo = w.CreateObject("Logo", splashObject->transform());
+  auto* logoText = logo->AddComponent<Text>();
+  logoText->text = "Torqueville";
+  logoText->fontSize = 64;
+
+  GameObject* label = w.CreateObject("loadingText", splashObject->transform());
+  splash->loadingText = label->AddComponent<Text>();
+  splash->loadingText->text = "0%";
+
+  GameObject* bar = w.CreateObject("sliderBar", splashObject->transform());
+  splash->sliderBar = bar->AddComponent<Slider>();
+  splash->sliderBar->interactable = false;
+  bar->SetActive(false);  // shown when loading starts
+}
+
+}  // namespace tv::content

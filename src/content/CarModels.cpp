@@ -1,0 +1,144 @@
+#include "content/CarModels.h"
+
+#include <glm/gtc/constants.hpp>
+
+#include "game/data/StandInVehicle.h"
+#include "game/data/TireWidth.h"
+#include "game/data/VehicleCustomization.h"
+#include "game/data/VehicleDataManager.h"
+#include "platform/core/World.h"
+#include "platform/render/MeshRenderer.h"
+
+namespace tv::content {
+
+namespace {
+
+GameObject* Part(World& w, const std::string& name, Transform* parent, std::shared_ptr<Mesh> mesh,
+                 std::shared_ptr<Material> material, glm::vec3 position) {
+  GameObject* o = w.CreateObject(name, parent);
+  o->transform()->localPosition = position;
+  auto* r = o->AddComponent<MeshRenderer>();
+  r->mesh = std::move(mesh);
+  r->SetSharedMaterial(std::move(material));
+  return o;
+}
+
+// Tyre widths per step, metres; the rim shrinks to match (VehicleDataManager's ScaleLevel).
+constexpr float kTyreWidths[4] = {0.22f, 0.25f, 0.28f, 0.31f};
+
+GameObject* BuildRim(World& w, const RimSpec& spec, std::shared_ptr<Material> rimPaint, std::shared_ptr<Material> tyre) {
+  GameObject* root = w.CreateObject(spec.name.empty() ? "Rim" : spec.name);
+  root->SetActive(false);
+  auto* tw = root->AddComponent<TireWidth>();
+  GameObject* rim = Part(w, "Rim", root->transform(), Mesh::Wheel(spec.radius * 0.68f, 0.2f), rimPaint, {});
+  for (int i = 0; i < spec.spokes; ++i) {
+    float a = glm::two_pi<float>() * float(i) / float(spec.spokes);
+    GameObject* spoke = Part(w, "Spoke_" + std::to_string(i), rim->transform(), Mesh::Box({0.04f, spec.radius * 1.2f, 0.05f}),
+                             rimPaint, {0.06f, 0, 0});
+    spoke->transform()->SetLocalEulerAngles({glm::degrees(a), 0, 0});
+  }
+  tw->Rim = rim;
+  for (int i = 0; i < 4; ++i) {
+    GameObject* t = Part(w, "Width_" + std::to_string(i), root->transform(), Mesh::Wheel(spec.radius, kTyreWidths[i]), tyre, {});
+    t->SetActive(i == 0);
+    tw->Width.push_back(t);
+  }
+  w.MarkPersistent(root);
+  return root;
+}
+
+GameObject* BuildCar(World& w, const CarEntry& entry, const std::shared_ptr<VehicleData>& record, const Vehicle& shared,
+                     const std::shared_ptr<Material>& tyre) {
+  const CarModelSpec& m = entry.model;
+  GameObject* root = w.CreateObject("Car_" + record->recordName);
+  root->SetActive(false);
+  auto* controller = root->AddComponent<StandInVehicleController>();
+  auto* custom = root->AddComponent<VehicleCustomization>();
+  auto* manager = root->AddComponent<VehicleDataManager>();
+  manager->data = record;
+  manager->vehicleCustomization = custom;
+
+  float r = m.wheelRadius;
+  float bodyHeight = m.height * 0.55f;
+  Part(w, "Body", root->transform(), Mesh::Box({m.width, bodyHeight, m.length}), shared.BodyMaterial,
+       {0, r + bodyHeight * 0.5f, 0});
+  Part(w, "Cabin", root->transform(), Mesh::Box({m.width * 0.85f, m.height - bodyHeight, m.length * 0.5f}), shared.BodyMaterial,
+       {0, r + bodyHeight + (m.height - bodyHeight) * 0.5f, -m.length * 0.05f});
+
+  struct Corner {
+    const char* tag;
+    float x, z;
+    Ref<StandInWheelCollider> StandInVehicleController::*slot;
+  };
+  const Corner corners[] = {{"FL", -1, 1, &StandInVehicleController::FrontLeftWheelCollider},
+                            {"FR", 1, 1, &StandInVehicleController::FrontRightWheelCollider},
+                            {"RL", -1, -1, &StandInVehicleController::RearLeftWheelCollider},
+                            {"RR", 1, -1, &StandInVehicleController::RearRightWheelCollider}};
+  GameObject* wheelsRoot = w.CreateObject("Wheels", root->transform());
+  for (const Corner& c : corners) {
+    glm::vec3 at{c.x * (m.width * 0.5f - 0.12f), r, c.z * m.length * 0.34f};
+    GameObject* model = Part(w, std::string("Wheel_") + c.tag, wheelsRoot->transform(), Mesh::Wheel(r, 0.22f), tyre, at);
+    GameObject* colliderObject = w.CreateObject(std::string("WheelCollider_") + c.tag, root->transform());
+    colliderObject->transform()->localPosition = at;
+    auto* collider = colliderObject->AddComponent<StandInWheelCollider>();
+    collider->radius = r;
+    collider->wheelModel = model;
+    controller->*c.slot = collider;
+  }
+
+  GameObject* spoilers = w.CreateObject("Spoilers", root->transform());
+  for (int i = 0; i < m.spoilers; ++i) {
+    float lift = 0.12f + 0.06f * float(i);
+    GameObject* s = Part(w, "Spoiler_" + std::to_string(i), spoilers->transform(),
+                         Mesh::Box({m.width * (0.8f + 0.05f * float(i)), 0.05f, 0.3f}), shared.BodyMaterial,
+                         {0, r + bodyHeight + lift, -m.length * 0.45f});
+    s->SetActive(false);
+    custom->Spoilers.push_back(s);
+  }
+  GameObject* skoopers = w.CreateObject("Skoopers", root->transform());
+  for (int i = 0; i < m.skoopers; ++i) {
+    GameObject* s = Part(w, "Skooper_" + std::to_string(i), skoopers->transform(),
+                         Mesh::Box({0.35f + 0.15f * float(i), 0.1f + 0.04f * float(i), 0.5f}), shared.BodyMaterial,
+                         {0, r + bodyHeight + 0.05f, m.length * 0.25f});
+    s->SetActive(false);
+    custom->Skoopers.push_back(s);
+  }
+  w.MarkPersistent(root);
+  return root;
+}
+
+}  // namespace
+
+BuiltGarage BuildGarage(World& world, const Catalogue& catalogue) {
+  BuiltGarage out;
+  out.garage = std::make_shared<GarageData>();
+  GarageData& g = *out.garage;
+  std::string* colors[9] = {&g.BlackColorValue, &g.WhiteColorValue,  &g.GrayColorValue, &g.GoldColorValue, &g.GreenColorValue,
+                            &g.RedColorValue,   &g.OrangeColorValue, &g.BlueColorValue, &g.YellowColorValue};
+  for (int i = 0; i < 9; ++i) *colors[i] = catalogue.colors[i];
+
+  out.tireMaterial = Material::Make("Tyre", {0.08f, 0.08f, 0.08f, 1});
+  // One rim paint for every car: the rim models are shared by all cars and one car shows at a time.
+  auto rimPaint = Material::Make("RimPaint", {0.75f, 0.75f, 0.75f, 1});
+  for (const RimSpec& spec : catalogue.rims) g.wheels.push_back({BuildRim(world, spec, rimPaint, out.tireMaterial), spec.price});
+
+  for (const CarEntry& entry : catalogue.cars) {
+    Vehicle v;
+    v.Name = entry.record.VehicleName;
+    v.icon_PNG = entry.icon;
+    v.BodyMaterial = Material::Make(entry.record.recordName + "_Body");
+    v.SmokeMaterial = Material::Make(entry.record.recordName + "_Smoke", {0.8f, 0.8f, 0.8f, 0.5f});
+    v.RimMaterial = rimPaint;
+    v.NeonMaterial = Material::Make(entry.record.recordName + "_Neon", {0.2f, 0.9f, 1, 1});
+    v.defaultTexture = entry.defaultTexture;
+    v.Vinyls = entry.vinyls;
+    v.BodyMaterial->mainTexture = v.defaultTexture;
+    auto record = std::make_shared<VehicleData>(entry.record);
+    out.records.push_back(record);
+    g.Cars.push_back(BuildCar(world, entry, record, v, out.tireMaterial));
+    out.entries.push_back(std::move(v));
+  }
+  return out;
+}
+
+}  // namespace tv::content

@@ -1,0 +1,31 @@
+#pragma once
+// Builds the catalogue's car and rim models from simple shapes as inactive templates that live
+// through scene changes, with the materials every copy of a car shares.
+//
+// A car template: body and cabin, four wheel models with their wheel colliders (on the stand-in
+// vehicle controller), spoiler and skooper parts (hidden), a VehicleDataManager holding the
+// car's record. A rim template: the rim and one tyre per width step (TireWidth).
+#include <memory>
+#include <vector>
+
+#include "content/Catalogue.h"
+#include "game/data/GarageData.h"
+#include "game/data/Vehicles_Data_Container.h"
+#include "platform/render/Material.h"
+
+namespace tv {
+class World;
+}
+
+namespace tv::content {
+
+struct BuiltGarage {
+  std::shared_ptr<GarageData> garage;
+  std::vector<Vehicle> entries;  // for Vehicles_Data_Container, car-index order
+  std::vector<std::shared_ptr<VehicleData>> records;
+  std::shared_ptr<Material> tireMaterial;  // shared by every tyre
+};
+
+BuiltGarage BuildGarage(World& world, const Catalogue& catalogue);
+
+}  // namespace tv::content

@@ -1,0 +1,133 @@
+#include "content/Catalogue.h"
+
+#include <optional>
+
+#include "platform/core/Log.h"
+#include "platform/io/AssetFolder.h"
+#include "platform/io/AtomicFile.h"
+#include "platform/io/Json.h"
+
+namespace tv::content {
+
+namespace {
+
+const char* const kColorNames[9] = {"Black", "White", "Gray", "Gold", "Green", "Red", "Orange", "Blue", "Yellow"};
+
+std::optional<OrderedJson> ReadJsonFile(const AssetFolder& assets, const char* rel, Log& log) {
+  auto path = assets / rel;
+  auto bytes = ReadFile(path);
+  if (!bytes) {
+    log.Errorf("Content: cannot read {}: {}", path.string(), bytes.Error());
+    return std::nullopt;
+  }
+  auto json = ParseJson(bytes.Value());
+  if (!json || !json.Value().is_object()) {
+    log.Errorf("Content: {} is not a JSON object: {}", path.string(), json ? "wrong type" : json.Error());
+    return std::nullopt;
+  }
+  return std::move(json).Value();
+}
+
+// An enumeration written by member name; unknown names keep the default with a warning.
+template <class E, size_t N>
+void ReadEnumName(JsonMemberReader& r, const char* member, const char* const (&names)[N], E& out, Log& log) {
+  std::string text;
+  if (!r.Read(member, text)) return;
+  for (size_t i = 0; i < N; ++i)
+    if (text == names[i]) {
+      out = static_cast<E>(i);
+      return;
+    }
+  log.Warningf("Content: {} '{}' is not one of the known values", member, text);
+}
+
+std::vector<std::string> ReadStrings(const OrderedJson& obj, const char* member) {
+  std::vector<std::string> out;
+  auto it = obj.find(member);
+  if (it == obj.end() || !it->is_array()) return out;
+  for (auto& v : *it)
+    if (v.is_string()) out.push_back(v.get<std::string>());
+  return out;
+}
+
+CarEntry ReadCar(const OrderedJson& obj, size_t index, Log& log) {
+  static const char* const classes[] = {"A", "B", "C"};
+  static const char* const breaks[] = {"ABS", "TCS", "ESP"};
+  static const char* const gearboxes[] = {"Automatic", "Manual"};
+  CarEntry car;
+  VehicleData& d = car.record;
+  JsonMemberReader r(obj, "cars.json car " + std::to_string(index), &log);
+  r.Read("recordName", d.recordName);
+  r.Read("VehicleName", d.VehicleName);
+  r.Read("CompanyName", d.CompanyName);
+  r.Read("price", d.price);
+  r.Read("TopSpeed", d.TopSpeed);
+  ReadEnumName(r, "Class", classes, d.Class, log);
+  ReadEnumName(r, "Breakes", breaks, d.Breakes, log);
+  ReadEnumName(r, "transmissionType", gearboxes, d.transmissionType, log);
+  r.Read("MaxTorque", d.MaxTorque);
+  r.Read("Mileage", d.Mileage);
+  r.Read("SpeedValue", d.SpeedValue);
+  r.Read("AccelerationValue", d.AccelerationValue);
+  r.Read("HandlingValue", d.HandlingValue);
+  ReadEnumName(r, "BodyColor", kColorNames, d.BodyColor, log);
+  ReadEnumName(r, "RimColor", kColorNames, d.RimColor, log);
+  r.Read("hasVinyls", d.hasVinyls);
+  r.Read("hasSpoilers", d.hasSpoilers);
+  r.Read("hasSkoopers", d.hasSkoopers);
+  r.Read("isUnlocked", d.isUnlocked);
+  r.Read("DataFilesCreated", d.DataFilesCreated);
+  d.SavedColor_index = int(d.BodyColor);
+  car.vinyls = ReadStrings(obj, "vinyls");
+  r.Read("defaultTexture", car.defaultTexture);
+  r.Read("icon", car.icon);
+  if (auto m = obj.find("model"); m != obj.end() && m->is_object()) {
+    JsonMemberReader mr(*m, "cars.json model " + std::to_string(index), &log);
+    mr.Read("length", car.model.length);
+    mr.Read("width", car.model.width);
+    mr.Read("height", car.model.height);
+    mr.Read("wheelRadius", car.model.wheelRadius);
+    mr.Read("spoilers", car.model.spoilers);
+    mr.Read("skoopers", car.model.skoopers);
+  }
+  if (d.recordName.empty()) d.recordName = "Car" + std::to_string(index);
+  return car;
+}
+
+}  // namespace
+
+Catalogue LoadCatalogue(const AssetFolder& assets, Log& log) {
+  Catalogue c;
+  if (auto cars = ReadJsonFile(assets, "catalogue/cars.json", log)) {
+    auto list = cars->find("cars");
+    if (list != cars->end() && list->is_array()) {
+      for (size_t i = 0; i < list->size(); ++i)
+        if ((*list)[i].is_object()) c.cars.push_back(ReadCar((*list)[i], i, log));
+    } else {
+      log.Error("Content: cars.json has no 'cars' list");
+    }
+  }
+  if (auto garage = ReadJsonFile(assets, "catalogue/garage.json", log)) {
+    JsonMemberReader r(*garage, "garage.json", &log);
+    r.Read("saveFolder", c.saveFolder);
+    if (auto rims = garage->find("rims"); rims != garage->end() && rims->is_array()) {
+      for (auto& rim : *rims) {
+        if (!rim.is_object()) continue;
+        RimSpec spec;
+        JsonMemberReader rr(rim, "garage.json rim", &log);
+        rr.Read("name", spec.name);
+        rr.Read("price", spec.price);
+        rr.Read("radius", spec.radius);
+        rr.Read("spokes", spec.spokes);
+        c.rims.push_back(spec);
+      }
+    }
+    if (auto colors = garage->find("colors"); colors != garage->end() && colors->is_object()) {
+      JsonMemberReader cr(*colors, "garage.json colors", &log);
+      for (int i = 0; i < 9; ++i) cr.Read(kColorNames[i], c.colors[i]);
+    }
+  }
+  return c;
+}
+
+}  // namespace tv::content

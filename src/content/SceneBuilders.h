@@ -1,0 +1,16 @@
+#pragma once
+// The scene builders and what they hand on to each other. The content state lives as long as
+// the scene registry (captured by the builders), so the models built at boot stay reachable.
+#include "content/CarModels.h"
+#include "platform/core/SceneManager.h"
+
+namespace tv::content {
+
+struct ContentState {
+  BuiltGarage garage;
+};
+
+void BuildBoot(SceneBuild& b, ContentState& state);
+void BuildMainMenu(SceneBuild& b, ContentState& state);
+
+}  // namespace tv::content

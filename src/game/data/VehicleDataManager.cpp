@@ -1,0 +1,296 @@
+#include "game/data/VehicleDataManager.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "game/data/Data_Info_Handler.h"
+#include "game/data/GarageLinks.h"
+#include "game/data/Keys.h"
+#include "game/data/TireWidth.h"
+#include "game/data/Vehicles_Data_Container.h"
+#include "platform/core/Engine.h"
+#include "platform/io/AppDataFolder.h"
+#include "platform/io/DataFolder.h"
+#include "platform/render/MeshRenderer.h"
+
+namespace tv {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Half-size of the combined world bounds of every renderer in the model (inactive parts too).
+glm::vec3 RendererExtents(const GameObject& model) {
+  glm::vec3 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+  bool any = false;
+  for (MeshRenderer* r : model.GetComponentsInChildren<MeshRenderer>(true)) {
+    if (!r->mesh || r->mesh->positions.empty()) continue;
+    glm::mat4 m = r->transform()->localToWorldMatrix();
+    glm::vec3 a = r->mesh->boundsMin(), b = r->mesh->boundsMax();
+    for (int i = 0; i < 8; ++i) {
+      glm::vec3 corner(i & 1 ? b.x : a.x, i & 2 ? b.y : a.y, i & 4 ? b.z : a.z);
+      glm::vec3 w = glm::vec3(m * glm::vec4(corner, 1));
+      lo = glm::min(lo, w);
+      hi = glm::max(hi, w);
+    }
+    any = true;
+  }
+  return any ? (hi - lo) * 0.5f : glm::vec3(0);
+}
+
+}  // namespace
+
+void VehicleDataManager::RegisterOperations() {
+  Op("SaveVehicleData", &VehicleDataManager::SaveVehicleData);
+  Op("LoadVehicleData", &VehicleDataManager::LoadVehicleData);
+  Op("CreateVehicleDataFiles", &VehicleDataManager::CreateVehicleDataFiles);
+  Op("Apply_AllSettings", &VehicleDataManager::Apply_AllSettings);
+  Op("AdjustVehicleUpgradeLevels", &VehicleDataManager::AdjustVehicleUpgradeLevels);
+  Op("CheckWheels", &VehicleDataManager::CheckWheels);
+  Op("CheckAllVisuals", &VehicleDataManager::CheckAllVisuals);
+  Op("CheckVinyls", &VehicleDataManager::CheckVinyls);
+  Op("CheckRimsColor", &VehicleDataManager::CheckRimsColor);
+  Op("CheckSpoilers", &VehicleDataManager::CheckSpoilers);
+  Op("CheckSkoopers", &VehicleDataManager::CheckSkoopers);
+  Op("CheckWheelsDelay", &VehicleDataManager::CheckWheelsDelay);
+  Op("isSaveFile", &VehicleDataManager::isSaveFile);
+}
+
+void VehicleDataManager::OnEnable() {
+  SetInstance(instance);
+  if (Data_Info_Handler* handler = Data_Info_Handler::instance.get()) garageData = handler->garageData;
+  else log().Warning("VehicleDataManager: no Data_Info_Handler; the car is shown without its catalogue");
+  if (!data) {
+    log().Errorf("VehicleDataManager on {} has no record", gameObject()->name());
+    return;
+  }
+  if (GarageCustomizationLink* garage = GarageCustomizationLink::current.get())
+    garage->SetTireWidthSlider(data->SavedTireWidth_index);
+  AdjustVehicleUpgradeLevels();
+  Apply_AllSettings();
+}
+
+std::optional<SaveFilePaths> VehicleDataManager::Paths() {
+  DataFolder* folder = engine().Get<DataFolder>();
+  Data_Info_Handler* handler = Data_Info_Handler::instance.get();
+  if (!folder || !handler || !data) {
+    log().Error("VehicleDataManager: no data folder, Data_Info_Handler or record; the save file is not used");
+    return std::nullopt;
+  }
+  Path = handler->PathName;
+  auto paths = MakeSaveFilePaths(folder->root, Path, data->recordName);
+  if (!paths) {
+    log().Errorf("VehicleDataManager: {}", paths.Error());
+    return std::nullopt;
+  }
+  return paths.Value();
+}
+
+void VehicleDataManager::LogFolder() {
+  if (DataFolder* folder = engine().Get<DataFolder>()) log().Info(folder->root.string() + "/" + Path);
+}
+
+void VehicleDataManager::ReadSaveFile(const SaveFilePaths& p) {
+  std::error_code ec;
+  if (fs::exists(p.file, ec)) LoadVehicleSaveFile(p.file, *data, log());
+}
+
+void VehicleDataManager::ApplyRecord() {
+  CheckWheels();
+  CheckAllVisuals();
+  CheckSpoilers();
+  CheckSkoopers();
+  CheckRimsColor();
+}
+
+void VehicleDataManager::Apply_AllSettings() {
+  ScaleLevel_0 = {1, 1, 1};
+  ScaleLevel_1 = {1, 0.8889498f, 0.8889498f};
+  ScaleLevel_2 = {1, 0.7878905f, 0.7878905f};
+  ScaleLevel_3 = {1, 0.6958469f, 0.6958469f};
+  if (!data) return;
+  if (data->DataFilesCreated) LoadVehicleData();
+  else CreateVehicleDataFiles();
+}
+
+void VehicleDataManager::LoadVehicleData() {
+  if (!data) return;
+  if (auto p = Paths()) {
+    if (IoStatus s = EnsureFolder(p->recordFolder); !s) log().Warningf("VehicleDataManager: {}", s.Error());
+    ReadSaveFile(*p);
+  }
+  ApplyRecord();
+  LogFolder();
+}
+
+void VehicleDataManager::CreateVehicleDataFiles() {
+  if (!data) return;
+  auto p = Paths();
+  data->DataFilesCreated = true;
+  if (p) {
+    if (IoStatus s = EnsureFolder(p->recordFolder); !s) log().Warningf("VehicleDataManager: {}", s.Error());
+    std::error_code ec;
+    if (!fs::exists(p->file, ec)) {
+      if (IoStatus s = WriteVehicleSaveFile(p->file, *data); !s) log().Errorf("VehicleDataManager: {}", s.Error());
+    }
+    ReadSaveFile(*p);
+  }
+  ApplyRecord();
+  LogFolder();
+}
+
+void VehicleDataManager::SaveVehicleData() {
+  if (!data) return;
+  auto p = Paths();
+  LogFolder();
+  if (!p) return;
+  if (!isSaveFile())
+    if (IoStatus s = EnsureFolder(p->saveFolder); !s) log().Warningf("VehicleDataManager: {}", s.Error());
+  if (IoStatus s = EnsureFolder(p->recordFolder); !s) log().Warningf("VehicleDataManager: {}", s.Error());
+  if (IoStatus s = WriteVehicleSaveFile(p->file, *data); !s)
+    log().Errorf("VehicleDataManager: the car was not saved, the previous save stays: {}", s.Error());
+  if (GarageCustomizationLink* garage = GarageCustomizationLink::current.get()) garage->PlaySaveDataAudio();
+}
+
+bool VehicleDataManager::isSaveFile() {
+  DataFolder* folder = engine().Get<DataFolder>();
+  if (!folder) return false;
+  std::error_code ec;
+  return fs::exists(folder->root.string() + "/" + Path, ec);
+}
+
+void VehicleDataManager::AdjustVehicleUpgradeLevels() {
+  UpgradesManagerLink* upgrades = UpgradesManagerLink::current.get();
+  if (!upgrades || !data) return;
+  upgrades->currentVehicleSpeedLevel = data->SpeedLevel;
+  upgrades->currentVehicleAccelerationLevel = data->AccelerationLevel;
+  upgrades->currentVehicleHandlingLevel = data->HandlingLevel;
+}
+
+void VehicleDataManager::CheckWheels() {
+  if (!data) return;
+  car = GetComponent<StandInVehicleController>();
+  if (!car) {
+    log().Warningf("CheckWheels: {} has no vehicle controller", gameObject()->name());
+    return;
+  }
+  if (!garageData || data->SavedRim_index < 0 || data->SavedRim_index >= int(garageData->wheels.size()) ||
+      !garageData->wheels[data->SavedRim_index].wheel) {
+    log().Warningf("CheckWheels: rim {} is not in the catalogue; the wheels stay as they are", data->SavedRim_index);
+    return;
+  }
+  wheel = garageData->wheels[data->SavedRim_index].wheel;
+  data->SelectedWheel = {wheel, data->SavedRim_index + 1};
+  wheels.clear();
+
+  for (StandInWheelCollider* collider : car->AllWheelColliders()) {
+    GameObject* model = collider->wheelModel.get();
+    if (!model) continue;
+    if (auto* r = model->GetComponent<MeshRenderer>()) r->SetEnabled(false);
+    for (Transform* child : model->transform()->children()) child->gameObject()->SetActive(false);
+    GameObject* copy = world().Instantiate(*wheel, model->transform());
+    copy->transform()->SetPosition(model->transform()->position());
+    copy->transform()->SetRotation(model->transform()->rotation());
+    copy->SetActive(true);
+    wheels.push_back(copy);
+    const Transform* mt = model->transform();
+    if (mt->localScale.x > 0 && mt->localPosition.x > 0) copy->transform()->localScale.x = -copy->transform()->localScale.x;
+  }
+
+  glm::vec3 extents = RendererExtents(*wheel);
+  float radius = std::max({extents.x, extents.y, extents.z});
+  for (auto* w : {car->FrontLeftWheelCollider.get(), car->FrontRightWheelCollider.get(), car->RearLeftWheelCollider.get(),
+                  car->RearRightWheelCollider.get()})
+    if (w) w->radius = radius;
+
+  const glm::vec3* scales[] = {&ScaleLevel_0, &ScaleLevel_1, &ScaleLevel_2, &ScaleLevel_3};
+  for (auto& copy : wheels) {
+    auto* tw = copy ? copy->GetComponent<TireWidth>() : nullptr;
+    if (!tw) continue;
+    tw->ShowTireWidth();
+    int level = data->SavedTireWidth_index;
+    if (tw->Rim && level >= 0 && level <= 3) tw->Rim->transform()->localScale = *scales[level];
+  }
+
+  auto& tires = GarageCustomizationLink::lastTireAssets;
+  if (tires.tireMaterial) {
+    int t = data->SavedTire_index;
+    if (t >= 0 && t < int(tires.TireTextures.size()) && t < int(tires.TireNormalMap.size())) {
+      tires.tireMaterial->mainTexture = tires.TireTextures[t];
+      tires.tireMaterial->normalMap = tires.TireNormalMap[t];  // a set normal map is what turns normal mapping on
+    } else {
+      log().Warningf("CheckWheels: tyre {} is not in the tyre textures", t);
+    }
+  }
+}
+
+void VehicleDataManager::CheckAllVisuals() {
+  if (!data) return;
+  if (data->vinylIsApplied) {
+    CheckVinyls();
+    return;
+  }
+  int color = int(data->BodyColor);
+  const std::string* text = garageData ? garageData->ColorValue(color) : nullptr;
+  if (!text) return;
+  if (Data_Info_Handler* handler = Data_Info_Handler::instance.get()) handler->PaintPanel_ApplyPaint(*text);
+  data->SavedColor_index = color;
+}
+
+void VehicleDataManager::CheckVinyls() {
+  if (!data || !data->hasVinyls || !data->vinylIsApplied) return;
+  Vehicles_Data_Container* container = Vehicles_Data_Container::instance.get();
+  Store* store = engine().Get<Store>();
+  int index = store ? keys::Get(*store, keys::PlayerVehicleID) : 0;
+  if (!container || index < 0 || index >= int(container->vehicle.size())) {
+    log().Warningf("CheckVinyls: no container entry for car {}", index);
+    return;
+  }
+  Vehicle& entry = container->vehicle[index];
+  if (data->SavedVinyl_index < 0 || data->SavedVinyl_index >= int(entry.Vinyls.size()) || !entry.BodyMaterial) {
+    log().Warningf("CheckVinyls: vinyl {} is not among the {} vinyls of car {}", data->SavedVinyl_index, entry.Vinyls.size(), index);
+    return;
+  }
+  entry.BodyMaterial->color = glm::vec4(1, 1, 1, 1);
+  entry.BodyMaterial->mainTexture = entry.Vinyls[data->SavedVinyl_index];
+}
+
+void VehicleDataManager::CheckRimsColor() {
+  if (!data || !garageData) return;
+  const std::string* text = garageData->ColorValue(data->SavedRimColor_index);
+  if (!text) return;
+  if (Data_Info_Handler* handler = Data_Info_Handler::instance.get()) handler->RimsPanel_ApplyRimPaint(*text);
+}
+
+namespace {
+// Hides every part of a family, then shows the applied one when its index exists.
+void ShowOnePart(Component& self, const std::vector<Ref<GameObject>>& parts, bool applied, int index, const char* family) {
+  for (auto& p : parts)
+    if (p) p->SetActive(false);
+  if (!applied) return;
+  if (index < 0 || index >= int(parts.size()) || !parts[index]) {
+    self.log().Warningf("{}: item {} is not among the {} parts of {}", family, index, parts.size(), self.gameObject()->name());
+    return;
+  }
+  parts[index]->SetActive(true);
+}
+}  // namespace
+
+void VehicleDataManager::CheckSpoilers() {
+  if (!data || !data->hasSpoilers || !vehicleCustomization) return;
+  ShowOnePart(*this, vehicleCustomization->Spoilers, data->SpoilerIsApplied, data->SavedSpoiler_index, "CheckSpoilers");
+}
+
+void VehicleDataManager::CheckSkoopers() {
+  if (!data || !data->hasSkoopers || !vehicleCustomization) return;
+  ShowOnePart(*this, vehicleCustomization->Skoopers, data->SkooperIsApplied, data->SavedSkooper_index, "CheckSkoopers");
+}
+
+Task VehicleDataManager::WheelsAfterDelay() {
+  co_await WaitSeconds(0.1f);
+  CheckWheels();
+}
+
+void VehicleDataManager::CheckWheelsDelay() { StartCoroutine(WheelsAfterDelay()); }
+
+}  // namespace tv

@@ -1,0 +1,70 @@
+#pragma once
+// On every car model: loads the car's record from its save file when the model is shown, applies
+// the record's visual state (rims, tyres, paint or vinyl, spoiler, skooper, rim colour) to the
+// model, and writes the record back after every purchase.
+#include <glm/glm.hpp>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/data/GarageData.h"
+#include "game/data/StandInVehicle.h"
+#include "game/data/VehicleCustomization.h"
+#include "game/data/VehicleData.h"
+#include "game/data/VehicleSaveFile.h"
+#include "platform/core/Component.h"
+
+namespace tv {
+
+class VehicleDataManager : public Component {
+ public:
+  std::shared_ptr<VehicleData> data;  // this car's record (shared by every copy of the model)
+  Ref<VehicleCustomization> vehicleCustomization;
+  // Rim scale per tyre-width level; set before every load.
+  glm::vec3 ScaleLevel_0{1, 1, 1};
+  glm::vec3 ScaleLevel_1{1, 1, 1};
+  glm::vec3 ScaleLevel_2{1, 1, 1};
+  glm::vec3 ScaleLevel_3{1, 1, 1};
+  std::vector<Ref<GameObject>> wheels;  // the rim copies of the last wheel fitting
+
+  // The manager most recently enabled; null once it is destroyed.
+  inline static Ref<VehicleDataManager> instance;
+
+  void OnEnable() override;
+  void OnStart() override { CheckWheelsDelay(); }
+  void RegisterOperations() override;
+
+  void SaveVehicleData();
+  void LoadVehicleData();
+  void CreateVehicleDataFiles();
+  void Apply_AllSettings();
+  void AdjustVehicleUpgradeLevels();
+  void CheckWheels();
+  void CheckAllVisuals();
+  void CheckVinyls();
+  void CheckRimsColor();
+  void CheckSpoilers();
+  void CheckSkoopers();
+  void CheckWheelsDelay();
+  bool isSaveFile();
+
+  const std::string& path() const { return Path; }
+  const std::shared_ptr<GarageData>& garage() const { return garageData; }
+
+ private:
+  // The three paths of this record, or nothing (logged) when the data folder, the handler or a
+  // safe record name is missing.
+  std::optional<SaveFilePaths> Paths();
+  void ReadSaveFile(const SaveFilePaths& p);
+  void ApplyRecord();
+  void LogFolder();
+  Task WheelsAfterDelay();
+
+  std::shared_ptr<GarageData> garageData;
+  Ref<StandInVehicleController> car;
+  Ref<GameObject> wheel;
+  std::string Path;
+};
+
+}  // namespace tv
