@@ -15,6 +15,7 @@ const char* LevelName(LogLevel level) {
 
 void Log::Write(LogLevel level, std::string_view text) {
   std::lock_guard lock(mutex_);
+  if (lines_.size() >= kMaxLines) lines_.erase(lines_.begin(), lines_.begin() + kMaxLines / 2);
   lines_.push_back({level, std::string(text)});
   bool echo = level == LogLevel::Log ? echoLogs_ : echoWarnings_;
   if (echo) std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), int(text.size()), text.data());

@@ -42,6 +42,8 @@ class Log {
   void Clear();
 
  private:
+  // A long session must not grow without bound: past this, the oldest half is dropped.
+  static constexpr size_t kMaxLines = 200000;
   mutable std::mutex mutex_;
   std::vector<LogLine> lines_;
   bool echoLogs_ = false;
