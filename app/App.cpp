@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "content/Scenes.h"
+#include "game/shell/UrlOpener.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/input/SdlInput.h"
@@ -28,6 +29,11 @@ namespace {
 
 std::atomic<bool> g_stopSignal{false};
 extern "C" void OnStopSignal(int) { g_stopSignal = true; }
+
+// With a window, addresses open in the desktop's browser; headless runs only log them.
+struct SdlUrlOpener final : UrlOpener {
+  bool Open(std::string_view url) override { return SDL_OpenURL(std::string(url).c_str()) == 0; }
+};
 
 struct Options {
   bool headless = false;
@@ -130,6 +136,8 @@ int RunApp(int argc, char** argv, std::ostream& out, std::ostream& err) {
     sdlInput = std::make_unique<SdlInput>(engine, input);
     engine.AddSystem(sdlInput.get());
   }
+  SdlUrlOpener urlOpener;
+  if (renderer->drawsFrames()) engine.Provide<UrlOpener>(&urlOpener);
   engine.Provide<Input>(&input);
   engine.AddSystem(&input);
   UiSystem ui(engine, input, *renderer);

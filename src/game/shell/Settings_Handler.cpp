@@ -4,6 +4,7 @@
 
 #include "game/data/Keys.h"
 #include "platform/core/Engine.h"
+#include "platform/render/Renderer.h"
 #include "platform/tween/TweenAnimation.h"
 
 namespace tv {
@@ -97,7 +98,7 @@ void Settings_Handler::RestartLabel(const Ref<Text>& label) {
 void Settings_Handler::ApplyQuality(int choice) {
   if (GraphicsQuality_Text) GraphicsQuality_Text->text = kQualityLabels[choice];
   qualityLevel_ = kQualityLevels[choice];
-  if (QualityLevels* q = engine().Get<QualityLevels>()) q->SetQualityLevel(qualityLevel_, true);
+  if (Renderer* r = engine().Get<Renderer>()) r->quality().SetQualityLevel(qualityLevel_, true);
 }
 
 void Settings_Handler::SetQuality() {
