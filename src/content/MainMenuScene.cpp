@@ -442,7 +442,7 @@ void BuildExit(Builder& b, GameObject* canvas, Manu_Handler* m) {
 // [SECTION] profile chain, daily rewards, rating ----------------------------------------------------
 
 void BuildProfile(Builder& b, GameObject* canvas, Manu_Handler* m, const MenuContent& c) {
-  GameObject* privacy = b.Panel("PrivacyPanel", canvas, false, Flow{{600, 56}, 4, false, {340, -200}});
+  GameObject* privacy = b.Panel("PrivacyPanel", canvas, false, Flow{{620, 56}, 4, false, {120, -200}});
   m->PrivacyPanel = privacy;
   b.Label("PrivacyText", privacy, "Please read and accept our privacy policy to continue.");
   b.Btn("ViewPrivacy", privacy, "Privacy Policy", m, "ViewPrivacy");
@@ -549,7 +549,9 @@ void BuildRating(Builder& b, GameObject* canvas, Manu_Handler* m, const MenuCont
 void BuildStartPanel(Builder& b, GameObject* canvas) {
   GameObject* holder = b.Obj("Startpanel", canvas);
   auto* sp = holder->AddComponent<Startpanel>();
-  GameObject* main = b.Panel("mainpanel", holder, false, Flow{{400, 56}, 5, false, {440, -180}});
+  // A card at the side, so the privacy notice under it can be read and accepted meanwhile.
+  GameObject* main = b.Panel("mainpanel", holder, false, Flow{{340, 56}, 5, false, {20, -20}});
+  b.Place(main, {1, 0.5f}, {-20, 0}, {380, 340});
   sp->mainpanel = main;
   b.Label("StartTitle", main, "Choose a mode");
   sp->timerText = b.Label("timerText", main, "Auto Hide: 10");
