@@ -13,6 +13,7 @@
 //   [SECTION] first-run picker
 //   [SECTION] scene
 #include <glm/gtc/quaternion.hpp>
+#include <cmath>
 #include <map>
 
 #include "content/LoadingPanel.h"
@@ -37,6 +38,8 @@
 #include "game/shell/Settings_Handler.h"
 #include "game/shell/Startpanel.h"
 #include "game/stunts/StuntsEventsManager.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/io/AssetFolder.h"
 #include "platform/render/Camera.h"
@@ -163,6 +166,26 @@ struct Builder {
     return hook;
   }
 };
+
+// The menu music until there are recorded tracks: a slow arpeggio, a different key per clip.
+std::shared_ptr<AudioClip> MenuTune(const std::string& name, int variant) {
+  constexpr int rate = 22050;
+  constexpr float noteSeconds = 0.4f;
+  const float steps[] = {0, 4, 7, 12, 7, 4, 0, -5};  // semitones over the root
+  float root = 220.0f * std::pow(2.0f, float(variant * 3 % 12) / 12.0f);
+  std::vector<float> samples;
+  for (int bar = 0; bar < 4; ++bar)
+    for (float step : steps) {
+      float f = root * std::pow(2.0f, (step + (bar % 2) * 5) / 12.0f);
+      int n = int(noteSeconds * rate);
+      for (int i = 0; i < n; ++i) {
+        float t = float(i) / rate;
+        float envelope = std::min(1.0f, t * 40) * std::exp(-3.0f * t);
+        samples.push_back(0.25f * envelope * std::sin(2 * 3.14159265f * f * t));
+      }
+    }
+  return AudioClip::FromSamples(name, rate, 1, std::move(samples));
+}
 
 // [SECTION] top bar and entries -------------------------------------------------------------------
 
@@ -416,6 +439,8 @@ void BuildSettings(Builder& b, GameObject* canvas, Manu_Handler* m, const MenuCo
   m->Settings_TopBar_ToDisable = closing;
   auto* hook = b.FadeAway<DisbaleEnableImg>(closing, "DisAbleImg");
   hook->isSettingsPanel = true;
+  hook->ReverseAnim_0 = panel->AddComponent<AudioSource>();
+  hook->reverseAnim_Clip_0 = AudioClip::Tone("panel_close", 520, 0.08f, AudioClip::Wave::Sine, 0.2f);
   hook->ObjectToDisbale = closing;
   b.Place(b.Btn("Settings_Back", panel, "Back", m, "Settings_Back")->gameObject(), {0.5f, 0}, {0, 60}, {240, 56});
   b.Place(b.Label("SettingsTitle", panel, "Settings", 32)->gameObject(), {0.5f, 1}, {0, -50}, {400, 50});
@@ -434,6 +459,8 @@ void BuildExit(Builder& b, GameObject* canvas, Manu_Handler* m) {
   m->ExitPanel_TopBar_ToDisbale = closing;
   auto* hook = b.FadeAway<DisbaleEnableImg>(closing, "DisAbleImg");
   hook->isExitPanel = true;
+  hook->ReverseAnim_0 = panel->AddComponent<AudioSource>();
+  hook->reverseAnim_Clip_0 = AudioClip::Tone("panel_close", 520, 0.08f, AudioClip::Wave::Sine, 0.2f);
   hook->ObjectToDisbale = closing;
   b.Btn("Exit_Yes", panel, "Yes", m, "Exit_Yes");
   b.Btn("Exit_No", panel, "No", m, "Exit_No");
@@ -599,8 +626,13 @@ void BuildMainMenu(SceneBuild& sb, ContentState& state) {
   menuObject->AddComponent<ExitScript>();
   menuObject->AddComponent<FullScreenOption>();
   auto* music = menuObject->AddComponent<Music_Handler>();
-  music->Music = menuObject;
-  music->Music_Clips = c.music;
+  auto* musicSource = menuObject->AddComponent<AudioSource>();
+  musicSource->output = AudioGroup::Music;
+  musicSource->loop = true;
+  musicSource->volume = 0.35f;
+  musicSource->ignoreListenerPause = true;
+  music->Music = musicSource;
+  for (int i = 0; i < int(c.music.size()); ++i) music->Music_Clips.push_back(MenuTune(c.music[i], i));
 
   BuildTopBar(b, canvas, m, c);
   BuildGarage(b, canvas, m);
