@@ -11,6 +11,7 @@
 
 #include "content/Scenes.h"
 #include "platform/core/Engine.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/input/Input.h"
 #include "platform/input/SdlInput.h"
 #include "platform/render/GlRenderer.h"
@@ -135,6 +136,12 @@ int RunApp(int argc, char** argv, std::ostream& out, std::ostream& err) {
   UiSystem ui(engine, input, *renderer);
   engine.Provide<UiSystem>(&ui);
   engine.AddSystem(&ui);
+  // Headless runs stay silent without probing for a sound card; a window tries the real one.
+  std::unique_ptr<AudioSystem> audio = renderer->drawsFrames()
+                                           ? AudioSystem::Open(engine)
+                                           : std::make_unique<AudioSystem>(engine, std::make_unique<NullAudioDevice>());
+  engine.Provide<AudioSystem>(audio.get());
+  engine.AddSystem(audio.get());
   engine.Provide<Renderer>(renderer.get());
   engine.Provide<Screen>(static_cast<Screen*>(renderer.get()));
   engine.AddSystem(renderer.get());
@@ -183,6 +190,7 @@ int RunApp(int argc, char** argv, std::ostream& out, std::ostream& err) {
     else if (!WritePng(opt.screenshot, shot)) err << "torqueville: cannot write the screenshot " << opt.screenshot << "\n";
   }
   engine.RemoveSystem(renderer.get());
+  engine.RemoveSystem(audio.get());
   return status;
 }
 
