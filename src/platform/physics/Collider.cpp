@@ -11,6 +11,9 @@
 
 namespace tv {
 
+Collider::State::State() = default;
+Collider::State::~State() = default;
+
 Rigidbody* Collider::attachedRigidbody() const {
   if (state_->world) return state_->body;
   return gameObject() ? gameObject()->GetComponentInParent<Rigidbody>() : nullptr;

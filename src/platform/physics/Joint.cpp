@@ -7,6 +7,9 @@
 
 namespace tv {
 
+Joint::State::State() = default;
+Joint::State::~State() = default;
+
 void Joint::OnEnable() {
   if (auto* w = engine().Get<PhysicsWorld>()) w->AddJoint(this);
 }

@@ -41,6 +41,8 @@ class Joint : public Component {
  private:
   friend class PhysicsWorld;
   struct State {
+    State();
+    ~State();  // out of line: the Bullet types are incomplete here
     PhysicsWorld* world = nullptr;
     std::unique_ptr<btTypedConstraint> constraint;
     bool broken = false;

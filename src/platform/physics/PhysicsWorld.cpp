@@ -45,6 +45,8 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
   std::vector<Rigidbody*> bodies;      // registration order: deterministic walks
   std::vector<Collider*> triggers;     // triggers with their own object
   std::vector<Collider*> statics;
+  std::vector<Rigidbody*> pendingBodies;
+  std::vector<Collider*> pendingColliders;
   std::vector<Joint*> joints;          // enabled joints (live or waiting for their bodies)
   std::map<const void*, std::unique_ptr<Entry>> entries;  // by owning component
 
@@ -53,6 +55,8 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     Collider* a = nullptr;  // lower id
     Collider* b = nullptr;
     bool trigger = false;
+    bool touching = false;  // has a point at distance <= 0
+    bool active = false;    // counts as in contact (enter sent, exit not yet)
     glm::vec3 relVel{0};                 // b's velocity minus a's at the first point
     std::vector<ContactPoint> contacts;  // as seen from a (normal from b towards a)
   };
@@ -120,6 +124,8 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine), impl_(std::make_un
 
 PhysicsWorld::~PhysicsWorld() {
   // Components may outlive the world (the engine tears the scene down later): detach them.
+  for (Rigidbody* rb : impl_->pendingBodies) rb->state_->pending = false;
+  for (Collider* c : impl_->pendingColliders) c->state_->pending = false;
   for (Joint* j : std::vector<Joint*>(impl_->joints)) RemoveJoint(j);
   for (Rigidbody* rb : std::vector<Rigidbody*>(impl_->bodies)) RemoveBody(rb);
   for (Collider* c : std::vector<Collider*>(impl_->triggers)) RemoveCollider(c);
@@ -134,7 +140,7 @@ void PhysicsWorld::SetGravity(const glm::vec3& g) {
   gravity_ = g;
   impl_->world.setGravity(ToBt(g));
   for (Rigidbody* rb : impl_->bodies)
-    if (auto* b = rb->bulletBody(); b && rb->useGravity && !rb->isKinematic) b->setGravity(ToBt(g));
+    if (auto* b = rb->state_->body.get(); b && rb->useGravity && !rb->isKinematic) b->setGravity(ToBt(g));
 }
 
 void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
@@ -169,24 +175,62 @@ bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
 
 void PhysicsWorld::AddCollider(Collider* c) {
   auto& st = *c->state_;
-  if (st.world) return;
-  st.world = this;
-  st.id = nextId_++;
-  // Part of a body's shape when a live body is above it (a trigger gets its own object but
-  // still moves with the body).
-  Rigidbody* rb = nullptr;
-  for (Transform* t = c->transform(); t; t = t->parent()) {
-    if (auto* r = t->gameObject()->GetComponent<Rigidbody>(); r && r->state_->world == this) {
-      rb = r;
-      break;
+  if (st.world || st.pending) return;
+  // Built at the next step or cast, so fields set right after AddComponent are used.
+  st.pending = true;
+  impl_->pendingColliders.push_back(c);
+}
+
+void PhysicsWorld::AddBody(Rigidbody* rb) {
+  auto& st = *rb->state_;
+  if (st.world || st.pending) return;
+  st.pending = true;
+  impl_->pendingBodies.push_back(rb);
+}
+
+Rigidbody* PhysicsWorld::OwnerBody(Collider* c) const {
+  for (Transform* t = c->transform(); t; t = t->parent())
+    if (auto* r = t->gameObject()->GetComponent<Rigidbody>(); r && (r->state_->world == this || r->state_->pending))
+      return r;
+  return nullptr;
+}
+
+void PhysicsWorld::Flush() {
+  if (impl_->pendingBodies.empty() && impl_->pendingColliders.empty()) return;
+  std::vector<Rigidbody*> bodies, dirty;
+  std::vector<Collider*> colliders;
+  bodies.swap(impl_->pendingBodies);
+  colliders.swap(impl_->pendingColliders);
+  // Bodies first, so the colliders below them join their shapes instead of becoming static.
+  for (Rigidbody* rb : bodies) {
+    auto& st = *rb->state_;
+    st.pending = false;
+    st.world = this;
+    st.id = nextId_++;
+    impl_->bodies.push_back(rb);
+    dirty.push_back(rb);
+    // Colliders already registered below this body (static until now) move with it.
+    for (Collider* c : rb->gameObject()->GetComponentsInChildren<Collider>()) {
+      auto& cs = *c->state_;
+      if (cs.world != this || OwnerBody(c) != rb) continue;
+      RemoveCollider(c);
+      colliders.push_back(c);
     }
   }
-  st.body = rb;
-  if (rb && !c->isTrigger) {
-    RebuildBody(rb);
-    return;
+  for (Collider* c : colliders) {
+    auto& cs = *c->state_;
+    cs.pending = false;
+    if (cs.world) continue;
+    cs.world = this;
+    cs.id = nextId_++;
+    cs.body = OwnerBody(c);
+    if (cs.body && !c->isTrigger) {
+      if (std::find(dirty.begin(), dirty.end(), cs.body) == dirty.end()) dirty.push_back(cs.body);
+    } else {
+      BuildStatic(c);
+    }
   }
-  BuildStatic(c);
+  for (Rigidbody* rb : dirty) RebuildBody(rb);
 }
 
 void PhysicsWorld::BuildStatic(Collider* c) {
@@ -213,6 +257,10 @@ void PhysicsWorld::BuildStatic(Collider* c) {
 
 void PhysicsWorld::RemoveCollider(Collider* c) {
   auto& st = *c->state_;
+  if (st.pending) {
+    std::erase(impl_->pendingColliders, c);
+    st.pending = false;
+  }
   if (st.world != this) return;
   DropPairsOf(st.id);
   Rigidbody* rb = st.body;
@@ -230,36 +278,6 @@ void PhysicsWorld::RemoveCollider(Collider* c) {
   if (rb && !c->isTrigger && rb->state_->world == this) RebuildBody(rb);
   st.shape.reset();
   st.shapeData.reset();
-}
-
-void PhysicsWorld::AddBody(Rigidbody* rb) {
-  auto& st = *rb->state_;
-  if (st.world) return;
-  st.world = this;
-  st.id = nextId_++;
-  impl_->bodies.push_back(rb);
-  // Colliders below that were static (or belonged to no body) now move with this one.
-  for (Collider* c : rb->gameObject()->GetComponentsInChildren<Collider>()) {
-    auto& cs = *c->state_;
-    if (cs.world != this) continue;
-    Rigidbody* owner = nullptr;
-    for (Transform* t = c->transform(); t; t = t->parent())
-      if (auto* r = t->gameObject()->GetComponent<Rigidbody>(); r && r->state_->world == this) {
-        owner = r;
-        break;
-      }
-    if (owner != rb) continue;
-    if (cs.object) {  // re-register as part of the body
-      RemoveCollider(c);
-      cs.world = this;
-      cs.id = nextId_++;
-      cs.body = rb;
-      if (c->isTrigger) BuildStatic(c);
-    } else {
-      cs.body = rb;
-    }
-  }
-  RebuildBody(rb);
 }
 
 void PhysicsWorld::RebuildBody(Rigidbody* rb) {
@@ -367,6 +385,10 @@ void PhysicsWorld::RebuildBody(Rigidbody* rb) {
 
 void PhysicsWorld::RemoveBody(Rigidbody* rb) {
   auto& st = *rb->state_;
+  if (st.pending) {
+    std::erase(impl_->pendingBodies, rb);
+    st.pending = false;
+  }
   if (st.world != this) return;
   for (Joint* j : impl_->joints)
     if (j->state_->constraint) {
@@ -415,9 +437,9 @@ void PhysicsWorld::RetryJoints() {
     auto& js = *j->state_;
     if (js.constraint || js.broken) continue;
     Rigidbody* a = j->GetComponent<Rigidbody>();
-    if (!a || !a->bulletBody() || a->state_->world != this) continue;
+    if (!a || !a->state_->body.get() || a->state_->world != this) continue;
     Rigidbody* b = j->connectedBody.get();
-    if (b && (!b->bulletBody() || b->state_->world != this)) continue;
+    if (b && (!b->state_->body.get() || b->state_->world != this)) continue;
     // The joint frame: origin at the anchor, X along the axis.
     Transform* t = j->transform();
     glm::vec3 axisW = glm::normalize(t->rotation() * (glm::length(j->axis) > 1e-6f ? j->axis : glm::vec3(1, 0, 0)));
@@ -428,9 +450,9 @@ void PhysicsWorld::RetryJoints() {
     glm::vec3 z = glm::cross(axisW, y);
     glm::quat frameRot = glm::quat_cast(glm::mat3(axisW, y, z));
     btTransform frameW = bt::Pose(anchorW, frameRot);
-    btTransform frameA = a->bulletBody()->getWorldTransform().inverse() * frameW;
-    btTransform frameB = b ? b->bulletBody()->getWorldTransform().inverse() * frameW : frameW;
-    js.constraint = j->Make(*a->bulletBody(), b ? b->bulletBody() : nullptr, frameA, frameB);
+    btTransform frameA = a->state_->body.get()->getWorldTransform().inverse() * frameW;
+    btTransform frameB = b ? b->state_->body.get()->getWorldTransform().inverse() * frameW : frameW;
+    js.constraint = j->Make(*a->state_->body.get(), b ? b->state_->body.get() : nullptr, frameA, frameB);
     if (!js.constraint) continue;
     if (std::isfinite(j->breakForce)) js.constraint->setBreakingImpulseThreshold(j->breakForce * engine_.time().fixedDeltaTime());
     impl_->world.addConstraint(js.constraint.get(), !j->enableCollision);
@@ -440,6 +462,8 @@ void PhysicsWorld::RetryJoints() {
 // ---------------------------------------------------------------- the step
 
 void PhysicsWorld::SyncIn(float dt) {
+  Flush();
+  RetryJoints();
   for (Rigidbody* rb : impl_->bodies) {
     auto& st = *rb->state_;
     btRigidBody* b = st.body.get();
@@ -587,7 +611,9 @@ void PhysicsWorld::CollectContacts() {
     const bool trig = e0->kind == Entry::Trigger || e1->kind == Entry::Trigger;
     for (int i = 0; i < np; ++i) {
       const btManifoldPoint& pt = man->getContactPoint(i);
-      if (pt.getDistance() > 0) continue;
+      // Triggers count penetrating points only; solids also note points just apart (see below).
+      const bool touching = pt.getDistance() <= 0;
+      if (!touching && trig) continue;
       Collider* c0 = colliderOf(*e0, pt.m_index0);
       Collider* c1 = colliderOf(*e1, pt.m_index1);
       if (!c0 || !c1 || c0 == c1) continue;
@@ -605,10 +631,12 @@ void PhysicsWorld::CollectContacts() {
         pair->a = a;
         pair->b = b;
         pair->trigger = trig;
+        pair->touching = false;
         glm::vec3 p = ToGlm(pt.getPositionWorldOnB());
         glm::vec3 v0 = pointVel(*e0, p), v1 = pointVel(*e1, p);
         pair->relVel = flip ? v0 - v1 : v1 - v0;
       }
+      pair->touching |= touching;
       if (!trig && pair->contacts.size() < 4) {
         // Bullet's normal points from body 1 towards body 0.
         glm::vec3 nrm = ToGlm(pt.m_normalWorldOnB);
@@ -618,27 +646,55 @@ void PhysicsWorld::CollectContacts() {
     }
   }
   std::sort(cur.begin(), cur.end(), [](const Impl::Pair& x, const Impl::Pair& y) { return x.key < y.key; });
-  cur.erase(std::unique(cur.begin(), cur.end(), [](const Impl::Pair& x, const Impl::Pair& y) { return x.key == y.key; }),
-            cur.end());
+  // Duplicates (a pair seen through two manifolds) merge. A solid pair held only by near points
+  // stays active when it was active; one that is only near keeps the velocity it approached
+  // with, since Bullet's solver starts slowing it before the points penetrate.
+  auto& prev = impl_->previous;
+  {
+    size_t w = 0;
+    for (size_t r = 0; r < cur.size(); ++r) {
+      if (w > 0 && cur[w - 1].key == cur[r].key) {
+        cur[w - 1].touching |= cur[r].touching;
+        continue;
+      }
+      if (w != r) cur[w] = std::move(cur[r]);
+      ++w;
+    }
+    cur.resize(w);
+    size_t k = 0;
+    for (auto& c : cur) {
+      while (k < prev.size() && prev[k].key < c.key) ++k;
+      const Impl::Pair* p = k < prev.size() && prev[k].key == c.key ? &prev[k] : nullptr;
+      c.active = c.touching || (p && p->active);
+      if (p && !p->active) c.relVel = p->relVel;
+    }
+  }
 
   // Compare with the previous step: both lists are sorted by key.
   auto& ev = impl_->events;
   ev.clear();
-  auto& prev = impl_->previous;
   size_t i = 0, j = 0;
   std::vector<Impl::Event> enters, stays;
+  auto exitOf = [&](const Impl::Pair& p) {
+    ev.push_back({p.trigger ? Impl::Event::TriggerExit : Impl::Event::CollisionExit, p.key, p.a, p.b, {}, {}});
+  };
+  auto enterOf = [&](const Impl::Pair& c) {
+    enters.push_back({c.trigger ? Impl::Event::TriggerEnter : Impl::Event::CollisionEnter, c.key, c.a, c.b, c.relVel,
+                      c.contacts});
+  };
   while (i < prev.size() || j < cur.size()) {
     if (j == cur.size() || (i < prev.size() && prev[i].key < cur[j].key)) {
-      const auto& p = prev[i++];
-      ev.push_back({p.trigger ? Impl::Event::TriggerExit : Impl::Event::CollisionExit, p.key, p.a, p.b, {}, {}});
-    } else if (i == prev.size() || cur[j].key < prev[i].key) {
-      const auto& c = cur[j++];
-      enters.push_back({c.trigger ? Impl::Event::TriggerEnter : Impl::Event::CollisionEnter, c.key, c.a, c.b,
-                        c.relVel, c.contacts});
-    } else {
-      const auto& c = cur[j++];
+      if (prev[i].active) exitOf(prev[i]);
       ++i;
-      if (c.trigger) stays.push_back({Impl::Event::TriggerStay, c.key, c.a, c.b, {}, {}});
+    } else if (i == prev.size() || cur[j].key < prev[i].key) {
+      if (cur[j].active) enterOf(cur[j]);
+      ++j;
+    } else {
+      const auto& p = prev[i++];
+      const auto& c = cur[j++];
+      if (p.active && !c.active) exitOf(p);
+      else if (!p.active && c.active) enterOf(c);
+      else if (c.active && c.trigger) stays.push_back({Impl::Event::TriggerStay, c.key, c.a, c.b, {}, {}});
     }
   }
   for (auto& e : enters) ev.push_back(std::move(e));
@@ -800,6 +856,7 @@ static void FillCollider(RaycastHit& h, const btCollisionObject* o, int child) {
 
 bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RaycastHit* hit,
                            uint32_t layerMask, QueryTriggers triggers, const Rigidbody* ignore) {
+  Flush();
   float len = glm::length(direction);
   if (len < 1e-9f || !(maxDistance > 0)) return false;
   glm::vec3 dir = direction / len;
@@ -828,6 +885,7 @@ bool PhysicsWorld::Linecast(const glm::vec3& from, const glm::vec3& to, RaycastH
 
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                                                  uint32_t layerMask, QueryTriggers triggers) {
+  Flush();
   std::vector<RaycastHit> out;
   float len = glm::length(direction);
   if (len < 1e-9f || !(maxDistance > 0)) return out;
@@ -850,6 +908,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, const 
 
 bool PhysicsWorld::SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, float maxDistance,
                               RaycastHit* hit, uint32_t layerMask, const Rigidbody* ignore) {
+  Flush();
   float len = glm::length(direction);
   if (len < 1e-9f || !(maxDistance > 0) || !(radius > 0)) return false;
   glm::vec3 dir = direction / len;

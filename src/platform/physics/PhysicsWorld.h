@@ -76,6 +76,8 @@ class PhysicsWorld final : public EngineSystem {
   void AddBody(Rigidbody* rb);
   void RemoveBody(Rigidbody* rb);
   void RebuildBody(Rigidbody* rb);
+  // Builds what was added since the last step (steps and casts call it themselves).
+  void Flush();
   void AddJoint(Joint* j);
   void RemoveJoint(Joint* j);
 
@@ -83,6 +85,7 @@ class PhysicsWorld final : public EngineSystem {
 
  private:
   void BuildStatic(Collider* c);
+  Rigidbody* OwnerBody(Collider* c) const;
   void DropPairsOf(uint32_t colliderId);
   void SyncIn(float dt);
   void SyncOut();

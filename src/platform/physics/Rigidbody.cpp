@@ -9,6 +9,9 @@
 
 namespace tv {
 
+Rigidbody::State::State() = default;
+Rigidbody::State::~State() = default;
+
 using bt::ToBt;
 using bt::ToGlm;
 
@@ -23,6 +26,12 @@ void Rigidbody::Apply(const RigidbodyDef& d) {
   centerOfMass = d.centerOfMass;
 }
 
+btRigidBody* Rigidbody::Body() const {
+  if (!state_->body && state_->pending)
+    if (auto* w = engine().Get<PhysicsWorld>()) w->Flush();
+  return state_->body.get();
+}
+
 void Rigidbody::OnEnable() {
   if (auto* w = engine().Get<PhysicsWorld>()) w->AddBody(this);
 }
@@ -33,36 +42,36 @@ Rigidbody::~Rigidbody() {
   if (state_->world) state_->world->RemoveBody(this);
 }
 
-glm::vec3 Rigidbody::velocity() const { return state_->body ? ToGlm(state_->body->getLinearVelocity()) : glm::vec3(0); }
+glm::vec3 Rigidbody::velocity() const { return Body() ? ToGlm(Body()->getLinearVelocity()) : glm::vec3(0); }
 void Rigidbody::SetVelocity(const glm::vec3& v) {
-  if (!state_->body) return;
-  state_->body->setLinearVelocity(ToBt(v));
-  if (v != glm::vec3(0)) state_->body->activate(true);
+  if (!Body()) return;
+  Body()->setLinearVelocity(ToBt(v));
+  if (v != glm::vec3(0)) Body()->activate(true);
 }
 glm::vec3 Rigidbody::angularVelocity() const {
-  return state_->body ? ToGlm(state_->body->getAngularVelocity()) : glm::vec3(0);
+  return Body() ? ToGlm(Body()->getAngularVelocity()) : glm::vec3(0);
 }
 void Rigidbody::SetAngularVelocity(const glm::vec3& w) {
-  if (!state_->body) return;
-  state_->body->setAngularVelocity(ToBt(w));
-  if (w != glm::vec3(0)) state_->body->activate(true);
+  if (!Body()) return;
+  Body()->setAngularVelocity(ToBt(w));
+  if (w != glm::vec3(0)) Body()->activate(true);
 }
 glm::vec3 Rigidbody::GetPointVelocity(const glm::vec3& p) const {
-  if (!state_->body) return glm::vec3(0);
-  btVector3 rel = ToBt(p) - state_->body->getCenterOfMassPosition();
-  return ToGlm(state_->body->getVelocityInLocalPoint(rel));
+  if (!Body()) return glm::vec3(0);
+  btVector3 rel = ToBt(p) - Body()->getCenterOfMassPosition();
+  return ToGlm(Body()->getVelocityInLocalPoint(rel));
 }
 glm::vec3 Rigidbody::worldCenterOfMass() const {
-  if (state_->body) return ToGlm(state_->body->getCenterOfMassPosition());
+  if (Body()) return ToGlm(Body()->getCenterOfMassPosition());
   return transform()->TransformPoint(centerOfMass);
 }
 glm::vec3 Rigidbody::position() const {
-  if (!state_->body) return transform()->position();
-  const btTransform& w = state_->body->getWorldTransform();
+  if (!Body()) return transform()->position();
+  const btTransform& w = Body()->getWorldTransform();
   return ToGlm(w.getOrigin()) - rotation() * centerOfMass;
 }
 glm::quat Rigidbody::rotation() const {
-  return state_->body ? ToGlm(state_->body->getWorldTransform().getRotation()) : transform()->rotation();
+  return Body() ? ToGlm(Body()->getWorldTransform().getRotation()) : transform()->rotation();
 }
 
 namespace {
@@ -79,7 +88,7 @@ bool IsImpulse(ForceMode m) { return m == ForceMode::Impulse || m == ForceMode::
 }  // namespace
 
 void Rigidbody::AddForce(const glm::vec3& f, ForceMode mode) {
-  btRigidBody* b = state_->body.get();
+  btRigidBody* b = Body();
   if (!b || isKinematic) return;
   btVector3 v = Scaled(*this, f, mode);
   if (IsImpulse(mode)) b->applyCentralImpulse(v);
@@ -88,7 +97,7 @@ void Rigidbody::AddForce(const glm::vec3& f, ForceMode mode) {
 }
 void Rigidbody::AddRelativeForce(const glm::vec3& f, ForceMode mode) { AddForce(rotation() * f, mode); }
 void Rigidbody::AddForceAtPosition(const glm::vec3& f, const glm::vec3& p, ForceMode mode) {
-  btRigidBody* b = state_->body.get();
+  btRigidBody* b = Body();
   if (!b || isKinematic) return;
   btVector3 v = Scaled(*this, f, mode);
   btVector3 rel = ToBt(p) - b->getCenterOfMassPosition();
@@ -97,22 +106,22 @@ void Rigidbody::AddForceAtPosition(const glm::vec3& f, const glm::vec3& p, Force
   b->activate();
 }
 void Rigidbody::AddTorque(const glm::vec3& t, ForceMode mode) {
-  btRigidBody* b = state_->body.get();
+  btRigidBody* b = Body();
   if (!b || isKinematic) return;
   if (IsImpulse(mode)) b->applyTorqueImpulse(ToBt(t));
   else b->applyTorque(ToBt(t));
   b->activate();
 }
 
-bool Rigidbody::IsSleeping() const { return state_->body && !state_->body->isActive(); }
+bool Rigidbody::IsSleeping() const { return state_->body && !Body()->isActive(); }
 void Rigidbody::WakeUp() {
-  if (state_->body) state_->body->activate(true);
+  if (Body()) Body()->activate(true);
 }
 void Rigidbody::Sleep() {
-  if (state_->body && canSleep && !isKinematic) {
-    state_->body->setLinearVelocity(btVector3(0, 0, 0));
-    state_->body->setAngularVelocity(btVector3(0, 0, 0));
-    state_->body->setActivationState(ISLAND_SLEEPING);
+  if (Body() && canSleep && !isKinematic) {
+    Body()->setLinearVelocity(btVector3(0, 0, 0));
+    Body()->setAngularVelocity(btVector3(0, 0, 0));
+    Body()->setActivationState(ISLAND_SLEEPING);
   }
 }
 

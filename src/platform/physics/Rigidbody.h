@@ -70,7 +70,7 @@ class Rigidbody : public Component {
   void Sleep();
 
   // Live Bullet body (null before it is registered) for the physics layer's own users.
-  btRigidBody* bulletBody() const { return state_->body.get(); }
+  btRigidBody* bulletBody() const { return Body(); }
   // Solid colliders that make up the body, by compound child index.
   const std::vector<Collider*>& colliders() const { return state_->colliders; }
 
@@ -81,7 +81,11 @@ class Rigidbody : public Component {
  private:
   friend class PhysicsWorld;
   friend class Collider;
+  btRigidBody* Body() const;  // builds a body added this frame on first use
   struct State {
+    State();
+    ~State();  // out of line: the Bullet types are incomplete here
+    bool pending = false;  // waiting for the next Flush
     PhysicsWorld* world = nullptr;
     uint32_t id = 0;
     std::unique_ptr<btRigidBody> body;
