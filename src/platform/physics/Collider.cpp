@@ -24,11 +24,11 @@ void Collider::OnEnable() {
 }
 
 void Collider::OnDisable() {
-  if (state_->world) state_->world->RemoveCollider(this);
+  if (PhysicsWorld* w = state_->world ? state_->world : state_->pending) w->RemoveCollider(this);
 }
 
 Collider::~Collider() {
-  if (state_->world) state_->world->RemoveCollider(this);
+  if (PhysicsWorld* w = state_->world ? state_->world : state_->pending) w->RemoveCollider(this);
 }
 
 void Collider::Rebuild() {

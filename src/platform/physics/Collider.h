@@ -60,7 +60,7 @@ class Collider : public Component {
   struct State {
     State();
     ~State();  // out of line: the Bullet types are incomplete here
-    bool pending = false;  // waiting for the next Flush
+    PhysicsWorld* pending = nullptr;  // waiting for this world's next Flush
     PhysicsWorld* world = nullptr;  // set while registered
     uint32_t id = 0;
     Rigidbody* body = nullptr;      // compound owner, when part of a body's shape

@@ -124,8 +124,8 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine), impl_(std::make_un
 
 PhysicsWorld::~PhysicsWorld() {
   // Components may outlive the world (the engine tears the scene down later): detach them.
-  for (Rigidbody* rb : impl_->pendingBodies) rb->state_->pending = false;
-  for (Collider* c : impl_->pendingColliders) c->state_->pending = false;
+  for (Rigidbody* rb : impl_->pendingBodies) rb->state_->pending = nullptr;
+  for (Collider* c : impl_->pendingColliders) c->state_->pending = nullptr;
   for (Joint* j : std::vector<Joint*>(impl_->joints)) RemoveJoint(j);
   for (Rigidbody* rb : std::vector<Rigidbody*>(impl_->bodies)) RemoveBody(rb);
   for (Collider* c : std::vector<Collider*>(impl_->triggers)) RemoveCollider(c);
@@ -177,20 +177,20 @@ void PhysicsWorld::AddCollider(Collider* c) {
   auto& st = *c->state_;
   if (st.world || st.pending) return;
   // Built at the next step or cast, so fields set right after AddComponent are used.
-  st.pending = true;
+  st.pending = this;
   impl_->pendingColliders.push_back(c);
 }
 
 void PhysicsWorld::AddBody(Rigidbody* rb) {
   auto& st = *rb->state_;
   if (st.world || st.pending) return;
-  st.pending = true;
+  st.pending = this;
   impl_->pendingBodies.push_back(rb);
 }
 
 Rigidbody* PhysicsWorld::OwnerBody(Collider* c) const {
   for (Transform* t = c->transform(); t; t = t->parent())
-    if (auto* r = t->gameObject()->GetComponent<Rigidbody>(); r && (r->state_->world == this || r->state_->pending))
+    if (auto* r = t->gameObject()->GetComponent<Rigidbody>(); r && (r->state_->world == this || r->state_->pending == this))
       return r;
   return nullptr;
 }
@@ -204,7 +204,7 @@ void PhysicsWorld::Flush() {
   // Bodies first, so the colliders below them join their shapes instead of becoming static.
   for (Rigidbody* rb : bodies) {
     auto& st = *rb->state_;
-    st.pending = false;
+    st.pending = nullptr;
     st.world = this;
     st.id = nextId_++;
     impl_->bodies.push_back(rb);
@@ -219,7 +219,7 @@ void PhysicsWorld::Flush() {
   }
   for (Collider* c : colliders) {
     auto& cs = *c->state_;
-    cs.pending = false;
+    cs.pending = nullptr;
     if (cs.world) continue;
     cs.world = this;
     cs.id = nextId_++;
@@ -259,7 +259,7 @@ void PhysicsWorld::RemoveCollider(Collider* c) {
   auto& st = *c->state_;
   if (st.pending) {
     std::erase(impl_->pendingColliders, c);
-    st.pending = false;
+    st.pending = nullptr;
   }
   if (st.world != this) return;
   DropPairsOf(st.id);
@@ -387,7 +387,7 @@ void PhysicsWorld::RemoveBody(Rigidbody* rb) {
   auto& st = *rb->state_;
   if (st.pending) {
     std::erase(impl_->pendingBodies, rb);
-    st.pending = false;
+    st.pending = nullptr;
   }
   if (st.world != this) return;
   for (Joint* j : impl_->joints)

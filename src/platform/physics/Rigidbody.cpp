@@ -27,8 +27,7 @@ void Rigidbody::Apply(const RigidbodyDef& d) {
 }
 
 btRigidBody* Rigidbody::Body() const {
-  if (!state_->body && state_->pending)
-    if (auto* w = engine().Get<PhysicsWorld>()) w->Flush();
+  if (!state_->body && state_->pending) state_->pending->Flush();
   return state_->body.get();
 }
 
@@ -36,10 +35,10 @@ void Rigidbody::OnEnable() {
   if (auto* w = engine().Get<PhysicsWorld>()) w->AddBody(this);
 }
 void Rigidbody::OnDisable() {
-  if (state_->world) state_->world->RemoveBody(this);
+  if (PhysicsWorld* w = state_->world ? state_->world : state_->pending) w->RemoveBody(this);
 }
 Rigidbody::~Rigidbody() {
-  if (state_->world) state_->world->RemoveBody(this);
+  if (PhysicsWorld* w = state_->world ? state_->world : state_->pending) w->RemoveBody(this);
 }
 
 glm::vec3 Rigidbody::velocity() const { return Body() ? ToGlm(Body()->getLinearVelocity()) : glm::vec3(0); }

@@ -85,7 +85,7 @@ class Rigidbody : public Component {
   struct State {
     State();
     ~State();  // out of line: the Bullet types are incomplete here
-    bool pending = false;  // waiting for the next Flush
+    PhysicsWorld* pending = nullptr;  // waiting for this world's next Flush
     PhysicsWorld* world = nullptr;
     uint32_t id = 0;
     std::unique_ptr<btRigidBody> body;
