@@ -14,8 +14,10 @@
 #include "platform/input/Input.h"
 #include "platform/io/AppDataFolder.h"
 #include "platform/io/AssetFolder.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/script/ScriptDriver.h"
 #include "platform/store/Store.h"
+#include "platform/vehicle/VehicleSettings.h"
 
 namespace tv {
 
@@ -80,6 +82,9 @@ int RunApp(int argc, char** argv, std::ostream& out, std::ostream& err) {
   Input input;
   engine.Provide<Input>(&input);
   engine.AddSystem(&input);
+  PhysicsWorld physics(engine);  // provides itself and steps inside every fixed step
+  VehicleSettings vehicleSettings;
+  engine.Provide<VehicleSettings>(&vehicleSettings);
 
   content::RegisterScenes(engine);
   std::string first = opt.scene.empty() ? content::kFirstScene : opt.scene;

@@ -12,6 +12,7 @@ void RegisterScenes(Engine& engine) {
     GameObject* title = b.world.CreateObject("Title", canvas->transform());
     title->AddComponent<Text>()->text = "Torqueville";
   });
+  RegisterTestTrack(engine);
 }
 
 }  // namespace tv::content
