@@ -12,6 +12,7 @@ void RegisterScenes(Engine& engine) {
   auto state = std::make_shared<ContentState>();
   engine.scenes().Register(scenes::Boot, [state](SceneBuild& b) { BuildBoot(b, *state); });
   engine.scenes().Register(scenes::MainMenu, [state](SceneBuild& b) { BuildMainMenu(b, *state); });
+  RegisterTestTrack(engine);
 }
 
 }  // namespace tv::content
