@@ -2,7 +2,9 @@
 // Colliders: box, sphere, capsule and mesh. A collider under a Rigidbody (on its object or a
 // child without its own body) becomes part of that body's shape; any other collider is static.
 // A trigger never pushes anything: it reports enter / stay / exit after each physics step.
+#include <cmath>
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <memory>
 
 #include "platform/core/Component.h"
@@ -68,6 +70,9 @@ class Collider : public Component {
     btCollisionObject* object = nullptr;  // own object: static collider or trigger
     std::unique_ptr<btCollisionShape> shape;
     std::shared_ptr<void> shapeData;  // mesh data the shape points into
+    // Local pose last pushed to a trigger's object (root triggers skip an unchanged pose).
+    glm::vec3 syncedPos{NAN}, syncedCenter{0};
+    glm::quat syncedRot{1, 0, 0, 0};
   };
   Fresh<State> state_;
 };

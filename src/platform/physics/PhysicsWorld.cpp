@@ -58,8 +58,10 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     bool touching = false;  // has a point at distance <= 0
     bool active = false;    // counts as in contact (enter sent, exit not yet)
     glm::vec3 relVel{0};                 // b's velocity minus a's at the first point
-    std::vector<ContactPoint> contacts;  // as seen from a (normal from b towards a)
+    uint32_t firstContact = 0;  // into `points`: as seen from a (normal from b towards a)
+    uint8_t numContacts = 0;
   };
+  std::vector<ContactPoint> points;  // this step's contact points; capacity kept between steps
   std::vector<Pair> previous, current;
 
   struct Event {
@@ -538,6 +540,12 @@ void PhysicsWorld::SyncIn(float dt) {
   for (Collider* c : impl_->triggers) {
     auto& cs = *c->state_;
     Transform* t = c->transform();
+    if (!t->parent() && t->localPosition == cs.syncedPos && t->localRotation == cs.syncedRot &&
+        c->center == cs.syncedCenter)
+      continue;  // a root trigger that has not moved
+    cs.syncedPos = t->localPosition;
+    cs.syncedRot = t->localRotation;
+    cs.syncedCenter = c->center;
     btTransform pose = bt::Pose(t->TransformPoint(c->center), t->rotation());
     if (!(pose == cs.object->getWorldTransform())) {
       cs.object->setWorldTransform(pose);
@@ -586,6 +594,8 @@ void PhysicsWorld::Simulate(float dt) {
 void PhysicsWorld::CollectContacts() {
   auto& cur = impl_->current;
   cur.clear();
+  auto& points = impl_->points;
+  points.clear();
   btDispatcher& d = impl_->dispatcher;
   const int n = d.getNumManifolds();
   auto colliderOf = [](const Entry& e, int index) -> Collider* {
@@ -609,13 +619,21 @@ void PhysicsWorld::CollectContacts() {
     const Entry* e1 = EntryOf(man->getBody1());
     if (!e0 || !e1) continue;
     const bool trig = e0->kind == Entry::Trigger || e1->kind == Entry::Trigger;
+    // Most objects have one collider: find it once per manifold, not per point.
+    auto single = [](const Entry& e) -> Collider* {
+      if (e.collider) return e.collider;
+      if (e.body && e.body->state_->colliders.size() == 1) return e.body->state_->colliders[0];
+      return nullptr;
+    };
+    Collider* fixed0 = single(*e0);
+    Collider* fixed1 = single(*e1);
     for (int i = 0; i < np; ++i) {
       const btManifoldPoint& pt = man->getContactPoint(i);
       // Triggers count penetrating points only; solids also note points just apart (see below).
       const bool touching = pt.getDistance() <= 0;
       if (!touching && trig) continue;
-      Collider* c0 = colliderOf(*e0, pt.m_index0);
-      Collider* c1 = colliderOf(*e1, pt.m_index1);
+      Collider* c0 = fixed0 ? fixed0 : colliderOf(*e0, pt.m_index0);
+      Collider* c1 = fixed1 ? fixed1 : colliderOf(*e1, pt.m_index1);
       if (!c0 || !c1 || c0 == c1) continue;
       const bool flip = c1->id() < c0->id();
       Collider* a = flip ? c1 : c0;
@@ -632,16 +650,19 @@ void PhysicsWorld::CollectContacts() {
         pair->b = b;
         pair->trigger = trig;
         pair->touching = false;
+        pair->firstContact = uint32_t(points.size());
         glm::vec3 p = ToGlm(pt.getPositionWorldOnB());
         glm::vec3 v0 = pointVel(*e0, p), v1 = pointVel(*e1, p);
         pair->relVel = flip ? v0 - v1 : v1 - v0;
       }
       pair->touching |= touching;
-      if (!trig && pair->contacts.size() < 4) {
+      // Points of one pair are kept only while they come in a run (one manifold): up to four.
+      if (!trig && pair->numContacts < 4 && pair->firstContact + pair->numContacts == points.size()) {
         // Bullet's normal points from body 1 towards body 0.
         glm::vec3 nrm = ToGlm(pt.m_normalWorldOnB);
-        pair->contacts.push_back({ToGlm(flip ? pt.getPositionWorldOnA() : pt.getPositionWorldOnB()),
-                                  flip ? -nrm : nrm, pt.getDistance()});
+        points.push_back({ToGlm(flip ? pt.getPositionWorldOnA() : pt.getPositionWorldOnB()), flip ? -nrm : nrm,
+                          pt.getDistance()});
+        ++pair->numContacts;
       }
     }
   }
@@ -680,7 +701,8 @@ void PhysicsWorld::CollectContacts() {
   };
   auto enterOf = [&](const Impl::Pair& c) {
     enters.push_back({c.trigger ? Impl::Event::TriggerEnter : Impl::Event::CollisionEnter, c.key, c.a, c.b, c.relVel,
-                      c.contacts});
+                      std::vector<ContactPoint>(points.begin() + c.firstContact,
+                                                points.begin() + c.firstContact + c.numContacts)});
   };
   while (i < prev.size() || j < cur.size()) {
     if (j == cur.size() || (i < prev.size() && prev[i].key < cur[j].key)) {

@@ -162,7 +162,9 @@ void VehicleController::Step(float dt) {
   float frontZ = -1e9f, rearZ = 1e9f;
   for (auto& r : wheels)
     if (auto* w = r.get()) {
-      w->localMount = t->InverseTransformPoint(w->transform()->position());
+      Transform* wt = w->transform();
+      // A mount right under the car (the usual build) needs no matrix inverse.
+      w->localMount = wt->parent() == t ? wt->localPosition * 1.0f : t->InverseTransformPoint(wt->position());
       if (w->def.front) frontZ = std::max(frontZ, w->localMount.z);
       else rearZ = std::min(rearZ, w->localMount.z);
     }
