@@ -7,9 +7,8 @@
 #   BENCH vehicle_step_us
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
-build=${1:-$root/build}
-peers=${PEERS_DIR:-$root/../../shared/peers}
-[ -d "$peers" ] || peers=/work/shared/peers
+build=${1:-${BUILD:-$root/build}}
+peers=${PEERS:-${PEERS_DIR:-$root/../shared/peers}}
 ours=$build/bench/physics/tv_physics_bench
 [ -x "$ours" ] || { echo "missing $ours: configure with -DTORQUEVILLE_BENCH=ON and build" >&2; exit 2; }
 tmp=$(mktemp -d); trap 'rm -rf "$tmp"' EXIT
