@@ -21,8 +21,10 @@
 #include "platform/io/AppDataFolder.h"
 #include "platform/io/AssetFolder.h"
 #include "platform/io/DataFolder.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/script/ScriptDriver.h"
 #include "platform/store/Store.h"
+#include "platform/vehicle/VehicleSettings.h"
 
 namespace tv {
 
@@ -153,6 +155,9 @@ int RunApp(int argc, char** argv, std::ostream& out, std::ostream& err) {
   engine.Provide<Renderer>(renderer.get());
   engine.Provide<Screen>(static_cast<Screen*>(renderer.get()));
   engine.AddSystem(renderer.get());
+  PhysicsWorld physics(engine);  // provides itself and steps inside every fixed step
+  VehicleSettings vehicleSettings;
+  engine.Provide<VehicleSettings>(&vehicleSettings);
 
   content::RegisterScenes(engine);
   std::string first = opt.scene.empty() ? content::kFirstScene : opt.scene;
