@@ -7,6 +7,7 @@
 #include "platform/core/Engine.h"
 #include "platform/render/Renderer.h"
 #include "platform/tween/TweenAnimation.h"
+#include "platform/vehicle/VehicleSettings.h"
 
 namespace tv {
 
@@ -166,7 +167,8 @@ void Settings_Handler::CheckAllSettings() {
 
 void Settings_Handler::SetControllerType(int type) {
   controllerType_ = type;
-  if (SteeringInput* s = engine().Get<SteeringInput>()) s->SetMobileControllerType(type);
+  if (VehicleSettings* vs = engine().Get<VehicleSettings>())
+    vs->mobileController = static_cast<VehicleSettings::MobileController>(type);
 }
 
 void Settings_Handler::Tint(const Ref<Image>& img, bool chosen) {

@@ -4,7 +4,6 @@
 // re-applied whenever a panel starts.
 #include <string>
 
-#include "game/shell/SettingsLinks.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/Component.h"
 #include "platform/ui/Image.h"
@@ -26,7 +25,7 @@ class Settings_Handler : public Component {
 
   inline static Ref<Settings_Handler> instance;
 
-  // The steering method handed to the vehicle layer, for every scene's car (global).
+  // The steering method last handed to the vehicle settings (global: every scene's car).
   static int MobileControllerType() { return controllerType_; }
   // The renderer quality level last applied (5 high, 3 medium, 1 low).
   static int AppliedQualityLevel() { return qualityLevel_; }
