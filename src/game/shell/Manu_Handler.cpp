@@ -233,11 +233,11 @@ void Manu_Handler::BackSound() { CallOn("Garage_Customization", "PlayBackClick")
 
 void Manu_Handler::ReshowCar() {
   CallOn("VehicleSelection", "SpawnVehicle");
-  CallOn("ShowroomCamera", "InitialPosition");
+  CallOn("UltimateGarageCam", "InitialPosition");
 }
 
 void Manu_Handler::Target(const Ref<Transform>& t) {
-  if (t) CallOn("ShowroomCamera", "SetMainTarget", t->gameObject()->name());
+  if (t) CallOn("UltimateGarageCam", "SetMainTarget", t->gameObject()->name());
 }
 
 int Manu_Handler::StuntLevelCount() const {
@@ -402,7 +402,7 @@ void Manu_Handler::InspectVehicle_Btn() {
   Hide(GarageScreens);
   Hide(GarageMainPanel);
   CallOn("Garage_Customization", "DiableAllVehicleButtonTicks");
-  CallOn("ShowroomCamera", "SetAutomated", false);
+  CallOn("UltimateGarageCam", "SetAutomated", false);
   ApplyFOVSettings(30);
 }
 
@@ -413,8 +413,8 @@ void Manu_Handler::InspectVehicleBack_Btn() {
   Hide(CarUnlockedCam);
   Hide(VehicleInspectPanel);
   Hide(VehicleUnlockedPanel);
-  CallOn("ShowroomCamera", "InitialPosition");
-  CallOn("ShowroomCamera", "SetAutomated", true);
+  CallOn("UltimateGarageCam", "InitialPosition");
+  CallOn("UltimateGarageCam", "SetAutomated", true);
   ApplyFOVSettings(40);
   StatsDelay(0.5f);
 }
