@@ -447,10 +447,12 @@ void BuildSettings(Builder& b, GameObject* canvas, Manu_Handler* m, const MenuCo
 }
 
 void BuildExit(Builder& b, GameObject* canvas, Manu_Handler* m) {
-  GameObject* panel = b.Panel("Exit_Panel", canvas, false, Flow{{240, 56}, 2, true, {50, -60}});
+  GameObject* panel = b.Panel("Exit_Panel", canvas, false, Flow{{240, 56}, 2, true, {55, -120}});
   b.Place(panel, {0.5f, 0.5f}, {0, 0}, {600, 260});
   m->Exit_Panel = panel;
-  b.Label("ExitQuestion", panel, "Do you want to quit?");
+  GameObject* question = b.Loose("ExitQuestion", panel);
+  b.Place(question, {0.5f, 1}, {0, -40}, {500, 40});
+  question->AddComponent<Text>()->text = "Do you want to quit?";
   m->ExitPanel_TopBar_ToEnable = b.Loose("ExitPanel_TopBar_ToEnable", panel, false);
   b.Place(m->ExitPanel_TopBar_ToEnable.get(), {0, 0}, {0, 0}, {0, 0});
   b.ScaleTween(m->ExitPanel_TopBar_ToEnable.get(), "Open", 0.8f, 1.0f)->autoPlay = true;
@@ -475,9 +477,11 @@ void BuildProfile(Builder& b, GameObject* canvas, Manu_Handler* m, const MenuCon
   b.Btn("ViewPrivacy", privacy, "Privacy Policy", m, "ViewPrivacy");
   b.Btn("AcceptPrivacy", privacy, "Accept", m, "AcceptPrivacy");
 
-  GameObject* avatars = b.Panel("avatarPanel", canvas, false, Flow{{140, 140}, 4, true, {100, -60}});
+  GameObject* avatars = b.Panel("avatarPanel", canvas, false, Flow{{140, 140}, 4, true, {340, -90}});
   m->avatarPanel = avatars;
-  b.Label("AvatarTitle", avatars, "Choose your avatar");
+  GameObject* avatarTitle = b.Loose("AvatarTitle", avatars);
+  b.Place(avatarTitle, {0.5f, 1}, {0, -30}, {600, 40});
+  avatarTitle->AddComponent<Text>()->text = "Choose your avatar";
   for (int i = 0; i < int(c.avatars.size()); ++i) {
     Button* btn = b.Btn("AvatarBtn_" + std::to_string(i), avatars, "", m, "AvatrSelect", i);
     Image* picture = btn->GetComponent<Image>();
