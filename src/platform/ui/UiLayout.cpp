@@ -37,6 +37,13 @@ void Walk(GameObject* o, const UiRect& parent, const UiRect& clip, Pass& p, bool
   UiElement e{o, ToPixels(rect, p), clip, p.scale};
   p.out.push_back(e);
 
+  // A slider's own graphics follow its value before they are laid out.
+  if (auto* s = o->GetComponent<Slider>()) {
+    float n = std::clamp(s->normalizedValue(), 0.0f, 1.0f);
+    if (s->fillImage) s->fillImage->fillAmount = n;
+    if (s->handleRect) s->handleRect->anchorMin.x = s->handleRect->anchorMax.x = n;
+  }
+
   auto& children = o->transform()->children();
   if (auto* list = o->GetComponent<ScrollList>(); list && list->isActiveAndEnabled()) {
     UiRect inner = clip.Intersect(e.rect);
