@@ -30,8 +30,13 @@ UiRect ToPixels(const UiRect& r, const Pass& p) {
   return {r.x * p.scale, p.screenH - (r.y + r.h) * p.scale, r.w * p.scale, r.h * p.scale};
 }
 
-// What the default flow arranges: an interactable widget or a label.
-bool IsFlowWidget(GameObject* o) { return UiHandlerOn(o) || o->GetComponent<Text>(); }
+// What the default flow arranges: an interactable widget, or a label that is not a panel (a
+// background Image with children: a panel carrying its own title still fills its parent).
+bool IsFlowWidget(GameObject* o) {
+  if (UiHandlerOn(o)) return true;
+  if (!o->GetComponent<Text>()) return false;
+  return !(o->GetComponent<Image>() && !o->transform()->children().empty());
+}
 
 // The flow cells of the children of `o` (inside `rect`) that have no RectTransform: one per
 // child, set only for the children that flow.

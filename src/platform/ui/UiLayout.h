@@ -11,7 +11,8 @@
 //     units, kFlowSpacing apart, in rows from the top-left (kFlowPadding in from the edges),
 //     wrapping to the next row when the parent is full, the grid centred across the parent.
 //     Only active children take cells, in child order; rows that do not fit run on below;
-//   - everything else fills its parent: panels (an Image with children), plain pictures,
+//   - everything else fills its parent: panels (an Image with children, even with a Text on
+//     them, unless they are interactable), plain pictures,
 //     groups, and what sits inside a widget (a button's caption fills the button);
 //   - items of a ScrollList are stacked by the list (see ScrollList.h).
 #include <glm/glm.hpp>

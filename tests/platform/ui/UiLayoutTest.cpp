@@ -162,6 +162,12 @@ TEST_F(UiFixture, WidgetsWithoutRectTransformsFlowInsteadOfCoveringEachOther) {
   }
   // A widget with a RectTransform stays where it says, outside the flow.
   GameObject* placed = Box("PlacedBtn", {1, 0}, {-10, 10}, {100, 40});
+  // A panel with its own title text is still a panel: it fills, and its label flows inside it.
+  GameObject* sheet = t.world.CreateObject("Sheet", canvas->transform());
+  sheet->AddComponent<Image>()->raycastTarget = false;
+  sheet->AddComponent<Text>()->text = "Sheet";
+  GameObject* note = t.world.CreateObject("Note", sheet->transform());
+  note->AddComponent<Text>()->text = "note";
 
   struct Case {
     glm::vec2 screen;
@@ -202,6 +208,9 @@ TEST_F(UiFixture, WidgetsWithoutRectTransformsFlowInsteadOfCoveringEachOther) {
       before[i] += 1;
       EXPECT_EQ(clicks, before) << "a click at cell " << i << " pressed that button only";
     }
+    EXPECT_EQ(rectOf(sheet), (UiRect{0, 0, c.screen.x, c.screen.y}));
+    EXPECT_NEAR(rectOf(note).y, kFlowPadding * s, 0.01f);  // the first cell of the sheet's own flow
+    EXPECT_NEAR(rectOf(note).w, kFlowCell.x * s, 0.01f);
     UiRect p = rectOf(placed);
     EXPECT_NEAR(p.x + p.w, c.screen.x - 10 * s, 0.01f);
   }
