@@ -3,6 +3,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "content/SceneBuilders.h"
+#include "content/UiBuilder.h"
 #include "game/data/Keys.h"
 #include "game/shell/LoadingImage.h"
 #include "game/shell/LoadingManager.h"
@@ -18,27 +19,28 @@ namespace tv::content {
 
 namespace {
 
-void BuildLoadingPanel(World& w, Transform* canvas) {
-  GameObject* managerObject = w.CreateObject("LoadingManager", canvas);
+void BuildLoadingPanel(World& w, GameObject* canvas) {
+  UiBuilder ui(w);
+  GameObject* managerObject = ui.MakeObject("LoadingManager", canvas);
   auto* manager = managerObject->AddComponent<LoadingManager>();
 
-  GameObject* panel = w.CreateObject("LoadingPanel", canvas);
+  // Over everything else on the canvas, and it stops clicks while a load runs.
+  GameObject* panel = ui.MakePanel("LoadingPanel", canvas, Place::Fill(), {0.05f, 0.05f, 0.08f, 1});
   manager->LoadingPanel = panel;
-  GameObject* picture = w.CreateObject("LoadingPicture", panel->transform());
+  GameObject* picture = ui.MakeObject("LoadingPicture", panel, Place::Fill(0, 200, 0, 0));
   auto* cycler = picture->AddComponent<LoadingscreenImage>();
   cycler->loadingImage = picture->AddComponent<Image>();
   cycler->loadingSprites = {"loading_city", "loading_stunts", "loading_parking"};
   cycler->loadingImage->sprite = cycler->loadingSprites[0];
 
-  GameObject* bar = w.CreateObject("sliderBar", panel->transform());
-  manager->sliderBar = bar->AddComponent<Slider>();
+  manager->sliderBar = ui.MakeSlider("sliderBar", panel, Place::At({0.5f, 0}, {0, 90}, {1100, 30}), false);
   manager->sliderBar->interactable = false;
 
-  GameObject* dots = w.CreateObject("LoadingDots", panel->transform());
+  GameObject* dots = ui.MakeObject("LoadingDots", panel, Place::At({0.5f, 0}, {0, 150}, {150, 30}));
   auto* row = dots->AddComponent<LoadingImage>();
   for (int i = 0; i < 3; ++i) {
-    GameObject* dot = w.CreateObject("Dot_" + std::to_string(i), dots->transform());
-    dot->AddComponent<Image>();
+    GameObject* dot = ui.MakeImage("Dot_" + std::to_string(i), dots, Place::At({0, 0.5f}, {15 + 60.0f * i, 0}, {30, 30}, {0.5f, 0.5f}))
+                          ->gameObject();
     row->Dots.push_back(dot);
   }
   panel->SetActive(false);  // shown when a load starts
@@ -59,10 +61,10 @@ void BuildMainMenu(SceneBuild& b, ContentState& state) {
   light->AddComponent<Light>();
   light->transform()->SetLocalEulerAngles({50, -30, 0});
 
-  GameObject* canvas = w.CreateObject("Canvas");
-  GameObject* title = w.CreateObject("Title", canvas->transform());
-  title->AddComponent<Text>()->text = "Main Menu";
-  BuildLoadingPanel(w, canvas->transform());
+  UiBuilder ui(w);
+  GameObject* canvas = ui.MakeCanvas("Canvas");
+  ui.MakeLabel("Title", canvas, Place::At({0.5f, 1}, {0, -60}, {1200, 100}), "Main Menu", 64);
+  BuildLoadingPanel(w, canvas);
 
   // The car the player drives, on show: its manager loads and applies its record when enabled.
   const auto& cars = state.garage.garage ? state.garage.garage->Cars : std::vector<Ref<GameObject>>{};
