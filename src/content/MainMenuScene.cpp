@@ -334,7 +334,9 @@ void BuildLevelButton(Builder& b, GameObject* list, Manager* mgr, Manu_Handler* 
   }
   // The unlock-by-video button is the sixth child of the level button.
   while (o->transform()->childCount() < 5) b.Place(b.Obj("Frame", o), {0, 0}, {0, 0}, {0, 0});
-  b.Btn("rewardedLevelBtn", o, "Watch to unlock")->gameObject()->SetActive(false);
+  GameObject* unlock = b.Btn("rewardedLevelBtn", o, "Watch to unlock")->gameObject();
+  unlock->AddComponent<RectTransform>()->Stretch();  // covers the locked level it opens
+  unlock->SetActive(false);
   mgr->missions.push_back(entry);
 }
 
