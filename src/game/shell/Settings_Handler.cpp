@@ -100,8 +100,7 @@ void Settings_Handler::RestartLabel(const Ref<Text>& label) {
 
 void Settings_Handler::ApplyQuality(int choice) {
   if (GraphicsQuality_Text) GraphicsQuality_Text->text = kQualityLabels[choice];
-  qualityLevel_ = kQualityLevels[choice];
-  if (Renderer* r = engine().Get<Renderer>()) r->quality().SetQualityLevel(qualityLevel_, true);
+  if (Renderer* r = engine().Get<Renderer>()) r->quality().SetQualityLevel(kQualityLevels[choice], true);
 }
 
 void Settings_Handler::SetQuality() {
@@ -166,7 +165,6 @@ void Settings_Handler::CheckAllSettings() {
 // [SECTION] steering ------------------------------------------------------------------------------
 
 void Settings_Handler::SetControllerType(int type) {
-  controllerType_ = type;
   if (VehicleSettings* vs = engine().Get<VehicleSettings>())
     vs->mobileController = static_cast<VehicleSettings::MobileController>(type);
 }

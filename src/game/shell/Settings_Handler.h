@@ -25,11 +25,6 @@ class Settings_Handler : public Component {
 
   inline static Ref<Settings_Handler> instance;
 
-  // The steering method last handed to the vehicle settings (global: every scene's car).
-  static int MobileControllerType() { return controllerType_; }
-  // The renderer quality level last applied (5 high, 3 medium, 1 low).
-  static int AppliedQualityLevel() { return qualityLevel_; }
-
   void OnStart() override;
   void RegisterOperations() override;
 
@@ -59,9 +54,6 @@ class Settings_Handler : public Component {
   void Tint(const Ref<Image>& img, bool chosen);
   void Restart(const Ref<GameObject>& anim, std::string_view id);
   void RestartLabel(const Ref<Text>& label);
-
-  inline static int controllerType_ = TouchScreen;
-  inline static int qualityLevel_ = 5;
 };
 
 }  // namespace tv

@@ -113,7 +113,6 @@ TEST_F(SettingsTest, FirstStartStoresTheSliderVolumesAndChoosesArrowsOnce) {
   EXPECT_EQ(store->GetInt("Tilt"), 1);
   EXPECT_EQ(store->GetInt("Arrows"), 0);
   EXPECT_EQ(vehicle.mobileController, VehicleSettings::MobileController::Gyro);
-  EXPECT_EQ(Settings_Handler::MobileControllerType(), Settings_Handler::Tilt);
   EXPECT_EQ(s->tilt_img->color, Green());
   EXPECT_FLOAT_EQ(s->MusicVol_Sider->value(), 0.5f);
   EXPECT_FLOAT_EQ(store->GetFloat("MusicVol"), 0.5f);
