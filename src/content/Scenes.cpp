@@ -12,7 +12,7 @@ void RegisterScenes(Engine& engine) {
   auto state = std::make_shared<ContentState>();
   engine.scenes().Register(scenes::Boot, [state](SceneBuild& b) { BuildBoot(b, *state); });
   engine.scenes().Register(scenes::MainMenu, [state](SceneBuild& b) { BuildMainMenu(b, *state); });
-  RegisterTestTrack(engine);
+  engine.scenes().Register("TestTrack", [state](SceneBuild& b) { BuildTestTrack(b, *state); });
 }
 
 }  // namespace tv::content
