@@ -32,6 +32,12 @@ int LayerOf(const Entry& e) {
   return l >= 0 && l < kLayerCount ? l : 0;
 }
 
+// Static, or a body Bullet has put to sleep: its pose did not change in the last step.
+bool Resting(const btCollisionObject& o, const Entry& e) {
+  if (e.kind == Entry::Static) return true;
+  return e.kind == Entry::Body && o.getActivationState() == ISLAND_SLEEPING;
+}
+
 }  // namespace
 
 struct PhysicsWorld::Impl : btOverlapFilterCallback {
@@ -72,7 +78,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     glm::vec3 relVel{0};
     std::vector<ContactPoint> contacts;
   };
-  std::vector<Event> events;
+  std::vector<Event> events, dispatching, enters, stays;  // buffers kept between steps
 
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
     const Entry* e0 = EntryOf(static_cast<btCollisionObject*>(p0->m_clientObject));
@@ -596,6 +602,7 @@ void PhysicsWorld::CollectContacts() {
   cur.clear();
   auto& points = impl_->points;
   points.clear();
+  auto& prev = impl_->previous;
   btDispatcher& d = impl_->dispatcher;
   const int n = d.getNumManifolds();
   auto colliderOf = [](const Entry& e, int index) -> Collider* {
@@ -627,6 +634,19 @@ void PhysicsWorld::CollectContacts() {
     };
     Collider* fixed0 = single(*e0);
     Collider* fixed1 = single(*e1);
+    // Solids at rest on both sides (static, or a sleeping body: neither moved this step) touch
+    // exactly as they did: carry the previous step's pair over without reading the points.
+    if (!trig && fixed0 && fixed1 && fixed0 != fixed1 && Resting(*man->getBody0(), *e0) && Resting(*man->getBody1(), *e1)) {
+      const bool flip = fixed1->id() < fixed0->id();
+      uint64_t key = flip ? (uint64_t(fixed1->id()) << 32) | fixed0->id() : (uint64_t(fixed0->id()) << 32) | fixed1->id();
+      auto it = std::lower_bound(prev.begin(), prev.end(), key, [](const Impl::Pair& p, uint64_t k) { return p.key < k; });
+      if (it != prev.end() && it->key == key) {
+        cur.push_back(*it);
+        cur.back().firstContact = uint32_t(points.size());
+        cur.back().numContacts = 0;  // points are only handed out with an enter, which a carried pair never has
+        continue;
+      }
+    }
     for (int i = 0; i < np; ++i) {
       const btManifoldPoint& pt = man->getContactPoint(i);
       // Triggers count penetrating points only; solids also note points just apart (see below).
@@ -670,7 +690,6 @@ void PhysicsWorld::CollectContacts() {
   // Duplicates (a pair seen through two manifolds) merge. A solid pair held only by near points
   // stays active when it was active; one that is only near keeps the velocity it approached
   // with, since Bullet's solver starts slowing it before the points penetrate.
-  auto& prev = impl_->previous;
   {
     size_t w = 0;
     for (size_t r = 0; r < cur.size(); ++r) {
@@ -695,7 +714,10 @@ void PhysicsWorld::CollectContacts() {
   auto& ev = impl_->events;
   ev.clear();
   size_t i = 0, j = 0;
-  std::vector<Impl::Event> enters, stays;
+  auto& enters = impl_->enters;
+  auto& stays = impl_->stays;
+  enters.clear();
+  stays.clear();
   auto exitOf = [&](const Impl::Pair& p) {
     ev.push_back({p.trigger ? Impl::Event::TriggerExit : Impl::Event::CollisionExit, p.key, p.a, p.b, {}, {}});
   };
@@ -721,6 +743,8 @@ void PhysicsWorld::CollectContacts() {
   }
   for (auto& e : enters) ev.push_back(std::move(e));
   for (auto& e : stays) ev.push_back(std::move(e));
+  enters.clear();
+  stays.clear();
   std::stable_sort(ev.begin(), ev.end(), [](const Impl::Event& x, const Impl::Event& y) { return x.type < y.type; });
   prev.swap(cur);
 }
@@ -751,8 +775,11 @@ void ForEachListener(Collider* self, F&& call) {
 }  // namespace
 
 void PhysicsWorld::DispatchContacts() {
-  std::vector<Impl::Event> events;
-  events.swap(impl_->events);
+  // Hooks may step the world again, so this step's list is moved aside first; the spare
+  // buffer takes its place and both keep their capacity from step to step.
+  std::vector<Impl::Event> events = std::move(impl_->events);
+  impl_->events = std::move(impl_->dispatching);
+  impl_->events.clear();
   for (auto& e : events) {
     Collider* a = e.a.get();
     Collider* b = e.b.get();
@@ -782,6 +809,8 @@ void PhysicsWorld::DispatchContacts() {
       }
     }
   }
+  events.clear();
+  impl_->dispatching = std::move(events);
 }
 
 // ---------------------------------------------------------------- casts
