@@ -38,6 +38,25 @@ bool Resting(const btCollisionObject& o, const Entry& e) {
   return e.kind == Entry::Body && o.getActivationState() == ISLAND_SLEEPING;
 }
 
+// Bullet predicts the pose of every non-static body each step, sleeping ones included (a
+// damping power and a quaternion integration each). A sleeping body has no velocity and its
+// prediction is only read for awake bodies (integration, predictive contacts), so it is skipped;
+// a body woken during the step gets its pose from the integration as before.
+class DynamicsWorld : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+ protected:
+  void predictUnconstraintMotion(btScalar timeStep) override {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+      btRigidBody* body = m_nonStaticRigidBodies[i];
+      if (body->isStaticOrKinematicObject() || !body->isActive()) continue;
+      body->applyDamping(timeStep);
+      body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+    }
+  }
+};
+
 }  // namespace
 
 struct PhysicsWorld::Impl : btOverlapFilterCallback {
@@ -46,7 +65,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
 
   std::vector<Rigidbody*> bodies;      // registration order: deterministic walks
   std::vector<Collider*> triggers;     // triggers with their own object
