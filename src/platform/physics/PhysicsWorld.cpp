@@ -87,7 +87,8 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     uint8_t numContacts = 0;
   };
   std::vector<ContactPoint> points;  // this step's contact points; capacity kept between steps
-  std::vector<Pair> previous, current;
+  std::vector<Pair> previous, current, next;
+  std::vector<uint8_t> carried;  // by index into `previous`: the pair rests unchanged this step
 
   struct Event {
     enum Type : uint8_t { CollisionExit, TriggerExit, CollisionEnter, TriggerEnter, TriggerStay };
@@ -144,6 +145,10 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine), impl_(std::make_un
   impl_->owner = this;
   impl_->world.getPairCache()->setOverlapFilterCallback(impl_.get());
   impl_->world.setGravity(ToBt(gravity_));
+  // Bullet recomputes every object's bounds each step by default. Ours only move while awake or
+  // when the layer moves them itself (teleports, triggers), and it updates their bounds then; a
+  // body gets its bounds once more as it falls asleep (SyncOut).
+  impl_->world.setForceUpdateAllAabbs(false);
   std::fill(std::begin(layerMatrix_), std::end(layerMatrix_), kAllLayers);
   engine_.Provide<PhysicsWorld>(this);
   engine_.AddSystem(this);
@@ -583,7 +588,14 @@ void PhysicsWorld::SyncOut() {
   for (Rigidbody* rb : impl_->bodies) {
     auto& st = *rb->state_;
     btRigidBody* b = st.body.get();
-    if (!b || rb->isKinematic || !b->isActive()) continue;
+    if (!b || rb->isKinematic) continue;
+    if (!b->isActive()) {
+      // Just fell asleep: its last bounds were taken before this step's motion.
+      if (st.awake) impl_->world.updateSingleAabb(b);
+      st.awake = false;
+      continue;
+    }
+    st.awake = true;
     const btTransform& w = b->getWorldTransform();
     glm::quat rot = ToGlm(w.getRotation());
     glm::vec3 pos = ToGlm(w.getOrigin()) - rot * rb->centerOfMass;
@@ -603,6 +615,11 @@ void PhysicsWorld::SyncOut() {
 void PhysicsWorld::Simulate(float dt) {
   if (dt <= 0) return;
   SyncIn(dt);
+  // Solid statics keep their bounds refreshed every step as Bullet's own full update did: it
+  // keeps them among the broadphase's moving proxies, and the order of its pairs (so the
+  // simulation, bit for bit) depends on that. Sleeping bodies and triggers are left alone.
+  for (Collider* c : impl_->statics)
+    if (c->state_->object) impl_->world.updateSingleAabb(c->state_->object);
   impl_->world.stepSimulation(dt, 0);
   ++steps_;
   SyncOut();
@@ -617,11 +634,13 @@ void PhysicsWorld::Simulate(float dt) {
 }
 
 void PhysicsWorld::CollectContacts() {
-  auto& cur = impl_->current;
+  auto& cur = impl_->current;  // pairs read from the points this step
   cur.clear();
   auto& points = impl_->points;
   points.clear();
   auto& prev = impl_->previous;
+  auto& carried = impl_->carried;
+  carried.assign(prev.size(), 0);
   btDispatcher& d = impl_->dispatcher;
   const int n = d.getNumManifolds();
   auto colliderOf = [](const Entry& e, int index) -> Collider* {
@@ -654,15 +673,14 @@ void PhysicsWorld::CollectContacts() {
     Collider* fixed0 = single(*e0);
     Collider* fixed1 = single(*e1);
     // Solids at rest on both sides (static, or a sleeping body: neither moved this step) touch
-    // exactly as they did: carry the previous step's pair over without reading the points.
+    // exactly as they did: the previous step's pair is carried over without reading the points,
+    // and it raises no event.
     if (!trig && fixed0 && fixed1 && fixed0 != fixed1 && Resting(*man->getBody0(), *e0) && Resting(*man->getBody1(), *e1)) {
       const bool flip = fixed1->id() < fixed0->id();
       uint64_t key = flip ? (uint64_t(fixed1->id()) << 32) | fixed0->id() : (uint64_t(fixed0->id()) << 32) | fixed1->id();
       auto it = std::lower_bound(prev.begin(), prev.end(), key, [](const Impl::Pair& p, uint64_t k) { return p.key < k; });
       if (it != prev.end() && it->key == key) {
-        cur.push_back(*it);
-        cur.back().firstContact = uint32_t(points.size());
-        cur.back().numContacts = 0;  // points are only handed out with an enter, which a carried pair never has
+        carried[size_t(it - prev.begin())] = 1;
         continue;
       }
     }
@@ -746,6 +764,10 @@ void PhysicsWorld::CollectContacts() {
                                                 points.begin() + c.firstContact + c.numContacts)});
   };
   while (i < prev.size() || j < cur.size()) {
+    if (i < prev.size() && carried[i]) {  // a carried key never comes from the points too
+      ++i;
+      continue;
+    }
     if (j == cur.size() || (i < prev.size() && prev[i].key < cur[j].key)) {
       if (prev[i].active) exitOf(prev[i]);
       ++i;
@@ -765,7 +787,17 @@ void PhysicsWorld::CollectContacts() {
   enters.clear();
   stays.clear();
   std::stable_sort(ev.begin(), ev.end(), [](const Impl::Event& x, const Impl::Event& y) { return x.type < y.type; });
-  prev.swap(cur);
+  // Next step's previous pairs: the carried ones with this step's, in key order.
+  auto& next = impl_->next;
+  next.clear();
+  size_t c = 0;
+  for (size_t k = 0; k < prev.size(); ++k) {
+    if (!carried[k]) continue;
+    while (c < cur.size() && cur[c].key < prev[k].key) next.push_back(cur[c++]);
+    next.push_back(prev[k]);
+  }
+  next.insert(next.end(), cur.begin() + long(c), cur.end());
+  prev.swap(next);
 }
 
 void PhysicsWorld::DropPairsOf(uint32_t id) {

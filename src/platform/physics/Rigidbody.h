@@ -96,6 +96,7 @@ class Rigidbody : public Component {
     // What was applied, to notice field changes.
     RigidbodyDef applied;
     bool inWorld = false;
+    bool awake = true;  // as SyncOut last saw it
     // Pose last written to / read from the transform: a different transform means a teleport.
     glm::vec3 syncedPos{0};
     glm::quat syncedRot{1, 0, 0, 0};
