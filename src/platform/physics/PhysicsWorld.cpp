@@ -938,6 +938,78 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
   }
 };
 
+// Ray against a box, exactly (slabs in the box's frame): the common ground and chassis shape,
+// which Bullet's general convex cast only approaches by iteration, at many times the cost.
+// False (not handled) when the ray starts inside the box; the general cast decides then.
+bool RayBox(const btVector3& from, const btVector3& to, const btCollisionObject& o, const btBoxShape& box,
+            btScalar* fraction, btVector3* normal, bool* handled) {
+  const btTransform& t = o.getWorldTransform();
+  const btVector3 lo = t.invXform(from);
+  const btVector3 d = t.getBasis().transpose() * (to - from);
+  const btVector3 h = box.getHalfExtentsWithMargin();
+  btScalar tNear = -BT_LARGE_FLOAT, tFar = BT_LARGE_FLOAT;
+  int axis = -1;
+  for (int i = 0; i < 3; ++i) {
+    if (std::abs(d[i]) < btScalar(1e-12)) {
+      if (lo[i] < -h[i] || lo[i] > h[i]) return *handled = true, false;
+      continue;
+    }
+    btScalar a = (-h[i] - lo[i]) / d[i], b = (h[i] - lo[i]) / d[i];
+    if (a > b) std::swap(a, b);
+    if (a > tNear) tNear = a, axis = i;
+    tFar = std::min(tFar, b);
+    if (tNear > tFar || tFar < 0) return *handled = true, false;
+  }
+  if (axis < 0 || tNear < 0) return *handled = false, false;  // inside, or a degenerate ray
+  *handled = true;
+  if (tNear > 1) return false;
+  btVector3 n(0, 0, 0);
+  n[axis] = d[axis] > 0 ? -1 : 1;
+  *fraction = tNear;
+  *normal = t.getBasis() * n;
+  return true;
+}
+
+// Walks the broadphase along a ray like Bullet's own ray test, with the exact box test above.
+struct RayWalk : btBroadphaseRayCallback {
+  btVector3 from, to;
+  btTransform fromT, toT;
+  btCollisionWorld::RayResultCallback* cb;
+  RayWalk(const btVector3& f, const btVector3& t, btCollisionWorld::RayResultCallback* c) : from(f), to(t), cb(c) {
+    fromT.setIdentity();
+    fromT.setOrigin(f);
+    toT.setIdentity();
+    toT.setOrigin(t);
+    btVector3 dir = (t - f).normalized();
+    for (int i = 0; i < 3; ++i) {
+      m_rayDirectionInverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+      m_signs[i] = m_rayDirectionInverse[i] < 0;
+    }
+    m_lambda_max = dir.dot(t - f);
+  }
+  bool process(const btBroadphaseProxy* proxy) override {
+    if (cb->m_closestHitFraction == btScalar(0)) return false;
+    auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    if (!cb->needsCollision(o->getBroadphaseHandle())) return true;
+    const btCollisionShape* shape = o->getCollisionShape();
+    if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+      btScalar f;
+      btVector3 n;
+      bool handled;
+      bool hit = RayBox(from, to, *o, *static_cast<const btBoxShape*>(shape), &f, &n, &handled);
+      if (handled) {
+        if (hit && f < cb->m_closestHitFraction) {
+          btCollisionWorld::LocalRayResult r(o, nullptr, n, f);
+          cb->addSingleResult(r, true);
+        }
+        return true;
+      }
+    }
+    btCollisionWorld::rayTestSingle(fromT, toT, o, shape, o->getWorldTransform(), *cb);
+    return true;
+  }
+};
+
 }  // namespace
 
 // Resolves the collider a cast hit, including a part of a body's compound shape.
@@ -969,7 +1041,8 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
   cb.mask = layerMask;
   cb.triggers = triggers;
   cb.ignore = ignore;
-  impl_->world.rayTest(cb.from, cb.to, cb);
+  RayWalk walk(cb.from, cb.to, &cb);
+  impl_->broadphase.rayTest(cb.from, cb.to, walk);
   if (!cb.object) return false;
   if (hit) {
     *hit = RaycastHit{};
