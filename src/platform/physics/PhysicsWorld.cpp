@@ -501,7 +501,11 @@ void PhysicsWorld::SyncIn(float dt) {
     btRigidBody* b = st.body.get();
     if (!b) continue;
     const RigidbodyDef& ap = st.applied;
-    if (ap.isKinematic != rb->isKinematic || ap.centerOfMass != rb->centerOfMass) {
+    const RigidbodyDef now{rb->mass, rb->drag, rb->angularDrag, rb->useGravity, rb->isKinematic,
+                           rb->canSleep, rb->constraints, rb->centerOfMass};
+    if (now == ap) {
+      // Nothing changed: the usual case.
+    } else if (ap.isKinematic != rb->isKinematic || ap.centerOfMass != rb->centerOfMass) {
       RebuildBody(rb);
       b = st.body.get();
     } else {
@@ -533,8 +537,7 @@ void PhysicsWorld::SyncIn(float dt) {
         if (rb->canSleep) b->forceActivationState(ACTIVE_TAG);
         else b->forceActivationState(DISABLE_DEACTIVATION);
       }
-      st.applied = RigidbodyDef{rb->mass, rb->drag, rb->angularDrag, rb->useGravity, rb->isKinematic,
-                                rb->canSleep, rb->constraints, rb->centerOfMass};
+      st.applied = now;
     }
     Transform* t = rb->transform();
     glm::vec3 pos = t->position();
@@ -641,6 +644,7 @@ void PhysicsWorld::CollectContacts() {
   auto& prev = impl_->previous;
   auto& carried = impl_->carried;
   carried.assign(prev.size(), 0);
+  size_t hint = 0;
   btDispatcher& d = impl_->dispatcher;
   const int n = d.getNumManifolds();
   auto colliderOf = [](const Entry& e, int index) -> Collider* {
@@ -678,9 +682,14 @@ void PhysicsWorld::CollectContacts() {
     if (!trig && fixed0 && fixed1 && fixed0 != fixed1 && Resting(*man->getBody0(), *e0) && Resting(*man->getBody1(), *e1)) {
       const bool flip = fixed1->id() < fixed0->id();
       uint64_t key = flip ? (uint64_t(fixed1->id()) << 32) | fixed0->id() : (uint64_t(fixed0->id()) << 32) | fixed1->id();
-      auto it = std::lower_bound(prev.begin(), prev.end(), key, [](const Impl::Pair& p, uint64_t k) { return p.key < k; });
+      // Manifolds keep their order from step to step, so the pair after the last one found is
+      // usually the one; search only when it is not.
+      auto it = hint < prev.size() && prev[hint].key == key
+                    ? prev.begin() + long(hint)
+                    : std::lower_bound(prev.begin(), prev.end(), key, [](const Impl::Pair& p, uint64_t k) { return p.key < k; });
       if (it != prev.end() && it->key == key) {
-        carried[size_t(it - prev.begin())] = 1;
+        hint = size_t(it - prev.begin());
+        carried[hint++] = 1;
         continue;
       }
     }

@@ -36,6 +36,8 @@ struct RigidbodyDef {
   bool canSleep = true;       // false: never deactivates (the player's car)
   uint8_t constraints = 0;    // RigidbodyConstraints, world axes
   glm::vec3 centerOfMass{0};  // local offset of the centre of mass from the object's origin
+
+  bool operator==(const RigidbodyDef&) const = default;
 };
 
 class Rigidbody : public Component {
