@@ -175,6 +175,16 @@ void PhysicsWorld::SetGravity(const glm::vec3& g) {
     if (auto* b = rb->state_->body.get(); b && rb->useGravity && !rb->isKinematic) b->setGravity(ToBt(g));
 }
 
+int PhysicsWorld::solverIterations() const { return impl_->world.getSolverInfo().m_numIterations; }
+
+void PhysicsWorld::SetSolverIterations(int iterations) {
+  if (iterations < 1 || iterations > 100) {
+    engine_.log().Warningf("Physics: {} solver iterations is outside 1..100; keeping {}", iterations, solverIterations());
+    return;
+  }
+  impl_->world.getSolverInfo().m_numIterations = iterations;
+}
+
 void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
   if (a < 0 || b < 0 || a >= kLayerCount || b >= kLayerCount) {
     engine_.log().Warningf("IgnoreLayerCollision: layer out of range ({}, {})", a, b);

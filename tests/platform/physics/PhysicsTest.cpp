@@ -65,6 +65,16 @@ TEST(Physics, SettingsChangedAfterCreationApply) {
   EXPECT_NEAR(a->transform()->position().y, y, 1e-3);
 }
 
+TEST(Physics, SolverIterationsStayInTheirRange) {
+  PhysicsScene s;
+  EXPECT_EQ(s.physics.solverIterations(), 10);
+  s.physics.SetSolverIterations(4);
+  EXPECT_EQ(s.physics.solverIterations(), 4);
+  for (int bad : {0, -3, 1000}) s.physics.SetSolverIterations(bad);
+  EXPECT_EQ(s.physics.solverIterations(), 4);
+  EXPECT_EQ(s.engine.log().Count("solver iterations is outside 1..100"), 3u);
+}
+
 TEST(Physics, BodiesSleepUnlessTheyMustNot) {
   PhysicsScene s;
   s.Ground();
