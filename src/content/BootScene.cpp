@@ -17,10 +17,8 @@
 
 namespace tv::content {
 
-void BuildBoot(SceneBuild& b, ContentState& state) {
-  World& w = b.world;
+void BuildGarageObjects(World& w, ContentState& state) {
   Engine& engine = w.engine();
-
   Catalogue catalogue;
   if (AssetFolder* assets = engine.Get<AssetFolder>()) catalogue = LoadCatalogue(*assets, engine.log());
   else engine.log().Error("Boot: no content folder; the garage is empty");
@@ -33,6 +31,11 @@ void BuildBoot(SceneBuild& b, ContentState& state) {
   handler->garageData = state.garage.garage;
   handler->PathName = catalogue.saveFolder;
   data->AddComponent<Vehicles_Data_Container>()->vehicle = state.garage.entries;
+}
+
+void BuildBoot(SceneBuild& b, ContentState& state) {
+  World& w = b.world;
+  BuildGarageObjects(w, state);
 
   GameObject* ads = w.CreateObject("AdsManager");
   ads->AddComponent<AdsManager>();

@@ -1,14 +1,21 @@
 #include "content/CarModels.h"
 
+#include <algorithm>
+#include <cmath>
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "game/data/StandInVehicle.h"
 #include "game/data/TireWidth.h"
 #include "game/data/VehicleCustomization.h"
 #include "game/data/VehicleDataManager.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/World.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/vehicle/VehicleController.h"
+#include "platform/vehicle/WheelCollider.h"
 
 namespace tv::content {
 
@@ -64,43 +71,90 @@ GameObject* BuildRim(World& w, const RimSpec& spec, std::shared_ptr<Material> ri
   return root;
 }
 
+// A looped engine note: a low saw with its octave, exactly 110 cycles in one second so the loop
+// joins without a click. The controller bends its pitch with the rpm.
+std::shared_ptr<AudioClip> EngineTone() {
+  constexpr int kRate = 22050;
+  constexpr float kBase = 110;
+  std::vector<float> samples(kRate);
+  for (int i = 0; i < kRate; ++i) {
+    float t = float(i) / kRate;
+    float saw = 2 * (t * kBase - std::floor(t * kBase + 0.5f));
+    float octave = std::sin(glm::two_pi<float>() * 2 * kBase * t);
+    samples[i] = 0.25f * saw + 0.12f * octave;
+  }
+  return AudioClip::FromSamples("EngineTone", kRate, 1, std::move(samples));
+}
+
+// Handling the car model carries before a driving mode writes its own: mass from its footprint,
+// springs that sag about 8 cm under it.
+constexpr float kRefFootprint = 4.2f * 1.8f;  // m², the 1200 kg reference car
+constexpr float kRefMass = 1200;              // kg
+constexpr float kSag = 0.08f;                 // m of static spring travel
+
 GameObject* BuildCar(World& w, const CarEntry& entry, const std::shared_ptr<VehicleData>& record, const Vehicle& shared,
-                     const std::shared_ptr<Material>& tyre) {
+                     const std::shared_ptr<Material>& tyre, const std::shared_ptr<AudioClip>& engineTone) {
   const CarModelSpec& m = entry.model;
   GameObject* root = w.CreateObject("Car_" + record->recordName);
   root->SetActive(false);
-  auto* controller = root->AddComponent<StandInVehicleController>();
+  float r = m.wheelRadius;
+  float bodyHeight = m.height * 0.55f;
+  float mass = std::clamp(kRefMass * m.length * m.width / kRefFootprint, 600.0f, 3500.0f);
+
+  auto* body = root->AddComponent<Rigidbody>();
+  RigidbodyDef bodyDef;
+  bodyDef.mass = mass;
+  bodyDef.canSleep = false;
+  bodyDef.isKinematic = true;  // parked until a driving scene unparks its copy
+  bodyDef.centerOfMass = {0, r + 0.15f, 0};  // low: no tipping in hard turns
+  body->Apply(bodyDef);
+  auto* chassis = root->AddComponent<BoxCollider>();
+  chassis->size = {m.width, bodyHeight, m.length};
+  chassis->center = {0, r + bodyHeight * 0.5f, 0};
+  chassis->material.friction = 0.5f;
+  auto* controller = root->AddComponent<VehicleController>();
+  controller->SetEnabled(false);  // parked (see SetParked)
+  auto* sound = root->AddComponent<AudioSource>();
+  sound->clip = engineTone;
+  sound->loop = true;
+  sound->volume = 0.35f;
+  controller->engineSound = sound;
   auto* custom = root->AddComponent<VehicleCustomization>();
   auto* manager = root->AddComponent<VehicleDataManager>();
   manager->data = record;
   manager->vehicleCustomization = custom;
 
-  float r = m.wheelRadius;
-  float bodyHeight = m.height * 0.55f;
   Part(w, "Body", root->transform(), Mesh::Box({m.width, bodyHeight, m.length}), shared.BodyMaterial,
        {0, r + bodyHeight * 0.5f, 0});
   Part(w, "Cabin", root->transform(), Mesh::Box({m.width * 0.85f, m.height - bodyHeight, m.length * 0.5f}), shared.BodyMaterial,
        {0, r + bodyHeight + (m.height - bodyHeight) * 0.5f, -m.length * 0.05f});
 
+  WheelDef wheel;
+  wheel.radius = r;
+  float scale = mass / kRefMass;
+  wheel.spring = mass * 9.81f * 0.25f / kSag;
+  wheel.damperCompression *= scale;
+  wheel.damperRelaxation *= scale;
+  wheel.maxSuspensionForce *= scale;
+  wheel.inertia *= scale;
   struct Corner {
     const char* tag;
     float x, z;
-    Ref<StandInWheelCollider> StandInVehicleController::*slot;
   };
-  const Corner corners[] = {{"FL", -1, 1, &StandInVehicleController::FrontLeftWheelCollider},
-                            {"FR", 1, 1, &StandInVehicleController::FrontRightWheelCollider},
-                            {"RL", -1, -1, &StandInVehicleController::RearLeftWheelCollider},
-                            {"RR", 1, -1, &StandInVehicleController::RearRightWheelCollider}};
+  const Corner corners[] = {{"FL", -1, 1}, {"FR", 1, 1}, {"RL", -1, -1}, {"RR", 1, -1}};
   GameObject* wheelsRoot = w.CreateObject("Wheels", root->transform());
   for (const Corner& c : corners) {
     glm::vec3 at{c.x * (m.width * 0.5f - 0.12f), r, c.z * m.length * 0.34f};
     GameObject* model = Part(w, std::string("Wheel_") + c.tag, wheelsRoot->transform(), Mesh::Wheel(r, 0.22f), tyre, at);
+    // The collider sits at the suspension's mount, its rest length above the wheel's centre.
     GameObject* colliderObject = w.CreateObject(std::string("WheelCollider_") + c.tag, root->transform());
-    colliderObject->transform()->localPosition = at;
-    auto* collider = colliderObject->AddComponent<StandInWheelCollider>();
-    collider->radius = r;
-    collider->wheelModel = model;
-    controller->*c.slot = collider;
+    colliderObject->transform()->localPosition = at + glm::vec3(0, wheel.suspensionRestLength, 0);
+    auto* collider = colliderObject->AddComponent<WheelCollider>();
+    collider->def = wheel;
+    collider->def.front = collider->def.steered = c.z > 0;
+    collider->suspensionLength = wheel.suspensionRestLength;
+    collider->wheelModel = model->transform();
+    controller->wheels.emplace_back(collider);
   }
 
   GameObject* spoilers = w.CreateObject("Spoilers", root->transform());
@@ -139,6 +193,7 @@ BuiltGarage BuildGarage(World& world, const Catalogue& catalogue) {
   auto rimPaint = Material::Make("RimPaint", {0.75f, 0.75f, 0.75f, 1});
   for (const RimSpec& spec : catalogue.rims) g.wheels.push_back({BuildRim(world, spec, rimPaint, out.tireMaterial), spec.price});
 
+  auto engineTone = EngineTone();
   for (const CarEntry& entry : catalogue.cars) {
     Vehicle v;
     v.Name = entry.record.VehicleName;
@@ -152,7 +207,7 @@ BuiltGarage BuildGarage(World& world, const Catalogue& catalogue) {
     v.BodyMaterial->mainTexture = v.defaultTexture;
     auto record = std::make_shared<VehicleData>(entry.record);
     out.records.push_back(record);
-    g.Cars.push_back(BuildCar(world, entry, record, v, out.tireMaterial));
+    g.Cars.push_back(BuildCar(world, entry, record, v, out.tireMaterial, engineTone));
     out.entries.push_back(std::move(v));
   }
   return out;

@@ -2,9 +2,10 @@
 // Builds the catalogue's car and rim models from simple shapes as inactive templates that live
 // through scene changes, with the materials every copy of a car shares.
 //
-// A car template: body and cabin, four wheel models with their wheel colliders (on the stand-in
-// vehicle controller), spoiler and skooper parts (hidden), a VehicleDataManager holding the
-// car's record. A rim template: the rim and one tyre per width step (TireWidth).
+// A car template: a parked drivable car (Rigidbody, chassis box, VehicleController with four
+// raycast wheel colliders and an engine sound), body and cabin, four wheel models, spoiler and
+// skooper parts (hidden), a VehicleDataManager holding the car's record. Copies on show stay
+// parked; a driving scene calls VehicleController::SetParked(false) on its copy. A rim template: the rim and one tyre per width step (TireWidth).
 #include <memory>
 #include <vector>
 

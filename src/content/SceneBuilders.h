@@ -10,7 +10,10 @@ struct ContentState {
   BuiltGarage garage;
 };
 
+// The garage catalogue's models and the run-long Data_Info_Handler with the vehicle container.
+void BuildGarageObjects(World& w, ContentState& state);
 void BuildBoot(SceneBuild& b, ContentState& state);
+void BuildTestTrack(SceneBuild& b, ContentState& state);
 void BuildMainMenu(SceneBuild& b, ContentState& state);
 void BuildDrivingPlaceholder(SceneBuild& b);
 

@@ -9,9 +9,7 @@ namespace content {
 // The scene the game starts in.
 inline constexpr const char* kFirstScene = scenes::Boot;
 
-void RegisterScenes(Engine& engine);
-// The car-physics proving ground, "TestTrack" (TestTrackScene.cpp).
-void RegisterTestTrack(Engine& engine);
+void RegisterScenes(Engine& engine);  // the car-physics proving ground "TestTrack" included
 
 }  // namespace content
 }  // namespace tv

@@ -1,9 +1,18 @@
 // "TestTrack": a drivable proving ground for the car physics (--scene TestTrack). Flat ground,
 // two ramps, a slalom of cones, a low-friction patch and a trigger gate that logs crossings.
-// Keys: arrows / WASD steer, drive and brake (brake at a stop reverses), Space handbrake, Shift boost.
-#include "content/Scenes.h"
+// The player's car of the garage ("PlayerVehicleID") is driven with the city set-up.
+// Keys: arrows / WASD steer, drive and brake (brake at a stop reverses), Space handbrake, Shift boost,
+// C (gamepad Y) the next car of the catalogue, V (gamepad X) the next driving mode's set-up.
+#include <array>
+
+#include "content/SceneBuilders.h"
+#include "game/city/VehicleHandling.h"
+#include "game/data/Data_Info_Handler.h"
+#include "game/data/Keys.h"
+#include "game/data/VehicleDataManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
+#include "platform/input/Input.h"
 #include "platform/physics/physics.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
@@ -41,7 +50,94 @@ class TimingGate : public Component {
   }
 };
 
-void BuildTestTrack(SceneBuild& b) {
+// Spawns the catalogue's cars on the start line and switches between them and between the
+// driving modes' set-ups, so drive type, aids and top speed can be felt side by side.
+class TestTrackDriver : public Component {
+ public:
+  enum class Mode { City, Parking, Stunts };
+  std::vector<Ref<GameObject>> cars;  // the garage's templates, car-index order
+  int carIndex = 0;
+  Mode mode = Mode::City;
+  Ref<VehicleSceneManager> sceneManager;
+  Ref<VehicleCamera> vehicleCamera;
+  Ref<Text> speedText, carInfo;
+  Ref<GameObject> current;
+  glm::vec3 start{0, 0.3f, 0};
+
+  void RegisterOperations() override {
+    Op("NextCar", &TestTrackDriver::NextCar);
+    Op("NextMode", &TestTrackDriver::NextMode);
+  }
+  void OnFrame() override {
+    Input* in = engine().Get<Input>();
+    if (!in) return;
+    bool padNextCar = in->GamepadControl("Y") > 0.5f, padNextMode = in->GamepadControl("X") > 0.5f;
+    if (in->GetKeyDown("C") || (padNextCar && !padNextCar_)) NextCar();
+    if (in->GetKeyDown("V") || (padNextMode && !padNextMode_)) NextMode();
+    padNextCar_ = padNextCar;
+    padNextMode_ = padNextMode;
+  }
+  void NextCar() {
+    if (cars.empty()) return;
+    carIndex = (carIndex + 1) % int(cars.size());
+    Spawn();
+  }
+  void NextMode() {
+    mode = Mode((int(mode) + 1) % 3);
+    Spawn();
+  }
+
+  // Replaces the car on the track by a fresh copy of car `carIndex` with the mode's set-up.
+  void Spawn() {
+    if (carIndex < 0 || carIndex >= int(cars.size()) || !cars[carIndex]) {
+      log().Warningf("TestTrack: car {} is not in the garage", carIndex);
+      return;
+    }
+    if (GameObject* old = current.get()) {
+      old->SetActive(false);  // gone from the physics world before the next step
+      world().Destroy(old);
+    }
+    GameObject* car = world().Instantiate(*cars[carIndex]);
+    car->transform()->localPosition = start;
+    car->transform()->localRotation = glm::quat(1, 0, 0, 0);
+    car->SetActive(true);
+    current = car;
+    auto* vc = car->GetComponent<VehicleController>();
+    if (!vc) {
+      log().Warningf("TestTrack: {} has no vehicle controller", car->name());
+      return;
+    }
+    vc->SetParked(false);
+    auto* manager = car->GetComponent<VehicleDataManager>();
+    const VehicleData* record = manager ? manager->data.get() : nullptr;
+    static constexpr std::array<const char*, 3> kModes{"city", "parking", "stunts"};
+    if (mode == Mode::Stunts) {
+      game::VehicleHandling::UpdateVehicle_Physics_Stunts(car, record, log());
+    } else if (!record) {
+      log().Warningf("TestTrack: {} has no record; it drives with its model's own handling", car->name());
+    } else if (mode == Mode::City) {
+      game::VehicleHandling::UpdateVehicle_Physics_City(*vc, *record);
+    } else {
+      game::VehicleHandling::UpdateVehicle_Physics_Parking(*vc, *record);
+    }
+    if (auto* m = sceneManager.get()) m->RegisterPlayerVehicle(vc);
+    if (auto* cam = vehicleCamera.get()) cam->playerCar = vc;
+    vc->speedText = speedText;
+    static constexpr std::array<const char*, 4> kDrives{"front-wheel", "rear-wheel", "all-wheel", "biased"};
+    std::string aids = std::string(vc->ABS ? " ABS" : "") + (vc->TCS ? " TCS" : "") + (vc->ESP ? " ESP" : "");
+    std::string info = fmt::format("{} ({} set-up): {} drive, {:.0f} km/h, aids:{}", record ? record->VehicleName : car->name(),
+                                   kModes[int(mode)], kDrives[int(vc->driveType) & 3], vc->maxSpeed, aids.empty() ? " none" : aids);
+    if (auto* label = carInfo.get()) label->text = info;
+    log().Info("TestTrack: " + info);
+  }
+
+ private:
+  bool padNextCar_ = false, padNextMode_ = false;
+};
+
+}  // namespace
+
+void BuildTestTrack(SceneBuild& b, ContentState& state) {
   World& w = b.world;
   Engine& engine = w.engine();
   if (!engine.Get<PhysicsWorld>()) engine.log().Warning("TestTrack: no physics world; the car will not move");
@@ -71,29 +167,16 @@ void BuildTestTrack(SceneBuild& b) {
 
   GameObject* manager = w.CreateObject("VehicleSceneManager");
   auto* vsm = manager->AddComponent<VehicleSceneManager>();
-  VehicleBlueprint bp;
-  bp.name = "PlayerCar";
-  GameObject* car = BuildVehicle(w, bp, {0, 1, 0});
-  auto* vc = car->GetComponent<VehicleController>();
-  // A city-like set-up so drive type, aids and top speed can be felt and switched.
-  vc->driveType = DriveType::AWD;
-  vc->maxEngineTorque = 1000;
-  vc->maxEngineTorqueAtRPM = 4500;
-  vc->minEngineRPM = 2000;
-  vc->maxSpeed = 200;
-  vc->brakeTorque = 4000;
-  vc->downForce = 100;
-  vc->ABS = true;
-  vc->useDamage = false;
-  vsm->RegisterPlayerVehicle(vc);
 
   GameObject* canvas = w.CreateObject("Canvas");
   GameObject* label = w.CreateObject("SpeedText", canvas->transform());
-  vc->speedText = label->AddComponent<Text>();
+  auto* speedText = label->AddComponent<Text>();
+  GameObject* infoLabel = w.CreateObject("CarInfo", canvas->transform());
+  auto* carInfo = infoLabel->AddComponent<Text>();
+  carInfo->fontSize = 20;
 
   GameObject* rig = w.CreateObject("PlayerCamera");
   auto* cam = rig->AddComponent<VehicleCamera>();
-  cam->playerCar = vc;
   GameObject* lens = w.CreateObject("Main Camera", rig->transform());
   lens->SetTag("MainCamera");
   lens->AddComponent<Camera>();
@@ -104,10 +187,24 @@ void BuildTestTrack(SceneBuild& b) {
   GameObject* sun = w.CreateObject("Sun");
   sun->transform()->SetLocalEulerAngles({50, -30, 0});
   sun->AddComponent<Light>();
+
+  // Started straight from the command line the boot scene never ran: build the garage here.
+  if (!state.garage.garage) BuildGarageObjects(w, state);
+  auto* driver = w.CreateObject("TestTrackDriver")->AddComponent<TestTrackDriver>();
+  driver->cars = state.garage.garage->Cars;
+  driver->sceneManager = vsm;
+  driver->vehicleCamera = cam;
+  driver->speedText = speedText;
+  driver->carInfo = carInfo;
+  Store* store = engine.Get<Store>();
+  int index = store ? keys::Get(*store, keys::PlayerVehicleID) : 0;
+  if (index < 0 || index >= int(driver->cars.size())) {
+    engine.log().Warningf("TestTrack: PlayerVehicleID {} is not a car of the garage; driving car 0", index);
+    index = 0;
+  }
+  driver->carIndex = index;
+  if (driver->cars.empty()) engine.log().Warning("TestTrack: the garage has no cars");
+  else driver->Spawn();
 }
-
-}  // namespace
-
-void RegisterTestTrack(Engine& engine) { engine.scenes().Register("TestTrack", BuildTestTrack); }
 
 }  // namespace tv::content

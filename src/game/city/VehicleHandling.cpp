@@ -21,19 +21,19 @@ void Common(VehicleController& car) {
 
 }  // namespace
 
-void VehicleHandling::ApplyBreakes(VehicleController& car, int breakes, bool otherSwitchesAllOff) {
+void VehicleHandling::ApplyBreakes(VehicleController& car, Breaking breakes, bool otherSwitchesAllOff) {
   // Only the named aid is switched on; nothing is switched off except by the stunt rule.
   switch (breakes) {
-    case 0: car.ABS = true; break;
-    case 1: car.TCS = true; break;
-    case 2: car.ESP = true; break;
+    case Breaking::ABS: car.ABS = true; break;
+    case Breaking::TCS: car.TCS = true; break;
+    case Breaking::ESP: car.ESP = true; break;
     default:
       if (otherSwitchesAllOff) car.ABS = car.TCS = car.ESP = false;
       break;
   }
 }
 
-void VehicleHandling::UpdateVehicle_Physics_City(VehicleController& car, const HandlingRecord& record) {
+void VehicleHandling::UpdateVehicle_Physics_City(VehicleController& car, const VehicleData& record) {
   Common(car);
   car.driveType = DriveType::AWD;
   car.maxEngineTorque = 1000;
@@ -43,7 +43,7 @@ void VehicleHandling::UpdateVehicle_Physics_City(VehicleController& car, const H
   ApplyBreakes(car, record.Breakes, false);
 }
 
-void VehicleHandling::UpdateVehicle_Physics_Parking(VehicleController& car, const HandlingRecord& record) {
+void VehicleHandling::UpdateVehicle_Physics_Parking(VehicleController& car, const VehicleData& record) {
   Common(car);
   car.driveType = DriveType::FWD;
   car.maxEngineTorque = 250;
@@ -54,7 +54,7 @@ void VehicleHandling::UpdateVehicle_Physics_Parking(VehicleController& car, cons
   ApplyBreakes(car, record.Breakes, false);
 }
 
-VehicleController* VehicleHandling::UpdateVehicle_Physics_Stunts(GameObject* currentPlayer, const HandlingRecord* record,
+VehicleController* VehicleHandling::UpdateVehicle_Physics_Stunts(GameObject* currentPlayer, const VehicleData* record,
                                                                  Log& log) {
   if (!currentPlayer) return nullptr;
   auto* car = currentPlayer->GetComponent<VehicleController>();

@@ -169,7 +169,7 @@ void VehicleDataManager::AdjustVehicleUpgradeLevels() {
 
 void VehicleDataManager::CheckWheels() {
   if (!data) return;
-  car = GetComponent<StandInVehicleController>();
+  car = GetComponent<VehicleController>();
   if (!car) {
     log().Warningf("CheckWheels: {} has no vehicle controller", gameObject()->name());
     return;
@@ -183,8 +183,9 @@ void VehicleDataManager::CheckWheels() {
   data->SelectedWheel = {wheel, data->SavedRim_index + 1};
   wheels.clear();
 
-  for (StandInWheelCollider* collider : car->AllWheelColliders()) {
-    GameObject* model = collider->wheelModel.get();
+  for (auto& colliderRef : car->wheels) {
+    WheelCollider* collider = colliderRef.get();
+    GameObject* model = collider && collider->wheelModel ? collider->wheelModel->gameObject() : nullptr;
     if (!model) continue;
     if (auto* r = model->GetComponent<MeshRenderer>()) r->SetEnabled(false);
     for (Transform* child : model->transform()->children()) child->gameObject()->SetActive(false);
@@ -199,9 +200,8 @@ void VehicleDataManager::CheckWheels() {
 
   glm::vec3 extents = RendererExtents(*wheel);
   float radius = std::max({extents.x, extents.y, extents.z});
-  for (auto* w : {car->FrontLeftWheelCollider.get(), car->FrontRightWheelCollider.get(), car->RearLeftWheelCollider.get(),
-                  car->RearRightWheelCollider.get()})
-    if (w) w->radius = radius;
+  for (auto& w : car->wheels)
+    if (w) w->def.radius = radius;
 
   const glm::vec3* scales[] = {&ScaleLevel_0, &ScaleLevel_1, &ScaleLevel_2, &ScaleLevel_3};
   for (auto& copy : wheels) {

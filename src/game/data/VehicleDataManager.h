@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "game/data/GarageData.h"
-#include "game/data/StandInVehicle.h"
 #include "game/data/VehicleCustomization.h"
 #include "game/data/VehicleData.h"
 #include "game/data/VehicleSaveFile.h"
 #include "platform/core/Component.h"
+#include "platform/vehicle/VehicleController.h"
 
 namespace tv {
 
@@ -62,7 +62,7 @@ class VehicleDataManager : public Component {
   Task WheelsAfterDelay();
 
   std::shared_ptr<GarageData> garageData;
-  Ref<StandInVehicleController> car;
+  Ref<VehicleController> car;
   Ref<GameObject> wheel;
   std::string Path;
 };

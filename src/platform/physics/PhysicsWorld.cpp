@@ -32,6 +32,31 @@ int LayerOf(const Entry& e) {
   return l >= 0 && l < kLayerCount ? l : 0;
 }
 
+// Static, or a body Bullet has put to sleep: its pose did not change in the last step.
+bool Resting(const btCollisionObject& o, const Entry& e) {
+  if (e.kind == Entry::Static) return true;
+  return e.kind == Entry::Body && o.getActivationState() == ISLAND_SLEEPING;
+}
+
+// Bullet predicts the pose of every non-static body each step, sleeping ones included (a
+// damping power and a quaternion integration each). A sleeping body has no velocity and its
+// prediction is only read for awake bodies (integration, predictive contacts), so it is skipped;
+// a body woken during the step gets its pose from the integration as before.
+class DynamicsWorld : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+ protected:
+  void predictUnconstraintMotion(btScalar timeStep) override {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+      btRigidBody* body = m_nonStaticRigidBodies[i];
+      if (body->isStaticOrKinematicObject() || !body->isActive()) continue;
+      body->applyDamping(timeStep);
+      body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+    }
+  }
+};
+
 }  // namespace
 
 struct PhysicsWorld::Impl : btOverlapFilterCallback {
@@ -40,7 +65,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
 
   std::vector<Rigidbody*> bodies;      // registration order: deterministic walks
   std::vector<Collider*> triggers;     // triggers with their own object
@@ -62,7 +87,8 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     uint8_t numContacts = 0;
   };
   std::vector<ContactPoint> points;  // this step's contact points; capacity kept between steps
-  std::vector<Pair> previous, current;
+  std::vector<Pair> previous, current, next;
+  std::vector<uint8_t> carried;  // by index into `previous`: the pair rests unchanged this step
 
   struct Event {
     enum Type : uint8_t { CollisionExit, TriggerExit, CollisionEnter, TriggerEnter, TriggerStay };
@@ -72,7 +98,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     glm::vec3 relVel{0};
     std::vector<ContactPoint> contacts;
   };
-  std::vector<Event> events;
+  std::vector<Event> events, dispatching, enters, stays;  // buffers kept between steps
 
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
     const Entry* e0 = EntryOf(static_cast<btCollisionObject*>(p0->m_clientObject));
@@ -119,6 +145,10 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine), impl_(std::make_un
   impl_->owner = this;
   impl_->world.getPairCache()->setOverlapFilterCallback(impl_.get());
   impl_->world.setGravity(ToBt(gravity_));
+  // Bullet recomputes every object's bounds each step by default. Ours only move while awake or
+  // when the layer moves them itself (teleports, triggers), and it updates their bounds then; a
+  // body gets its bounds once more as it falls asleep (SyncOut).
+  impl_->world.setForceUpdateAllAabbs(false);
   std::fill(std::begin(layerMatrix_), std::end(layerMatrix_), kAllLayers);
   engine_.Provide<PhysicsWorld>(this);
   engine_.AddSystem(this);
@@ -143,6 +173,16 @@ void PhysicsWorld::SetGravity(const glm::vec3& g) {
   impl_->world.setGravity(ToBt(g));
   for (Rigidbody* rb : impl_->bodies)
     if (auto* b = rb->state_->body.get(); b && rb->useGravity && !rb->isKinematic) b->setGravity(ToBt(g));
+}
+
+int PhysicsWorld::solverIterations() const { return impl_->world.getSolverInfo().m_numIterations; }
+
+void PhysicsWorld::SetSolverIterations(int iterations) {
+  if (iterations < 1 || iterations > 100) {
+    engine_.log().Warningf("Physics: {} solver iterations is outside 1..100; keeping {}", iterations, solverIterations());
+    return;
+  }
+  impl_->world.getSolverInfo().m_numIterations = iterations;
 }
 
 void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
@@ -471,7 +511,11 @@ void PhysicsWorld::SyncIn(float dt) {
     btRigidBody* b = st.body.get();
     if (!b) continue;
     const RigidbodyDef& ap = st.applied;
-    if (ap.isKinematic != rb->isKinematic || ap.centerOfMass != rb->centerOfMass) {
+    const RigidbodyDef now{rb->mass, rb->drag, rb->angularDrag, rb->useGravity, rb->isKinematic,
+                           rb->canSleep, rb->constraints, rb->centerOfMass};
+    if (now == ap) {
+      // Nothing changed: the usual case.
+    } else if (ap.isKinematic != rb->isKinematic || ap.centerOfMass != rb->centerOfMass) {
       RebuildBody(rb);
       b = st.body.get();
     } else {
@@ -503,8 +547,7 @@ void PhysicsWorld::SyncIn(float dt) {
         if (rb->canSleep) b->forceActivationState(ACTIVE_TAG);
         else b->forceActivationState(DISABLE_DEACTIVATION);
       }
-      st.applied = RigidbodyDef{rb->mass, rb->drag, rb->angularDrag, rb->useGravity, rb->isKinematic,
-                                rb->canSleep, rb->constraints, rb->centerOfMass};
+      st.applied = now;
     }
     Transform* t = rb->transform();
     glm::vec3 pos = t->position();
@@ -558,7 +601,14 @@ void PhysicsWorld::SyncOut() {
   for (Rigidbody* rb : impl_->bodies) {
     auto& st = *rb->state_;
     btRigidBody* b = st.body.get();
-    if (!b || rb->isKinematic || !b->isActive()) continue;
+    if (!b || rb->isKinematic) continue;
+    if (!b->isActive()) {
+      // Just fell asleep: its last bounds were taken before this step's motion.
+      if (st.awake) impl_->world.updateSingleAabb(b);
+      st.awake = false;
+      continue;
+    }
+    st.awake = true;
     const btTransform& w = b->getWorldTransform();
     glm::quat rot = ToGlm(w.getRotation());
     glm::vec3 pos = ToGlm(w.getOrigin()) - rot * rb->centerOfMass;
@@ -578,6 +628,11 @@ void PhysicsWorld::SyncOut() {
 void PhysicsWorld::Simulate(float dt) {
   if (dt <= 0) return;
   SyncIn(dt);
+  // Solid statics keep their bounds refreshed every step as Bullet's own full update did: it
+  // keeps them among the broadphase's moving proxies, and the order of its pairs (so the
+  // simulation, bit for bit) depends on that. Sleeping bodies and triggers are left alone.
+  for (Collider* c : impl_->statics)
+    if (c->state_->object) impl_->world.updateSingleAabb(c->state_->object);
   impl_->world.stepSimulation(dt, 0);
   ++steps_;
   SyncOut();
@@ -592,10 +647,14 @@ void PhysicsWorld::Simulate(float dt) {
 }
 
 void PhysicsWorld::CollectContacts() {
-  auto& cur = impl_->current;
+  auto& cur = impl_->current;  // pairs read from the points this step
   cur.clear();
   auto& points = impl_->points;
   points.clear();
+  auto& prev = impl_->previous;
+  auto& carried = impl_->carried;
+  carried.assign(prev.size(), 0);
+  size_t hint = 0;
   btDispatcher& d = impl_->dispatcher;
   const int n = d.getNumManifolds();
   auto colliderOf = [](const Entry& e, int index) -> Collider* {
@@ -627,6 +686,23 @@ void PhysicsWorld::CollectContacts() {
     };
     Collider* fixed0 = single(*e0);
     Collider* fixed1 = single(*e1);
+    // Solids at rest on both sides (static, or a sleeping body: neither moved this step) touch
+    // exactly as they did: the previous step's pair is carried over without reading the points,
+    // and it raises no event.
+    if (!trig && fixed0 && fixed1 && fixed0 != fixed1 && Resting(*man->getBody0(), *e0) && Resting(*man->getBody1(), *e1)) {
+      const bool flip = fixed1->id() < fixed0->id();
+      uint64_t key = flip ? (uint64_t(fixed1->id()) << 32) | fixed0->id() : (uint64_t(fixed0->id()) << 32) | fixed1->id();
+      // Manifolds keep their order from step to step, so the pair after the last one found is
+      // usually the one; search only when it is not.
+      auto it = hint < prev.size() && prev[hint].key == key
+                    ? prev.begin() + long(hint)
+                    : std::lower_bound(prev.begin(), prev.end(), key, [](const Impl::Pair& p, uint64_t k) { return p.key < k; });
+      if (it != prev.end() && it->key == key) {
+        hint = size_t(it - prev.begin());
+        carried[hint++] = 1;
+        continue;
+      }
+    }
     for (int i = 0; i < np; ++i) {
       const btManifoldPoint& pt = man->getContactPoint(i);
       // Triggers count penetrating points only; solids also note points just apart (see below).
@@ -670,7 +746,6 @@ void PhysicsWorld::CollectContacts() {
   // Duplicates (a pair seen through two manifolds) merge. A solid pair held only by near points
   // stays active when it was active; one that is only near keeps the velocity it approached
   // with, since Bullet's solver starts slowing it before the points penetrate.
-  auto& prev = impl_->previous;
   {
     size_t w = 0;
     for (size_t r = 0; r < cur.size(); ++r) {
@@ -695,7 +770,10 @@ void PhysicsWorld::CollectContacts() {
   auto& ev = impl_->events;
   ev.clear();
   size_t i = 0, j = 0;
-  std::vector<Impl::Event> enters, stays;
+  auto& enters = impl_->enters;
+  auto& stays = impl_->stays;
+  enters.clear();
+  stays.clear();
   auto exitOf = [&](const Impl::Pair& p) {
     ev.push_back({p.trigger ? Impl::Event::TriggerExit : Impl::Event::CollisionExit, p.key, p.a, p.b, {}, {}});
   };
@@ -705,6 +783,10 @@ void PhysicsWorld::CollectContacts() {
                                                 points.begin() + c.firstContact + c.numContacts)});
   };
   while (i < prev.size() || j < cur.size()) {
+    if (i < prev.size() && carried[i]) {  // a carried key never comes from the points too
+      ++i;
+      continue;
+    }
     if (j == cur.size() || (i < prev.size() && prev[i].key < cur[j].key)) {
       if (prev[i].active) exitOf(prev[i]);
       ++i;
@@ -721,8 +803,20 @@ void PhysicsWorld::CollectContacts() {
   }
   for (auto& e : enters) ev.push_back(std::move(e));
   for (auto& e : stays) ev.push_back(std::move(e));
+  enters.clear();
+  stays.clear();
   std::stable_sort(ev.begin(), ev.end(), [](const Impl::Event& x, const Impl::Event& y) { return x.type < y.type; });
-  prev.swap(cur);
+  // Next step's previous pairs: the carried ones with this step's, in key order.
+  auto& next = impl_->next;
+  next.clear();
+  size_t c = 0;
+  for (size_t k = 0; k < prev.size(); ++k) {
+    if (!carried[k]) continue;
+    while (c < cur.size() && cur[c].key < prev[k].key) next.push_back(cur[c++]);
+    next.push_back(prev[k]);
+  }
+  next.insert(next.end(), cur.begin() + long(c), cur.end());
+  prev.swap(next);
 }
 
 void PhysicsWorld::DropPairsOf(uint32_t id) {
@@ -751,8 +845,11 @@ void ForEachListener(Collider* self, F&& call) {
 }  // namespace
 
 void PhysicsWorld::DispatchContacts() {
-  std::vector<Impl::Event> events;
-  events.swap(impl_->events);
+  // Hooks may step the world again, so this step's list is moved aside first; the spare
+  // buffer takes its place and both keep their capacity from step to step.
+  std::vector<Impl::Event> events = std::move(impl_->events);
+  impl_->events = std::move(impl_->dispatching);
+  impl_->events.clear();
   for (auto& e : events) {
     Collider* a = e.a.get();
     Collider* b = e.b.get();
@@ -782,6 +879,8 @@ void PhysicsWorld::DispatchContacts() {
       }
     }
   }
+  events.clear();
+  impl_->dispatching = std::move(events);
 }
 
 // ---------------------------------------------------------------- casts
@@ -858,6 +957,78 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
   }
 };
 
+// Ray against a box, exactly (slabs in the box's frame): the common ground and chassis shape,
+// which Bullet's general convex cast only approaches by iteration, at many times the cost.
+// False (not handled) when the ray starts inside the box; the general cast decides then.
+bool RayBox(const btVector3& from, const btVector3& to, const btCollisionObject& o, const btBoxShape& box,
+            btScalar* fraction, btVector3* normal, bool* handled) {
+  const btTransform& t = o.getWorldTransform();
+  const btVector3 lo = t.invXform(from);
+  const btVector3 d = t.getBasis().transpose() * (to - from);
+  const btVector3 h = box.getHalfExtentsWithMargin();
+  btScalar tNear = -BT_LARGE_FLOAT, tFar = BT_LARGE_FLOAT;
+  int axis = -1;
+  for (int i = 0; i < 3; ++i) {
+    if (std::abs(d[i]) < btScalar(1e-12)) {
+      if (lo[i] < -h[i] || lo[i] > h[i]) return *handled = true, false;
+      continue;
+    }
+    btScalar a = (-h[i] - lo[i]) / d[i], b = (h[i] - lo[i]) / d[i];
+    if (a > b) std::swap(a, b);
+    if (a > tNear) tNear = a, axis = i;
+    tFar = std::min(tFar, b);
+    if (tNear > tFar || tFar < 0) return *handled = true, false;
+  }
+  if (axis < 0 || tNear < 0) return *handled = false, false;  // inside, or a degenerate ray
+  *handled = true;
+  if (tNear > 1) return false;
+  btVector3 n(0, 0, 0);
+  n[axis] = d[axis] > 0 ? -1 : 1;
+  *fraction = tNear;
+  *normal = t.getBasis() * n;
+  return true;
+}
+
+// Walks the broadphase along a ray like Bullet's own ray test, with the exact box test above.
+struct RayWalk : btBroadphaseRayCallback {
+  btVector3 from, to;
+  btTransform fromT, toT;
+  btCollisionWorld::RayResultCallback* cb;
+  RayWalk(const btVector3& f, const btVector3& t, btCollisionWorld::RayResultCallback* c) : from(f), to(t), cb(c) {
+    fromT.setIdentity();
+    fromT.setOrigin(f);
+    toT.setIdentity();
+    toT.setOrigin(t);
+    btVector3 dir = (t - f).normalized();
+    for (int i = 0; i < 3; ++i) {
+      m_rayDirectionInverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+      m_signs[i] = m_rayDirectionInverse[i] < 0;
+    }
+    m_lambda_max = dir.dot(t - f);
+  }
+  bool process(const btBroadphaseProxy* proxy) override {
+    if (cb->m_closestHitFraction == btScalar(0)) return false;
+    auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    if (!cb->needsCollision(o->getBroadphaseHandle())) return true;
+    const btCollisionShape* shape = o->getCollisionShape();
+    if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+      btScalar f;
+      btVector3 n;
+      bool handled;
+      bool hit = RayBox(from, to, *o, *static_cast<const btBoxShape*>(shape), &f, &n, &handled);
+      if (handled) {
+        if (hit && f < cb->m_closestHitFraction) {
+          btCollisionWorld::LocalRayResult r(o, nullptr, n, f);
+          cb->addSingleResult(r, true);
+        }
+        return true;
+      }
+    }
+    btCollisionWorld::rayTestSingle(fromT, toT, o, shape, o->getWorldTransform(), *cb);
+    return true;
+  }
+};
+
 }  // namespace
 
 // Resolves the collider a cast hit, including a part of a body's compound shape.
@@ -889,7 +1060,8 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
   cb.mask = layerMask;
   cb.triggers = triggers;
   cb.ignore = ignore;
-  impl_->world.rayTest(cb.from, cb.to, cb);
+  RayWalk walk(cb.from, cb.to, &cb);
+  impl_->broadphase.rayTest(cb.from, cb.to, walk);
   if (!cb.object) return false;
   if (hit) {
     *hit = RaycastHit{};

@@ -6,7 +6,8 @@
 //   2. step        one Bullet step of exactly the fixed delta (no sub-steps, no interpolation)
 //   3. sync out    poses of awake bodies written to their transforms
 //   4. contacts    trigger and collision pairs read from Bullet's contact manifolds (points at
-//                  distance <= 0) and compared with the previous step's pairs
+//                  distance <= 0) and compared with the previous step's pairs; solid pairs with
+//                  both sides at rest (static or asleep) are carried over unread
 //   5. dispatch    hooks called after the step: exits, then enters, then trigger stays; within
 //                  one kind by the pair's collider ids. Nothing is called while Bullet iterates.
 #include <cstdint>
@@ -43,6 +44,10 @@ class PhysicsWorld final : public EngineSystem {
   Engine& engine() const { return engine_; }
   glm::vec3 gravity() const { return gravity_; }
   void SetGravity(const glm::vec3& g);
+  // Contact solver passes per step (Bullet's default, 10). Fewer are cheaper where many bodies
+  // touch at once, at the price of softer stacks; 1..100.
+  int solverIterations() const;
+  void SetSolverIterations(int iterations);
 
   // Layer collision matrix (symmetric). Casts use their own layer masks.
   void IgnoreLayerCollision(int a, int b, bool ignore = true);

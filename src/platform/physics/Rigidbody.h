@@ -36,6 +36,8 @@ struct RigidbodyDef {
   bool canSleep = true;       // false: never deactivates (the player's car)
   uint8_t constraints = 0;    // RigidbodyConstraints, world axes
   glm::vec3 centerOfMass{0};  // local offset of the centre of mass from the object's origin
+
+  bool operator==(const RigidbodyDef&) const = default;
 };
 
 class Rigidbody : public Component {
@@ -96,6 +98,7 @@ class Rigidbody : public Component {
     // What was applied, to notice field changes.
     RigidbodyDef applied;
     bool inWorld = false;
+    bool awake = true;  // as SyncOut last saw it
     // Pose last written to / read from the transform: a different transform means a teleport.
     glm::vec3 syncedPos{0};
     glm::quat syncedRot{1, 0, 0, 0};

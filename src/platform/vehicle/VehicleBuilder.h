@@ -1,7 +1,7 @@
 #pragma once
 // Builds a drivable car from a blueprint: chassis box with its body, four raycast wheels with
-// their models, a steering-wheel model and the controller. The catalogue's car models, tests,
-// benchmarks and the test track all use it.
+// their models, a steering-wheel model and the controller. Tests, benchmarks and AI traffic use
+// it; the catalogue's car models are built from their shapes (content/CarModels).
 #include <glm/glm.hpp>
 #include <string>
 

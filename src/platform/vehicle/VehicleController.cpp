@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
@@ -43,6 +44,18 @@ void VehicleController::OnEnable() {
 
 void VehicleController::OnDisable() {
   if (auto* m = VehicleSceneManager::instance.get()) m->Unregister(this);
+}
+
+void VehicleController::SetParked(bool parked) {
+  if (auto* rb = rigid()) {
+    rb->isKinematic = parked;
+    if (parked) rb->SetVelocity(glm::vec3(0)), rb->SetAngularVelocity(glm::vec3(0));
+  }
+  SetEnabled(!parked);
+  if (AudioSource* s = engineSound.get()) {
+    if (parked) s->Stop();
+    else if (!s->isPlaying()) s->Play();
+  }
 }
 
 float VehicleController::TorqueAt(float rpm) const {
@@ -402,6 +415,11 @@ void VehicleController::OnLateFrame() {
   if (Text* label = speedText.get()) label->text = std::to_string(int(std::lround(std::abs(speed))));
   float span = std::max(maxEngineRPM - minEngineRPM, 1.0f);
   engineSoundPitch = minEnginePitch + (maxEnginePitch - minEnginePitch) * std::clamp((engineRPM - minEngineRPM) / span, 0.0f, 1.0f);
+  if (AudioSource* s = engineSound.get()) {
+    s->pitch = engineRunning ? engineSoundPitch : minEnginePitch;
+    s->mute = !engineRunning;
+    s->volume = 0.35f + 0.4f * std::clamp(throttleInput, 0.0f, 1.0f);
+  }
 }
 
 void VehicleController::OnCollisionEnter(const Collision& c) {

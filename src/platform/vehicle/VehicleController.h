@@ -15,6 +15,7 @@
 
 namespace tv {
 
+class AudioSource;
 class Rigidbody;
 class Text;
 
@@ -56,6 +57,7 @@ class VehicleController : public Component {
   std::vector<Ref<WheelCollider>> wheels;  // found among the children when empty
   Ref<Text> speedText;                     // dashboard speed label, whole km/h
   Ref<Transform> steeringWheel;            // steering-wheel model, turned about its Z axis
+  Ref<AudioSource> engineSound;            // looped engine tone: its pitch follows the rpm
 
   // ---- inputs (0..1; steer -1..1). The player's come from the input axes unless an external
   // controller (the AI driver) writes them.
@@ -74,6 +76,10 @@ class VehicleController : public Component {
   bool ABSAct = false, TCSAct = false, ESPAct = false;  // the aid acted this step
   float yawRateError = 0;     // rad/s, actual minus wanted
   float damage = 0;           // accumulated impact speed above the damage threshold
+
+  // A car on show (menu, garage) stands parked: its body kinematic, the controller off, the
+  // engine silent. A driving scene unparks its copy after showing it.
+  void SetParked(bool parked);
 
   void StartEngine() { engineRunning = true; }
   void KillEngine() { engineRunning = false; }

@@ -9,7 +9,14 @@ namespace {
 
 using test::CarScene;
 
-constexpr int kABS = 0, kTCS = 1, kESP = 2;
+constexpr Breaking kABS = Breaking::ABS, kTCS = Breaking::TCS, kESP = Breaking::ESP;
+
+VehicleData Record(int topSpeed, Breaking breakes) {
+  VehicleData d;
+  d.TopSpeed = topSpeed;
+  d.Breakes = breakes;
+  return d;
+}
 
 struct Aids {
   bool abs, tcs, esp;
@@ -26,7 +33,7 @@ TEST(VehicleHandling, EspCarInTheThreeModes) {
     car.ESP = false;
   };
   model();
-  VehicleHandling::UpdateVehicle_Physics_City(car, {180, kESP});
+  VehicleHandling::UpdateVehicle_Physics_City(car, Record(180, kESP));
   Aids a = AidsOf(car);
   EXPECT_TRUE(!a.abs && !a.tcs && a.esp) << "city: stability control alone";
   EXPECT_EQ(car.driveType, DriveType::AWD);
@@ -34,14 +41,14 @@ TEST(VehicleHandling, EspCarInTheThreeModes) {
   EXPECT_EQ(car.minEngineRPM, 2000);
 
   model();
-  VehicleHandling::UpdateVehicle_Physics_Parking(car, {180, kESP});
+  VehicleHandling::UpdateVehicle_Physics_Parking(car, Record(180, kESP));
   a = AidsOf(car);
   EXPECT_TRUE(a.abs && !a.tcs && a.esp) << "parking: anti-lock braking and stability control";
 
   model();
   ASSERT_EQ(VehicleHandling::UpdateVehicle_Physics_Stunts(s.carObject, nullptr, s.engine.log()), &car);
   model();
-  HandlingRecord rec{180, kESP};
+  VehicleData rec = Record(180, kESP);
   VehicleHandling::UpdateVehicle_Physics_Stunts(s.carObject, &rec, s.engine.log());
   a = AidsOf(car);
   EXPECT_TRUE(!a.abs && a.tcs && a.esp) << "stunts: stability control beside the model's own aid";
@@ -49,7 +56,7 @@ TEST(VehicleHandling, EspCarInTheThreeModes) {
 }
 
 TEST(VehicleHandling, ParkingLimitsEveryCarTo40AndTorqueTo250) {
-  for (HandlingRecord rec : {HandlingRecord{320, kABS}, HandlingRecord{150, kTCS}, HandlingRecord{0, 7}}) {
+  for (const VehicleData& rec : {Record(320, kABS), Record(150, kTCS), Record(0, Breaking(7))}) {
     CarScene s;
     VehicleHandling::UpdateVehicle_Physics_Parking(*s.car, rec);
     EXPECT_EQ(s.car->maxSpeed, 40);
@@ -83,7 +90,7 @@ TEST(VehicleHandling, StuntStartWithoutRecordDrivesAt200WithNoAidsAfterOneWarnin
   EXPECT_EQ(VehicleHandling::UpdateVehicle_Physics_Stunts(s.world.CreateObject("Prop"), nullptr, s.engine.log()), nullptr);
   EXPECT_TRUE(s.engine.log().Lines().empty());
   // An unknown aid in the record switches all three off in stunts only.
-  HandlingRecord odd{150, 9};
+  VehicleData odd = Record(150, Breaking(9));
   car->ABS = true;
   VehicleHandling::UpdateVehicle_Physics_Stunts(s.carObject, &odd, s.engine.log());
   EXPECT_FALSE(car->ABS || car->TCS || car->ESP);

@@ -220,8 +220,9 @@ TEST_F(Garage, WheelsAreFittedScaledAndMirrored) {
   }
   EXPECT_EQ(Record(0).SelectedWheel.object.get(), built.garage->wheels[1].wheel.get());
   // The colliders take the rim model's largest half-size: its tyre radius.
-  auto* controller = car->GetComponent<StandInVehicleController>();
-  for (auto* w : controller->AllWheelColliders()) EXPECT_NEAR(w->radius, 0.40f, 1e-4f);
+  auto* controller = car->GetComponent<VehicleController>();
+  ASSERT_EQ(controller->wheels.size(), 4u);
+  for (auto& w : controller->wheels) EXPECT_NEAR(w->def.radius, 0.40f, 1e-4f);
 }
 
 TEST_F(Garage, ShowingTwiceFitsASecondSetAndHidesTheFirst) {

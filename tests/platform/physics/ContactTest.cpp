@@ -143,5 +143,33 @@ TEST(Contacts, CollisionReportsImpactSpeedThenExit) {
   EXPECT_EQ(ballHooks->unhits, 1);
 }
 
+// Sleepers: their contacts are not re-read while they sleep, nor their bounds recomputed.
+TEST(Contacts, SleepersKeepTheirContactsAndAreStillStruck) {
+  PhysicsScene s;
+  s.Ground();
+  GameObject* sleeper = s.Box("Sleeper", {0, 0.5f, 0}, glm::vec3(1), 10);
+  auto* hooks = sleeper->AddComponent<Listener>();
+  s.Seconds(4);
+  auto* rb = sleeper->GetComponent<Rigidbody>();
+  ASSERT_TRUE(rb->IsSleeping());
+  EXPECT_EQ(hooks->hits, 1) << "it landed once";
+  s.Seconds(2);
+  EXPECT_EQ(hooks->unhits, 0) << "asleep on the ground it stays in contact";
+  EXPECT_EQ(hooks->hits, 1);
+  // A box thrown at it strikes it, wakes it and pushes it.
+  GameObject* thrown = s.Box("Thrown", {-4, 0.5f, 0}, glm::vec3(1), 10);
+  thrown->GetComponent<Rigidbody>()->canSleep = false;
+  s.Frames(1);
+  thrown->GetComponent<Rigidbody>()->SetVelocity({10, 0, 0});
+  s.Seconds(1);
+  EXPECT_EQ(hooks->hits, 2);
+  EXPECT_FALSE(rb->IsSleeping());
+  EXPECT_GT(sleeper->transform()->position().x, 0.5f);
+  // Lifted off the ground while awake, it leaves the ground's contact exactly once.
+  rb->SetVelocity({0, 6, 0});
+  s.Seconds(0.3);
+  EXPECT_EQ(hooks->unhits, 2) << "off the thrown box and off the ground";
+}
+
 }  // namespace
 }  // namespace tv

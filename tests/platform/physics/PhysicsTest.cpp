@@ -65,6 +65,16 @@ TEST(Physics, SettingsChangedAfterCreationApply) {
   EXPECT_NEAR(a->transform()->position().y, y, 1e-3);
 }
 
+TEST(Physics, SolverIterationsStayInTheirRange) {
+  PhysicsScene s;
+  EXPECT_EQ(s.physics.solverIterations(), 10);
+  s.physics.SetSolverIterations(4);
+  EXPECT_EQ(s.physics.solverIterations(), 4);
+  for (int bad : {0, -3, 1000}) s.physics.SetSolverIterations(bad);
+  EXPECT_EQ(s.physics.solverIterations(), 4);
+  EXPECT_EQ(s.engine.log().Count("solver iterations is outside 1..100"), 3u);
+}
+
 TEST(Physics, BodiesSleepUnlessTheyMustNot) {
   PhysicsScene s;
   s.Ground();
@@ -78,6 +88,38 @@ TEST(Physics, BodiesSleepUnlessTheyMustNot) {
   a->GetComponent<Rigidbody>()->AddForce({0, 0, 2000});
   s.Frames(2);
   EXPECT_FALSE(a->GetComponent<Rigidbody>()->IsSleeping());
+}
+
+// Wheels stand on their ray hits: the distance to a box face is exact, tilted boxes and moving
+// bodies included.
+TEST(Physics, RaysHitBoxFacesExactly) {
+  PhysicsScene s;
+  s.Box("Slab", {0, -1, 0}, {400, 2, 400});  // ground-sized: the iterative cast is least exact here
+  GameObject* tilted = s.Box("Tilted", {20, 0, 0}, {4, 1, 4});
+  tilted->transform()->SetLocalEulerAngles({0, 0, 30});
+  GameObject* crate = s.Box("Crate", {-10, 3, 0}, {2, 2, 2}, 5);
+  crate->GetComponent<Rigidbody>()->useGravity = false;
+  s.Frames(1);
+  struct Case {
+    glm::vec3 from, dir;
+    const char* what;
+    float distance;
+    glm::vec3 normal;
+  } cases[] = {
+      {{3.3f, 0.6543f, -2.1f}, {0, -1, 0}, "Slab", 0.6543f, {0, 1, 0}},
+      {{0, 5, 0}, glm::normalize(glm::vec3(1, -1, 0)), "Slab", 5 * std::sqrt(2.0f), {0, 1, 0}},
+      {{20, 3, 0}, {0, -1, 0}, "Tilted", 3 - 0.5f / std::cos(glm::radians(30.0f)), {-0.5f, 0.8660254f, 0}},
+      {{-10, 3, -5}, {0, 0, 1}, "Crate", 4, {0, 0, -1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RaycastHit hit;
+    ASSERT_TRUE(s.physics.Raycast(c.from, c.dir, 50, &hit));
+    EXPECT_EQ(hit.collider->gameObject()->name(), c.what);
+    EXPECT_NEAR(hit.distance, c.distance, 2e-4f);
+    EXPECT_NEAR(glm::distance(hit.normal, c.normal), 0, 1e-3f);
+  }
+  EXPECT_FALSE(s.physics.Raycast({0, 0.5f, 0}, {0, -1, 0}, 0.4f)) << "short of the face";
 }
 
 TEST(Physics, CastsSkipTriggersAndHonourMasks) {
