@@ -1,0 +1,28 @@
+#pragma once
+// An engine on a manual clock with a fresh progress store in a temporary folder, for tests of
+// game components.
+#include <memory>
+
+#include "platform/core/Engine.h"
+#include "platform/store/Store.h"
+#include "support/TempDir.h"
+#include "support/TestEngine.h"
+
+namespace tv::test {
+
+struct GameFixture {
+  TempDir dir;
+  TestEngine t;
+  std::unique_ptr<Store> store;
+  World& world = t.world;
+
+  GameFixture() {
+    Store::Options o;
+    o.checkpointThread = false;
+    store = Store::Open(dir.path / "progress.db", t.engine.log(), o);
+    t.engine.Provide<Store>(store.get());
+  }
+  bool Logged(std::string_view text) { return t.engine.log().Contains(text); }
+};
+
+}  // namespace tv::test
