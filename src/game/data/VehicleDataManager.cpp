@@ -174,21 +174,53 @@ void VehicleDataManager::CheckWheels() {
     log().Warningf("CheckWheels: {} has no vehicle controller", gameObject()->name());
     return;
   }
-  if (!garageData || data->SavedRim_index < 0 || data->SavedRim_index >= int(garageData->wheels.size()) ||
-      !garageData->wheels[data->SavedRim_index].wheel) {
-    log().Warningf("CheckWheels: rim {} is not in the catalogue; the wheels stay as they are", data->SavedRim_index);
+  if (!garageData || garageData->wheels.empty()) {
+    log().Warning("CheckWheels: the catalogue has no rims; the wheels stay as they are");
     return;
   }
-  wheel = garageData->wheels[data->SavedRim_index].wheel;
-  data->SelectedWheel = {wheel, data->SavedRim_index + 1};
-  wheels.clear();
+  // A saved index outside its list fits the default item (index 0); the record keeps its value.
+  int rim = data->SavedRim_index;
+  if (rim < 0 || rim >= int(garageData->wheels.size()) || !garageData->wheels[rim].wheel) {
+    log().Warningf("CheckWheels: rim {} is not in the catalogue; fitting rim 0", rim);
+    rim = 0;
+  }
+  int width = data->SavedTireWidth_index;
+  if (width < 0 || width > 3) {
+    log().Warningf("CheckWheels: tyre width {} is not a width step; fitting width 0", width);
+    width = 0;
+  }
+  wheel = garageData->wheels[rim].wheel;
+  data->SelectedWheel = {wheel, rim + 1};
+  FitWheels(wheel, width);
 
+  auto& tires = GarageCustomizationLink::lastTireAssets;
+  if (tires.tireMaterial) {
+    int t = data->SavedTire_index;
+    size_t count = std::min(tires.TireTextures.size(), tires.TireNormalMap.size());
+    if (t < 0 || t >= int(count)) {
+      log().Warningf("CheckWheels: tyre {} is not in the tyre textures; fitting tyre 0", t);
+      t = 0;
+    }
+    if (count > 0) {
+      tires.tireMaterial->mainTexture = tires.TireTextures[t];
+      tires.tireMaterial->normalMap = tires.TireNormalMap[t];  // a set normal map is what turns normal mapping on
+    }
+  }
+}
+
+bool VehicleDataManager::FitWheels(const Ref<GameObject>& rim, int widthStep) {
+  car = GetComponent<StandInVehicleController>();
+  if (!car || !rim) {
+    log().Warningf("FitWheels: {} has no vehicle controller or no rim model", gameObject()->name());
+    return false;
+  }
+  wheels.clear();
   for (StandInWheelCollider* collider : car->AllWheelColliders()) {
     GameObject* model = collider->wheelModel.get();
     if (!model) continue;
     if (auto* r = model->GetComponent<MeshRenderer>()) r->SetEnabled(false);
     for (Transform* child : model->transform()->children()) child->gameObject()->SetActive(false);
-    GameObject* copy = world().Instantiate(*wheel, model->transform());
+    GameObject* copy = world().Instantiate(*rim, model->transform());
     copy->transform()->SetPosition(model->transform()->position());
     copy->transform()->SetRotation(model->transform()->rotation());
     copy->SetActive(true);
@@ -197,30 +229,22 @@ void VehicleDataManager::CheckWheels() {
     if (mt->localScale.x > 0 && mt->localPosition.x > 0) copy->transform()->localScale.x = -copy->transform()->localScale.x;
   }
 
-  glm::vec3 extents = RendererExtents(*wheel);
+  glm::vec3 extents = RendererExtents(*rim);
   float radius = std::max({extents.x, extents.y, extents.z});
   for (auto* w : {car->FrontLeftWheelCollider.get(), car->FrontRightWheelCollider.get(), car->RearLeftWheelCollider.get(),
                   car->RearRightWheelCollider.get()})
     if (w) w->radius = radius;
+  ScaleWheels(widthStep);
+  return true;
+}
 
+void VehicleDataManager::ScaleWheels(int widthStep) {
   const glm::vec3* scales[] = {&ScaleLevel_0, &ScaleLevel_1, &ScaleLevel_2, &ScaleLevel_3};
   for (auto& copy : wheels) {
     auto* tw = copy ? copy->GetComponent<TireWidth>() : nullptr;
     if (!tw) continue;
     tw->ShowTireWidth();
-    int level = data->SavedTireWidth_index;
-    if (tw->Rim && level >= 0 && level <= 3) tw->Rim->transform()->localScale = *scales[level];
-  }
-
-  auto& tires = GarageCustomizationLink::lastTireAssets;
-  if (tires.tireMaterial) {
-    int t = data->SavedTire_index;
-    if (t >= 0 && t < int(tires.TireTextures.size()) && t < int(tires.TireNormalMap.size())) {
-      tires.tireMaterial->mainTexture = tires.TireTextures[t];
-      tires.tireMaterial->normalMap = tires.TireNormalMap[t];  // a set normal map is what turns normal mapping on
-    } else {
-      log().Warningf("CheckWheels: tyre {} is not in the tyre textures", t);
-    }
+    if (tw->Rim && widthStep >= 0 && widthStep <= 3) tw->Rim->transform()->localScale = *scales[widthStep];
   }
 }
 

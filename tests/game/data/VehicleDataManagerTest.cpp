@@ -249,13 +249,19 @@ TEST_F(Garage, WheelsAreFittedAgainATenthOfASecondAfterTheFirstFrame) {
   EXPECT_FALSE(before->activeSelf());
 }
 
-TEST_F(Garage, OutOfRangeRimLeavesTheWheelsAlone) {
+// Saved indices outside their lists fit the default items with a warning; the record keeps them.
+TEST_F(Garage, OutOfRangeRimAndWidthFitTheDefaults) {
   Record(0).SavedRim_index = 5;
+  Record(0).SavedTireWidth_index = 7;
   GameObject* car = Show(0);
-  EXPECT_TRUE(Manager(car)->wheels.empty());
+  ASSERT_EQ(Manager(car)->wheels.size(), 4u);
+  EXPECT_EQ(Manager(car)->wheels[0]->name(), "RimA");
   EXPECT_TRUE(engine.log().Contains("rim 5"));
-  auto* fl = car->transform()->Find("Wheels/Wheel_FL")->gameObject();
-  EXPECT_TRUE(fl->GetComponent<MeshRenderer>()->enabled());
+  EXPECT_TRUE(engine.log().Contains("tyre width 7"));
+  auto* tw = Manager(car)->wheels[0]->GetComponent<TireWidth>();
+  EXPECT_EQ(tw->Rim->transform()->localScale, glm::vec3(1, 1, 1));
+  EXPECT_TRUE(tw->Width[0]->activeSelf());
+  EXPECT_EQ(Record(0).SavedRim_index, 5);
 }
 
 TEST_F(Garage, SkooperNotAppliedShowsNoneWhateverTheSpoilerSays) {
