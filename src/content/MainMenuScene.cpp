@@ -1,7 +1,5 @@
 // "MainMenu" (placeholder until the main menu is built): the car on show with its record
 // manager, and a LoadingManager with its loading panel so the scene can be left.
-#include <glm/gtc/quaternion.hpp>
-
 #include "content/SceneBuilders.h"
 #include "game/data/Keys.h"
 #include "game/shell/LoadingImage.h"
@@ -64,22 +62,8 @@ void BuildMainMenu(SceneBuild& b, ContentState& state) {
   title->AddComponent<Text>()->text = "Main Menu";
   BuildLoadingPanel(w, canvas->transform());
 
-  // The car the player drives, on show: its manager loads and applies its record when enabled.
-  const auto& cars = state.garage.garage ? state.garage.garage->Cars : std::vector<Ref<GameObject>>{};
-  if (cars.empty()) {
-    engine.log().Warning("MainMenu: the garage has no cars to show");
-    return;
-  }
-  Store* store = engine.Get<Store>();
-  int index = store ? keys::Get(*store, keys::PlayerVehicleID) : 0;
-  if (index < 0 || index >= int(cars.size()) || !cars[index]) {
-    engine.log().Warningf("MainMenu: PlayerVehicleID {} is not a car of the garage; showing car 0", index);
-    index = 0;
-  }
-  if (!cars[index]) return;
-  GameObject* shown = w.Instantiate(*cars[index]);
-  shown->transform()->localRotation = glm::angleAxis(glm::radians(-30.0f), glm::vec3(0, 1, 0));
-  shown->SetActive(true);
+  // The garage: every car on show in turn, the player's car first.
+  BuildGarageScreens(w, state, canvas->transform());
 }
 
 }  // namespace tv::content

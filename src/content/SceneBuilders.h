@@ -12,5 +12,8 @@ struct ContentState {
 
 void BuildBoot(SceneBuild& b, ContentState& state);
 void BuildMainMenu(SceneBuild& b, ContentState& state);
+// The garage screens of "MainMenu", filled into the panels found by name under `canvas` (made
+// when the menu has not built them).
+void BuildGarageScreens(World& w, ContentState& state, Transform* canvas);
 
 }  // namespace tv::content
