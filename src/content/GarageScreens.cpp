@@ -423,6 +423,8 @@ void BuildGarageScreens(World& w, ContentState& state, Transform* canvas) {
   auto* cash = Ui::Need<ShowCash>(balances);
   cash->cash_txt = ui.Label("cash_txt", balances->transform(), "00");
   cash->diamond_txt = ui.Label("diamond_txt", balances->transform(), "00");
+
+  BuildShowroom(w, canvas, *selection, *garage);
 }
 
 }  // namespace tv::content

@@ -4,6 +4,11 @@
 #include "content/CarModels.h"
 #include "platform/core/SceneManager.h"
 
+namespace tv {
+class VehicleSelection;
+class Garage_Customization;
+}
+
 namespace tv::content {
 
 struct ContentState {
@@ -15,5 +20,7 @@ void BuildMainMenu(SceneBuild& b, ContentState& state);
 // The garage screens of "MainMenu", filled into the panels found by name under `canvas` (made
 // when the menu has not built them).
 void BuildGarageScreens(World& w, ContentState& state, Transform* canvas);
+// The showroom cameras, part markers and idle camera flights of the garage.
+void BuildShowroom(World& w, Transform* canvas, VehicleSelection& selection, Garage_Customization& garage);
 
 }  // namespace tv::content
