@@ -136,9 +136,14 @@ glm::vec4 ColorOf(const std::string& hex) {
 }  // namespace
 
 void BuildGarageScreens(World& w, ContentState& state, Transform* canvas) {
-  Engine& engine = w.engine();
   GarageContent content;
-  if (AssetFolder* assets = engine.Get<AssetFolder>()) content = LoadGarageContent(*assets, engine.log());
+  if (AssetFolder* assets = w.engine().Get<AssetFolder>()) content = LoadGarageContent(*assets, w.engine().log());
+  else w.engine().log().Error("MainMenu: no content folder; the garage has no prices");
+  BuildGarageScreens(w, state, canvas, content);
+}
+
+void BuildGarageScreens(World& w, ContentState& state, Transform* canvas, const GarageContent& content) {
+  Engine& engine = w.engine();
   const std::shared_ptr<GarageData>& catalogue = state.garage.garage;
   if (!catalogue) {
     engine.log().Warning("MainMenu: no garage catalogue; the garage is empty");
