@@ -1,0 +1,44 @@
+// The shipped garage content: every texture it names exists, and every item a car offers has a price.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "content/Catalogue.h"
+#include "content/GarageContent.h"
+#include "platform/core/Log.h"
+#include "platform/io/AssetFolder.h"
+
+namespace tv::test {
+namespace {
+
+TEST(GarageContent, EveryNamedTextureExistsAndEveryItemHasAPrice) {
+  Log log;
+  log.SetEcho(false, false);
+  AssetFolder assets{TV_ASSETS_DIR};
+  content::Catalogue catalogue = content::LoadCatalogue(assets, log);
+  content::GarageContent garage = content::LoadGarageContent(assets, log);
+  ASSERT_FALSE(catalogue.cars.empty());
+  auto texture = [&](const std::string& name) { return std::filesystem::exists(assets / "textures" / (name + ".png")); };
+  for (const content::CarEntry& car : catalogue.cars) {
+    SCOPED_TRACE(car.record.recordName);
+    for (const std::string& v : car.vinyls) EXPECT_TRUE(texture(v)) << v;
+    if (!car.defaultTexture.empty()) EXPECT_TRUE(texture(car.defaultTexture)) << car.defaultTexture;
+    EXPECT_LE(car.vinyls.size(), garage.vinyls.size());
+    EXPECT_LE(size_t(car.model.spoilers), garage.spoilers.size());
+    EXPECT_LE(size_t(car.model.skoopers), garage.skoopers.size());
+    EXPECT_EQ(car.record.hasSpoilers, car.model.spoilers > 0);
+    EXPECT_EQ(car.record.hasSkoopers, car.model.skoopers > 0);
+  }
+  ASSERT_FALSE(garage.tyres.empty());
+  for (const content::TyreSpec& t : garage.tyres) {
+    EXPECT_TRUE(texture(t.texture)) << t.texture;
+    EXPECT_TRUE(texture(t.normalMap)) << t.normalMap;
+  }
+  EXPECT_EQ(garage.tyreWidthPrices.size(), 4u);
+  for (auto* prices : {&garage.speedPrices, &garage.accelerationPrices, &garage.handlingPrices}) EXPECT_EQ(prices->size(), 4u);
+  for (int car : garage.rewardedCars) EXPECT_LT(size_t(car), catalogue.cars.size());
+  EXPECT_FALSE(log.Contains("Content:"));  // nothing malformed
+}
+
+}  // namespace
+}  // namespace tv::test
