@@ -10,8 +10,13 @@
 #include <thread>
 
 #include "content/Scenes.h"
+#include "game/shell/UrlOpener.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
+#include "platform/input/SdlInput.h"
+#include "platform/render/GlRenderer.h"
+#include "platform/render/NullRenderer.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/io/AppDataFolder.h"
 #include "platform/io/AssetFolder.h"
 #include "platform/io/DataFolder.h"
@@ -25,6 +30,11 @@ namespace {
 std::atomic<bool> g_stopSignal{false};
 extern "C" void OnStopSignal(int) { g_stopSignal = true; }
 
+// With a window, addresses open in the desktop's browser; headless runs only log them.
+struct SdlUrlOpener final : UrlOpener {
+  bool Open(std::string_view url) override { return SDL_OpenURL(std::string(url).c_str()) == 0; }
+};
+
 struct Options {
   bool headless = false;
   bool fast = false;
@@ -34,7 +44,37 @@ struct Options {
   std::string dataDir;
   std::string scene;
   std::string assets = TORQUEVILLE_ASSETS_DIR;
+  std::string screenshot;
+  bool fullScreen = false;
 };
+
+bool HasDisplay() {
+  auto set = [](const char* v) { return v && *v; };
+  return set(std::getenv("DISPLAY")) || set(std::getenv("WAYLAND_DISPLAY"));
+}
+
+// The window when there is a display; an offscreen GL surface when only a screenshot is wanted;
+// else (or when GL cannot start) the null back end.
+std::unique_ptr<Renderer> OpenRenderer(Engine& engine, const Options& opt, bool& sdlVideo) {
+  bool display = HasDisplay() && !opt.headless;
+  if (display || !opt.screenshot.empty()) {
+    // With no display SDL would probe X11 and Wayland first: name the offscreen driver ourselves.
+    if (!display) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      engine.log().Warningf("Renderer: no video ({}); running headless", SDL_GetError());
+    } else {
+      sdlVideo = true;
+      WindowDef def;
+      def.hidden = !display;
+      def.vsync = display && !opt.fast;
+      def.fullScreen = opt.fullScreen;
+      std::string error;
+      if (auto gl = GlRenderer::Open(engine, def, error)) return gl;
+      engine.log().Warningf("Renderer: {}; running headless", error);
+    }
+  }
+  return std::make_unique<NullRenderer>();
+}
 
 }  // namespace
 
@@ -52,6 +92,9 @@ int RunApp(int argc, char** argv, std::ostream& out, std::ostream& err) {
   cli.add_option("--scene", opt.scene, "Start in this scene instead of the boot splash (developer shortcut)");
   cli.add_option("--assets", opt.assets, "Folder of the game's content (default: the assets/ folder of the source tree)");
   cli.add_flag("--verbose", opt.verbose, "Print every log line, not only warnings and errors");
+  cli.add_option("--screenshot", opt.screenshot,
+                 "Write the last frame as a PNG when the game quits (renders offscreen when there is no display)");
+  cli.add_flag("--fullscreen", opt.fullScreen, "Start in full screen (Alt+Enter toggles)");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -80,9 +123,29 @@ int RunApp(int argc, char** argv, std::ostream& out, std::ostream& err) {
   engine.Provide<DataFolder>(&dataFolder);
   AssetFolder assets{opt.assets};
   engine.Provide<AssetFolder>(&assets);
+  // Systems run in this order each frame: device events, input, UI pointer routing, ..., drawing.
+  bool sdlVideo = false;
+  struct SdlQuit {
+    bool& on;
+    ~SdlQuit() { if (on) SDL_Quit(); }  // after the renderer and input below are gone
+  } sdlQuit{sdlVideo};
+  std::unique_ptr<Renderer> renderer = OpenRenderer(engine, opt, sdlVideo);
   Input input;
+  std::unique_ptr<SdlInput> sdlInput;
+  if (renderer->drawsFrames()) {
+    sdlInput = std::make_unique<SdlInput>(engine, input);
+    engine.AddSystem(sdlInput.get());
+  }
+  SdlUrlOpener urlOpener;
+  if (renderer->drawsFrames()) engine.Provide<UrlOpener>(&urlOpener);
   engine.Provide<Input>(&input);
   engine.AddSystem(&input);
+  UiSystem ui(engine, input, *renderer);
+  engine.Provide<UiSystem>(&ui);
+  engine.AddSystem(&ui);
+  engine.Provide<Renderer>(renderer.get());
+  engine.Provide<Screen>(static_cast<Screen*>(renderer.get()));
+  engine.AddSystem(renderer.get());
 
   content::RegisterScenes(engine);
   std::string first = opt.scene.empty() ? content::kFirstScene : opt.scene;
@@ -106,6 +169,8 @@ int RunApp(int argc, char** argv, std::ostream& out, std::ostream& err) {
       double left = 1.0 / fps - (clock.Now() - start);
       if (left > 0) std::this_thread::sleep_for(std::chrono::duration<double>(left));
     }
+    if ((input.GetKey("LeftAlt") || input.GetKey("RightAlt")) && input.GetKeyDown("Return"))
+      renderer->SetFullScreen(!renderer->fullScreen());
     if (g_stopSignal) engine.Quit(0);
     if (opt.quitAfter >= 0 && engine.time().unscaledTime() + 1e-9 >= opt.quitAfter) engine.Quit(0);
   };
@@ -120,6 +185,12 @@ int RunApp(int argc, char** argv, std::ostream& out, std::ostream& err) {
     status = engine.exitCode();
   }
   store->Save();
+  if (!opt.screenshot.empty()) {
+    FrameImage shot = renderer->CaptureFrame();
+    if (shot.empty()) err << "torqueville: no frame was drawn; no screenshot written\n";
+    else if (!WritePng(opt.screenshot, shot)) err << "torqueville: cannot write the screenshot " << opt.screenshot << "\n";
+  }
+  engine.RemoveSystem(renderer.get());
   return status;
 }
 

@@ -1,6 +1,7 @@
 #include "content/CarModels.h"
 
 #include <glm/gtc/constants.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "game/data/StandInVehicle.h"
 #include "game/data/TireWidth.h"
@@ -26,18 +27,34 @@ GameObject* Part(World& w, const std::string& name, Transform* parent, std::shar
 // Tyre widths per step, metres; the rim shrinks to match (VehicleDataManager's ScaleLevel).
 constexpr float kTyreWidths[4] = {0.22f, 0.25f, 0.28f, 0.31f};
 
+// Appends `part`, placed by `m`, to `out`: one mesh (one object) per rim keeps fitting cheap.
+void Merge(Mesh& out, const Mesh& part, const glm::mat4& m) {
+  uint32_t base = uint32_t(out.positions.size());
+  glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(m)));
+  for (auto& p : part.positions) out.positions.push_back(glm::vec3(m * glm::vec4(p, 1)));
+  for (auto& v : part.normals) out.normals.push_back(glm::normalize(n * v));
+  out.uvs.insert(out.uvs.end(), part.uvs.begin(), part.uvs.end());
+  for (uint32_t i : part.indices) out.indices.push_back(base + i);
+}
+
+std::shared_ptr<Mesh> RimMesh(const RimSpec& spec) {
+  auto mesh = std::make_shared<Mesh>();
+  mesh->name = spec.name;
+  Merge(*mesh, *Mesh::Wheel(spec.radius * 0.68f, 0.2f), glm::mat4(1));
+  auto spoke = Mesh::Box({0.04f, spec.radius * 1.2f, 0.05f});
+  for (int i = 0; i < spec.spokes; ++i) {
+    float a = glm::two_pi<float>() * float(i) / float(spec.spokes);
+    glm::mat4 m = glm::translate(glm::mat4(1), {0.06f, 0, 0}) * glm::rotate(glm::mat4(1), a, glm::vec3(1, 0, 0));
+    Merge(*mesh, *spoke, m);
+  }
+  return mesh;
+}
+
 GameObject* BuildRim(World& w, const RimSpec& spec, std::shared_ptr<Material> rimPaint, std::shared_ptr<Material> tyre) {
   GameObject* root = w.CreateObject(spec.name.empty() ? "Rim" : spec.name);
   root->SetActive(false);
   auto* tw = root->AddComponent<TireWidth>();
-  GameObject* rim = Part(w, "Rim", root->transform(), Mesh::Wheel(spec.radius * 0.68f, 0.2f), rimPaint, {});
-  for (int i = 0; i < spec.spokes; ++i) {
-    float a = glm::two_pi<float>() * float(i) / float(spec.spokes);
-    GameObject* spoke = Part(w, "Spoke_" + std::to_string(i), rim->transform(), Mesh::Box({0.04f, spec.radius * 1.2f, 0.05f}),
-                             rimPaint, {0.06f, 0, 0});
-    spoke->transform()->SetLocalEulerAngles({glm::degrees(a), 0, 0});
-  }
-  tw->Rim = rim;
+  tw->Rim = Part(w, "Rim", root->transform(), RimMesh(spec), rimPaint, {});
   for (int i = 0; i < 4; ++i) {
     GameObject* t = Part(w, "Width_" + std::to_string(i), root->transform(), Mesh::Wheel(spec.radius, kTyreWidths[i]), tyre, {});
     t->SetActive(i == 0);

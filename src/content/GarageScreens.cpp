@@ -9,6 +9,7 @@
 // Sections: [lookups] [car browser] [customisation grids] [commit buttons] [upgrades]
 //           [more info] [showroom] [wiring of the managers]
 #include <algorithm>
+#include <map>
 #include <glm/gtc/quaternion.hpp>
 
 #include "content/GarageContent.h"
@@ -35,6 +36,7 @@
 #include "platform/tween/TweenAnimation.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 
@@ -56,11 +58,27 @@ GameObject* FindUnder(Transform* root, std::string_view name) {
 struct Ui {
   World& w;
   Transform* canvas;
+  // Objects made here flow in cells across their parent, right of the menu's own column of
+  // buttons (canvas units of the 1280 x 720 reference screen, from the parent's top-left).
+  std::map<Transform*, int> placed;
 
   // The object of that name under the canvas, or a new one under `parent`.
   GameObject* Get(std::string_view name, Transform* parent) {
     if (GameObject* found = FindUnder(canvas, name)) return found;
-    return w.CreateObject(std::string(name), parent ? parent : canvas);
+    Transform* p = parent ? parent : canvas;
+    GameObject* o = w.CreateObject(std::string(name), p);
+    int n = placed[p]++;
+    constexpr int kPerRow = 6;
+    glm::vec2 cell{150, 44};
+    glm::vec2 at{300 + (n % kPerRow) * (cell.x + 8), -40 - (n / kPerRow) * (cell.y + 8)};
+    o->AddComponent<RectTransform>()->SetAnchor({0, 1}, at, cell, {0, 1});
+    return o;
+  }
+  // A small mark in a corner of its parent (ticks on item buttons).
+  static void Corner(GameObject* o) {
+    auto* rt = o->GetComponent<RectTransform>();
+    if (!rt) rt = o->AddComponent<RectTransform>();
+    rt->SetAnchor({1, 1}, {-4, -4}, {16, 16}, {1, 1});
   }
   template <class T>
   static T* Need(GameObject* o) {
@@ -96,6 +114,15 @@ void BindOnce(Button* b, Component* target, const std::string& operation, Value 
   b->onClick.Bind(target, operation, std::move(arg));
 }
 
+// A caption filling its button, unless the button has a text already.
+void Caption(Button* b, const std::string& text) {
+  if (b->GetComponentInChildren<Text>(true)) return;
+  GameObject* o = b->world().CreateObject("Caption", b->transform());
+  Text* t = o->AddComponent<Text>();
+  t->text = text;
+  t->fontSize = 18;
+}
+
 // A short bounce on a label or icon, restarted by the screens.
 TweenAnimation* Bounce(GameObject* o, std::string id = "") {
   auto* t = o->AddComponent<TweenAnimation>();
@@ -119,6 +146,8 @@ Item GridItem(Ui& ui, Transform* grid, const std::string& family, int index, std
   Ui::Need<Image>(b->gameObject());
   Image* tick = ui.Img(family + "Tick_" + std::to_string(index), b->transform());
   tick->sprite = "tick";
+  tick->raycastTarget = false;
+  Ui::Corner(tick->gameObject());
   tick->gameObject()->SetActive(false);
   if (ticks) ticks->push_back(tick);
   return {b, tick};
@@ -207,10 +236,19 @@ void BuildGarageScreens(World& w, ContentState& state, Transform* canvas, const 
   selection->HandlingValue_Txt = ui.Label("HandlingValue_Txt", main, "0%");
   for (Slider* bar : {selection->Speed.get(), selection->Acceleration.get(), selection->Handling.get()}) bar->interactable = false;
   Button* buy = ui.Btn("buyBtn", main);
+  Caption(buy, "Buy");
   BindOnce(buy, selection, "UnlockVehicle");
   selection->buyBtn = buy->gameObject();
   selection->carrierbtn = ui.Btn("carrierbtn", main)->gameObject();
-  selection->TuneButton = ui.Btn("TuneButton", main)->gameObject();
+  // The entries to customisation and upgrades, shown only for owned cars.
+  GameObject* tune = FindUnder(canvas, "TuneButton");
+  if (!tune) {
+    tune = w.CreateObject("TuneButton", main);
+    tune->AddComponent<RectTransform>()->Stretch();
+    for (const char* entry : {"Customization_Btn", "UpGrades_Btn"})
+      if (GameObject* e = FindUnder(canvas, entry)) e->transform()->SetParent(tune->transform(), false);
+  }
+  selection->TuneButton = tune;
   selection->MoreInfo_Btn = ui.Btn("MoreInfo_Btn", main)->gameObject();
   Button* rewardedCar = ui.Btn("rewardedCarBtn", main);
   BindOnce(rewardedCar, selection, "WatchVideosToUnlockCar");
@@ -226,6 +264,7 @@ void BuildGarageScreens(World& w, ContentState& state, Transform* canvas, const 
     Button* b = ui.Btn("CarBtn_" + std::to_string(i), cars);
     Image* thumb = Ui::Need<Image>(b->gameObject());
     if (i < state.garage.entries.size()) thumb->sprite = state.garage.entries[i].icon_PNG;
+    if (auto* record = i < state.garage.records.size() ? state.garage.records[i].get() : nullptr) Caption(b, record->VehicleName);
     BindOnce(b, selection, "SelectVehicle", Value{index});
     BindOnce(b, garage, "ApplyVehicleButtonTick", Value{index});
     GameObject* tick = ui.Img("CarTick_" + std::to_string(i), b->transform())->gameObject();
@@ -256,6 +295,7 @@ void BuildGarageScreens(World& w, ContentState& state, Transform* canvas, const 
     Item item = GridItem(ui, vinyls, "Vinyl", int(i), &garage->AllVisualsBtn_Tick);
     auto* picker = Ui::Need<ApplyBodyVisuals>(item.button->gameObject());
     picker->Vinyls_index = int(i);
+    Caption(item.button, "Vinyl " + std::to_string(i + 1));
     picker->Price = content.vinyls[i];
     BindOnce(item.button, garage, "ApplyVisualsTickImage", Value{int(i)});
   }
@@ -267,6 +307,7 @@ void BuildGarageScreens(World& w, ContentState& state, Transform* canvas, const 
     Item item = GridItem(ui, rimGrid, "Rim", int(i), &garage->AllRimsBtn_Tick);
     auto* picker = Ui::Need<ApplyWheels>(item.button->gameObject());
     picker->wheel_index = int(i);
+    Caption(item.button, "Rim " + std::to_string(i + 1));
     picker->Price = catalogue->wheels[i].price;
   }
   Transform* rimColors = ui.Panel("ChangeRimsColor_Bottom", rims)->transform();
@@ -284,6 +325,7 @@ void BuildGarageScreens(World& w, ContentState& state, Transform* canvas, const 
     Item item = GridItem(ui, tyres, "Tire", int(i), &garage->AllTiresBtn_Tick);
     auto* picker = Ui::Need<ApplyTire>(item.button->gameObject());
     picker->Tire_index = int(i);
+    Caption(item.button, "Tyre " + std::to_string(i + 1));
     picker->Price = content.tyres[i].price;
     BindOnce(item.button, garage, "ApplyTiresTickImage", Value{int(i)});
   }
@@ -311,6 +353,7 @@ void BuildGarageScreens(World& w, ContentState& state, Transform* canvas, const 
     Item item = GridItem(ui, spoilers, "Spoiler", i, &garage->AllSpoilerBtn_Tick);
     auto* picker = Ui::Need<ApplySpoiler>(item.button->gameObject());
     picker->spoiler_index = i;
+    Caption(item.button, "Spoiler " + std::to_string(i + 1));
     picker->Price = i < int(content.spoilers.size()) ? content.spoilers[i] : 0;
     BindOnce(item.button, garage, "ApplySpoilerTickImage", Value{i});
   }
@@ -320,6 +363,7 @@ void BuildGarageScreens(World& w, ContentState& state, Transform* canvas, const 
     Item item = GridItem(ui, skoopers, "Skooper", i, &garage->AllSkooperBtn_Tick);
     auto* picker = Ui::Need<ApplySkoopers>(item.button->gameObject());
     picker->skooper_index = i;
+    Caption(item.button, "Skooper " + std::to_string(i + 1));
     picker->Price = i < int(content.skoopers.size()) ? content.skoopers[i] : 0;
     BindOnce(item.button, garage, "ApplySkooperTickImage", Value{i});
   }
@@ -332,6 +376,7 @@ void BuildGarageScreens(World& w, ContentState& state, Transform* canvas, const 
   // Hidden until a pick differs from the saved state.
   auto commit = [&](const char* name, Transform* panel, const char* operation) {
     Button* b = ui.Btn(name, panel);
+    Caption(b, std::string_view(name).starts_with("rewarded") ? "Watch" : std::string_view(name).starts_with("Remove") ? "Remove" : "Buy");
     BindOnce(b, pending, operation);
     b->gameObject()->SetActive(false);
     return b->gameObject();
@@ -382,6 +427,7 @@ void BuildGarageScreens(World& w, ContentState& state, Transform* canvas, const 
       Bounce(b->gameObject(), "UpgradesAnimation_Rewind");
     }
     BindOnce(b, upgrades, t.operation);
+    Caption(b, std::string(t.button).substr(0, std::string(t.button).find("Upgrade")));
     *t.field = b;
     Text* bonus = ui.Label(t.bonus, b->transform(), "+2");
     if (!bonus->GetComponent<TweenAnimation>()) Bounce(bonus->gameObject());
@@ -408,6 +454,7 @@ void BuildGarageScreens(World& w, ContentState& state, Transform* canvas, const 
   upgrades->UpgradingPrice = ui.Label("UpgradingPrice", infoBg);
   upgrades->UpgradeBtninfo_Text = ui.Label("UpgradeBtninfo_Text", infoBg);
   Button* upgradeBtn = ui.Btn("UpgradeVehicleBtn", infoBg);
+  Caption(upgradeBtn, "Upgrade");
   BindOnce(upgradeBtn, upgrades, "UpgradeVehicle_Btn");
   upgrades->UpgradeVehicleBtn = upgradeBtn;
 

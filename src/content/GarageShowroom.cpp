@@ -13,6 +13,7 @@
 #include "platform/tween/CameraPath.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 
 namespace tv::content {
 
@@ -78,7 +79,12 @@ void BuildShowroom(World& w, Transform* canvas, VehicleSelection& selection, Gar
                             {"rightDoorButton", "RightDoorBtn", &VehicleParts::rightDoorButton},
                             {"hoodButton", "HoodBtn", &VehicleParts::hoodButton},
                             {"trunkButton", "TrunkBtn", &VehicleParts::trunkButton}};
-  GameObject* markerRoot = w.CreateObject("PartMarkers", canvas);
+  // They belong to the inspection view, where the camera circles the car.
+  Transform* inspect = canvas;
+  for (Transform* child : canvas->children())
+    if (child->gameObject()->name() == "VehicleInspectPanel") inspect = child;
+  GameObject* markerRoot = w.CreateObject("PartMarkers", inspect);
+  markerRoot->AddComponent<RectTransform>()->Stretch();
   for (const Marker& m : markers) {
     GameObject* o = w.CreateObject(m.name, markerRoot->transform());
     auto* marker = o->AddComponent<CanvasGarage_3D>();
@@ -86,6 +92,13 @@ void BuildShowroom(World& w, Transform* canvas, VehicleSelection& selection, Gar
     marker->image = o->AddComponent<Image>();
     marker->image->sprite = "marker_open";
     o->AddComponent<Button>()->onClick.Bind(doors, m.operation);
+    // Placed over its part, in canvas units of the reference screen.
+    auto* rt = o->AddComponent<RectTransform>();
+    rt->SetAnchor({0, 0}, {0, 0}, {36, 36});
+    marker->screenSize = {1280, 720};
+    marker->place = [](CanvasGarage_3D& self, glm::vec2 at) {
+      if (auto* r = self.GetComponent<RectTransform>()) r->anchoredPosition = at;
+    };
     for (const Ref<GameObject>& car : selection.Vehicles)
       if (VehicleParts* parts = car ? car->GetComponent<VehicleParts>() : nullptr) parts->*m.field = marker;
   }

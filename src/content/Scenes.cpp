@@ -12,6 +12,8 @@ void RegisterScenes(Engine& engine) {
   auto state = std::make_shared<ContentState>();
   engine.scenes().Register(scenes::Boot, [state](SceneBuild& b) { BuildBoot(b, *state); });
   engine.scenes().Register(scenes::MainMenu, [state](SceneBuild& b) { BuildMainMenu(b, *state); });
+  for (const char* driving : {scenes::Gameplay_City, scenes::Gameplay_Parking, scenes::Gameplay_Stunts})
+    engine.scenes().Register(driving, [](SceneBuild& b) { BuildDrivingPlaceholder(b); });
 }
 
 }  // namespace tv::content

@@ -51,8 +51,14 @@ echo "a purchase killed at once survives"
 d=$work/three
 script=$work/paints.txt
 {
-  echo "wait 10"
+  echo "set-key policy int 1"
+  echo "set-key StartPanel int 1"
+  echo "set-key FirstTime int 1"
   echo "set-key TotalCash int 100000000"
+  echo "wait 7"
+  echo "click Garage_Btn"
+  echo "click Customization_Btn"
+  echo "click PaintCustomization_Btn"
   echo "print BUYING"
   for i in $(seq 1 1500); do
     echo "click PaintBtn_$(( i % 9 ))"

@@ -1,5 +1,5 @@
 #pragma once
-// One car's record: its fixed specification and the player's state of that car. One record per
+// One car's record: its fixed figures and the player's state of that car. One record per
 // car for the whole run, shared (by pointer) by every copy of the car's model. The fields are
 // written to the save file in exactly this order (see VehicleSaveFile.h).
 #include <string>

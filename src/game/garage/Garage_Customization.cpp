@@ -35,6 +35,7 @@ void Garage_Customization::RegisterOperations() {
   Op("ApplyVehicleButtonTick", &Garage_Customization::ApplyVehicleButtonTick);
   Op("PlayCamAnimation", &Garage_Customization::PlayCamAnimation);
   Op("StopCamAnimation", &Garage_Customization::StopCamAnimation);
+  Op("PlayBackClick", &Garage_Customization::PlayBackClick);
 }
 
 void Garage_Customization::OnEnable() {
@@ -63,6 +64,10 @@ void Garage_Customization::PlaySaveDataAudio() {
 
 void Garage_Customization::PlayClick() {
   if (StandInAudioSource* a = BtnClick_ASouce.get()) a->PlayOneShot(BtnClick_Clip);
+}
+
+void Garage_Customization::PlayBackClick() {
+  if (StandInAudioSource* a = BtnClick_ASouce.get()) a->PlayOneShot(BtnClickBack_Clip);
 }
 
 void Garage_Customization::ShowPrice(const Ref<Text>& label, int price) {

@@ -78,6 +78,8 @@ class Garage_Customization : public GarageCustomizationLink {
 
   // Plays an item click (BtnClick_Clip once on BtnClick_ASouce).
   void PlayClick();
+  // The back click of the customisation screens (BtnClickBack_Clip once).
+  void PlayBackClick();
   // Sets a price label, restarts its bounce and plays the click: the pickers' common ending.
   void ShowPrice(const Ref<Text>& label, int price);
 

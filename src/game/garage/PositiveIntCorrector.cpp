@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 
 namespace tv {

@@ -37,6 +37,12 @@ void UltimateGarageCam::RegisterOperations() {
     GameObject* goal = world().Find(std::get<std::string>(v));
     CameraLerp(goal ? goal->transform() : nullptr);
   });
+  // The main menu turns idle rotation off in the inspection view and points the camera at parts.
+  operations().AddFunction("SetAutomated", ParamType::Bool, [this](const Value& v) { isAuomated = std::get<bool>(v); });
+  operations().AddFunction("SetMainTarget", ParamType::String, [this](const Value& v) {
+    if (GameObject* focus = world().Find(std::get<std::string>(v))) MainTarget = focus->transform();
+    else log().Warningf("UltimateGarageCam: no focus point named '{}'", std::get<std::string>(v));
+  });
   operations().AddFunction("SwitchFocusPoint", ParamType::String, [this](const Value& v) {
     if (GameObject* focus = world().Find(std::get<std::string>(v))) SwitchFocusPoint(focus->transform());
   });

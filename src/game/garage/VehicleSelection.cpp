@@ -30,7 +30,20 @@ void VehicleSelection::RegisterOperations() {
   Op("WatchVideosToUnlockCar", &VehicleSelection::WatchVideosToUnlockCar);
   Op("RewardedCar", &VehicleSelection::RewardedCar);
   Op("PlayUnlockVehicleAnimation", &VehicleSelection::PlayUnlockVehicleAnimation);
+  Op("HideStats", &VehicleSelection::HideStats);
+  Op("ShowStats", &VehicleSelection::ShowStats);
+  Op("HideTuneButton", &VehicleSelection::HideTuneButton);
+  Op("ShowTuneButton", &VehicleSelection::ShowTuneButton);
 }
+
+void VehicleSelection::HideStats() {
+  CanShowStats = false;
+  for (Slider* bar : {Speed.get(), Acceleration.get(), Handling.get()})
+    if (bar) bar->SetValue(0);
+}
+
+void VehicleSelection::HideTuneButton() { Hide(TuneButton); }
+void VehicleSelection::ShowTuneButton() { Show(TuneButton); }
 
 void VehicleSelection::OnEnable() {
   SetInstance(instance);

@@ -57,6 +57,12 @@ class VehicleSelection : public Component {
   void WatchVideosToUnlockCar();
   void RewardedCar();
   void PlayUnlockVehicleAnimation();
+  // The main menu's stats delay: bars to 0 and still, then growing again.
+  void HideStats();
+  void ShowStats() { CanShowStats = true; }
+  // The upgrade screen hides the tune entry while it is open.
+  void HideTuneButton();
+  void ShowTuneButton();
 
  private:
   // Shows Vehicles[index] (hiding `hide` when set) and takes its manager's record.

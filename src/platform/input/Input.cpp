@@ -14,6 +14,26 @@ Input::Input() {
   Bind("Brake", {{"Down", "S"}, {}});
   Bind("Handbrake", {{"Space"}, {}});
   Bind("Boost", {{"LeftShift", "N"}, {}});
+  BindGamepad("Horizontal", {{"LeftX"}});
+  BindGamepad("Vertical", {{"LeftY", -1}});
+  BindGamepad("Steering", {{"LeftX"}});
+  BindGamepad("Throttle", {{"TriggerRight"}, {"A"}});
+  BindGamepad("Brake", {{"TriggerLeft"}, {"X"}});
+  BindGamepad("Handbrake", {{"RightShoulder"}});
+  BindGamepad("Boost", {{"Y"}, {"LeftShoulder"}});
+}
+
+void Input::QueuePointer(PointerEvent e) { pointerQueue_.push_back(e); }
+void Input::QueueText(std::string_view utf8) { textQueue_ += utf8; }
+
+void Input::SetGamepadControl(std::string_view control, float value) {
+  if (std::isnan(value)) value = 0;
+  gamepad_[std::string(control)] = value;
+}
+
+float Input::GamepadControl(std::string_view control) const {
+  auto it = gamepad_.find(control);
+  return it == gamepad_.end() ? 0 : it->second;
 }
 
 void Input::QueueKey(std::string_view key, bool down) { queue_.push_back({std::string(key), down}); }
@@ -41,6 +61,11 @@ float Input::GetAxis(std::string_view axis) const {
     for (auto& k : b->second.negativeKeys)
       if (GetKey(k)) { v -= 1; break; }
   }
+  if (auto g = gamepadBindings_.find(axis); g != gamepadBindings_.end())
+    for (auto& b : g->second) {
+      float c = GamepadControl(b.control);
+      if (std::fabs(c) > b.deadZone) v += c * b.scale;
+    }
   if (auto s = sources_.find(axis); s != sources_.end())
     for (auto& [name, value] : s->second) v += value;
   return std::clamp(v, -1.0f, 1.0f);
@@ -54,6 +79,16 @@ void Input::BeginFrame() {
   events.swap(queue_);
   for (auto& k : releaseNext_) queue_.push_back({k, false});
   releaseNext_.clear();
+  pointerEvents_.swap(pointerQueue_);
+  pointerQueue_.clear();
+  for (auto& p : pointerEvents_) {
+    if (p.kind == PointerEvent::Kind::Wheel) continue;
+    pointerPosition = p.position;
+    if (p.kind == PointerEvent::Kind::Down) pointerDown = true;
+    if (p.kind == PointerEvent::Kind::Up) pointerDown = false;
+  }
+  text_.swap(textQueue_);
+  textQueue_.clear();
   for (auto& e : events) {
     if (e.down) {
       if (held_.insert(e.key).second) downThisFrame_.insert(e.key);

@@ -13,6 +13,22 @@
 
 namespace tv {
 
+// A pointer event in window pixels (origin top-left). Mouse: id 0; touches: 1 + finger index.
+struct PointerEvent {
+  enum class Kind { Down, Up, Move, Wheel };
+  Kind kind = Kind::Move;
+  int id = 0;
+  glm::vec2 position{0, 0};
+  float wheel = 0;  // Wheel: notches, positive away from the player
+};
+
+// A gamepad control feeding an axis: value = control * scale, ignored inside the dead zone.
+struct GamepadBinding {
+  std::string control;  // "LeftX", "LeftY", "RightX", "RightY", "TriggerLeft", "TriggerRight", or a button "A", "B", "X", "Y", ...
+  float scale = 1;
+  float deadZone = 0.15f;
+};
+
 struct AxisBinding {
   std::vector<std::string> positiveKeys;  // e.g. "Right", "D"
   std::vector<std::string> negativeKeys;  // e.g. "Left", "A"
@@ -33,7 +49,18 @@ class Input final : public EngineSystem {
   bool GetKey(std::string_view key) const { return held_.count(key) > 0; }
   bool GetKeyDown(std::string_view key) const { return downThisFrame_.count(key) > 0; }
   bool GetKeyUp(std::string_view key) const { return upThisFrame_.count(key) > 0; }
-  // Keys, then the sources, then an override: clamped to -1..1.
+  // Pointer and typed text, applied at the start of the next frame like keys.
+  void QueuePointer(PointerEvent e);
+  void QueueText(std::string_view utf8);
+  const std::vector<PointerEvent>& pointerEvents() const { return pointerEvents_; }  // this frame's
+  const std::string& textThisFrame() const { return text_; }
+
+  // Gamepad state as the device reports it (-1..1 sticks, 0..1 triggers and buttons).
+  void SetGamepadControl(std::string_view control, float value);
+  float GamepadControl(std::string_view control) const;
+  void BindGamepad(std::string axis, std::vector<GamepadBinding> controls) { gamepadBindings_[std::move(axis)] = std::move(controls); }
+
+  // Keys, gamepad, then the sources, then an override: clamped to -1..1.
   float GetAxis(std::string_view axis) const;
   bool BackPressed() const { return GetKeyDown("Escape"); }
 
@@ -52,6 +79,10 @@ class Input final : public EngineSystem {
     bool down;
   };
   std::vector<KeyEvent> queue_;
+  std::vector<PointerEvent> pointerQueue_, pointerEvents_;
+  std::string textQueue_, text_;
+  std::map<std::string, float, std::less<>> gamepad_;
+  std::map<std::string, std::vector<GamepadBinding>, std::less<>> gamepadBindings_;
   std::vector<std::string> releaseNext_;
   std::set<std::string, std::less<>> held_, downThisFrame_, upThisFrame_;
   std::map<std::string, AxisBinding, std::less<>> bindings_;

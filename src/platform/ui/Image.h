@@ -9,9 +9,16 @@ namespace tv {
 
 class Image : public Component {
  public:
-  std::string sprite;  // asset name of the picture; empty: a plain rectangle
+  enum class Type { Simple, Filled };
+  enum class FillMethod { Horizontal, Vertical, Radial360 };
+
+  std::string sprite;  // asset name of the picture (a PNG under assets/); empty: a plain rectangle
   glm::vec4 color{1, 1, 1, 1};
   float fillAmount = 1;
+  Type type = Type::Simple;  // fillAmount only shows on Filled images
+  FillMethod fillMethod = FillMethod::Horizontal;
+  // Catches the pointer: a panel's background stops clicks reaching what lies under it.
+  bool raycastTarget = true;
 };
 
 }  // namespace tv

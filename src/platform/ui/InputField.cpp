@@ -28,3 +28,33 @@ std::string InputField::Filter(std::string t) const {
 }
 
 }  // namespace tv
+
+namespace tv {
+
+void InputField::Focus() {
+  if (interactable && isActiveAndEnabled()) focused_ = true;
+}
+
+void InputField::TypeText(std::string_view typed) {
+  if (!focused_) return;
+  std::string next = Filter(text_ + std::string(typed));
+  if (next == text_) return;
+  text_ = std::move(next);
+  onValueChanged.Invoke(text_);
+}
+
+void InputField::Backspace() {
+  if (!focused_ || text_.empty()) return;
+  size_t i = text_.size() - 1;
+  while (i > 0 && (static_cast<unsigned char>(text_[i]) & 0xC0) == 0x80) --i;  // start of the last code point
+  text_.erase(i);
+  onValueChanged.Invoke(text_);
+}
+
+void InputField::EndEdit() {
+  if (!focused_) return;
+  focused_ = false;
+  onEndEdit.Invoke(text_);
+}
+
+}  // namespace tv

@@ -1,6 +1,7 @@
 #pragma once
 // A one-line text input. SetTextFromUser is what typing and the script driver's `type` do.
 #include <string>
+#include <string_view>
 
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
@@ -17,6 +18,9 @@ class InputField : public Component {
   Event onValueChanged;  // value: the text
   Event onEndEdit;       // value: the text
 
+  std::string placeholder;  // shown greyed while the text is empty
+  int fontSize = 24;
+
   const std::string& text() const { return text_; }
   void SetTextWithoutNotify(std::string t) { text_ = Filter(std::move(t)); }
   // Filters by content type and limit, then fires onValueChanged and onEndEdit.
@@ -26,7 +30,17 @@ class InputField : public Component {
     onEndEdit.Invoke(text_);
   }
 
+  // Keyboard editing while focused: typed text goes in at the caret (end of the text),
+  // Backspace removes one code point, Enter or losing focus ends the edit.
+  void Focus();
+  void TypeText(std::string_view typed);
+  void Backspace();
+  void EndEdit();  // fires onEndEdit and drops focus
+  bool isFocused() const { return focused_; }
+  size_t caretPosition() const { return text_.size(); }  // bytes; the caret sits at the end
+
  private:
+  bool focused_ = false;
   std::string Filter(std::string t) const;
   std::string text_;
 };

@@ -7,11 +7,15 @@
 
 namespace tv {
 
+enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+
 class Text : public Component {
  public:
   std::string text;
   glm::vec4 color{1, 1, 1, 1};
-  int fontSize = 24;
+  int fontSize = 24;  // canvas units
+  TextAnchor alignment = TextAnchor::MiddleCenter;
+  bool bold = false;
 };
 
 }  // namespace tv

@@ -17,6 +17,12 @@ class Toggle : public Component {
     onValueChanged.Invoke(on);
   }
   void SetIsOnWithoutNotify(bool on) { isOn_ = on; }
+  // What a click does.
+  bool Click() {
+    if (!interactable || !isActiveAndEnabled()) return false;
+    SetIsOn(!isOn_);
+    return true;
+  }
 
  private:
   bool isOn_ = false;

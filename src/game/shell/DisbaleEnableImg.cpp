@@ -1,0 +1,34 @@
+#include "game/shell/DisbaleEnableImg.h"
+
+#include "game/shell/Manu_Handler.h"
+#include "platform/core/GameObject.h"
+
+namespace tv {
+
+void DisbaleEnableImg::RegisterOperations() {
+  Op("EnableImage", &DisbaleEnableImg::EnableImage);
+  Op("DisAbleImg", &DisbaleEnableImg::DisAbleImg);
+}
+
+void DisbaleEnableImg::EnableImage() {
+  if (img) img->SetEnabled(true);
+  // The audio layer's sources play the clips they are sent.
+  if (ReverseAnim_0 && !reverseAnim_Clip_0.empty()) ReverseAnim_0->SendMessage("PlayOneShot", reverseAnim_Clip_0);
+  if (ReverseAnim_1 && !reverseAnim_Clip_1.empty()) ReverseAnim_1->SendMessage("PlayOneShot", reverseAnim_Clip_1);
+}
+
+void DisbaleEnableImg::DisAbleImg() {
+  if (img) img->SetEnabled(false);
+  if (ObjectToEnable) ObjectToEnable->SetActive(true);
+  if (!ObjectToDisbale) return;
+  Manu_Handler* menu = Manu_Handler::instance.get();
+  if (menu && (isExitPanel || isSettingsPanel)) {
+    if (menu->Scroller_Garage_Panel) menu->Scroller_Garage_Panel->SetActive(true);
+    if (menu->MainTopBar_Panel) menu->MainTopBar_Panel->SetActive(true);
+    Ref<GameObject>& panel = isExitPanel ? menu->Exit_Panel : menu->Settings_Panel;
+    if (panel) panel->SetActive(false);
+  }
+  ObjectToDisbale->SetActive(false);
+}
+
+}  // namespace tv

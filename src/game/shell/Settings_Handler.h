@@ -1,0 +1,67 @@
+#pragma once
+// The settings panel: four volumes, graphics quality, anti-aliasing and shadow labels, and the
+// steering method (arrows, steering wheel, tilt). Choices persist in the progress store and are
+// re-applied whenever a panel starts.
+#include <string>
+
+#include "game/shell/SettingsLinks.h"
+#include "platform/core/Component.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+
+namespace tv {
+
+class Settings_Handler : public Component {
+ public:
+  enum ControllerType { TouchScreen = 0, Tilt = 1, SteeringWheel = 2 };
+
+  VolumeMixer* mixer = nullptr;  // unset: the engine's mixer, when one is provided
+  Ref<Slider> GeneralVol_Slider, MusicVol_Sider, DrivingVol_Slider, SfxVol_Sider;
+  Ref<Text> GraphicsQuality_Text, Shadows_Text, Antialiacing_Text;
+  int CurrentQuality = 0, CurrentShadows = 0, CurrentAliacing = 0;
+  Ref<Image> arrows_img, steering_img, tilt_img;
+  Ref<GameObject> arrows_imgAnim, steering_imgAnim, tilt_imgAnim;
+
+  inline static Ref<Settings_Handler> instance;
+
+  // The steering method handed to the vehicle layer, for every scene's car (global).
+  static int MobileControllerType() { return controllerType_; }
+  // The renderer quality level last applied (5 high, 3 medium, 1 low).
+  static int AppliedQualityLevel() { return qualityLevel_; }
+
+  void OnStart() override;
+  void RegisterOperations() override;
+
+  void SetVolume_General(float sliderValue);
+  void SetVolume_Music(float sliderValue);
+  void SetVolume_Driving(float sliderValue);
+  void SetVolume_Sfx(float sliderValue);
+  void SetQuality();
+  void SetAntialiacing();
+  void SetShadowSettings();
+  void SetArrowControls();
+  void SetSteeringControls();
+  void SetTiltControls();
+  void CheckAllSettings();
+  void CheckVolumeSettings();
+  void CheckQualitySettings();
+  void CheckAliacingSettings();
+  void CheckShadowSettings();
+  void CheckControls();
+
+  static float VolumeToDecibels(float sliderValue);
+
+ private:
+  void SetVolume(std::string_view key, float sliderValue);
+  void ApplyQuality(int choice);
+  void SetControllerType(int type);
+  void Tint(const Ref<Image>& img, bool chosen);
+  void Restart(const Ref<GameObject>& anim, std::string_view id);
+  void RestartLabel(const Ref<Text>& label);
+
+  inline static int controllerType_ = TouchScreen;
+  inline static int qualityLevel_ = 5;
+};
+
+}  // namespace tv

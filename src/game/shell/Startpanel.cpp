@@ -1,0 +1,52 @@
+#include "game/shell/Startpanel.h"
+
+#include <cmath>
+
+#include "game/data/Keys.h"
+#include "game/shell/LoadingManager.h"
+#include "game/shell/SceneNames.h"
+#include "platform/core/Engine.h"
+
+namespace tv {
+
+void Startpanel::RegisterOperations() {
+  Op("Freemode", &Startpanel::Freemode);
+  Op("ParkingMode", &Startpanel::ParkingMode);
+  Op("StuntMode", &Startpanel::StuntMode);
+}
+
+void Startpanel::OnStart() {
+  engine().time().SetTimeScale(1);
+  Store* store = engine().Get<Store>();
+  if (store && keys::Get(*store, keys::FirstTime) == 0 && mainpanel) mainpanel->SetActive(true);
+}
+
+void Startpanel::OnFrame() {
+  Store* store = engine().Get<Store>();
+  if (isBtnClicked || !store || keys::Get(*store, keys::FirstTime) != 0) return;
+  // Another screen already started a scene change: the picker must not start a second one.
+  LoadingManager* loader = LoadingManager::instance.get();
+  if (loader && !loader->SceneName.empty()) return;
+  timerleft -= time().deltaTime();
+  if (timerText) timerText->text = "Auto Hide: " + std::to_string(int(std::nearbyint(timerleft)));
+  if (timerleft < 0) {
+    if (mainpanel) mainpanel->SetActive(false);
+    keys::Set(*store, keys::FirstTime, 1);
+    timerleft = 0;
+    if (loader) loader->LoadScene(scenes::Gameplay_City);
+    else log().Error("Startpanel: no LoadingManager; cannot load the city");
+  }
+}
+
+void Startpanel::Choose(const char* scene) {
+  isBtnClicked = true;
+  if (LoadingManager* loader = LoadingManager::instance.get()) loader->LoadScene(scene);
+  else log().Error("Startpanel: no LoadingManager; cannot change scene");
+  if (Store* store = engine().Get<Store>()) keys::Set(*store, keys::FirstTime, 1);
+}
+
+void Startpanel::Freemode() { Choose(scenes::Gameplay_City); }
+void Startpanel::ParkingMode() { Choose(scenes::Gameplay_Parking); }
+void Startpanel::StuntMode() { Choose(scenes::Gameplay_Stunts); }
+
+}  // namespace tv

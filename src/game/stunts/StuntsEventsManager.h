@@ -1,0 +1,49 @@
+#pragma once
+// The main menu's list of stunt levels: locks from the highest unlocked level, stars and the
+// latest time of each finished level, and a video unlock on the first locked level.
+#include <string>
+#include <vector>
+
+#include "game/garage/LevelListColors.h"
+#include "platform/core/Component.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+namespace tv {
+
+class StuntsEventsManager : public Component {
+ public:
+  struct Missions {
+    Ref<Text> Name;
+    Ref<Text> Number;
+    Ref<Button> button;
+    Ref<Button> rewardedLevelBtn;  // found at start: child 5 of `button`
+    Ref<Text> BestTime;
+    Ref<Image> Lock;
+    Ref<Image> Star;
+  };
+
+  std::vector<std::string> Stars_Filled;  // star pictures by star count 0..3
+  std::vector<Missions> missions;
+  int rewardedLevelNum = 0;
+  LevelListColors colors;
+
+  void OnStart() override;
+  void RegisterOperations() override;
+
+  void GetRewardedButtonRef();
+  void UpdateStuntsEventsUI();
+  void SelectStuntsEvent(int index);
+  void ShowRewardedBtn();
+  void WatchRewardedToUnlock();
+  void RewardedLevel();
+  void PlayBtnAnimations();
+
+ private:
+  int HighestUnlocked();
+  Ref<Button> listenedBtn_;  // the unlock button carrying our listener, so a refresh adds it once
+  int listenerId_ = 0;
+};
+
+}  // namespace tv

@@ -1,0 +1,34 @@
+#pragma once
+// Feeds Input from SDL: keyboard, mouse, touch, typed text and game controllers; window close
+// asks the engine to quit. Add it to the engine before Input so a frame's events apply in that
+// same frame. Needs SDL's video subsystem (the window) to be initialised.
+#include <SDL.h>
+
+#include <map>
+#include <string>
+
+#include "platform/core/Engine.h"
+
+namespace tv {
+
+class Input;
+
+class SdlInput final : public EngineSystem {
+ public:
+  SdlInput(Engine& engine, Input& input);
+  ~SdlInput() override;
+
+  void BeginFrame() override;
+  // SDL's key name in our naming ("Left Shift" -> "LeftShift", "Keypad Enter" -> "KeypadEnter").
+  static std::string KeyName(SDL_Keycode key);
+
+ private:
+  void Handle(const SDL_Event& e);
+  glm::vec2 ToDrawable(SDL_Window* w, float x, float y) const;
+
+  Engine& engine_;
+  Input& input_;
+  std::map<SDL_JoystickID, SDL_GameController*> pads_;
+};
+
+}  // namespace tv

@@ -1,0 +1,253 @@
+#include "platform/render/GlRenderer.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/io/AssetFolder.h"
+#include "platform/render/GlShaders.h"
+
+namespace tv {
+
+namespace {
+const char* kFontCandidates[] = {"fonts/DejaVuSans.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
+}
+
+GlRenderer::GlRenderer(Engine& engine) : engine_(engine) {}
+
+std::unique_ptr<GlRenderer> GlRenderer::Open(Engine& engine, const WindowDef& def, std::string& error) {
+  std::unique_ptr<GlRenderer> r(new GlRenderer(engine));
+  if (!r->Init(def, error)) return nullptr;
+  return r;
+}
+
+bool GlRenderer::Init(const WindowDef& def, std::string& error) {
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // every pass draws into its own targets
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (def.resizable) flags |= SDL_WINDOW_RESIZABLE;
+  if (def.hidden) flags |= SDL_WINDOW_HIDDEN;
+  if (def.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_ = SDL_CreateWindow(def.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, def.width, def.height, flags);
+  if (!window_) {
+    error = std::string("no window: ") + SDL_GetError();
+    return false;
+  }
+  context_ = SDL_GL_CreateContext(window_);
+  if (!context_) {
+    error = std::string("no OpenGL 3.3 context: ") + SDL_GetError();
+    return false;
+  }
+  SDL_GL_SetSwapInterval(def.vsync ? 1 : 0);
+
+  // Something on screen at once: the first real frame may wait for its pictures.
+  glViewport(0, 0, def.width, def.height);
+  glClearColor(emptyColor.r, emptyColor.g, emptyColor.b, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  SDL_GL_SwapWindow(window_);
+
+  Log& log = engine_.log();
+  litProgram_ = CompileProgram(shaders::kLitVertex, shaders::kLitFragment, log, "lit");
+  depthProgram_ = CompileProgram(shaders::kDepthVertex, shaders::kDepthFragment, log, "depth");
+  uiProgram_ = CompileProgram(shaders::kUiVertex, shaders::kUiFragment, log, "ui");
+  meshes_ = std::make_unique<MeshCache>();
+  textures_ = std::make_unique<TextureCache>([this](const std::string& n) { return ResolveAsset(n); }, log);
+
+  const uint8_t white[4] = {255, 255, 255, 255}, flat[4] = {128, 128, 255, 255};
+  whiteTexture_ = UploadTexture(1, 1, white, false, true);
+  flatNormalTexture_ = UploadTexture(1, 1, flat, false, true);
+
+  for (const char* candidate : kFontCandidates) {
+    auto* assets = engine_.Get<AssetFolder>();
+    std::filesystem::path p = candidate[0] == '/' || !assets ? std::filesystem::path(candidate) : (*assets) / candidate;
+    if (font_.Load(p)) break;
+  }
+  if (font_.loaded()) {
+    glGenTextures(1, &fontTexture_);
+    glBindTexture(GL_TEXTURE_2D, fontTexture_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, Font::kAtlasSize, Font::kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE, font_.atlas().data());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    // The atlas is coverage only: sample it as white with that alpha.
+    GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+    glGenerateMipmap(GL_TEXTURE_2D);
+  } else {
+    log.Warning("Renderer: no DejaVu font found; texts are not drawn");
+  }
+
+  glGenVertexArrays(1, &uiVao_);
+  glBindVertexArray(uiVao_);
+  glGenBuffers(1, &uiVbo_);
+  glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+  const GLsizei stride = sizeof(UiVertex);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(2 * sizeof(float)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(4 * sizeof(float)));
+  glBindVertexArray(0);
+
+  log.Infof("Renderer: OpenGL {} on {}", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
+            reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+  return true;
+}
+
+GlRenderer::~GlRenderer() {
+  if (context_) {
+    meshes_.reset();
+    textures_.reset();
+    GLuint textures[] = {whiteTexture_, flatNormalTexture_, fontTexture_, shadowMap_};
+    glDeleteTextures(GLsizei(std::size(textures)), textures);
+    GLuint buffers[] = {sceneColor_, resolveColor_, frameColor_, sceneDepth_};
+    glDeleteRenderbuffers(GLsizei(std::size(buffers)), buffers);
+    GLuint fbos[] = {sceneFbo_, resolveFbo_, frameFbo_, shadowFbo_};
+    glDeleteFramebuffers(GLsizei(std::size(fbos)), fbos);
+    glDeleteBuffers(1, &uiVbo_);
+    glDeleteVertexArrays(1, &uiVao_);
+    for (GLuint p : {litProgram_, depthProgram_, uiProgram_}) glDeleteProgram(p);
+    SDL_GL_DeleteContext(context_);
+  }
+  if (window_) SDL_DestroyWindow(window_);
+}
+
+std::filesystem::path GlRenderer::ResolveAsset(const std::string& name) const {
+  std::filesystem::path p(name);
+  if (p.is_absolute()) return p;
+  auto* assets = engine_.Get<AssetFolder>();
+  std::filesystem::path root = assets ? assets->root : std::filesystem::path(".");
+  for (auto candidate : {root / p, root / (name + ".png"), root / "textures" / p, root / "textures" / (name + ".png")})
+    if (std::filesystem::is_regular_file(candidate)) return candidate;
+  return root / p;
+}
+
+glm::ivec2 GlRenderer::ScreenSize() const {
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(window_, &w, &h);
+  return {std::max(w, 1), std::max(h, 1)};
+}
+
+float GlRenderer::Dpi() const {
+  float ddpi = 0;
+  int display = SDL_GetWindowDisplayIndex(window_);
+  if (display < 0 || SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) != 0) return 0;
+  return ddpi;
+}
+
+UiRect GlRenderer::SafeArea() const {
+  glm::ivec2 s = ScreenSize();
+  return {0, 0, float(s.x), float(s.y)};  // desktop windows have no notches
+}
+
+bool GlRenderer::fullScreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; }
+
+void GlRenderer::SetFullScreen(bool on) {
+  if (on != fullScreen()) SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+void GlRenderer::SetResolution(int width, int height, bool full) {
+  SetFullScreen(full);
+  if (!full && width > 0 && height > 0) SDL_SetWindowSize(window_, width, height);
+}
+
+void GlRenderer::EnsureTargets(glm::ivec2 frame, glm::ivec2 scene, int samples) {
+  if (frame == frameSize_ && scene == sceneSize_ && samples == samples_) return;
+  GLuint buffers[] = {sceneColor_, resolveColor_, frameColor_, sceneDepth_};
+  glDeleteRenderbuffers(4, buffers);
+  GLuint fbos[] = {sceneFbo_, resolveFbo_, frameFbo_};
+  glDeleteFramebuffers(3, fbos);
+  sceneColor_ = resolveColor_ = frameColor_ = sceneDepth_ = sceneFbo_ = resolveFbo_ = frameFbo_ = 0;
+  frameSize_ = frame, sceneSize_ = scene, samples_ = samples;
+
+  auto colorTarget = [](GLuint& fbo, GLuint& rb, glm::ivec2 size, int samples) {
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glGenRenderbuffers(1, &rb);
+    glBindRenderbuffer(GL_RENDERBUFFER, rb);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, size.x, size.y);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, rb);
+  };
+  colorTarget(sceneFbo_, sceneColor_, scene, samples);
+  glGenRenderbuffers(1, &sceneDepth_);
+  glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, scene.x, scene.y);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+  if (samples > 0 && scene != frame) colorTarget(resolveFbo_, resolveColor_, scene, 0);
+  colorTarget(frameFbo_, frameColor_, frame, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlRenderer::EnsureShadowMap(int size) {
+  if (size == shadowSize_) return;
+  if (shadowMap_) glDeleteTextures(1, &shadowMap_);
+  if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+  shadowSize_ = size;
+  glGenTextures(1, &shadowMap_);
+  glBindTexture(GL_TEXTURE_2D, shadowMap_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glGenFramebuffers(1, &shadowFbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap_, 0);
+  glDrawBuffer(GL_NONE);
+  glReadBuffer(GL_NONE);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlRenderer::Render() {
+  glm::ivec2 frame = ScreenSize();
+  float scale = quality_.resolutionScale;
+  glm::ivec2 scene = glm::max(glm::ivec2(glm::vec2(frame) * scale + 0.5f), glm::ivec2(1));
+  EnsureTargets(frame, scene, quality_.antiAliasing);
+
+  DrawScene(scene);
+
+  // Resolve the scene into the frame target: multisamples first, then the scale-up.
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
+  if (resolveFbo_) {
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
+    glBlitFramebuffer(0, 0, scene.x, scene.y, 0, 0, scene.x, scene.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
+  }
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frameFbo_);
+  glBlitFramebuffer(0, 0, scene.x, scene.y, 0, 0, frame.x, frame.y, GL_COLOR_BUFFER_BIT, scene == frame ? GL_NEAREST : GL_LINEAR);
+
+  glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
+  DrawUi(frame);
+
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, frameFbo_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBlitFramebuffer(0, 0, frame.x, frame.y, 0, 0, frame.x, frame.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  SDL_GL_SwapWindow(window_);
+  meshes_->DropUnused();
+  ++framesDrawn_;
+}
+
+FrameImage GlRenderer::CaptureFrame() {
+  if (!frameFbo_) return {};
+  FrameImage img{frameSize_.x, frameSize_.y, {}};
+  std::vector<uint8_t> raw(size_t(img.width) * img.height * 3);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, frameFbo_);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, img.width, img.height, GL_RGB, GL_UNSIGNED_BYTE, raw.data());
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  // GL rows run bottom to top; pictures top to bottom.
+  img.rgb.resize(raw.size());
+  size_t row = size_t(img.width) * 3;
+  for (int y = 0; y < img.height; ++y) std::memcpy(&img.rgb[y * row], &raw[(img.height - 1 - y) * row], row);
+  return img;
+}
+
+}  // namespace tv

@@ -1,0 +1,149 @@
+#include "platform/render/GlResources.h"
+
+#include <vector>
+
+#include "platform/core/Log.h"
+#include "platform/render/ImageFile.h"
+
+namespace tv {
+
+namespace {
+GLuint CompileShader(GLenum type, const char* src, Log& log, const char* name) {
+  GLuint s = glCreateShader(type);
+  glShaderSource(s, 1, &src, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char buf[2048];
+    glGetShaderInfoLog(s, sizeof buf, nullptr, buf);
+    log.Errorf("Renderer: shader '{}' does not compile: {}", name, buf);
+  }
+  return s;
+}
+}  // namespace
+
+GLuint CompileProgram(const char* vs, const char* fs, Log& log, const char* name) {
+  GLuint p = glCreateProgram();
+  GLuint v = CompileShader(GL_VERTEX_SHADER, vs, log, name), f = CompileShader(GL_FRAGMENT_SHADER, fs, log, name);
+  glAttachShader(p, v);
+  glAttachShader(p, f);
+  glLinkProgram(p);
+  glDeleteShader(v);
+  glDeleteShader(f);
+  GLint ok = 0;
+  glGetProgramiv(p, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char buf[2048];
+    glGetProgramInfoLog(p, sizeof buf, nullptr, buf);
+    log.Errorf("Renderer: program '{}' does not link: {}", name, buf);
+  }
+  return p;
+}
+
+MeshCache::~MeshCache() {
+  for (auto& [k, e] : entries_) Free(e.gpu);
+}
+
+const GpuMesh& MeshCache::Get(const std::shared_ptr<Mesh>& mesh) {
+  Entry& e = entries_[mesh.get()];
+  if (e.gpu.vao == 0 || e.revision != mesh->revision || e.mesh.lock() != mesh) {
+    Free(e.gpu);
+    e.mesh = mesh;
+    e.revision = mesh->revision;
+    Upload(*mesh, e.gpu);
+  }
+  return e.gpu;
+}
+
+void MeshCache::DropUnused() {
+  for (auto it = entries_.begin(); it != entries_.end();) {
+    if (it->second.mesh.expired()) {
+      Free(it->second.gpu);
+      it = entries_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void MeshCache::Upload(const Mesh& m, GpuMesh& g) {
+  // Interleaved position, normal, uv; missing normals or uvs read as zero.
+  std::vector<float> v;
+  v.reserve(m.positions.size() * 8);
+  for (size_t i = 0; i < m.positions.size(); ++i) {
+    glm::vec3 n = i < m.normals.size() ? m.normals[i] : glm::vec3(0, 1, 0);
+    glm::vec2 uv = i < m.uvs.size() ? m.uvs[i] : glm::vec2(0);
+    v.insert(v.end(), {m.positions[i].x, m.positions[i].y, m.positions[i].z, n.x, n.y, n.z, uv.x, uv.y});
+  }
+  // Indices past the vertex list would read outside the buffer: leave such triangles out.
+  std::vector<uint32_t> idx;
+  idx.reserve(m.indices.size());
+  for (size_t i = 0; i + 2 < m.indices.size(); i += 3)
+    if (m.indices[i] < m.positions.size() && m.indices[i + 1] < m.positions.size() && m.indices[i + 2] < m.positions.size())
+      idx.insert(idx.end(), {m.indices[i], m.indices[i + 1], m.indices[i + 2]});
+  glGenVertexArrays(1, &g.vao);
+  glBindVertexArray(g.vao);
+  glGenBuffers(1, &g.vbo);
+  glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(v.size() * sizeof(float)), v.data(), GL_STATIC_DRAW);
+  glGenBuffers(1, &g.ibo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * sizeof(uint32_t)), idx.data(), GL_STATIC_DRAW);
+  const GLsizei stride = 8 * sizeof(float);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+  glBindVertexArray(0);
+  g.indexCount = GLsizei(idx.size());
+}
+
+void MeshCache::Free(GpuMesh& g) {
+  if (g.vao) glDeleteVertexArrays(1, &g.vao);
+  if (g.vbo) glDeleteBuffers(1, &g.vbo);
+  if (g.ibo) glDeleteBuffers(1, &g.ibo);
+  g = {};
+}
+
+GLuint UploadTexture(int w, int h, const void* rgba, bool mipmaps, bool repeat) {
+  GLuint t;
+  glGenTextures(1, &t);
+  glBindTexture(GL_TEXTURE_2D, t);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+  if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+  return t;
+}
+
+TextureCache::TextureCache(std::function<std::filesystem::path(const std::string&)> resolve, Log& log)
+    : resolve_(std::move(resolve)), log_(log) {}
+
+TextureCache::~TextureCache() {
+  for (auto& [k, t] : textures_)
+    if (t.id) glDeleteTextures(1, &t.id);
+}
+
+const GpuTexture& TextureCache::Get(const std::string& name, bool repeat) {
+  std::string key = repeat ? name : name + "\n(clamped)";
+  auto it = textures_.find(key);
+  if (it != textures_.end()) return it->second;
+  GpuTexture t;
+  auto path = resolve_(name);
+  if (auto pic = LoadPicture(path)) {
+    t.id = UploadTexture(pic->width, pic->height, pic->rgba.data(), true, repeat);
+    t.width = pic->width;
+    t.height = pic->height;
+  } else {
+    log_.Warningf("Renderer: picture '{}' is missing or unreadable ({}); drawn plain", name, path.string());
+  }
+  return textures_.emplace(key, t).first->second;
+}
+
+}  // namespace tv

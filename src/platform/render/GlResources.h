@@ -1,0 +1,64 @@
+#pragma once
+// GPU copies of meshes and pictures, made on first use and refreshed when a mesh's revision
+// changes; entries of meshes nobody holds any more are dropped. Also the shader helpers.
+#include <epoxy/gl.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "platform/render/Mesh.h"
+
+namespace tv {
+
+class Log;
+
+GLuint CompileProgram(const char* vertexSource, const char* fragmentSource, Log& log, const char* name);
+
+struct GpuMesh {
+  GLuint vao = 0, vbo = 0, ibo = 0;
+  GLsizei indexCount = 0;
+};
+
+class MeshCache {
+ public:
+  ~MeshCache();
+  const GpuMesh& Get(const std::shared_ptr<Mesh>& mesh);
+  void DropUnused();  // once a frame
+
+ private:
+  struct Entry {
+    std::weak_ptr<Mesh> mesh;
+    uint64_t revision = 0;
+    GpuMesh gpu;
+  };
+  static void Upload(const Mesh& m, GpuMesh& g);
+  static void Free(GpuMesh& g);
+  std::unordered_map<const Mesh*, Entry> entries_;
+};
+
+struct GpuTexture {
+  GLuint id = 0;
+  int width = 0, height = 0;
+};
+
+class TextureCache {
+ public:
+  // `resolve` turns an asset name into a file path.
+  TextureCache(std::function<std::filesystem::path(const std::string&)> resolve, Log& log);
+  ~TextureCache();
+  // Null texture (id 0) when the picture is missing or broken: logged once per name.
+  // `repeat`: tiled (materials); otherwise clamped at the edges (UI pictures).
+  const GpuTexture& Get(const std::string& assetName, bool repeat = true);
+
+ private:
+  std::function<std::filesystem::path(const std::string&)> resolve_;
+  Log& log_;
+  std::unordered_map<std::string, GpuTexture> textures_;
+};
+
+GLuint UploadTexture(int w, int h, const void* rgba, bool mipmaps, bool repeat);
+
+}  // namespace tv

@@ -1,0 +1,121 @@
+#pragma once
+// GLSL 3.30 sources of the three programs: lit meshes, shadow depth, UI quads.
+
+namespace tv::shaders {
+
+inline constexpr const char* kLitVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+uniform mat3 uNormalMatrix;
+uniform vec4 uUvScaleOffset;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vLight;
+void main() {
+  vec4 w = uModel * vec4(aPos, 1.0);
+  vWorld = w.xyz;
+  vNormal = uNormalMatrix * aNormal;
+  vUv = aUv * uUvScaleOffset.xy + uUvScaleOffset.zw;
+  vLight = uLightViewProj * w;
+  gl_Position = uViewProj * w;
+}
+)";
+
+// Lambert plus a Blinn highlight scaled by smoothness, hemisphere ambient, optional normal map
+// (tangent frame from screen derivatives, so meshes need no tangents) and a filtered shadow.
+inline constexpr const char* kLitFragment = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vLight;
+uniform vec4 uColor;
+uniform vec3 uEmission;
+uniform float uSmoothness;
+uniform sampler2D uMainTex;
+uniform sampler2D uNormalTex;
+uniform int uHasNormalMap;
+uniform sampler2DShadow uShadowMap;
+uniform int uShadowMode;  // 0 none, 1 one tap, 2 3x3 filtered
+uniform float uShadowTexel;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uCameraPos;
+out vec4 fragColor;
+
+vec3 PerturbNormal(vec3 n, vec3 p, vec2 uv) {
+  vec3 dp1 = dFdx(p), dp2 = dFdy(p);
+  vec2 duv1 = dFdx(uv), duv2 = dFdy(uv);
+  vec3 dp2perp = cross(dp2, n), dp1perp = cross(n, dp1);
+  vec3 t = dp2perp * duv1.x + dp1perp * duv2.x;
+  vec3 b = dp2perp * duv1.y + dp1perp * duv2.y;
+  float invmax = inversesqrt(max(dot(t, t), dot(b, b)) + 1e-12);
+  vec3 m = texture(uNormalTex, uv).xyz * 2.0 - 1.0;
+  return normalize(mat3(t * invmax, b * invmax, n) * m);
+}
+
+float Shadow(vec3 n) {
+  if (uShadowMode == 0) return 1.0;
+  vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
+  if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
+  float bias = max(0.0015 * (1.0 - dot(n, uToLight)), 0.0005);
+  p.z -= bias;
+  if (uShadowMode == 1) return texture(uShadowMap, p);
+  float s = 0.0;
+  for (int y = -1; y <= 1; ++y)
+    for (int x = -1; x <= 1; ++x) s += texture(uShadowMap, p + vec3(x, y, 0) * uShadowTexel);
+  return s / 9.0;
+}
+
+void main() {
+  vec4 base = uColor * texture(uMainTex, vUv);
+  vec3 n = normalize(vNormal);
+  if (uHasNormalMap == 1) n = PerturbNormal(n, vWorld, vUv);
+  float lit = max(dot(n, uToLight), 0.0) * Shadow(n);
+  vec3 v = normalize(uCameraPos - vWorld);
+  vec3 h = normalize(uToLight + v);
+  float spec = pow(max(dot(n, h), 0.0), mix(8.0, 128.0, uSmoothness)) * uSmoothness * 0.5;
+  vec3 ambient = mix(vec3(0.30, 0.28, 0.26), vec3(0.42, 0.47, 0.55), n.y * 0.5 + 0.5);
+  vec3 c = base.rgb * (ambient + uLightColor * lit) + uLightColor * spec * lit + uEmission;
+  fragColor = vec4(c, base.a);
+}
+)";
+
+inline constexpr const char* kDepthVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+void main() { gl_Position = uViewProj * uModel * vec4(aPos, 1.0); }
+)";
+
+inline constexpr const char* kDepthFragment = R"(#version 330 core
+void main() {}
+)";
+
+inline constexpr const char* kUiVertex = R"(#version 330 core
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  gl_Position = vec4(aPos.x / uScreen.x * 2.0 - 1.0, 1.0 - aPos.y / uScreen.y * 2.0, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kUiFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTex;
+out vec4 fragColor;
+void main() { fragColor = vColor * texture(uTex, vUv); }
+)";
+
+}  // namespace tv::shaders

@@ -1,0 +1,139 @@
+#include "platform/ui/UiLayout.h"
+
+#include <algorithm>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/ui/AxisButton.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollList.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Toggle.h"
+
+namespace tv {
+
+namespace {
+
+struct Pass {
+  std::vector<UiElement>& out;
+  float screenH;
+  float scale;
+};
+
+UiRect ToPixels(const UiRect& r, const Pass& p) {
+  return {r.x * p.scale, p.screenH - (r.y + r.h) * p.scale, r.w * p.scale, r.h * p.scale};
+}
+
+void Walk(GameObject* o, const UiRect& parent, const UiRect& clip, Pass& p, bool isCanvas) {
+  if (!o->activeInHierarchy()) return;
+  auto* rt = o->GetComponent<RectTransform>();
+  // Objects without a RectTransform fill their parent; the canvas itself is the whole screen.
+  UiRect rect = (rt && !isCanvas) ? rt->ComputeRect(parent) : parent;
+  if (rt) rt->lastRect = rect;
+  UiElement e{o, ToPixels(rect, p), clip, p.scale};
+  p.out.push_back(e);
+
+  auto& children = o->transform()->children();
+  if (auto* list = o->GetComponent<ScrollList>(); list && list->isActiveAndEnabled()) {
+    UiRect inner = clip.Intersect(e.rect);
+    float top = rect.y + rect.h - list->padding + list->scrollPosition();
+    float content = list->padding;
+    bool first = true;
+    for (Transform* t : children) {
+      GameObject* c = t->gameObject();
+      if (!c->activeInHierarchy()) continue;
+      auto* crt = c->GetComponent<RectTransform>();
+      // A vertically stretched item has no height of its own: it gets itemHeight.
+      float h = crt && crt->anchorMin.y == crt->anchorMax.y ? crt->sizeDelta.y : list->itemHeight;
+      if (!first) top -= list->spacing, content += list->spacing;
+      first = false;
+      UiRect slot{rect.x + list->padding, top - h, rect.w - 2 * list->padding, h};
+      // The item lays itself out inside its slot by its own anchors (stretch anchors fill it).
+      Walk(c, slot, inner, p, false);
+      top -= h;
+      content += h;
+    }
+    list->contentHeight = content + list->padding;
+    list->viewHeight = rect.h;
+    list->SetScrollPosition(list->scrollPosition());  // re-clamp after the content changed
+    return;
+  }
+  for (Transform* t : children) Walk(t->gameObject(), rect, clip, p, false);
+}
+
+bool CatchesPointer(GameObject* o) {
+  if (auto* img = o->GetComponent<Image>(); img && img->isActiveAndEnabled() && img->raycastTarget) return true;
+  return UiHandlerOn(o) != nullptr;
+}
+
+}  // namespace
+
+std::vector<UiElement> LayoutUi(World& world, glm::vec2 screen) {
+  std::vector<Canvas*> roots;
+  for (Canvas* c : world.FindObjectsOfType<Canvas>()) {
+    if (!c->isActiveAndEnabled()) continue;
+    Transform* up = c->transform()->parent();
+    bool nested = false;
+    for (; up && !nested; up = up->parent()) nested = up->gameObject()->GetComponent<Canvas>() != nullptr;
+    if (!nested) roots.push_back(c);
+  }
+  std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
+
+  std::vector<UiElement> out;
+  for (Canvas* c : roots) {
+    float s = c->ScaleFactorFor(screen);
+    c->scaleFactor = s;
+    Pass p{out, screen.y, s};
+    UiRect full{0, 0, screen.x / s, screen.y / s};
+    Walk(c->gameObject(), full, UiRect{0, 0, screen.x, screen.y}, p, true);
+  }
+  return out;
+}
+
+Component* UiHandlerOn(GameObject* o) {
+  if (auto* c = o->GetComponent<Button>()) return c;
+  if (auto* c = o->GetComponent<Toggle>()) return c;
+  if (auto* c = o->GetComponent<Slider>()) return c;
+  if (auto* c = o->GetComponent<InputField>()) return c;
+  if (auto* c = o->GetComponent<AxisButton>()) return c;
+  if (auto* c = o->GetComponent<ScrollList>()) return c;
+  return nullptr;
+}
+
+bool UiHandlerInteractable(Component* h) {
+  if (!h || !h->isActiveAndEnabled()) return false;
+  if (auto* b = dynamic_cast<Button*>(h)) return b->interactable;
+  if (auto* t = dynamic_cast<Toggle*>(h)) return t->interactable;
+  if (auto* s = dynamic_cast<Slider*>(h)) return s->interactable;
+  if (auto* f = dynamic_cast<InputField*>(h)) return f->interactable;
+  if (auto* a = dynamic_cast<AxisButton*>(h)) return a->interactable;
+  return true;
+}
+
+UiHit HitTestUi(const std::vector<UiElement>& elements, glm::vec2 point) {
+  for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
+    if (!it->rect.Contains(point) || !it->clip.Contains(point) || !CatchesPointer(it->object)) continue;
+    UiHit hit;
+    hit.object = it->object;
+    hit.element = *it;
+    // The handler is on the hit object or a parent (an icon inside a button presses the button).
+    for (Transform* t = it->object->transform(); t; t = t->parent()) {
+      if (Component* h = UiHandlerOn(t->gameObject())) {
+        if (UiHandlerInteractable(h)) {
+          hit.handler = h;
+          for (auto& e : elements)
+            if (e.object == t->gameObject()) hit.element = e;
+        }
+        break;
+      }
+    }
+    return hit;
+  }
+  return {};
+}
+
+}  // namespace tv

@@ -1,0 +1,212 @@
+// The settings panel: first start, persistence across starts, the option cycles and labels,
+// volumes in decibels, the steering methods and their tweens, bad stored values.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "game/shell/Settings_Handler.h"
+#include "platform/render/NullRenderer.h"
+#include "platform/tween/TweenAnimation.h"
+#include "support/GameFixture.h"
+
+namespace tv::test {
+namespace {
+
+struct RecordingMixer : VolumeMixer {
+  std::map<std::string, float, std::less<>> db;
+  bool SetFloat(std::string_view name, float decibels) override {
+    db[std::string(name)] = decibels;
+    return true;
+  }
+};
+struct RecordingSteering : SteeringInput {
+  int type = -1;
+  void SetMobileControllerType(int t) override { type = t; }
+};
+
+struct SettingsTest : ::testing::Test, GameFixture {
+  RecordingMixer mixer;
+  RecordingSteering steering;
+  NullRenderer renderer;
+  Settings_Handler* s = nullptr;
+  GameObject* panel = nullptr;
+
+  SettingsTest() {
+    t.engine.Provide<VolumeMixer>(&mixer);
+    t.engine.Provide<SteeringInput>(&steering);
+    t.engine.Provide<Renderer>(&renderer);
+  }
+
+  TweenAnimation* Tween(GameObject* o, const char* id) {
+    auto* tw = o->AddComponent<TweenAnimation>();
+    tw->id = id;
+    tw->autoPlay = false;
+    tw->duration = 10;  // long enough to still be playing when a test looks
+    return tw;
+  }
+  // A panel like the menu's; started on the next frame.
+  void Build() {
+    if (panel) world.DestroyImmediate(panel);
+    World::Batch batch(world);
+    panel = world.CreateObject("Settings_Panel");
+    s = panel->AddComponent<Settings_Handler>();
+    auto slider = [&](const char* name, const char* op, float v) {
+      auto* sl = world.CreateObject(name, panel->transform())->AddComponent<Slider>();
+      sl->minValue = 0.0001f;
+      sl->SetValueWithoutNotify(v);
+      sl->onValueChanged.BindValue(s, op);
+      return sl;
+    };
+    s->GeneralVol_Slider = slider("GeneralVol_Slider", "SetVolume_General", 1.0f);
+    s->MusicVol_Sider = slider("MusicVol_Sider", "SetVolume_Music", 0.8f);
+    s->DrivingVol_Slider = slider("DrivingVol_Slider", "SetVolume_Driving", 0.6f);
+    s->SfxVol_Sider = slider("SfxVol_Sider", "SetVolume_Sfx", 0.4f);
+    for (auto [name, field] : {std::pair{"GraphicsQuality_Text", &s->GraphicsQuality_Text},
+                               std::pair{"Antialiacing_Text", &s->Antialiacing_Text},
+                               std::pair{"Shadows_Text", &s->Shadows_Text}}) {
+      GameObject* o = world.CreateObject(name, panel->transform());
+      *field = o->AddComponent<Text>();
+      Tween(o, "Scale");
+    }
+    for (auto [img, anim, imgField, animField] :
+         {std::tuple{"arrows_img", "arrows_imgAnim", &s->arrows_img, &s->arrows_imgAnim},
+          std::tuple{"steering_img", "steering_imgAnim", &s->steering_img, &s->steering_imgAnim},
+          std::tuple{"tilt_img", "tilt_imgAnim", &s->tilt_img, &s->tilt_imgAnim}}) {
+      *imgField = world.CreateObject(img, panel->transform())->AddComponent<Image>();
+      GameObject* a = world.CreateObject(anim, panel->transform());
+      Tween(a, "ScaleIn");
+      Tween(a, "ScaleOut");
+      *animField = a;
+    }
+  }
+  void Start() { Build(); t.Frames(1); }
+  static bool Playing(const Ref<GameObject>& o, const char* id) {
+    for (auto* tw : o->GetComponents<TweenAnimation>())
+      if (tw->id == id) return tw->isPlaying();
+    return false;
+  }
+  static void StopAll(const Settings_Handler* s) {
+    for (auto* o : {s->arrows_imgAnim.get(), s->steering_imgAnim.get(), s->tilt_imgAnim.get()})
+      for (auto* tw : o->GetComponents<TweenAnimation>()) tw->Pause();
+  }
+  glm::vec4 Green() const { return {0, 1, 0, 1}; }
+};
+
+TEST_F(SettingsTest, FirstStartStoresTheSliderVolumesAndChoosesArrowsOnce) {
+  Start();
+  EXPECT_EQ(store->GetInt("VolumeSet"), 1);
+  EXPECT_FLOAT_EQ(store->GetFloat("GeneralVol"), 1.0f);
+  EXPECT_FLOAT_EQ(store->GetFloat("MusicVol"), 0.8f);
+  EXPECT_FLOAT_EQ(store->GetFloat("DrivingVol"), 0.6f);
+  EXPECT_FLOAT_EQ(store->GetFloat("SfxVol"), 0.4f);
+  EXPECT_EQ(store->GetInt("Arrows"), 1);
+  EXPECT_EQ(store->GetInt("Steering"), 0);
+  EXPECT_EQ(store->GetInt("Tilt"), 0);
+  EXPECT_EQ(steering.type, Settings_Handler::TouchScreen);
+  EXPECT_EQ(s->arrows_img->color, Green());
+  // Every exposed volume reached the mixer, even those whose slider did not move.
+  EXPECT_NEAR(mixer.db["MusicVol"], 20 * std::log10(0.8f), 1e-4);
+  EXPECT_NEAR(mixer.db["GeneralVol"], 0, 1e-6);
+  EXPECT_EQ(s->GraphicsQuality_Text->text, "High");
+  EXPECT_EQ(renderer.quality().level(), 5);
+
+  // The player picks tilt and a lower music volume; the next panel keeps both.
+  s->SetTiltControls();
+  s->MusicVol_Sider->SetValue(0.5f);
+  Start();
+  EXPECT_EQ(store->GetInt("Tilt"), 1);
+  EXPECT_EQ(store->GetInt("Arrows"), 0);
+  EXPECT_EQ(steering.type, Settings_Handler::Tilt);
+  EXPECT_EQ(Settings_Handler::MobileControllerType(), Settings_Handler::Tilt);
+  EXPECT_EQ(s->tilt_img->color, Green());
+  EXPECT_FLOAT_EQ(s->MusicVol_Sider->value(), 0.5f);
+  EXPECT_FLOAT_EQ(store->GetFloat("MusicVol"), 0.5f);
+}
+
+TEST_F(SettingsTest, VolumesAreSetInDecibels) {
+  Start();
+  s->SetVolume_Driving(0.5f);
+  EXPECT_NEAR(mixer.db["DrivingVol"], -6.0206f, 1e-4);
+  EXPECT_FLOAT_EQ(store->GetFloat("DrivingVol"), 0.5f);
+  s->SetVolume_Sfx(0);  // the floor, not minus infinity
+  EXPECT_FLOAT_EQ(mixer.db["SfxVol"], -80);
+  EXPECT_FLOAT_EQ(Settings_Handler::VolumeToDecibels(std::nanf("")), -80);
+}
+
+TEST_F(SettingsTest, OptionsCycleWithTheirLabels) {
+  Start();
+  const char* quality[] = {"Medium", "Low", "High"};
+  const int levels[] = {3, 1, 5};
+  for (int i = 0; i < 3; ++i) {
+    s->SetQuality();
+    EXPECT_EQ(s->GraphicsQuality_Text->text, quality[i]);
+    EXPECT_EQ(renderer.quality().level(), levels[i]);
+    EXPECT_EQ(store->GetInt("CurrentQuality"), (i + 1) % 3);
+  }
+  EXPECT_TRUE(Playing(s->GraphicsQuality_Text->gameObject(), "Scale"));
+  EXPECT_EQ(s->Antialiacing_Text->text, "Diabled");  // the label a panel starts with at 0
+  s->SetAntialiacing();
+  EXPECT_EQ(s->Antialiacing_Text->text, "2x");  // the same value reached by a press
+  s->SetAntialiacing();
+  s->SetAntialiacing();
+  EXPECT_EQ(s->Antialiacing_Text->text, "8x");
+  s->SetAntialiacing();
+  EXPECT_EQ(s->Antialiacing_Text->text, "Disabled");
+  s->SetShadowSettings();
+  EXPECT_EQ(s->Shadows_Text->text, "Enabled");
+  EXPECT_EQ(store->GetInt("CurrentShadows"), 1);
+
+  store->SetInt("CurrentAliacing", 1);
+  Start();
+  EXPECT_EQ(s->Antialiacing_Text->text, "Endabled");
+  EXPECT_EQ(s->Shadows_Text->text, "Enabled");
+}
+
+TEST_F(SettingsTest, StoredValuesOutsideTheirTablesChangeNothing) {
+  store->SetInt("VolumeSet", 1);
+  store->SetInt("CurrentQuality", 7);
+  store->SetInt("CurrentAliacing", -2);
+  store->SetInt("CurrentShadows", 5);
+  renderer.quality().SetQualityLevel(3);
+  Start();
+  EXPECT_EQ(s->GraphicsQuality_Text->text, "");
+  EXPECT_EQ(renderer.quality().level(), 3);
+  EXPECT_EQ(s->Antialiacing_Text->text, "");
+  EXPECT_EQ(s->Shadows_Text->text, "");
+  EXPECT_TRUE(Logged("CurrentQuality 7 is not a quality choice"));
+  s->SetQuality();  // a press starts the cycle again from the top
+  EXPECT_EQ(s->GraphicsQuality_Text->text, "High");
+}
+
+TEST_F(SettingsTest, ChoosingAMethodTintsItAndRestartsTheRightTweens) {
+  Start();
+  StopAll(s);
+  s->SetSteeringControls();  // from arrows
+  EXPECT_EQ(steering.type, Settings_Handler::SteeringWheel);
+  EXPECT_EQ(s->steering_img->color, Green());
+  EXPECT_EQ(s->arrows_img->color, glm::vec4(1));
+  EXPECT_TRUE(Playing(s->steering_imgAnim, "ScaleOut"));
+  EXPECT_TRUE(Playing(s->arrows_imgAnim, "ScaleIn"));
+  EXPECT_FALSE(Playing(s->tilt_imgAnim, "ScaleIn"));  // tilt was not the previous choice
+  EXPECT_EQ(store->GetInt("Steering"), 1);
+  EXPECT_EQ(store->GetInt("Arrows"), 0);
+  EXPECT_EQ(store->GetInt("Tilt"), 0);
+
+  StopAll(s);
+  s->SetArrowControls();  // from the wheel
+  EXPECT_TRUE(Playing(s->arrows_imgAnim, "ScaleOut"));
+  EXPECT_TRUE(Playing(s->steering_imgAnim, "ScaleIn"));
+  EXPECT_FALSE(Playing(s->tilt_imgAnim, "ScaleIn"));
+
+  StopAll(s);
+  s->SetTiltControls();  // from arrows
+  EXPECT_EQ(steering.type, Settings_Handler::Tilt);
+  EXPECT_TRUE(Playing(s->tilt_imgAnim, "ScaleOut"));
+  EXPECT_TRUE(Playing(s->arrows_imgAnim, "ScaleIn"));
+  EXPECT_FALSE(Playing(s->steering_imgAnim, "ScaleIn"));
+  EXPECT_EQ(store->GetInt("Arrows"), 0);
+  EXPECT_EQ(store->GetInt("Steering"), 0);
+}
+
+}  // namespace
+}  // namespace tv::test

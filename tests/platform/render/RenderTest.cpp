@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "GlFixture.h"
+#include "ImageCompare.h"
+#include "support/RenderScenes.h"
+
+namespace tv::test {
+namespace {
+
+const std::filesystem::path kReferences = TV_RENDER_REFERENCE_DIR;
+
+// Small differences come from rasteriser versions; a missing shadow or a moved car does not fit.
+void ExpectMatchesReference(const FrameImage& img, const std::string& name) {
+  auto ref = kReferences / (name + ".png");
+  if (UpdatingReferences()) {
+    ASSERT_TRUE(WritePng(ref.string(), img));
+    GTEST_SKIP() << "wrote " << ref;
+  }
+  ImageDiff d = Compare(img, ref);
+  ASSERT_TRUE(d.comparable) << "no reference of the same size at " << ref << " (TV_UPDATE_REFERENCES=1 writes it)";
+  EXPECT_LT(d.meanAbs, 1.5) << name;
+  EXPECT_LT(d.visibleShare, 0.01) << name;
+  if (::testing::Test::HasFailure()) WritePng((std::filesystem::temp_directory_path() / (name + "_actual.png")).string(), img);
+}
+
+double Luminance(const FrameImage& img, int x, int y) {
+  const uint8_t* p = &img.rgb[(size_t(y) * img.width + x) * 3];
+  return 0.3 * p[0] + 0.59 * p[1] + 0.11 * p[2];
+}
+
+TEST_F(GlFixture, CarSceneMatchesReferenceWithItsShadow) {
+  BuildCarScene(t.world);
+  renderer->quality().SetQualityLevel(QualitySettings::kHigh);
+  t.Frames(1);
+  FrameImage img = renderer->CaptureFrame();
+  ASSERT_EQ(img.width, 1280);
+  ASSERT_EQ(img.height, 720);
+  ExpectMatchesReference(img, "car_scene");
+
+  // The same view with shadows off must differ where the shadow lies: the ground beside the car.
+  renderer->quality().SetQualityLevel(QualitySettings::kLow);
+  renderer->quality().SetResolutionScale(1);
+  t.Frames(1);
+  FrameImage unshadowed = renderer->CaptureFrame();
+  long long darker = 0;
+  for (int y = 0; y < img.height; y += 4)
+    for (int x = 0; x < img.width; x += 4)
+      if (Luminance(img, x, y) + 20 < Luminance(unshadowed, x, y)) ++darker;
+  EXPECT_GT(darker, 500) << "the shadow should darken a visible patch of ground";
+}
+
+TEST_F(GlFixture, SplashMatchesReferenceOnTheFirstFrame) {
+  WriteSplashPicture(assetsDir.path);
+  BuildSplashScene(t.world);
+  t.Frames(1);  // the very first frame already shows the picture, bar and label
+  FrameImage img = renderer->CaptureFrame();
+  ExpectMatchesReference(img, "splash");
+  std::set<uint32_t> colours;
+  for (size_t i = 0; i < img.rgb.size(); i += 3 * 97) colours.insert(img.rgb[i] << 16 | img.rgb[i + 1] << 8 | img.rgb[i + 2]);
+  EXPECT_GT(colours.size(), 20u) << "not a blank frame";
+}
+
+TEST_F(GlFixture, QualityLevelsChangeShadowsMultisamplingAndScale) {
+  BuildCarScene(t.world);
+  for (int level : {0, QualitySettings::kLow, QualitySettings::kMedium, QualitySettings::kHigh}) {
+    renderer->quality().SetQualityLevel(level);
+    t.Frames(1);
+    FrameImage img = renderer->CaptureFrame();
+    EXPECT_EQ(img.width, 1280) << "the frame keeps the window size at every resolution scale";
+  }
+  const auto& q = renderer->quality();
+  EXPECT_EQ(q.antiAliasing, 4);
+  EXPECT_TRUE(q.shadows);
+  renderer->quality().SetQualityLevel(QualitySettings::kLow);
+  EXPECT_FALSE(renderer->quality().shadows);
+  EXPECT_EQ(renderer->quality().antiAliasing, 0);
+  EXPECT_LT(renderer->quality().resolutionScale, 1);
+}
+
+}  // namespace
+}  // namespace tv::test

@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include "UiFixture.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ScrollList.h"
+#include "platform/ui/Text.h"
+
+namespace tv::test {
+namespace {
+
+UiRect PixelsOf(World& w, glm::vec2 screen, GameObject* o) {
+  for (auto& e : LayoutUi(w, screen))
+    if (e.object == o) return e.rect;
+  ADD_FAILURE() << "no element for " << o->name();
+  return {};
+}
+
+// A 1280x720 layout at two window sizes: corner anchors keep their margins in scaled units,
+// a stretched panel keeps its margins, a centred box stays centred.
+TEST_F(UiFixture, AnchorsAndPivotsScaleWithTheWindow) {
+  GameObject* corner = Box("Corner", {1, 0}, {-20, 20}, {200, 80});  // pivot follows the anchor: bottom-right
+  GameObject* centre = Box("Centre", {0.5f, 0.5f}, {0, 0}, {300, 100});
+  GameObject* panel = t.world.CreateObject("Panel", canvas->transform());
+  panel->AddComponent<RectTransform>()->Stretch(10, 20, 30, 40);
+  GameObject* inPanel = Box("TopLeftOfPanel", {0, 1}, {5, -5}, {50, 50}, panel);
+
+  struct Case {
+    glm::vec2 screen;
+    float scale;
+  } cases[] = {{{1280, 720}, 1}, {{2560, 1440}, 2}, {{1920, 720}, std::sqrt(1.5f)}};
+  for (auto c : cases) {
+    SCOPED_TRACE(testing::Message() << c.screen.x << "x" << c.screen.y);
+    float s = c.scale, W = c.screen.x, H = c.screen.y;
+    UiRect r = PixelsOf(t.world, c.screen, corner);
+    EXPECT_NEAR(r.x + r.w, W - 20 * s, 0.01f);
+    EXPECT_NEAR(r.y + r.h, H - 20 * s, 0.01f);
+    EXPECT_NEAR(r.w, 200 * s, 0.01f);
+    EXPECT_NEAR(r.h, 80 * s, 0.01f);
+    UiRect m = PixelsOf(t.world, c.screen, centre);
+    EXPECT_NEAR(m.center().x, W / 2, 0.01f);
+    EXPECT_NEAR(m.center().y, H / 2, 0.01f);
+    UiRect p = PixelsOf(t.world, c.screen, panel);
+    EXPECT_NEAR(p.x, 10 * s, 0.01f);  // left margin
+    EXPECT_NEAR(p.y, 40 * s, 0.01f);  // top margin (screen y runs down)
+    EXPECT_NEAR(p.x + p.w, W - 30 * s, 0.01f);
+    EXPECT_NEAR(p.y + p.h, H - 20 * s, 0.01f);
+    UiRect q = PixelsOf(t.world, c.screen, inPanel);
+    EXPECT_NEAR(q.x, p.x + 5 * s, 0.01f);
+    EXPECT_NEAR(q.y, p.y + 5 * s, 0.01f);
+  }
+  EXPECT_NEAR(canvas->GetComponent<Canvas>()->scaleFactor, std::sqrt(1.5f), 1e-5f);
+}
+
+TEST_F(UiFixture, OffsetsMoveOneEdgeOnly) {
+  GameObject* o = t.world.CreateObject("Safe", canvas->transform());
+  auto* r = o->AddComponent<RectTransform>();
+  r->Stretch();
+  r->SetOffsetMin({0, 75});  // e.g. room for a bottom banner
+  UiRect px = PixelsOf(t.world, {1280, 720}, o);
+  EXPECT_FLOAT_EQ(px.y, 0);
+  EXPECT_FLOAT_EQ(px.h, 720 - 75);
+  EXPECT_FLOAT_EQ(r->offsetMax().y, 0);
+}
+
+TEST_F(UiFixture, HitTestFindsTheTopmostInteractableWidget) {
+  int a = 0, b = 0;
+  GameObject* under = Box("Under", {0.5f, 0.5f}, {0, 0}, {400, 200});
+  AddButton(under, a);
+  GameObject* over = Box("Over", {0.5f, 0.5f}, {100, 0}, {200, 100});  // later sibling: drawn on top
+  AddButton(over, b);
+  GameObject* iconObj = Box("Icon", {0.5f, 0.5f}, {0, 0}, {40, 40}, over);
+  iconObj->AddComponent<Image>();  // an icon inside a button presses the button
+  GameObject* label = Box("Label", {0.5f, 0.5f}, {-150, 0}, {80, 40}, under);
+  label->AddComponent<Text>()->text = "not a target";
+
+  for (glm::vec2 screen : {glm::vec2(1280, 720), glm::vec2(2560, 1440)}) {
+    SCOPED_TRACE(screen.x);
+    float s = screen.x / 1280;
+    glm::vec2 c = screen / 2.0f;
+    EXPECT_EQ(HitTestUi(t.world, screen, c + glm::vec2(130, 0) * s).object, over);
+    EXPECT_EQ(HitTestUi(t.world, screen, c + glm::vec2(100, 0) * s).object, iconObj);
+    EXPECT_EQ(HitTestUi(t.world, screen, c + glm::vec2(100, 0) * s).handler, over->GetComponent<Button>());
+    EXPECT_EQ(HitTestUi(t.world, screen, c + glm::vec2(-150, 0) * s).handler, under->GetComponent<Button>()) << "text lets the pointer through";
+    EXPECT_EQ(HitTestUi(t.world, screen, c + glm::vec2(0, 150) * s).object, nullptr);
+  }
+
+  // Not interactable blocks what lies under it; inactive is skipped; a panel image blocks.
+  over->GetComponent<Button>()->interactable = false;
+  UiHit blocked = HitTestUi(t.world, {1280, 720}, {640 + 130, 360});
+  EXPECT_EQ(blocked.object, over);
+  EXPECT_EQ(blocked.handler, nullptr);
+  over->SetActive(false);
+  EXPECT_EQ(HitTestUi(t.world, {1280, 720}, {640 + 130, 360}).handler, under->GetComponent<Button>());
+  GameObject* modal = t.world.CreateObject("Modal", canvas->transform());
+  modal->AddComponent<RectTransform>()->Stretch();
+  modal->AddComponent<Image>()->color = {0, 0, 0, 0.5f};
+  EXPECT_EQ(HitTestUi(t.world, {1280, 720}, {640, 360}).handler, nullptr);
+}
+
+TEST_F(UiFixture, CanvasesHitInSortOrder) {
+  int low = 0, high = 0;
+  GameObject* top = t.world.CreateObject("TopCanvas");
+  top->AddComponent<Canvas>()->sortOrder = 5;
+  canvas->GetComponent<Canvas>()->sortOrder = 1;
+  AddButton(Box("High", {0.5f, 0.5f}, {0, 0}, {100, 100}, top), high);
+  AddButton(Box("Low", {0.5f, 0.5f}, {0, 0}, {100, 100}), low);
+  ui.ClickAt({640, 360});
+  EXPECT_EQ(high, 1);
+  EXPECT_EQ(low, 0);
+}
+
+TEST_F(UiFixture, ScrollListClipsAndScrolls) {
+  GameObject* list = Box("List", {0.5f, 0.5f}, {0, 0}, {400, 300});
+  auto* scroll = list->AddComponent<ScrollList>();
+  scroll->padding = 0;
+  scroll->spacing = 0;
+  std::vector<int> clicks(10, 0);
+  for (int i = 0; i < 10; ++i) {
+    GameObject* item = t.world.CreateObject("ItemBtn_" + std::to_string(i), list->transform());
+    auto* rt = item->AddComponent<RectTransform>();
+    rt->anchorMin = {0, 0.5f};
+    rt->anchorMax = {1, 0.5f};
+    rt->sizeDelta = {0, 100};
+    AddButton(item, clicks[i]);
+  }
+  // The list spans y 210..510 on a 1280x720 screen; item 0 is at the top.
+  ui.ClickAt({640, 260});
+  EXPECT_EQ(clicks[0], 1);
+  ui.ClickAt({640, 560});  // item 3 would be here, but it lies outside the list: clipped
+  EXPECT_EQ(clicks[3], 0);
+  EXPECT_FLOAT_EQ(scroll->maxScroll(), 700);
+
+  input.QueuePointer({PointerEvent::Kind::Wheel, 0, {640, 300}, -5});  // towards the player: down the list
+  t.Frames(1);
+  EXPECT_FLOAT_EQ(scroll->scrollPosition(), 300);
+  ui.ClickAt({640, 260});
+  EXPECT_EQ(clicks[3], 1);
+  scroll->ScrollBy(10000);
+  EXPECT_FLOAT_EQ(scroll->scrollPosition(), 700) << "clamped to the end";
+}
+
+}  // namespace
+}  // namespace tv::test
