@@ -12,6 +12,7 @@
 #include "content/Scenes.h"
 #include "game/shell/UrlOpener.h"
 #include "platform/core/Engine.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/input/Input.h"
 #include "platform/input/SdlInput.h"
 #include "platform/render/GlRenderer.h"
@@ -20,8 +21,10 @@
 #include "platform/io/AppDataFolder.h"
 #include "platform/io/AssetFolder.h"
 #include "platform/io/DataFolder.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/script/ScriptDriver.h"
 #include "platform/store/Store.h"
+#include "platform/vehicle/VehicleSettings.h"
 
 namespace tv {
 
@@ -143,9 +146,18 @@ int RunApp(int argc, char** argv, std::ostream& out, std::ostream& err) {
   UiSystem ui(engine, input, *renderer);
   engine.Provide<UiSystem>(&ui);
   engine.AddSystem(&ui);
+  // Headless runs stay silent without probing for a sound card; a window tries the real one.
+  std::unique_ptr<AudioSystem> audio = renderer->drawsFrames()
+                                           ? AudioSystem::Open(engine)
+                                           : std::make_unique<AudioSystem>(engine, std::make_unique<NullAudioDevice>());
+  engine.Provide<AudioSystem>(audio.get());
+  engine.AddSystem(audio.get());
   engine.Provide<Renderer>(renderer.get());
   engine.Provide<Screen>(static_cast<Screen*>(renderer.get()));
   engine.AddSystem(renderer.get());
+  PhysicsWorld physics(engine);  // provides itself and steps inside every fixed step
+  VehicleSettings vehicleSettings;
+  engine.Provide<VehicleSettings>(&vehicleSettings);
 
   content::RegisterScenes(engine);
   std::string first = opt.scene.empty() ? content::kFirstScene : opt.scene;
@@ -191,6 +203,7 @@ int RunApp(int argc, char** argv, std::ostream& out, std::ostream& err) {
     else if (!WritePng(opt.screenshot, shot)) err << "torqueville: cannot write the screenshot " << opt.screenshot << "\n";
   }
   engine.RemoveSystem(renderer.get());
+  engine.RemoveSystem(audio.get());
   return status;
 }
 

@@ -13,6 +13,8 @@
 //   [SECTION] first-run picker
 //   [SECTION] scene
 #include <glm/gtc/quaternion.hpp>
+#include <cmath>
+#include <map>
 
 #include "content/LoadingPanel.h"
 #include "content/MenuContent.h"
@@ -36,13 +38,17 @@
 #include "game/shell/Settings_Handler.h"
 #include "game/shell/Startpanel.h"
 #include "game/stunts/StuntsEventsManager.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/io/AssetFolder.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/tween/TweenAnimation.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 
@@ -52,18 +58,59 @@ namespace {
 
 // [SECTION] helpers -------------------------------------------------------------------------------
 
+// Layout: a panel places the objects made in it one after another in cells of a fixed size,
+// down a column and then on to the next column (or along a row). Objects outside a flow fill
+// their parent (captions fill their buttons). Canvas units of a 1280 x 720 reference screen.
+struct Flow {
+  glm::vec2 cell{240, 56};
+  int perLine = 10;          // cells down a column (or along a row)
+  bool horizontal = false;
+  glm::vec2 start{40, -40};  // the first cell's top-left corner from the parent's top-left
+  float gap = 10;
+  int count = 0;
+};
+
 struct Builder {
   World& w;
+  std::map<GameObject*, Flow> flows;
 
   GameObject* Obj(const std::string& name, GameObject* parent, bool active = true) {
+    GameObject* o = Loose(name, parent, active);
+    if (auto it = flows.find(parent); it != flows.end()) {
+      Flow& f = it->second;
+      int line = f.count / f.perLine, pos = f.count % f.perLine;
+      ++f.count;
+      int col = f.horizontal ? pos : line, row = f.horizontal ? line : pos;
+      glm::vec2 at = f.start + glm::vec2(col * (f.cell.x + f.gap), -row * (f.cell.y + f.gap));
+      o->AddComponent<RectTransform>()->SetAnchor({0, 1}, at, f.cell, {0, 1});
+    }
+    return o;
+  }
+  // Outside the parent's flow (placed by hand, or filling the parent).
+  GameObject* Loose(const std::string& name, GameObject* parent, bool active = true) {
     GameObject* o = w.CreateObject(name, parent ? parent->transform() : nullptr);
     if (!active) o->SetActive(false);
     return o;
   }
-  GameObject* Panel(const std::string& name, GameObject* parent, bool active = true) {
+  // A full-screen panel whose objects flow in cells.
+  GameObject* Panel(const std::string& name, GameObject* parent, bool active = true, Flow flow = {}) {
     GameObject* o = Obj(name, parent, active);
     o->AddComponent<Image>()->color = {0.08f, 0.1f, 0.14f, 0.92f};
+    if (!o->GetComponent<RectTransform>()) o->AddComponent<RectTransform>()->Stretch();
+    flows[o] = flow;
     return o;
+  }
+  // A box at a point of its parent (a modal over a panel, a strip along an edge).
+  void Place(GameObject* o, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size) {
+    auto* rt = o->GetComponent<RectTransform>();
+    if (!rt) rt = o->AddComponent<RectTransform>();
+    rt->SetAnchor(anchor, pos, size);
+  }
+  // A picture that decorates: it must not catch clicks meant for the button under it.
+  Image* Decor(GameObject* o) {
+    auto* img = o->AddComponent<Image>();
+    img->raycastTarget = false;
+    return img;
   }
   Text* Label(const std::string& name, GameObject* parent, const std::string& text, int size = 24) {
     auto* t = Obj(name, parent)->AddComponent<Text>();
@@ -120,23 +167,51 @@ struct Builder {
   }
 };
 
+// The menu music until there are recorded tracks: a slow arpeggio, a different key per clip.
+std::shared_ptr<AudioClip> MenuTune(const std::string& name, int variant) {
+  constexpr int rate = 22050;
+  constexpr float noteSeconds = 0.4f;
+  const float steps[] = {0, 4, 7, 12, 7, 4, 0, -5};  // semitones over the root
+  float root = 220.0f * std::pow(2.0f, float(variant * 3 % 12) / 12.0f);
+  std::vector<float> samples;
+  for (int bar = 0; bar < 4; ++bar)
+    for (float step : steps) {
+      float f = root * std::pow(2.0f, (step + (bar % 2) * 5) / 12.0f);
+      int n = int(noteSeconds * rate);
+      for (int i = 0; i < n; ++i) {
+        float t = float(i) / rate;
+        float envelope = std::min(1.0f, t * 40) * std::exp(-3.0f * t);
+        samples.push_back(0.25f * envelope * std::sin(2 * 3.14159265f * f * t));
+      }
+    }
+  return AudioClip::FromSamples(name, rate, 1, std::move(samples));
+}
+
 // [SECTION] top bar and entries -------------------------------------------------------------------
 
 void BuildTopBar(Builder& b, GameObject* canvas, Manu_Handler* m, const MenuContent& c) {
-  GameObject* bar = b.Panel("MainTopBar_Panel", canvas);
+  GameObject* bar = b.Panel("MainTopBar_Panel", canvas, true, Flow{{180, 56}, 7, true, {20, -12}});
+  auto* barRect = bar->GetComponent<RectTransform>();
+  barRect->anchorMin = {0, 1};
+  barRect->anchorMax = {1, 1};
+  barRect->pivot = {0.5f, 1};
+  barRect->anchoredPosition = {0, 0};
+  barRect->sizeDelta = {0, 80};
   m->MainTopBar_Panel = bar;
   m->TotalCash = b.Label("TotalCash", bar, "00");
   m->TotalDiamond = b.Label("TotalDiamond", bar, "00");
   m->NumberofUnlockedCars = b.Label("NumberofUnlockedCars", bar, "1");
   b.Bounce(m->TotalCash->gameObject(), "Bounce");
   GameObject* avatar = b.Obj("avatrimg", bar);
-  m->avatrimg = avatar->AddComponent<Image>();
+  m->avatrimg = b.Decor(avatar);
   m->avatrimg->sprite = c.avatars.front();
   auto* rewardsOpener = bar->AddComponent<PanelToggle>();
   b.Btn("DailyRewardBtn", bar, "Daily Reward", rewardsOpener, "Show");
   (void)rewardsOpener;  // its target is set once the panel exists
 
   GameObject* scroller = b.Obj("Scroller_Garage_Panel", canvas);
+  b.Place(scroller, {0.5f, 0.5f}, {0, -40}, {260, 400});
+  b.flows[scroller] = Flow{{240, 56}, 6, false, {10, -10}};
   m->Scroller_Garage_Panel = scroller;
   b.Btn("Garage_Btn", scroller, "Garage", m, "Garage_Btn");
   b.Btn("Settings_Btn", scroller, "Settings", m, "Settings_Btn");
@@ -150,11 +225,13 @@ void BuildGarage(Builder& b, GameObject* canvas, Manu_Handler* m) {
   GameObject* screens = b.Obj("GarageScreens", canvas);
   m->GarageScreens = screens;
   m->MainGarageAnim = b.Obj("MainGarageAnim", screens);
+  b.Place(m->MainGarageAnim.get(), {0, 0}, {0, 0}, {0, 0});
   m->ToBeDisableDuringUpgrades = b.Obj("ToBeDisableDuringUpgrades", screens);
+  b.Place(m->ToBeDisableDuringUpgrades.get(), {0, 0}, {0, 0}, {0, 0});
 
   GameObject* main = b.Panel("GarageMainPanel", screens);
   m->GarageMainPanel = main;
-  b.Obj("VehicleIcon", main)->AddComponent<Image>();
+  b.Decor(b.Obj("VehicleIcon", main));
   b.Btn("GoToEventSelection", main, "Play", m, "GoToEventSelection");
   b.Btn("Customization_Btn", main, "Customise", m, "Customization_Btn");
   b.Btn("InspectVehicle_Btn", main, "Inspect", m, "InspectVehicle_Btn");
@@ -171,10 +248,12 @@ void BuildGarage(Builder& b, GameObject* canvas, Manu_Handler* m) {
   b.Btn("TiresCustomization_Btn", custom, "Tyres", m, "TiresCustomization_Btn");
   b.Btn("RimsCustomization_Btn", custom, "Rims", m, "RimsCustomization_Btn");
   m->Spoiler_Btn = b.Btn("Spoiler_Btn", custom, "", m, "SpoilerCustomization_Btn");
-  m->SpoilerBtn_icon = b.Obj("SpoilerBtn_icon", m->Spoiler_Btn->gameObject())->AddComponent<Image>();
+  m->SpoilerBtn_icon = b.Decor(b.Obj("SpoilerBtn_icon", m->Spoiler_Btn->gameObject()));
+  b.Place(m->SpoilerBtn_icon->gameObject(), {0, 0.5f}, {28, 0}, {40, 40});
   m->SpoilerBtn_Text = b.Label("SpoilerBtn_Text", m->Spoiler_Btn->gameObject(), "Spoilers");
   m->Skooper_Btn = b.Btn("Skooper_Btn", custom, "", m, "SkooperCustomization_Btn");
-  m->SkooperBtn_icon = b.Obj("SkooperBtn_icon", m->Skooper_Btn->gameObject())->AddComponent<Image>();
+  m->SkooperBtn_icon = b.Decor(b.Obj("SkooperBtn_icon", m->Skooper_Btn->gameObject()));
+  b.Place(m->SkooperBtn_icon->gameObject(), {0, 0.5f}, {28, 0}, {40, 40});
   m->SkooperBtn_Text = b.Label("SkooperBtn_Text", m->Skooper_Btn->gameObject(), "Skoopers");
   b.Btn("SmokeCustomization_Btn", custom, "Smoke", m, "SmokeCustomization_Btn");
   b.Btn("CustomizationBack_Btn", custom, "Back", m, "CustomizationBack_Btn");
@@ -217,8 +296,10 @@ void BuildGarage(Builder& b, GameObject* canvas, Manu_Handler* m) {
   m->ChangeRim_Btn = b.Btn("ChangeRim_Btn", rimsPanel, "Rims", m, "RimsCustomization_ChangeRim_Btn")->gameObject();
 
   m->VehicleInspectPanel = b.Obj("VehicleInspectPanel", canvas);
+  b.flows[m->VehicleInspectPanel.get()] = Flow{};
   b.Btn("InspectVehicleBack_Btn", m->VehicleInspectPanel.get(), "Back", m, "InspectVehicleBack_Btn");
   m->VehicleUnlockedPanel = b.Obj("VehicleUnlockedPanel", canvas);
+  b.Place(m->VehicleUnlockedPanel.get(), {0, 0}, {0, 0}, {0, 0});
   m->MoreInfoScreen = b.Panel("MoreInfoScreen", screens);
   b.Btn("VehicleMoreInfoBack_Btn", m->MoreInfoScreen.get(), "Back", m, "VehicleMoreInfoBack_Btn");
   m->UpGradesPanel = b.Panel("UpGradesPanel", screens);
@@ -238,14 +319,21 @@ void BuildLevelButton(Builder& b, GameObject* list, Manager* mgr, Manu_Handler* 
   GameObject* o = btn->gameObject();
   typename Manager::Missions entry;
   entry.button = btn;
-  entry.Name = b.Label("Name", o, name);                            // child 1 (0 is the caption)
-  entry.Number = b.Label("Number", o, std::to_string(i + 1));       // child 2
-  entry.Lock = b.Obj("Lock", o)->AddComponent<Image>();             // child 3
-  entry.Lock->sprite = "padlock";
-  entry.Star = b.Obj("Star", o)->AddComponent<Image>();             // child 4
-  if constexpr (requires { entry.BestTime; }) entry.BestTime = b.Label("BestTime", o, "Best: 00:00");  // stunts: 5
+  entry.Name = b.Label("Name", o, name, 20);                        // child 0
+  b.Place(entry.Name->gameObject(), {0.5f, 1}, {0, -6}, {220, 26});
+  entry.Number = b.Label("Number", o, std::to_string(i + 1), 30);   // child 1
+  b.Place(entry.Number->gameObject(), {0, 0.5f}, {24, -4}, {40, 40});
+  entry.Lock = b.Decor(b.Obj("Lock", o));                           // child 2
+  entry.Lock->sprite = "ui/padlock.png";
+  b.Place(entry.Lock->gameObject(), {0.5f, 0.5f}, {0, -6}, {40, 40});
+  entry.Star = b.Decor(b.Obj("Star", o));                           // child 3
+  b.Place(entry.Star->gameObject(), {1, 0.5f}, {-34, -4}, {56, 28});
+  if constexpr (requires { entry.BestTime; }) {                     // stunts: child 4
+    entry.BestTime = b.Label("BestTime", o, "Best: 00:00", 18);
+    b.Place(entry.BestTime->gameObject(), {0.5f, 0}, {0, 16}, {200, 24});
+  }
   // The unlock-by-video button is the sixth child of the level button.
-  while (o->transform()->childCount() < 5) b.Obj("Frame", o);
+  while (o->transform()->childCount() < 5) b.Place(b.Obj("Frame", o), {0, 0}, {0, 0}, {0, 0});
   b.Btn("rewardedLevelBtn", o, "Watch to unlock")->gameObject()->SetActive(false);
   mgr->missions.push_back(entry);
 }
@@ -258,8 +346,10 @@ void BuildLevelSelection(Builder& b, GameObject* canvas, Manu_Handler* m, const 
   b.Btn("FreeRoam_Btn", sel, "Free Roam", m, "GoToFreeRoam", std::string(scenes::Gameplay_City));
   Button* chase = b.Btn("PoliceChase_Btn", sel, "Police Chase", m, "PoliceChaseMode", std::string(scenes::Gameplay_City));
   m->PoliceChase_Lockicon = b.Obj("PoliceChase_Lockicon", chase->gameObject());
-  m->PoliceChase_Lockicon->AddComponent<Image>()->sprite = "padlock";
-  GameObject* warning = b.Panel("PoliceChaseWarningPanel", sel, false);
+  b.Decor(m->PoliceChase_Lockicon.get())->sprite = "ui/padlock.png";
+  b.Place(m->PoliceChase_Lockicon.get(), {1, 0.5f}, {-24, 0}, {36, 36});
+  GameObject* warning = b.Panel("PoliceChaseWarningPanel", sel, false, Flow{{520, 56}, 3, false, {40, -40}});
+  b.Place(warning, {0.5f, 0.5f}, {0, 0}, {600, 260});
   m->PoliceChaseWarningPanel = warning;
   b.Label("WarningText", warning, "Unlock all stunt levels to play the police chase");
   b.Bounce(warning, "Pop");
@@ -267,87 +357,110 @@ void BuildLevelSelection(Builder& b, GameObject* canvas, Manu_Handler* m, const 
   b.Btn("CloseWarning", warning, "OK", warningClose, "Hide");
   b.Btn("EventSelectionBack_Btn", sel, "Back", m, "EventSelectionBack_Btn");
 
-  GameObject* stunts = b.Panel("StuntsEventsPanel", canvas);
+  GameObject* stunts = b.Panel("StuntsEventsPanel", canvas, true, Flow{{230, 100}, 5, false, {40, -110}});
   m->StuntsEventsPanel = stunts;
   auto* stuntList = stunts->AddComponent<StuntsEventsManager>();
-  stuntList->Stars_Filled = {"stars_0", "stars_1", "stars_2", "stars_3"};
+  stuntList->Stars_Filled = {"ui/stars_0.png", "ui/stars_1.png", "ui/stars_2.png", "ui/stars_3.png"};
   m->stuntsEventsManager = stuntList;
   for (int i = 0; i < int(c.stuntLevels.size()); ++i)
     BuildLevelButton(b, stunts, stuntList, m, i, "StuntLevel", c.stuntLevels[i], "SelectStuntsEvent", true);
-  b.Btn("StuntsEventsBack_Btn", stunts, "Back", m, "StuntsEventsBack_Btn");
+  b.Place(b.Btn("StuntsEventsBack_Btn", stunts, "Back", m, "StuntsEventsBack_Btn")->gameObject(), {0, 1}, {40, -30}, {220, 56});
   stunts->SetActive(false);
 
-  GameObject* parking = b.Panel("ParkingEventsPanel", canvas);
+  GameObject* parking = b.Panel("ParkingEventsPanel", canvas, true, Flow{{230, 100}, 5, false, {40, -110}});
   m->ParkingEventsPanel = parking;
   auto* parkingList = parking->AddComponent<ParkingEventsManager>();
+  parkingList->EmptyStar = "ui/star_empty.png";
+  parkingList->FilledStar = "ui/star_filled.png";
   m->parkingEventsManager = parkingList;
   for (int i = 0; i < int(c.parkingLevels.size()); ++i)
     BuildLevelButton(b, parking, parkingList, m, i, "ParkingLevel", c.parkingLevels[i], "SelectParkingEvent", false);
-  b.Btn("ParkingEventsBack_Btn", parking, "Back", m, "ParkingEventsBack_Btn");
+  b.Place(b.Btn("ParkingEventsBack_Btn", parking, "Back", m, "ParkingEventsBack_Btn")->gameObject(), {0, 1}, {40, -30}, {220, 56});
   parking->SetActive(false);
 }
 
 // [SECTION] settings and exit ---------------------------------------------------------------------
 
 void BuildSettings(Builder& b, GameObject* canvas, Manu_Handler* m, const MenuContent& c) {
-  GameObject* panel = b.Panel("Settings_Panel", canvas);
+  GameObject* panel = b.Panel("Settings_Panel", canvas, true, Flow{{300, 52}, 6, false, {60, -120}, 14});
   m->Settings_Panel = panel;
   auto* s = panel->AddComponent<Settings_Handler>();
-  auto slider = [&](const char* name, const char* op, float start) {
-    auto* sl = b.Obj(name, panel)->AddComponent<Slider>();
+  auto slider = [&](const char* name, const char* op, float start, const char* caption) {
+    GameObject* row = b.Obj(std::string(name) + "_Row", panel);
+    b.Place(b.Label("Caption", row, caption, 20)->gameObject(), {0, 0.5f}, {0, 0}, {100, 40});
+    GameObject* o = b.Loose(name, row);
+    b.Place(o, {1, 0.5f}, {-10, 0}, {180, 30});
+    auto* sl = o->AddComponent<Slider>();
     sl->minValue = 0.0001f;  // above 0: the mixer gets a finite level
     sl->maxValue = 1;
     sl->SetValueWithoutNotify(start);
     sl->onValueChanged.BindValue(s, op);
     return sl;
   };
-  s->GeneralVol_Slider = slider("GeneralVol_Slider", "SetVolume_General", c.generalVol);
-  s->MusicVol_Sider = slider("MusicVol_Sider", "SetVolume_Music", c.musicVol);
-  s->DrivingVol_Slider = slider("DrivingVol_Slider", "SetVolume_Driving", c.drivingVol);
-  s->SfxVol_Sider = slider("SfxVol_Sider", "SetVolume_Sfx", c.sfxVol);
-  auto option = [&](const char* button, const char* op, const char* label, Ref<Text>& field) {
+  s->GeneralVol_Slider = slider("GeneralVol_Slider", "SetVolume_General", c.generalVol, "Master");
+  s->MusicVol_Sider = slider("MusicVol_Sider", "SetVolume_Music", c.musicVol, "Music");
+  s->DrivingVol_Slider = slider("DrivingVol_Slider", "SetVolume_Driving", c.drivingVol, "Driving");
+  s->SfxVol_Sider = slider("SfxVol_Sider", "SetVolume_Sfx", c.sfxVol, "Effects");
+  auto option = [&](const char* button, const char* op, const char* label, Ref<Text>& field, const char* caption) {
     Button* btn = b.Btn(button, panel, "", s, op);
+    b.Place(b.Label("Caption", btn->gameObject(), caption, 20)->gameObject(), {0, 0.5f}, {16, 0}, {130, 40});
     field = b.Label(label, btn->gameObject(), "");
+    b.Place(field->gameObject(), {1, 0.5f}, {-16, 0}, {130, 40});
     b.Bounce(field->gameObject(), "Scale");
   };
-  option("QualityBtn", "SetQuality", "GraphicsQuality_Text", s->GraphicsQuality_Text);
-  option("AntialiasingBtn", "SetAntialiacing", "Antialiacing_Text", s->Antialiacing_Text);
-  option("ShadowsBtn", "SetShadowSettings", "Shadows_Text", s->Shadows_Text);
+  option("QualityBtn", "SetQuality", "GraphicsQuality_Text", s->GraphicsQuality_Text, "Graphics");
+  option("AntialiasingBtn", "SetAntialiacing", "Antialiacing_Text", s->Antialiacing_Text, "Anti-aliasing");
+  option("ShadowsBtn", "SetShadowSettings", "Shadows_Text", s->Shadows_Text, "Shadows");
   auto steering = [&](const char* img, const char* anim, const char* op, const char* sprite, Ref<Image>& imgField,
-                      Ref<GameObject>& animField) {
+                      Ref<GameObject>& animField, const char* caption) {
     Button* btn = b.Btn(img, panel, "", s, op);
     imgField = btn->GetComponent<Image>();
-    imgField->sprite = sprite;
-    GameObject* a = b.Obj(anim, btn->gameObject());
-    a->AddComponent<Image>()->sprite = sprite;
+    imgField->sprite = "ui/steer_tile.png";  // tinted green when chosen, white otherwise
+    imgField->color = {1, 1, 1, 1};
+    b.Place(b.Label("Caption", btn->gameObject(), caption, 20)->gameObject(), {0.5f, 0.5f}, {30, 0}, {200, 40});
+    GameObject* a = b.Loose(anim, btn->gameObject());
+    b.Place(a, {0, 0.5f}, {30, 0}, {40, 40});
+    b.Decor(a)->sprite = sprite;
     b.ScaleTween(a, "ScaleIn", 1.1f, 1.0f);
     b.ScaleTween(a, "ScaleOut", 1.0f, 1.1f);
     animField = a;
   };
-  steering("arrows_img", "arrows_imgAnim", "SetArrowControls", "steer_arrows", s->arrows_img, s->arrows_imgAnim);
-  steering("steering_img", "steering_imgAnim", "SetSteeringControls", "steer_wheel", s->steering_img, s->steering_imgAnim);
-  steering("tilt_img", "tilt_imgAnim", "SetTiltControls", "steer_tilt", s->tilt_img, s->tilt_imgAnim);
+  steering("arrows_img", "arrows_imgAnim", "SetArrowControls", "ui/steer_arrows.png", s->arrows_img, s->arrows_imgAnim,
+           "Arrows");
+  steering("steering_img", "steering_imgAnim", "SetSteeringControls", "ui/steer_wheel.png", s->steering_img,
+           s->steering_imgAnim, "Steering wheel");
+  steering("tilt_img", "tilt_imgAnim", "SetTiltControls", "ui/steer_tilt.png", s->tilt_img, s->tilt_imgAnim, "Tilt");
 
-  m->Settings_TopBar_ToEnable = b.Obj("Settings_TopBar_ToEnable", panel);
+  m->Settings_TopBar_ToEnable = b.Loose("Settings_TopBar_ToEnable", panel);
+  b.Place(m->Settings_TopBar_ToEnable.get(), {0, 0}, {0, 0}, {0, 0});
   b.ScaleTween(m->Settings_TopBar_ToEnable.get(), "Open", 0.8f, 1.0f)->autoPlay = true;
-  GameObject* closing = b.Obj("Settings_TopBar_ToDisable", panel, false);
+  GameObject* closing = b.Loose("Settings_TopBar_ToDisable", panel, false);
+  b.Place(closing, {0, 0}, {0, 0}, {0, 0});
   m->Settings_TopBar_ToDisable = closing;
   auto* hook = b.FadeAway<DisbaleEnableImg>(closing, "DisAbleImg");
   hook->isSettingsPanel = true;
+  hook->ReverseAnim_0 = panel->AddComponent<AudioSource>();
+  hook->reverseAnim_Clip_0 = AudioClip::Tone("panel_close", 520, 0.08f, AudioClip::Wave::Sine, 0.2f);
   hook->ObjectToDisbale = closing;
-  b.Btn("Settings_Back", panel, "Back", m, "Settings_Back");
+  b.Place(b.Btn("Settings_Back", panel, "Back", m, "Settings_Back")->gameObject(), {0.5f, 0}, {0, 60}, {240, 56});
+  b.Place(b.Label("SettingsTitle", panel, "Settings", 32)->gameObject(), {0.5f, 1}, {0, -50}, {400, 50});
 }
 
 void BuildExit(Builder& b, GameObject* canvas, Manu_Handler* m) {
-  GameObject* panel = b.Panel("Exit_Panel", canvas, false);
+  GameObject* panel = b.Panel("Exit_Panel", canvas, false, Flow{{240, 56}, 2, true, {50, -60}});
+  b.Place(panel, {0.5f, 0.5f}, {0, 0}, {600, 260});
   m->Exit_Panel = panel;
   b.Label("ExitQuestion", panel, "Do you want to quit?");
-  m->ExitPanel_TopBar_ToEnable = b.Obj("ExitPanel_TopBar_ToEnable", panel, false);
+  m->ExitPanel_TopBar_ToEnable = b.Loose("ExitPanel_TopBar_ToEnable", panel, false);
+  b.Place(m->ExitPanel_TopBar_ToEnable.get(), {0, 0}, {0, 0}, {0, 0});
   b.ScaleTween(m->ExitPanel_TopBar_ToEnable.get(), "Open", 0.8f, 1.0f)->autoPlay = true;
-  GameObject* closing = b.Obj("ExitPanel_TopBar_ToDisbale", panel, false);
+  GameObject* closing = b.Loose("ExitPanel_TopBar_ToDisbale", panel, false);
+  b.Place(closing, {0, 0}, {0, 0}, {0, 0});
   m->ExitPanel_TopBar_ToDisbale = closing;
   auto* hook = b.FadeAway<DisbaleEnableImg>(closing, "DisAbleImg");
   hook->isExitPanel = true;
+  hook->ReverseAnim_0 = panel->AddComponent<AudioSource>();
+  hook->reverseAnim_Clip_0 = AudioClip::Tone("panel_close", 520, 0.08f, AudioClip::Wave::Sine, 0.2f);
   hook->ObjectToDisbale = closing;
   b.Btn("Exit_Yes", panel, "Yes", m, "Exit_Yes");
   b.Btn("Exit_No", panel, "No", m, "Exit_No");
@@ -356,13 +469,13 @@ void BuildExit(Builder& b, GameObject* canvas, Manu_Handler* m) {
 // [SECTION] profile chain, daily rewards, rating ----------------------------------------------------
 
 void BuildProfile(Builder& b, GameObject* canvas, Manu_Handler* m, const MenuContent& c) {
-  GameObject* privacy = b.Panel("PrivacyPanel", canvas, false);
+  GameObject* privacy = b.Panel("PrivacyPanel", canvas, false, Flow{{620, 56}, 4, false, {120, -200}});
   m->PrivacyPanel = privacy;
   b.Label("PrivacyText", privacy, "Please read and accept our privacy policy to continue.");
   b.Btn("ViewPrivacy", privacy, "Privacy Policy", m, "ViewPrivacy");
   b.Btn("AcceptPrivacy", privacy, "Accept", m, "AcceptPrivacy");
 
-  GameObject* avatars = b.Panel("avatarPanel", canvas, false);
+  GameObject* avatars = b.Panel("avatarPanel", canvas, false, Flow{{140, 140}, 4, true, {100, -60}});
   m->avatarPanel = avatars;
   b.Label("AvatarTitle", avatars, "Choose your avatar");
   for (int i = 0; i < int(c.avatars.size()); ++i) {
@@ -371,27 +484,36 @@ void BuildProfile(Builder& b, GameObject* canvas, Manu_Handler* m, const MenuCon
     picture->sprite = c.avatars[i];
     m->avatrBtn.push_back(picture);
     GameObject* mark = b.Obj("avatrSelectImg", btn->gameObject(), false);
-    m->avatrSelectImg.push_back(mark->AddComponent<Image>());
+    b.Place(mark, {1, 1}, {-14, -14}, {24, 24});
+    Image* tick = b.Decor(mark);
+    tick->sprite = "ui/tick.png";
+    tick->color = {0, 1, 0, 1};
+    m->avatrSelectImg.push_back(tick);
   }
   m->saveBtnAvatr = b.Btn("saveBtnAvatr", avatars, "Save", m, "SaveAvatr")->gameObject();
   m->saveBtnAvatr->SetActive(false);
 
-  GameObject* info = b.Panel("infoPanel", canvas, false);
+  GameObject* info = b.Panel("infoPanel", canvas, false, Flow{{400, 56}, 4, false, {440, -200}});
   m->infoPanel = info;
   m->nameInput = b.Obj("nameInput", info)->AddComponent<InputField>();
   m->nameInput->characterLimit = 20;
   m->nameInput->contentType = InputField::ContentType::Name;
+  m->nameInput->placeholder = "Name";
   m->ageInput = b.Obj("ageInput", info)->AddComponent<InputField>();
   m->ageInput->characterLimit = 3;
   m->ageInput->contentType = InputField::ContentType::IntegerNumber;
+  m->ageInput->placeholder = "Age";
   m->ageInput->gameObject()->AddComponent<PositiveIntCorrector>()->inputField = m->ageInput;
   b.Btn("InfoSave", info, "Save", m, "InfoSave");
 }
 
 void BuildDailyRewards(Builder& b, GameObject* canvas, Manu_Handler* m, const MenuContent& c) {
-  GameObject* panel = b.Panel("DailyRewardPanel", canvas, false);
+  GameObject* panel = b.Panel("DailyRewardPanel", canvas, false, Flow{{160, 120}, 7, true, {70, -160}});
   m->DailyRewardPanel = panel;
   auto* cal = panel->AddComponent<FC_DailyRewards>();
+  cal->iconCashSprite = "ui/icon_cash.png";
+  cal->iconDiamondSprite = "ui/icon_diamond.png";
+  cal->iconSpecialSprite = "ui/icon_special.png";
   cal->rewardsCanvas = panel;
   cal->nextRewardDelay = c.nextRewardDelay;
   cal->checkForRewardDelay = c.checkForRewardDelay;
@@ -405,21 +527,27 @@ void BuildDailyRewards(Builder& b, GameObject* canvas, Manu_Handler* m, const Me
     day->rewardDay = FC_DailyRewardButton::RewardDay(i);
     day->_reward = FC_DailyRewardButton::Reward(c.days[i].reward);
     day->rewardValue = c.days[i].value;
-    day->dayText = b.Label("dayText", btn->gameObject(), "");
-    day->rewardIcon = b.Obj("rewardIcon", btn->gameObject())->AddComponent<Image>();
-    day->rewardText = b.Label("rewardText", btn->gameObject(), "");
+    day->dayText = b.Label("dayText", btn->gameObject(), "", 22);
+    b.Place(day->dayText->gameObject(), {0.5f, 1}, {0, -18}, {150, 30});
+    day->rewardIcon = b.Decor(b.Obj("rewardIcon", btn->gameObject()));
+    b.Place(day->rewardIcon->gameObject(), {0.5f, 0.5f}, {0, 0}, {36, 36});
+    day->rewardText = b.Label("rewardText", btn->gameObject(), "", 18);
+    b.Place(day->rewardText->gameObject(), {0.5f, 0}, {0, 18}, {150, 28});
     cal->rewardsButton.push_back(btn);
   }
   cal->claimButton = b.Btn("claimButton", panel, "Claim", cal, "ClaimReward")->gameObject();
+  b.Place(cal->claimButton.get(), {0.5f, 0}, {0, 200}, {240, 56});
   GameObject* waiting = b.Obj("remainingTimeObject", panel, false);
+  b.Place(waiting, {0.5f, 0}, {0, 200}, {500, 50});
   cal->remainingTimeObject = waiting;
   cal->Timer = b.Label("Timer", waiting, "");
-  b.Btn("CloseDailyRewards", panel, "Close", cal, "CloseDailyRewards");
+  b.Place(b.Btn("CloseDailyRewards", panel, "Close", cal, "CloseDailyRewards")->gameObject(), {0.5f, 0}, {0, 120}, {240, 56});
   if (auto* opener = m->MainTopBar_Panel->GetComponent<PanelToggle>()) opener->target = panel;
 }
 
 void BuildRating(Builder& b, GameObject* canvas, Manu_Handler* m, const MenuContent& c) {
-  GameObject* prompt = b.Panel("RateUsScreen", canvas, false);
+  GameObject* prompt = b.Panel("RateUsScreen", canvas, false, Flow{{520, 56}, 3, false, {40, -40}});
+  b.Place(prompt, {0.5f, 0.5f}, {0, 0}, {600, 260});
   m->RateUsScreen = prompt;
   b.Label("RateQuestion", prompt, "Enjoying the game? Rate us!");
   b.Bounce(prompt, "Pop");
@@ -429,12 +557,14 @@ void BuildRating(Builder& b, GameObject* canvas, Manu_Handler* m, const MenuCont
   GameObject* holder = b.Obj("RateUs", canvas);
   auto* rate = holder->AddComponent<RateUsScreen>();
   rate->RateUS = c.rateUsUrl;
-  GameObject* panel = b.Panel("rateUsPanel", holder, false);
+  GameObject* panel = b.Panel("rateUsPanel", holder, false, Flow{{90, 90}, 6, true, {340, -300}});
   rate->rateUsPanel = panel;
   for (int i = 0; i < 5; ++i) {
     Button* star = b.Btn("StarBtn_" + std::to_string(i), panel, "", rate, "RateStar", i);
     GameObject* filled = b.Obj("StarFilled", star->gameObject(), false);
-    filled->AddComponent<Image>()->sprite = "star_filled";
+    Image* fill = b.Decor(filled);
+    fill->sprite = "ui/star_filled.png";
+    fill->color = {1, 0.85f, 0.1f, 1};
     rate->starsImages.push_back(filled);
   }
   rate->okayButton = b.Btn("okayButton", panel, "OK");
@@ -446,7 +576,9 @@ void BuildRating(Builder& b, GameObject* canvas, Manu_Handler* m, const MenuCont
 void BuildStartPanel(Builder& b, GameObject* canvas) {
   GameObject* holder = b.Obj("Startpanel", canvas);
   auto* sp = holder->AddComponent<Startpanel>();
-  GameObject* main = b.Panel("mainpanel", holder, false);
+  // A card at the side, so the privacy notice under it can be read and accepted meanwhile.
+  GameObject* main = b.Panel("mainpanel", holder, false, Flow{{340, 56}, 5, false, {20, -20}});
+  b.Place(main, {1, 0.5f}, {-20, 0}, {380, 340});
   sp->mainpanel = main;
   b.Label("StartTitle", main, "Choose a mode");
   sp->timerText = b.Label("timerText", main, "Auto Hide: 10");
@@ -482,6 +614,7 @@ void BuildMainMenu(SceneBuild& sb, ContentState& state) {
   light->transform()->SetLocalEulerAngles({50, -30, 0});
 
   GameObject* canvas = b.Obj("Canvas", nullptr);
+  canvas->AddComponent<Canvas>();
   GameObject* menuObject = b.Obj("Manu_Handler", nullptr);
   auto* m = menuObject->AddComponent<Manu_Handler>();
   m->RendererCam = rendererCam;
@@ -493,8 +626,13 @@ void BuildMainMenu(SceneBuild& sb, ContentState& state) {
   menuObject->AddComponent<ExitScript>();
   menuObject->AddComponent<FullScreenOption>();
   auto* music = menuObject->AddComponent<Music_Handler>();
-  music->Music = menuObject;
-  music->Music_Clips = c.music;
+  auto* musicSource = menuObject->AddComponent<AudioSource>();
+  musicSource->output = AudioGroup::Music;
+  musicSource->loop = true;
+  musicSource->volume = 0.35f;
+  musicSource->ignoreListenerPause = true;
+  music->Music = musicSource;
+  for (int i = 0; i < int(c.music.size()); ++i) music->Music_Clips.push_back(MenuTune(c.music[i], i));
 
   BuildTopBar(b, canvas, m, c);
   BuildGarage(b, canvas, m);
@@ -505,9 +643,11 @@ void BuildMainMenu(SceneBuild& sb, ContentState& state) {
   BuildDailyRewards(b, canvas, m, c);
   BuildRating(b, canvas, m, c);
   GameObject* blackout = b.Obj("BlackoutAnim", canvas, false);
+  blackout->AddComponent<RectTransform>()->Stretch();
   b.FadeAway<Anim_Blackout>(blackout, "DisableObject");
   m->BlackoutAnim = blackout;
   GameObject* garageTopClose = b.Obj("GarageTopBarToDisbale", canvas, false);
+  b.Place(garageTopClose, {0.5f, 1}, {0, -40}, {1280, 80});
   b.FadeAway<Anim_Blackout>(garageTopClose, "DisableObject");
   m->GarageTopBarToDisbale = garageTopClose;
   BuildStartPanel(b, canvas);

@@ -112,7 +112,7 @@ MenuContent LoadMenuContent(const AssetFolder* assets, Log& log) {
       r.Read("SfxVol", c.sfxVol);
     }
   }
-  if (c.avatars.empty()) c.avatars = {"avatar_0", "avatar_1", "avatar_2", "avatar_3"};
+  if (c.avatars.empty()) c.avatars = {"ui/avatar_0.png", "ui/avatar_1.png", "ui/avatar_2.png", "ui/avatar_3.png"};
   return c;
 }
 

@@ -10,6 +10,8 @@ namespace content {
 inline constexpr const char* kFirstScene = scenes::Boot;
 
 void RegisterScenes(Engine& engine);
+// The car-physics proving ground, "TestTrack" (TestTrackScene.cpp).
+void RegisterTestTrack(Engine& engine);
 
 }  // namespace content
 }  // namespace tv

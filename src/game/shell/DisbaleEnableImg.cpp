@@ -12,9 +12,8 @@ void DisbaleEnableImg::RegisterOperations() {
 
 void DisbaleEnableImg::EnableImage() {
   if (img) img->SetEnabled(true);
-  // The audio layer's sources play the clips they are sent.
-  if (ReverseAnim_0 && !reverseAnim_Clip_0.empty()) ReverseAnim_0->SendMessage("PlayOneShot", reverseAnim_Clip_0);
-  if (ReverseAnim_1 && !reverseAnim_Clip_1.empty()) ReverseAnim_1->SendMessage("PlayOneShot", reverseAnim_Clip_1);
+  if (ReverseAnim_0 && reverseAnim_Clip_0) ReverseAnim_0->PlayOneShot(reverseAnim_Clip_0);
+  if (ReverseAnim_1 && reverseAnim_Clip_1) ReverseAnim_1->PlayOneShot(reverseAnim_Clip_1);
 }
 
 void DisbaleEnableImg::DisAbleImg() {

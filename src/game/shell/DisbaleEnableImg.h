@@ -1,7 +1,10 @@
 #pragma once
 // Sits on the exit and settings panels; their open and close animations call these at their
 // ends: the close hands the menu back (top bar and scroller) and hides the panel.
-#include <string>
+#include <memory>
+
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
 
 #include "platform/core/Component.h"
 #include "platform/ui/Image.h"
@@ -15,8 +18,8 @@ class DisbaleEnableImg : public Component {
   bool isSettingsPanel = false;
   Ref<GameObject> ObjectToEnable;
   Ref<GameObject> ObjectToDisbale;
-  std::string reverseAnim_Clip_0, reverseAnim_Clip_1;  // clip asset names
-  Ref<GameObject> ReverseAnim_0, ReverseAnim_1;       // the sources' objects
+  std::shared_ptr<AudioClip> reverseAnim_Clip_0, reverseAnim_Clip_1;
+  Ref<AudioSource> ReverseAnim_0, ReverseAnim_1;
 
   void RegisterOperations() override;
   void EnableImage();

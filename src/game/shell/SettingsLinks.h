@@ -1,21 +1,10 @@
 #pragma once
-// What the settings reach outside the game besides the renderer: the audio mixer's exposed
-// volumes and the vehicle layer's steering input. Each layer provides its implementation to the
-// engine (engine.Provide<VolumeMixer>(...)); the settings work without them and keep the last
-// values they applied.
-#include <string_view>
-
+// The vehicle layer's global steering input, which the settings hand the chosen method to. The
+// vehicle layer provides it to the engine (engine.Provide<SteeringInput>(...)); without it the
+// settings keep the choice in Settings_Handler::MobileControllerType().
 namespace tv {
 
-class VolumeMixer {
- public:
-  virtual ~VolumeMixer() = default;
-  // Sets an exposed parameter ("GeneralVol", "MusicVol", "DrivingVol", "SfxVol"), in decibels.
-  virtual bool SetFloat(std::string_view name, float decibels) = 0;
-};
-
-// The vehicle layer's global mobile steering input: 0 touch-screen buttons, 1 device tilt,
-// 2 steering wheel.
+// 0 touch-screen buttons, 1 device tilt, 2 steering wheel.
 class SteeringInput {
  public:
   virtual ~SteeringInput() = default;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/data/Keys.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Renderer.h"
 #include "platform/tween/TweenAnimation.h"
@@ -12,7 +13,7 @@ namespace tv {
 namespace {
 constexpr glm::vec4 kChosen{0, 1, 0, 1};
 constexpr glm::vec4 kNotChosen{1, 1, 1, 1};
-constexpr float kDecibelFloor = -80;  // what a slider at 0 (or below) gives the mixer
+constexpr float kDecibelFloor = AudioMixer::kFloorDb;  // what a slider at 0 (or below) gives the mixer
 const char* const kQualityLabels[] = {"High", "Medium", "Low"};
 constexpr int kQualityLevels[] = {5, 3, 1};
 const char* const kAliasingAtStart[] = {"Diabled", "Endabled", "4x", "8x"};
@@ -40,7 +41,8 @@ void Settings_Handler::RegisterOperations() {
 
 void Settings_Handler::OnStart() {
   SetInstance(instance);
-  if (!mixer) mixer = engine().Get<VolumeMixer>();
+  if (!mixer)
+    if (AudioSystem* audio = engine().Get<AudioSystem>()) mixer = &audio->mixer();
   Store* store = engine().Get<Store>();
   if (!store) {
     log().Error("Settings_Handler: no progress store");

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/shell/SettingsLinks.h"
+#include "platform/audio/AudioMixer.h"
 #include "platform/core/Component.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
@@ -16,7 +17,7 @@ class Settings_Handler : public Component {
  public:
   enum ControllerType { TouchScreen = 0, Tilt = 1, SteeringWheel = 2 };
 
-  VolumeMixer* mixer = nullptr;  // unset: the engine's mixer, when one is provided
+  AudioMixer* mixer = nullptr;  // unset: the audio system's mixer, when there is one
   Ref<Slider> GeneralVol_Slider, MusicVol_Sider, DrivingVol_Slider, SfxVol_Sider;
   Ref<Text> GraphicsQuality_Text, Shadows_Text, Antialiacing_Text;
   int CurrentQuality = 0, CurrentShadows = 0, CurrentAliacing = 0;

@@ -3,6 +3,7 @@
 
 #include "MenuFixture.h"
 #include "game/shell/RateUsScreen.h"
+#include "game/shell/Music_Handler.h"
 #include "game/shell/Startpanel.h"
 
 namespace tv::test {
@@ -124,6 +125,29 @@ TEST_F(StartpanelTest, NotShownOnceUsed) {
   t.Seconds(12);
   EXPECT_FALSE(sp->mainpanel->activeSelf());
   EXPECT_EQ(loader->SceneName, "");
+}
+
+}  // namespace
+}  // namespace tv::test
+
+namespace tv::test {
+namespace {
+
+TEST(MusicHandlerTest, PlaysOneOfItsClipsOnTheMusicSource) {
+  TestEngine t;
+  GameObject* o = t.world.CreateObject("Music");
+  auto* source = o->AddComponent<AudioSource>();
+  auto* music = o->AddComponent<Music_Handler>();
+  music->Music = source;
+  for (const char* n : {"a", "b", "c"}) music->Music_Clips.push_back(AudioClip::Tone(n, 440, 0.1f));
+  t.Frames(1);  // plays on its first frame
+  ASSERT_TRUE(source->clip);
+  EXPECT_TRUE(source->clip == music->Music_Clips[0] || source->clip == music->Music_Clips[1] ||
+              source->clip == music->Music_Clips[2]);
+  EXPECT_TRUE(source->isPlaying());
+  music->Music_Clips.clear();
+  music->PlayMusic();  // nothing to play: a warning, the old clip stays
+  EXPECT_TRUE(t.engine.log().Contains("Music_Handler: no music source or clips"));
 }
 
 }  // namespace

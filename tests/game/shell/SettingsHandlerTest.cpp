@@ -12,27 +12,25 @@
 namespace tv::test {
 namespace {
 
-struct RecordingMixer : VolumeMixer {
-  std::map<std::string, float, std::less<>> db;
-  bool SetFloat(std::string_view name, float decibels) override {
-    db[std::string(name)] = decibels;
-    return true;
-  }
-};
+// The mixer's exposed volume in decibels.
+float Db(const AudioMixer& m, const char* name) {
+  float v = 1e9f;
+  EXPECT_TRUE(m.GetFloat(name, v)) << name;
+  return v;
+}
 struct RecordingSteering : SteeringInput {
   int type = -1;
   void SetMobileControllerType(int t) override { type = t; }
 };
 
 struct SettingsTest : ::testing::Test, GameFixture {
-  RecordingMixer mixer;
+  AudioMixer mixer;
   RecordingSteering steering;
   NullRenderer renderer;
   Settings_Handler* s = nullptr;
   GameObject* panel = nullptr;
 
   SettingsTest() {
-    t.engine.Provide<VolumeMixer>(&mixer);
     t.engine.Provide<SteeringInput>(&steering);
     t.engine.Provide<Renderer>(&renderer);
   }
@@ -50,6 +48,7 @@ struct SettingsTest : ::testing::Test, GameFixture {
     World::Batch batch(world);
     panel = world.CreateObject("Settings_Panel");
     s = panel->AddComponent<Settings_Handler>();
+    s->mixer = &mixer;
     auto slider = [&](const char* name, const char* op, float v) {
       auto* sl = world.CreateObject(name, panel->transform())->AddComponent<Slider>();
       sl->minValue = 0.0001f;
@@ -105,8 +104,8 @@ TEST_F(SettingsTest, FirstStartStoresTheSliderVolumesAndChoosesArrowsOnce) {
   EXPECT_EQ(steering.type, Settings_Handler::TouchScreen);
   EXPECT_EQ(s->arrows_img->color, Green());
   // Every exposed volume reached the mixer, even those whose slider did not move.
-  EXPECT_NEAR(mixer.db["MusicVol"], 20 * std::log10(0.8f), 1e-4);
-  EXPECT_NEAR(mixer.db["GeneralVol"], 0, 1e-6);
+  EXPECT_NEAR(Db(mixer, "MusicVol"), 20 * std::log10(0.8f), 1e-4);
+  EXPECT_NEAR(Db(mixer, "GeneralVol"), 0, 1e-6);
   EXPECT_EQ(s->GraphicsQuality_Text->text, "High");
   EXPECT_EQ(renderer.quality().level(), 5);
 
@@ -126,10 +125,10 @@ TEST_F(SettingsTest, FirstStartStoresTheSliderVolumesAndChoosesArrowsOnce) {
 TEST_F(SettingsTest, VolumesAreSetInDecibels) {
   Start();
   s->SetVolume_Driving(0.5f);
-  EXPECT_NEAR(mixer.db["DrivingVol"], -6.0206f, 1e-4);
+  EXPECT_NEAR(Db(mixer, "DrivingVol"), -6.0206f, 1e-4);
   EXPECT_FLOAT_EQ(store->GetFloat("DrivingVol"), 0.5f);
   s->SetVolume_Sfx(0);  // the floor, not minus infinity
-  EXPECT_FLOAT_EQ(mixer.db["SfxVol"], -80);
+  EXPECT_FLOAT_EQ(Db(mixer, "SfxVol"), -80);
   EXPECT_FLOAT_EQ(Settings_Handler::VolumeToDecibels(std::nanf("")), -80);
 }
 

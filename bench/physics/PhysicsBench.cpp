@@ -1,0 +1,241 @@
+// Physics benchmarks in our engine.
+//   w1        the shared W1 workload: static ground, one car, 50 boxes, 20 triggers counting
+//             enters in their hooks, at 60 Hz, run through the engine's frame (one fixed step per
+//             frame). Prints "RESULT mode=ours ... us_per_step=... enters=... exits=...".
+//   vehicles  30 AI-driven cars on a loop; times the drivers, controllers, wheels and aids only.
+//             Prints "BENCH vehicle_step_us <value> us".
+// Environment as for the peers: SIM_SECONDS (600), BOX_SLEEP (1|0), NBOX (50), NTRIG (20),
+// NOCAR (0|1), RING_CX, RING_CZ, RING_R; VEHICLE_STEPS (3000).
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/physics/physics.h"
+#include "platform/vehicle/vehicle.h"
+
+using namespace tv;
+
+namespace {
+
+double Env(const char* k, double d) {
+  const char* v = std::getenv(k);
+  return v && *v ? std::atof(v) : d;
+}
+
+using Clock = std::chrono::steady_clock;
+
+// A trigger that counts what enters and leaves it.
+struct CountingTrigger : Component {
+  long* enters = nullptr;
+  long* exits = nullptr;
+  void OnTriggerEnter(Collider&) override { ++*enters; }
+  void OnTriggerExit(Collider&) override { ++*exits; }
+};
+
+// W1's control: cruise at 12 m/s with a constant steer.
+struct CruiseDriver : Component {
+  VehicleController* car = nullptr;
+  void OnPhysicsStep() override {
+    float v = glm::length(car->rigid()->velocity());
+    car->throttleInput = v < 12.0f ? 1.0f : 0.0f;
+    car->steerInput = 1;
+  }
+};
+
+VehicleBlueprint W1Car() {
+  VehicleBlueprint bp;
+  bp.chassisHalfExtents = {0.9f, 0.4f, 2.1f};
+  bp.mass = 1200;
+  bp.centerOfMass = {0, 0, 0};
+  bp.wheelX = 0.8f;
+  bp.wheelY = -0.2f;
+  bp.frontZ = 1.4f;
+  bp.rearZ = -1.4f;
+  bp.wheel.radius = 0.35f;
+  bp.wheel.suspensionRestLength = 0.3f;
+  bp.wheel.maxSuspensionTravel = 0.2f;
+  // W1 gives stiffness and damping per unit of chassis mass.
+  bp.wheel.spring = 30 * bp.mass;
+  bp.wheel.damperCompression = 2.3f * bp.mass;
+  bp.wheel.damperRelaxation = 4.4f * bp.mass;
+  bp.wheel.maxSuspensionForce = 12000;
+  bp.wheel.grip = 1.5f;
+  bp.wheel.rollInfluence = 0.1f;
+  bp.visuals = false;
+  return bp;
+}
+
+void SetW1Drive(VehicleController& vc) {
+  // Rear drive, about 1,500 N per rear wheel at W1's speed, front steer fixed at 0.08 rad.
+  vc.driveType = DriveType::RWD;
+  vc.gearRatios = {1.0f};
+  vc.finalDriveRatio = 3.0f;
+  vc.minEngineRPM = 500;
+  vc.maxEngineRPM = 6000;
+  vc.maxEngineTorqueAtRPM = 1000;
+  vc.maxEngineTorque = 1500 * 2 * 0.35f / (3.0f * 0.9f);
+  vc.maxSpeed = 400;
+  vc.dragArea = 0;
+  vc.downForce = 0;
+  vc.maxSteerAngle = vc.highSpeedSteerAngle = glm::degrees(0.08f);
+  vc.steerSpeed = 1000;
+  vc.externalController = true;
+}
+
+int RunW1() {
+  const double secs = Env("SIM_SECONDS", 600);
+  const int steps = int(std::llround(secs * 60.0));
+  const bool canSleep = Env("BOX_SLEEP", 1) != 0;
+  const int nbox = int(Env("NBOX", 50)), ntrig = int(Env("NTRIG", 20));
+  const bool nocar = Env("NOCAR", 0) != 0;
+  const double cx = Env("RING_CX", 35.2), cz = Env("RING_CZ", -0.95), r = Env("RING_R", 35.0);
+
+  ManualClock clock(60);
+  Engine engine(clock);
+  engine.log().SetEcho(false, true);
+  engine.time().SetFixedDeltaTime(1.0f / 60.0f);
+  PhysicsWorld physics(engine);
+  physics.SetGravity({0, -9.8f, 0});
+  World& w = engine.world();
+  long enters = 0, exits = 0;
+  {
+    World::Batch batch(w);
+    GameObject* ground = w.CreateObject("Ground");
+    ground->transform()->localPosition = {0, -1, 0};
+    auto* gc = ground->AddComponent<BoxCollider>();
+    gc->size = {400, 2, 400};
+    gc->material.friction = 1;
+    for (int i = 0; i < nbox; ++i) {
+      GameObject* b = w.CreateObject("Box");
+      b->transform()->localPosition = {100.0f + (i % 5) * 2.0f, 1.0f, (i / 5) * 2.0f};
+      b->AddComponent<BoxCollider>()->material.friction = 1;
+      auto* rb = b->AddComponent<Rigidbody>();
+      rb->mass = 10;
+      rb->angularDrag = 0;
+      rb->canSleep = canSleep;
+    }
+    for (int k = 0; k < ntrig; ++k) {
+      double a = 2 * M_PI * k / 20.0;
+      GameObject* t = w.CreateObject("Trigger");
+      t->transform()->localPosition = {float(cx + r * std::cos(a)), 2.1f, float(cz + r * std::sin(a))};
+      auto* c = t->AddComponent<BoxCollider>();
+      c->size = glm::vec3(4);
+      c->isTrigger = true;
+      auto* ct = t->AddComponent<CountingTrigger>();
+      ct->enters = &enters;
+      ct->exits = &exits;
+    }
+  }
+  GameObject* car = nullptr;
+  if (!nocar) {
+    car = BuildVehicle(w, W1Car(), {0, 1, 0});
+    auto* vc = car->GetComponent<VehicleController>();
+    SetW1Drive(*vc);
+    car->GetComponent<Rigidbody>()->angularDrag = 0;
+    car->AddComponent<CruiseDriver>()->car = vc;
+  }
+  std::vector<float> stepUs(steps);
+  auto t0 = Clock::now();
+  for (int s = 0; s < steps; ++s) {
+    auto ts = Clock::now();
+    engine.StepFrame(1);  // one frame = one fixed step at 60 Hz
+    stepUs[s] = std::chrono::duration<float, std::micro>(Clock::now() - ts).count();
+  }
+  double us = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+  std::vector<float> sorted = stepUs;
+  std::sort(sorted.begin(), sorted.end());
+  int asleep = 0, boxes = 0;
+  for (auto* rb : w.FindObjectsOfType<Rigidbody>())
+    if (rb->gameObject()->name() == "Box") {
+      ++boxes;
+      asleep += rb->IsSleeping();
+    }
+  std::printf("RESULT mode=ours steps=%d wall_us=%.0f us_per_step=%.2f p50=%.2f p99=%.2f max=%.1f enters=%ld exits=%ld "
+              "boxes_asleep=%d/%d physics_steps=%lld",
+              steps, us, us / steps, sorted[steps / 2], sorted[size_t(steps * 0.99)], sorted.back(), enters, exits,
+              asleep, boxes, (long long)physics.stepCount());
+  if (car) {
+    glm::vec3 p = car->transform()->position();
+    std::printf(" car_pos=(%.3f, %.3f, %.3f) speed=%.2f", p.x, p.y, p.z,
+                glm::length(car->GetComponent<Rigidbody>()->velocity()));
+  }
+  std::printf("\n");
+  return 0;
+}
+
+int RunVehicles() {
+  const int steps = int(Env("VEHICLE_STEPS", 3000));
+  const int cars = 30;
+  ManualClock clock(60);
+  Engine engine(clock);
+  engine.log().SetEcho(false, true);
+  PhysicsWorld physics(engine);
+  World& w = engine.world();
+  {
+    World::Batch batch(w);
+    GameObject* ground = w.CreateObject("Ground");
+    ground->transform()->localPosition = {0, -1, 0};
+    ground->AddComponent<BoxCollider>()->size = {600, 2, 600};
+  }
+  // A rounded-square loop of waypoints, 160 m a side; the cars start spread along one side.
+  std::vector<Ref<Transform>> path;
+  const glm::vec3 corners[] = {{-80, 0, -80}, {-80, 0, 80}, {80, 0, 80}, {80, 0, -80}};
+  for (int c = 0; c < 4; ++c)
+    for (int k = 0; k < 4; ++k) {
+      glm::vec3 a = corners[c], b = corners[(c + 1) % 4];
+      GameObject* wp = w.CreateObject("Waypoint");
+      wp->transform()->localPosition = a + (b - a) * (k / 4.0f);
+      path.emplace_back(wp->transform());
+    }
+  std::vector<VehicleController*> vcs;
+  std::vector<AIDriver*> ais;
+  for (int i = 0; i < cars; ++i) {
+    VehicleBlueprint bp;
+    bp.visuals = false;
+    GameObject* car = BuildVehicle(w, bp, {-80.0f + (i % 3) * 4.0f, 0.8f, -70.0f + (i / 3) * 12.0f});
+    auto* vc = car->GetComponent<VehicleController>();
+    vc->driveType = DriveType::AWD;
+    vc->maxEngineTorque = 1000;
+    vc->ABS = vc->TCS = vc->ESP = true;
+    auto* ai = car->AddComponent<AIDriver>();
+    ai->mode = AIDriver::Mode::FollowPath;
+    ai->waypoints = path;
+    ai->currentWaypoint = 1;
+    ai->maxSpeed = 90;
+    vcs.push_back(vc);
+    ais.push_back(ai);
+  }
+  const float dt = engine.time().fixedDeltaTime();
+  double vehicleUs = 0;
+  for (int s = 0; s < steps; ++s) {
+    // The cars' own work is what is timed; the world step is run beside it.
+    auto t0 = Clock::now();
+    for (int i = 0; i < cars; ++i) {
+      ais[i]->Drive(dt);
+      vcs[i]->Step(dt);
+    }
+    vehicleUs += std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+    physics.Step(dt);
+  }
+  float meanKmh = 0;
+  for (auto* vc : vcs) meanKmh += std::abs(vc->speed) / cars;
+  std::printf("RESULT mode=vehicles cars=%d steps=%d total_vehicle_us=%.0f mean_speed_kmh=%.1f\n", cars, steps, vehicleUs,
+              meanKmh);
+  std::printf("BENCH vehicle_step_us %.3f us\n", vehicleUs / steps / cars);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const char* what = argc > 1 ? argv[1] : "w1";
+  if (!std::strcmp(what, "w1")) return RunW1();
+  if (!std::strcmp(what, "vehicles")) return RunVehicles();
+  std::fprintf(stderr, "usage: tv_physics_bench w1|vehicles\n");
+  return 2;
+}

@@ -1,0 +1,109 @@
+#pragma once
+// A moving body. Its pose is its object's transform: the simulation writes it after every
+// step, and a transform the game moves itself is picked up (teleported) before the next step.
+// Plain fields may be changed at any time; they are applied before the next step.
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <memory>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/physics/Fresh.h"
+
+class btRigidBody;
+class btCollisionShape;
+class btCompoundShape;
+
+namespace tv {
+
+class Collider;
+class PhysicsWorld;
+
+enum RigidbodyConstraints : uint8_t {
+  FreezePositionX = 1, FreezePositionY = 2, FreezePositionZ = 4,
+  FreezeRotationX = 8, FreezeRotationY = 16, FreezeRotationZ = 32,
+  FreezePosition = 7, FreezeRotation = 56,
+};
+
+enum class ForceMode { Force, Acceleration, Impulse, VelocityChange };
+
+struct RigidbodyDef {
+  float mass = 1.0f;          // kg
+  float drag = 0.0f;          // share of linear velocity lost per second (0..1)
+  float angularDrag = 0.05f;  // share of angular velocity lost per second (0..1)
+  bool useGravity = true;
+  bool isKinematic = false;   // moved by the game, pushes others, is never pushed
+  bool canSleep = true;       // false: never deactivates (the player's car)
+  uint8_t constraints = 0;    // RigidbodyConstraints, world axes
+  glm::vec3 centerOfMass{0};  // local offset of the centre of mass from the object's origin
+};
+
+class Rigidbody : public Component {
+ public:
+  float mass = 1.0f;
+  float drag = 0.0f;
+  float angularDrag = 0.05f;
+  bool useGravity = true;
+  bool isKinematic = false;
+  bool canSleep = true;
+  uint8_t constraints = 0;
+  glm::vec3 centerOfMass{0};
+
+  void Apply(const RigidbodyDef& def);
+
+  glm::vec3 velocity() const;
+  void SetVelocity(const glm::vec3& v);
+  glm::vec3 angularVelocity() const;  // rad/s, world
+  void SetAngularVelocity(const glm::vec3& w);
+  glm::vec3 GetPointVelocity(const glm::vec3& worldPoint) const;
+  glm::vec3 worldCenterOfMass() const;
+  glm::vec3 position() const;  // the object's pose as the simulation has it
+  glm::quat rotation() const;
+
+  void AddForce(const glm::vec3& f, ForceMode mode = ForceMode::Force);
+  void AddRelativeForce(const glm::vec3& localF, ForceMode mode = ForceMode::Force);
+  void AddForceAtPosition(const glm::vec3& f, const glm::vec3& worldPoint, ForceMode mode = ForceMode::Force);
+  void AddTorque(const glm::vec3& t, ForceMode mode = ForceMode::Force);
+
+  bool IsSleeping() const;
+  void WakeUp();
+  void Sleep();
+
+  // Live Bullet body (null before it is registered) for the physics layer's own users.
+  btRigidBody* bulletBody() const { return Body(); }
+  // Solid colliders that make up the body, by compound child index.
+  const std::vector<Collider*>& colliders() const { return state_->colliders; }
+
+  void OnEnable() override;
+  void OnDisable() override;
+  ~Rigidbody() override;
+
+ private:
+  friend class PhysicsWorld;
+  friend class Collider;
+  btRigidBody* Body() const;  // builds a body added this frame on first use
+  struct State {
+    State();
+    ~State();  // out of line: the Bullet types are incomplete here
+    PhysicsWorld* pending = nullptr;  // waiting for this world's next Flush
+    PhysicsWorld* world = nullptr;
+    uint32_t id = 0;
+    std::unique_ptr<btRigidBody> body;
+    std::unique_ptr<btCollisionShape> emptyShape;
+    std::unique_ptr<btCompoundShape> compound;
+    std::vector<Collider*> colliders;  // by compound child index (or the single one)
+    btCollisionShape* directShape = nullptr;  // single collider used as is
+    // What was applied, to notice field changes.
+    RigidbodyDef applied;
+    bool inWorld = false;
+    // Pose last written to / read from the transform: a different transform means a teleport.
+    glm::vec3 syncedPos{0};
+    glm::quat syncedRot{1, 0, 0, 0};
+    // Velocities before the current step, for impact speeds.
+    glm::vec3 preVel{0}, preAngVel{0};
+    glm::vec3 preCom{0};
+  };
+  Fresh<State> state_;
+};
+
+}  // namespace tv

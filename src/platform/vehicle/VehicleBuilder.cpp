@@ -1,0 +1,68 @@
+#include "platform/vehicle/VehicleBuilder.h"
+
+#include "platform/core/World.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/MeshRenderer.h"
+
+namespace tv {
+
+GameObject* BuildVehicle(World& world, const VehicleBlueprint& bp, const glm::vec3& position, const glm::quat& rotation) {
+  World::Batch batch(world);
+  GameObject* car = world.CreateObject(bp.name);
+  Transform* root = car->transform();
+  root->localPosition = position;
+  root->localRotation = rotation;
+  auto* rb = car->AddComponent<Rigidbody>();
+  RigidbodyDef def;
+  def.mass = bp.mass;
+  def.angularDrag = 0.05f;
+  def.canSleep = false;
+  def.centerOfMass = bp.centerOfMass;
+  rb->Apply(def);
+  auto* box = car->AddComponent<BoxCollider>();
+  box->size = bp.chassisHalfExtents * 2.0f;
+  box->material.friction = 0.5f;
+  if (bp.visuals) {
+    GameObject* body = world.CreateObject("Body", root);
+    body->transform()->localScale = bp.chassisHalfExtents * 2.0f;
+    auto* mr = body->AddComponent<MeshRenderer>();
+    mr->mesh = Mesh::Box();
+    mr->SetSharedMaterial(Material::Make(bp.name + "_Paint", bp.color));
+  }
+  auto* vc = car->AddComponent<VehicleController>();
+  const char* names[4] = {"Wheel_FL", "Wheel_FR", "Wheel_RL", "Wheel_RR"};
+  auto tyre = Material::Make("Tyre", glm::vec4(0.08f, 0.08f, 0.08f, 1));
+  for (int i = 0; i < 4; ++i) {
+    bool front = i < 2;
+    float x = (i % 2 == 0) ? -bp.wheelX : bp.wheelX;
+    GameObject* mount = world.CreateObject(std::string(names[i]) + "_Collider", root);
+    mount->transform()->localPosition = {x, bp.wheelY, front ? bp.frontZ : bp.rearZ};
+    auto* wc = mount->AddComponent<WheelCollider>();
+    wc->def = bp.wheel;
+    wc->def.front = front;
+    wc->def.steered = front;
+    wc->suspensionLength = bp.wheel.suspensionRestLength;
+    if (bp.visuals) {
+      GameObject* model = world.CreateObject(names[i], root);
+      model->transform()->localPosition = mount->transform()->localPosition - glm::vec3(0, bp.wheel.suspensionRestLength, 0);
+      auto* mr = model->AddComponent<MeshRenderer>();
+      mr->mesh = Mesh::Wheel(bp.wheel.radius, 0.25f);
+      mr->SetSharedMaterial(tyre);
+      wc->wheelModel = model->transform();
+    }
+    vc->wheels.emplace_back(wc);
+  }
+  if (bp.visuals) {
+    GameObject* sw = world.CreateObject("SteeringWheel", root);
+    sw->transform()->localPosition = {-0.35f, 0.35f, 0.5f};
+    auto* mr = sw->AddComponent<MeshRenderer>();
+    mr->mesh = Mesh::Cylinder(0.18f, 0.03f, 16);
+    mr->SetSharedMaterial(tyre);
+    sw->transform()->localRotation = glm::angleAxis(1.5707963f, glm::vec3(1, 0, 0));
+    vc->steeringWheel = sw->transform();
+  }
+  return car;
+}
+
+}  // namespace tv

@@ -1,0 +1,100 @@
+// The real main menu driven by the mouse, by position: every click lands on the widget drawn
+// there, so nothing on screen blocks the way through the first session.
+#include <gtest/gtest.h>
+
+#include "content/Scenes.h"
+#include "platform/input/Input.h"
+#include "platform/io/AssetFolder.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/UiLayout.h"
+#include "platform/ui/UiSystem.h"
+#include "support/GameFixture.h"
+
+namespace tv::test {
+namespace {
+
+struct MenuMouseTest : ::testing::Test, GameFixture {
+  Input input;
+  FixedScreen screen;
+  UiSystem ui{t.engine, input, screen};
+  AssetFolder assets{TV_TEST_ASSETS};
+
+  MenuMouseTest() {
+    t.engine.Provide<AssetFolder>(&assets);
+    t.engine.Provide<Input>(&input);
+    t.engine.AddSystem(&input);
+    t.engine.AddSystem(&ui);
+    content::RegisterScenes(t.engine);
+    t.engine.scenes().LoadScene(content::kFirstScene);
+    t.engine.scenes().ApplyPendingSwitch();
+    for (int i = 0; i < 60 * 20 && t.engine.scenes().activeSceneName() != "MainMenu"; ++i) t.Frames(1);
+    t.Frames(2);
+  }
+
+  // Clicks the middle of the object as drawn; false when the click reaches something else.
+  ::testing::AssertionResult Click(const std::string& name) {
+    GameObject* o = world.Find(name);
+    if (!o || !o->activeInHierarchy()) return ::testing::AssertionFailure() << name << " is not shown";
+    for (const UiElement& e : LayoutUi(world, glm::vec2(screen.size)))
+      if (e.object == o) {
+        UiHit hit = ui.ClickAt({e.rect.x + e.rect.w / 2, e.rect.y + e.rect.h / 2});
+        t.Frames(2);
+        if (!hit.object || hit.handler != UiHandlerOn(o))
+          return ::testing::AssertionFailure() << "the click on " << name << " reached "
+                                               << (hit.object ? hit.object->name() : std::string("nothing"));
+        return ::testing::AssertionSuccess();
+      }
+    return ::testing::AssertionFailure() << name << " is not laid out";
+  }
+  bool Shown(const std::string& name) {
+    GameObject* o = world.Find(name);
+    return o && o->activeInHierarchy();
+  }
+};
+
+TEST_F(MenuMouseTest, FirstSessionByMouse) {
+  ASSERT_EQ(t.engine.scenes().activeSceneName(), "MainMenu");
+  EXPECT_TRUE(Shown("mainpanel"));  // the mode picker beside the privacy notice
+  ASSERT_TRUE(Click("AcceptPrivacy"));
+  EXPECT_EQ(store->GetInt("policy"), 1);
+  ASSERT_TRUE(Click("AvatarBtn_1"));
+  EXPECT_EQ(store->GetInt("Charc"), 1);
+  ASSERT_TRUE(Click("saveBtnAvatr"));
+  ASSERT_TRUE(Click("InfoSave"));
+  ASSERT_TRUE(Shown("DailyRewardPanel"));
+  ASSERT_TRUE(Click("claimButton"));
+  EXPECT_EQ(store->GetInt("TotalCash"), 100);
+  ASSERT_TRUE(Click("CloseDailyRewards"));
+  ASSERT_TRUE(Click("Settings_Btn"));
+  ASSERT_TRUE(Click("QualityBtn"));
+  EXPECT_EQ(store->GetInt("CurrentQuality"), 1);
+  ASSERT_TRUE(Click("steering_img"));
+  EXPECT_EQ(store->GetInt("Steering"), 1);
+  ASSERT_TRUE(Click("Settings_Back"));
+  t.Seconds(0.5);
+  EXPECT_FALSE(Shown("Settings_Panel"));
+  ASSERT_TRUE(Click("Garage_Btn"));
+  t.Seconds(0.5);  // the fade over the garage
+  ASSERT_TRUE(Click("GoToEventSelection"));
+  ASSERT_TRUE(Click("PoliceChase_Btn"));
+  EXPECT_TRUE(Shown("PoliceChaseWarningPanel"));
+  ASSERT_TRUE(Click("CloseWarning"));
+  ASSERT_TRUE(Click("StuntsEvents_Btn"));
+  ASSERT_TRUE(Click("StuntLevelBtn_0"));
+  EXPECT_TRUE(Shown("LoadingPanel"));
+  t.Seconds(11);
+  EXPECT_EQ(t.engine.scenes().activeSceneName(), "Gameplay_Stunts");
+  ASSERT_TRUE(Click("HomeBtn"));
+  t.Seconds(11);
+  EXPECT_EQ(t.engine.scenes().activeSceneName(), "MainMenu");
+}
+
+TEST_F(MenuMouseTest, PickerModeButtonByMouse) {
+  ASSERT_TRUE(Click("ParkingMode"));
+  EXPECT_EQ(store->GetInt("FirstTime"), 1);
+  t.Seconds(11);
+  EXPECT_EQ(t.engine.scenes().activeSceneName(), "Gameplay_Parking");
+}
+
+}  // namespace
+}  // namespace tv::test

@@ -1,0 +1,147 @@
+// Trigger and collision hooks: exact counts, order, relative velocity, changes made by hooks.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/physics/PhysicsScene.h"
+
+namespace tv {
+namespace {
+
+using test::PhysicsScene;
+
+struct Listener : Component {
+  std::vector<std::string>* log = nullptr;
+  int enters = 0, stays = 0, exits = 0, hits = 0, unhits = 0;
+  float impactSpeed = 0;
+  bool destroyOtherOnEnter = false;
+  void Note(const char* what, const Component& other) {
+    if (log) log->push_back(gameObject()->name() + ":" + what + ":" + other.gameObject()->name());
+  }
+  void OnTriggerEnter(Collider& o) override {
+    ++enters;
+    Note("enter", o);
+    if (destroyOtherOnEnter) world().Destroy(o.gameObject());
+  }
+  void OnTriggerStay(Collider& o) override { ++stays; }
+  void OnTriggerExit(Collider& o) override {
+    ++exits;
+    Note("exit", o);
+  }
+  void OnCollisionEnter(const Collision& c) override {
+    ++hits;
+    impactSpeed = std::max(impactSpeed, glm::length(c.relativeVelocity));
+    EXPECT_FALSE(c.contacts.empty());
+    EXPECT_EQ(c.gameObject, c.collider->gameObject());
+  }
+  void OnCollisionExit(const Collision& c) override { ++unhits; }
+};
+
+// A body sliding through a trigger on a frictionless floor.
+struct Crossing : PhysicsScene {
+  GameObject* gate;
+  GameObject* car;
+  Listener* gateHooks;
+  Listener* carHooks;
+  Crossing() {
+    Ground(0);
+    gate = Box("Gate", {0, 1, 10}, glm::vec3(4), 0, true);
+    car = Box("Car", {0, 0.5f, 0}, {1.8f, 0.8f, 4.2f}, 1200);
+    car->GetComponent<BoxCollider>()->material.friction = 0;
+    gateHooks = gate->AddComponent<Listener>();
+    carHooks = car->AddComponent<Listener>();
+    Frames(1);
+    car->GetComponent<Rigidbody>()->SetVelocity({0, 0, 12});
+  }
+};
+
+TEST(Contacts, TriggerCrossedOnceReportsOneEnterAndOneExitOnBothSides) {
+  Crossing s;
+  s.Seconds(3);
+  ASSERT_GT(s.car->transform()->position().z, 25) << "the body went through (a trigger never blocks)";
+  EXPECT_EQ(s.gateHooks->enters, 1);
+  EXPECT_EQ(s.gateHooks->exits, 1);
+  EXPECT_EQ(s.carHooks->enters, 1);
+  EXPECT_EQ(s.carHooks->exits, 1);
+  // Inside for about (4 + 4.2) m at 12 m/s: ~41 steps at 60 Hz, stays between enter and exit.
+  EXPECT_GT(s.gateHooks->stays, 35);
+  EXPECT_LT(s.gateHooks->stays, 45);
+  EXPECT_EQ(s.gateHooks->hits, 0) << "a trigger makes no collision";
+}
+
+TEST(Contacts, EnterComesFromTheFirstOverlappingPose) {
+  Crossing s;
+  // Contacts are found on the pose a step starts from and reported after it.
+  float before = 0, front = 0;
+  for (int step = 0; step < 200 && s.gateHooks->enters == 0; ++step) {
+    before = front;
+    front = s.car->transform()->position().z + 2.1f;
+    s.Frames(1);
+  }
+  ASSERT_EQ(s.gateHooks->enters, 1);
+  EXPECT_GE(front, 8.0f) << "the pose the step started from overlapped the gate (near face z = 8)";
+  EXPECT_LT(before, 8.0f) << "the pose before did not: not an AABB overlap a step early";
+}
+
+TEST(Contacts, HooksMayDestroyWithoutBreakingTheStep) {
+  PhysicsScene s;
+  s.Ground(0);
+  GameObject* gate = s.Box("Gate", {0, 1, 3}, glm::vec3(4), 0, true);
+  auto* hooks = gate->AddComponent<Listener>();
+  hooks->destroyOtherOnEnter = true;
+  std::vector<GameObject*> cars;
+  for (int i = 0; i < 3; ++i) {
+    cars.push_back(s.Box("Car", {float(i) * 0.5f - 0.5f, 0.5f, 0}, glm::vec3(0.4f), 10));
+  }
+  s.Frames(1);
+  for (auto* c : cars) c->GetComponent<Rigidbody>()->SetVelocity({0, 0, 10});
+  s.Seconds(1);
+  EXPECT_EQ(hooks->enters, 3);
+  EXPECT_EQ(hooks->exits, 0) << "a destroyed collider leaves without an exit";
+  EXPECT_EQ(s.world.Find("Car"), nullptr);
+}
+
+TEST(Contacts, ExitsComeBeforeEntersWithinAStep) {
+  PhysicsScene s;
+  s.Ground(0);
+  std::vector<std::string> log;
+  // Two gates that share a face: leaving one and entering the next happen in the same step.
+  GameObject* g1 = s.Box("G1", {0, 1, 0}, {4, 4, 2}, 0, true);
+  GameObject* g2 = s.Box("G2", {0, 1, 2.1f}, {4, 4, 2}, 0, true);  // 0.1 m gap: the ball's size
+  g1->AddComponent<Listener>()->log = &log;
+  g2->AddComponent<Listener>()->log = &log;
+  GameObject* ball = s.Box("Ball", {0, 0.5f, 0.02f}, glm::vec3(0.1f), 1);
+  ball->GetComponent<BoxCollider>()->material.friction = 0;
+  s.Frames(1);
+  ball->GetComponent<Rigidbody>()->SetVelocity({0, 0, 3});
+  s.Seconds(2);
+  ASSERT_GE(log.size(), 3u);
+  EXPECT_EQ(log[0], "G1:enter:Ball");
+  EXPECT_EQ(log[1], "G1:exit:Ball");
+  EXPECT_EQ(log[2], "G2:enter:Ball");
+}
+
+TEST(Contacts, CollisionReportsImpactSpeedThenExit) {
+  PhysicsScene s;
+  s.Ground();
+  GameObject* ground = s.world.Find("Ground");
+  auto* groundHooks = ground->AddComponent<Listener>();
+  // Dropped from 5 m: about sqrt(2 g h) = 9.9 m/s at impact.
+  GameObject* ball = s.world.CreateObject("Ball");
+  ball->transform()->localPosition = {0, 5.5f, 0};
+  ball->AddComponent<SphereCollider>()->radius = 0.5f;
+  ball->AddComponent<Rigidbody>()->mass = 2;
+  auto* ballHooks = ball->AddComponent<Listener>();
+  s.Seconds(2);
+  EXPECT_EQ(ballHooks->hits, 1);
+  EXPECT_EQ(groundHooks->hits, 1);
+  EXPECT_NEAR(ballHooks->impactSpeed, 9.9f, 0.6f);
+  EXPECT_EQ(ballHooks->unhits, 0);
+  ball->GetComponent<Rigidbody>()->SetVelocity({0, 8, 0});
+  s.Seconds(0.5);
+  EXPECT_EQ(ballHooks->unhits, 1);
+}
+
+}  // namespace
+}  // namespace tv
