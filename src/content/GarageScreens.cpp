@@ -10,6 +10,7 @@
 //           [more info] [showroom] [wiring of the managers]
 #include <algorithm>
 #include <map>
+#include <set>
 #include <glm/gtc/quaternion.hpp>
 
 #include "content/GarageContent.h"
@@ -61,6 +62,7 @@ struct Ui {
   // Objects made here flow in cells across their parent, right of the menu's own column of
   // buttons (canvas units of the 1280 x 720 reference screen, from the parent's top-left).
   std::map<Transform*, int> placed;
+  std::set<GameObject*> made;  // objects this builder created (the menu's keep their own layout)
 
   // The object of that name under the canvas, or a new one under `parent`.
   GameObject* Get(std::string_view name, Transform* parent) {
@@ -72,7 +74,19 @@ struct Ui {
     glm::vec2 cell{150, 44};
     glm::vec2 at{300 + (n % kPerRow) * (cell.x + 8), -40 - (n / kPerRow) * (cell.y + 8)};
     o->AddComponent<RectTransform>()->SetAnchor({0, 1}, at, cell, {0, 1});
+    made.insert(o);
     return o;
+  }
+  // Puts an object this builder made at a point of its parent instead of its flow cell.
+  template <class C>
+  void Place(C* c, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size) {
+    GameObject* o = c ? c->gameObject() : nullptr;
+    if (!o || !made.count(o)) return;
+    o->GetComponent<RectTransform>()->SetAnchor(anchor, pos, size);
+  }
+  void Place(GameObject* o, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size) {
+    if (!o || !made.count(o)) return;
+    o->GetComponent<RectTransform>()->SetAnchor(anchor, pos, size);
   }
   // A small mark in a corner of its parent (ticks on item buttons).
   static void Corner(GameObject* o) {
@@ -93,7 +107,12 @@ struct Ui {
     if (fresh) t->text = std::move(text);
     return t;
   }
-  Button* Btn(std::string_view name, Transform* parent) { return Need<Button>(Get(name, parent)); }
+  // A button; one made here gets the menu's button colour so it shows in the window.
+  Button* Btn(std::string_view name, Transform* parent) {
+    GameObject* o = Get(name, parent);
+    if (made.count(o) && !o->GetComponent<Image>()) o->AddComponent<Image>()->color = {0.2f, 0.45f, 0.85f, 1};
+    return Need<Button>(o);
+  }
   Image* Img(std::string_view name, Transform* parent) { return Need<Image>(Get(name, parent)); }
   Slider* Bar(std::string_view name, Transform* parent, float min, float max) {
     GameObject* o = Get(name, parent);
@@ -143,7 +162,7 @@ struct Item {
 Item GridItem(Ui& ui, Transform* grid, const std::string& family, int index, std::vector<Ref<Image>>* ticks) {
   std::string name = family + "Btn_" + std::to_string(index);
   Button* b = ui.Btn(name, grid);
-  Ui::Need<Image>(b->gameObject());
+  Ui::Need<Image>(b->gameObject())->color = {0.2f, 0.45f, 0.85f, 1};
   Image* tick = ui.Img(family + "Tick_" + std::to_string(index), b->transform());
   tick->sprite = "tick";
   tick->raycastTarget = false;
@@ -249,7 +268,9 @@ void BuildGarageScreens(World& w, ContentState& state, Transform* canvas, const 
       if (GameObject* e = FindUnder(canvas, entry)) e->transform()->SetParent(tune->transform(), false);
   }
   selection->TuneButton = tune;
-  selection->MoreInfo_Btn = ui.Btn("MoreInfo_Btn", main)->gameObject();
+  // The menu's more-info entry when it has one.
+  GameObject* moreInfo = FindUnder(canvas, "VehicleMoreInfo_Btn");
+  selection->MoreInfo_Btn = moreInfo ? moreInfo : ui.Btn("MoreInfo_Btn", main)->gameObject();
   Button* rewardedCar = ui.Btn("rewardedCarBtn", main);
   BindOnce(rewardedCar, selection, "WatchVideosToUnlockCar");
   selection->rewardedCarBtn = rewardedCar->gameObject();
@@ -257,12 +278,39 @@ void BuildGarageScreens(World& w, ContentState& state, Transform* canvas, const 
   rewardedCar->gameObject()->SetActive(false);
   garage->VehicleIcon = ui.Img("VehicleIcon", main);
   garage->StarIcon = ui.Img("StarIcon", main);
+  garage->StarIcon->raycastTarget = false;
+  if (ui.made.count(garage->StarIcon->gameObject())) garage->StarIcon->color = {0.95f, 0.8f, 0.2f, 1};
+  Caption(ui.Btn("carrierbtn", main), "Owned");
+  // The car sheet on the right, the stat bars under it, the car strip along the bottom.
+  ui.Place(selection->NameText.get(), {1, 1}, {-200, -40}, {320, 40});
+  ui.Place(selection->ClassText.get(), {1, 1}, {-200, -85}, {320, 36});
+  ui.Place(selection->StatusText.get(), {1, 1}, {-200, -125}, {320, 36});
+  ui.Place(selection->PriceText.get(), {1, 1}, {-200, -165}, {320, 36});
+  ui.Place(selection->OwnedText.get(), {1, 1}, {-200, -165}, {320, 36});
+  ui.Place(garage->StarIcon.get(), {1, 1}, {-390, -60}, {48, 48});
+  const char* barNames[] = {"Speed", "Acceleration", "Handling"};
+  Slider* bars[] = {selection->Speed.get(), selection->Acceleration.get(), selection->Handling.get()};
+  Text* barLabels[] = {selection->speedValue_Txt.get(), selection->AccelerationValue_Txt.get(), selection->HandlingValue_Txt.get()};
+  for (int i = 0; i < 3; ++i) {
+    float y = -215 - 40.0f * i;
+    if (ui.made.count(bars[i]->gameObject())) {
+      Text* name = ui.Label(std::string(barNames[i]) + "Caption", main, barNames[i]);
+      ui.Place(name, {1, 1}, {-310, y}, {140, 30});
+    }
+    ui.Place(bars[i], {1, 1}, {-160, y}, {160, 16});
+    ui.Place(barLabels[i], {1, 1}, {-40, y}, {70, 30});
+  }
+  ui.Place(buy, {1, 1}, {-200, -345}, {240, 52});
+  ui.Place(selection->carrierbtn.get(), {1, 1}, {-200, -345}, {240, 52});
 
   Transform* cars = ui.Panel("CarScroller", main)->transform();
+  ui.Place(cars->gameObject(), {0.5f, 0}, {0, 60}, {1000, 90});
   for (size_t i = 0; i < catalogue->Cars.size(); ++i) {
     int index = int(i);
     Button* b = ui.Btn("CarBtn_" + std::to_string(i), cars);
+    ui.Place(b, {0, 0.5f}, {10 + 165.0f * float(i), 0}, {155, 70});
     Image* thumb = Ui::Need<Image>(b->gameObject());
+    thumb->color = {0.2f, 0.45f, 0.85f, 1};
     if (i < state.garage.entries.size()) thumb->sprite = state.garage.entries[i].icon_PNG;
     if (auto* record = i < state.garage.records.size() ? state.garage.records[i].get() : nullptr) Caption(b, record->VehicleName);
     BindOnce(b, selection, "SelectVehicle", Value{index});
@@ -472,9 +520,12 @@ void BuildGarageScreens(World& w, ContentState& state, Transform* canvas, const 
 
   // Balances of the garage screens.
   GameObject* balances = ui.Get("GarageBalances", root);
+  ui.Place(balances, {1, 1}, {-150, -20}, {260, 36});
   auto* cash = Ui::Need<ShowCash>(balances);
   cash->cash_txt = ui.Label("cash_txt", balances->transform(), "00");
   cash->diamond_txt = ui.Label("diamond_txt", balances->transform(), "00");
+  ui.Place(cash->cash_txt.get(), {0, 0.5f}, {0, 0}, {120, 36});
+  ui.Place(cash->diamond_txt.get(), {1, 0.5f}, {0, 0}, {120, 36});
 
   BuildShowroom(w, canvas, *selection, *garage);
 }
