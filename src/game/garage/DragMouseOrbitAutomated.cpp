@@ -12,7 +12,7 @@ void DragMouseOrbitAutomated::OnStart() {
 
 void DragMouseOrbitAutomated::OnPhysicsStep() {
   if (Transform* centre = target.get())
-    garage::OrbitStep(*this, *transform(), *centre, engine().Get<Input>(), AudtoRotateSpeed, time().deltaTime());
+    garage::OrbitStep(*this, engine(), *transform(), *centre, AudtoRotateSpeed, time().deltaTime());
 }
 
 }  // namespace tv

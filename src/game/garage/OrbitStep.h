@@ -6,18 +6,24 @@
 #include <functional>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
-#include <optional>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/ui/UiSystem.h"
 
 namespace tv::garage {
 
-// Whether the pointer is on a UI element (then the orbit ignores it); set by the UI layer.
+// Whether a UI element holds the pointer (then the orbit ignores it). Unset: the pointer is on
+// an interactable widget of the UI layer. Tests set it.
 inline std::function<bool()> uiElementSelected;
-// Distance from `from` of the first hit on the way to `to` among `mask`'s layers; set by the
-// physics layer. Without it nothing pushes the camera in.
-inline std::function<std::optional<float>(glm::vec3 from, glm::vec3 to, int mask)> lineCast;
+
+inline bool PointerOnUi(Engine& engine, const Input* input) {
+  if (uiElementSelected) return uiElementSelected();
+  UiSystem* ui = engine.Get<UiSystem>();
+  return ui && input && ui->HitTest(input->pointerPosition).handler != nullptr;
+}
 
 // Adds 360 below -360, subtracts 360 above 360, then clamps to [min, max].
 inline float ClampAngle(float angle, float min, float max) {
@@ -44,10 +50,11 @@ struct PointerEdges {
 };
 
 template <class Cam>
-void OrbitStep(Cam& c, Transform& camera, const Transform& target, const Input* input, float autoRotateSpeed, float stepTime) {
+void OrbitStep(Cam& c, Engine& engine, Transform& camera, const Transform& target, float autoRotateSpeed, float stepTime) {
+  const Input* input = engine.Get<Input>();
   bool pressed, released, held;
   c.pointer.Read(input, pressed, released, held);
-  bool onUi = uiElementSelected && uiElementSelected();
+  bool onUi = PointerOnUi(engine, input);
   if (!onUi) {
     if (pressed) {
       c.dragging = true;
@@ -67,8 +74,10 @@ void OrbitStep(Cam& c, Transform& camera, const Transform& target, const Input* 
   c.rotationXAxis = ClampAngle(c.rotationXAxis - c.velocityY, c.yMinLimit, c.yMaxLimit);
   glm::quat rotation = OrbitRotation(c.rotationXAxis, c.rotationYAxis);
   c.distance = std::clamp(c.distance - 5 * (input ? input->GetAxis("Mouse ScrollWheel") : 0), c.distanceMin, c.distanceMax);
-  if (lineCast)
-    if (auto hit = lineCast(target.position(), camera.position(), c.Layermask)) c.distance -= *hit;
+  // Whatever stands between the car and the camera pushes the camera in.
+  RaycastHit hit;
+  if (PhysicsWorld* physics = engine.Get<PhysicsWorld>(); physics && c.Layermask != 0)
+    if (physics->Linecast(target.position(), camera.position(), &hit, uint32_t(c.Layermask))) c.distance -= hit.distance;
   camera.SetRotation(rotation);
   camera.SetPosition(target.position() + rotation * glm::vec3(0, 0, -c.distance));
   float decay = std::clamp(stepTime * c.smoothTime, 0.0f, 1.0f);

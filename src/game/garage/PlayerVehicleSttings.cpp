@@ -1,10 +1,14 @@
 #include "game/garage/PlayerVehicleSttings.h"
 
+#include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 
 namespace tv {
 
-void PlayerVehicleSttings::OnStart() { SetInstance(instance); }
+void PlayerVehicleSttings::OnStart() {
+  SetInstance(instance);
+  rb = GetComponent<Rigidbody>();
+}
 
 void PlayerVehicleSttings::StartSpeedBoost() {
   if (GameObject* effect = speedEffect.get()) effect->SetActive(true);
@@ -14,7 +18,12 @@ void PlayerVehicleSttings::StartSpeedBoost() {
   b.point = jumpAnchor ? jumpAnchor->position() : transform()->position();
   lastBoost = b;
   ++boostCount;
-  if (applyBoost) applyBoost(b);
+  if (Rigidbody* body = rb.get()) {
+    body->AddForce(b.acceleration, ForceMode::Acceleration);
+    body->AddForceAtPosition(b.impulse, b.point, ForceMode::Impulse);
+  } else {
+    log().Warning("PlayerVehicleSttings: no rigid body on the car; the boost does nothing");
+  }
 }
 
 }  // namespace tv

@@ -2,16 +2,11 @@
 // On the player's car in the driving scenes: the nitro boost the stunt and parking controllers
 // fire. One boost is a mass-independent push along the car's forward direction plus an upward
 // impulse at `jumpAnchor`.
-//
-// The rigid body arrives with the vehicle layer; until then each boost is kept in `lastBoost`
-// and handed to `applyBoost` when one is set, so the connection is
-//   applyBoost = [rb](const Boost& b) { rb->AddForce(b.acceleration, ForceMode::Acceleration);
-//                                       rb->AddForceAtPosition(b.impulse, b.point, ForceMode::Impulse); };
-#include <functional>
 #include <glm/glm.hpp>
 
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
+#include "platform/physics/Rigidbody.h"
 
 namespace tv {
 
@@ -23,16 +18,15 @@ class PlayerVehicleSttings : public Component {
     glm::vec3 point{0};         // world position of jumpAnchor (the car's position without one)
   };
 
-  Ref<Component> rb;  // the car's rigid body, taken on the first frame
+  Ref<Rigidbody> rb;  // the car's rigid body, taken on the first frame
   float SpeedBoostThrust = 0;
   float jumpForce = 0;
   Ref<Transform> jumpAnchor;
   Ref<GameObject> SpeedParticles;  // not used
   // The stunt controller's speed-effect object, shown by a boost when the scene has one.
   Ref<GameObject> speedEffect;
-  std::function<void(const Boost&)> applyBoost;
 
-  Boost lastBoost;
+  Boost lastBoost;  // the last boost handed to the rigid body
   int boostCount = 0;
 
   inline static Ref<PlayerVehicleSttings> instance;

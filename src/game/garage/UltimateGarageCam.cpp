@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/World.h"
+#include "platform/physics/Rigidbody.h"
 
 namespace tv {
 
@@ -68,6 +69,7 @@ void UltimateGarageCam::OnStart() {
   glm::vec3 euler = transform()->localEulerAngles();
   rotationYAxis = euler.y;
   rotationXAxis = euler.x;
+  if (auto* rb = GetComponent<Rigidbody>()) rb->constraints |= FreezeRotation;
 }
 
 void UltimateGarageCam::OnPhysicsStep() {
@@ -94,7 +96,7 @@ void UltimateGarageCam::MainCam() {
   if (!target) return;
   if (CanScroll) {
     if (Transform* rest = DefaultPosition.get()) rest->SetPosition(transform()->position());
-    garage::OrbitStep(*this, *transform(), *target, engine().Get<Input>(), AutoRotateSpeed, time().deltaTime());
+    garage::OrbitStep(*this, engine(), *transform(), *target, AutoRotateSpeed, time().deltaTime());
   }
   if (StartLerp) GlideStep();
 }

@@ -15,6 +15,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/World.h"
 #include "platform/tween/TweenAnimation.h"
+#include "platform/vehicle/VehicleController.h"
+#include "platform/vehicle/VehicleSceneManager.h"
 #include "platform/ui/Image.h"
 
 namespace tv {
@@ -63,7 +65,8 @@ bool VehicleSelection::ShowModel(int index) {
   if (GameObject* shown = CurrentActiveVehicle.get(); shown && shown != Vehicles[index].get()) shown->SetActive(false);
   Vehicles[index]->SetActive(true);  // its manager becomes current and re-applies the saved record
   CurrentActiveVehicle = Vehicles[index];
-  // The vehicle scene manager takes the shown car once the vehicle layer is in.
+  if (VehicleSceneManager* scene = VehicleSceneManager::instance.get())
+    if (auto* controller = CurrentActiveVehicle->GetComponent<VehicleController>()) scene->RegisterPlayerVehicle(controller);
   VehicleDataManager* manager = CurrentActiveVehicle->GetComponent<VehicleDataManager>();
   vehicleData = manager ? manager->data : CurrentRecord();
   return vehicleData != nullptr;

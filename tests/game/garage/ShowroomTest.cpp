@@ -8,6 +8,7 @@
 #include "game/garage/UltimateGarageCam.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
+#include "platform/physics/PhysicsScene.h"
 #include "support/TestEngine.h"
 
 namespace tv::test {
@@ -202,16 +203,31 @@ TEST(SpeedBoost, PushesAlongTheCarAndLiftsAtTheAnchor) {
   boost->SpeedBoostThrust = 30;
   boost->jumpForce = 500;
   boost->jumpAnchor = anchor->transform();
-  int applied = 0;
-  boost->applyBoost = [&](const PlayerVehicleSttings::Boost&) { ++applied; };
   t.Frames(1);
   EXPECT_EQ(PlayerVehicleSttings::instance.get(), boost);
   boost->StartSpeedBoost();
-  EXPECT_EQ(applied, 1);
+  EXPECT_EQ(boost->boostCount, 1);
+  EXPECT_TRUE(t.engine.log().Contains("no rigid body"));
   glm::vec3 forward = car->transform()->forward();
   EXPECT_NEAR(glm::distance(boost->lastBoost.acceleration, 30.0f * forward), 0, 1e-4);
   EXPECT_NEAR(glm::distance(boost->lastBoost.impulse, glm::vec3(0, 500, 0)), 0, 1e-3);
   EXPECT_NEAR(glm::distance(boost->lastBoost.point, anchor->transform()->position()), 0, 1e-5);
+}
+
+TEST(SpeedBoost, ReachesTheCarsRigidBody) {
+  PhysicsScene t;
+  GameObject* car = t.Box("Car", {0, 5, 0}, {2, 1, 4}, 100);
+  car->GetComponent<Rigidbody>()->useGravity = false;
+  auto* boost = car->AddComponent<PlayerVehicleSttings>();
+  boost->SpeedBoostThrust = 30;
+  boost->jumpForce = 500;
+  t.Frames(1);
+  ASSERT_TRUE(boost->rb);
+  boost->StartSpeedBoost();
+  t.Frames(1);
+  glm::vec3 v = car->GetComponent<Rigidbody>()->velocity();
+  EXPECT_NEAR(v.y, 5, 0.05);              // 500 N*s on 100 kg
+  EXPECT_NEAR(v.z, 30.0f / 60.0f, 0.05);  // 30 m/s^2 for one 1/60 s step, whatever the mass
 }
 
 }  // namespace
