@@ -24,17 +24,18 @@ GameObject* Box(World& w, const std::string& name, Transform* parent, glm::vec3 
 }
 
 // A swinging part: a hinge object at `hinge` holding the panel (offset so it turns about its
-// edge) and the marker anchor at the panel's middle.
+// edge) and the marker anchor at the panel's middle. Named as VehicleParts' fields: the hinge
+// "<part>Model", the anchor "<part>".
 struct Swing {
   GameObject* hinge;
   GameObject* anchor;
 };
 Swing SwingingPart(World& w, Transform* parent, const std::string& name, glm::vec3 hinge, glm::vec3 panelSize, glm::vec3 panelOffset,
                    const std::shared_ptr<Material>& body, StandInAudioSource* sound) {
-  GameObject* h = w.CreateObject(name, parent);
+  GameObject* h = w.CreateObject(name + "Model", parent);
   h->transform()->localPosition = hinge;
   Box(w, name + "_Panel", h->transform(), panelSize, body, panelOffset);
-  GameObject* anchor = w.CreateObject(name + "_Anchor", h->transform());
+  GameObject* anchor = w.CreateObject(name, h->transform());
   anchor->transform()->localPosition = panelOffset;
   auto* d = h->AddComponent<Door>();
   d->door = h->transform();
@@ -50,23 +51,23 @@ void AddShowroomParts(World& w, GameObject* car, const CarModelSpec& m, const st
   float r = m.wheelRadius;
   float bodyHeight = m.height * 0.55f;
   float top = r + bodyHeight;
-  auto* sound = w.CreateObject("DoorSound", car->transform())->AddComponent<StandInAudioSource>();
+  auto* sound = w.CreateObject("doorSound", car->transform())->AddComponent<StandInAudioSource>();
 
   auto* parts = car->AddComponent<VehicleParts>();
   GameObject* openable = w.CreateObject("Openable", car->transform());
   float halfW = m.width * 0.5f + 0.01f;
   float doorLength = m.length * 0.3f;
   // Doors hinge at their front edge and open outwards; the hood at its rear edge, the trunk at its front edge.
-  Swing left = SwingingPart(w, openable->transform(), "LeftDoor", {-halfW, r + bodyHeight * 0.5f, m.length * 0.12f},
+  Swing left = SwingingPart(w, openable->transform(), "leftDoor", {-halfW, r + bodyHeight * 0.5f, m.length * 0.12f},
                             {0.04f, bodyHeight * 0.8f, doorLength}, {0, 0, -doorLength * 0.5f}, body, sound);
   left.hinge->GetComponent<Door>()->rotationAngleY = -60;
-  Swing right = SwingingPart(w, openable->transform(), "RightDoor", {halfW, r + bodyHeight * 0.5f, m.length * 0.12f},
+  Swing right = SwingingPart(w, openable->transform(), "rightDoor", {halfW, r + bodyHeight * 0.5f, m.length * 0.12f},
                              {0.04f, bodyHeight * 0.8f, doorLength}, {0, 0, -doorLength * 0.5f}, body, sound);
   right.hinge->GetComponent<Door>()->rotationAngleY = 60;
   float hoodLength = m.length * 0.25f;
-  Swing hood = SwingingPart(w, openable->transform(), "Hood", {0, top + 0.01f, m.length * 0.22f}, {m.width * 0.8f, 0.03f, hoodLength},
+  Swing hood = SwingingPart(w, openable->transform(), "hood", {0, top + 0.01f, m.length * 0.22f}, {m.width * 0.8f, 0.03f, hoodLength},
                             {0, 0, hoodLength * 0.5f}, body, sound);
-  Swing trunk = SwingingPart(w, openable->transform(), "Trunk", {0, top + 0.01f, -m.length * 0.3f},
+  Swing trunk = SwingingPart(w, openable->transform(), "trunk", {0, top + 0.01f, -m.length * 0.3f},
                              {m.width * 0.8f, 0.03f, m.length * 0.18f}, {0, 0, -m.length * 0.09f}, body, sound);
   for (auto [swing, angle] : {std::pair{hood, -40.0f}, std::pair{trunk, 40.0f}}) {
     Door* d = swing.hinge->GetComponent<Door>();

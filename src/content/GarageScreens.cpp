@@ -7,7 +7,7 @@
 // filled and wired here. The item buttons are <Family>Btn_<index>.
 //
 // Sections: [lookups] [car browser] [customisation grids] [commit buttons] [upgrades]
-//           [more info] [showroom] [wiring of the managers]
+//           [more info]; the showroom is GarageShowroom.cpp.
 #include <algorithm>
 #include <map>
 #include <set>

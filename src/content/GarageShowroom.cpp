@@ -52,7 +52,7 @@ void BuildShowroom(World& w, Transform* canvas, VehicleSelection& selection, Gar
   WorldPoint(w, "SpoilerCamPoint", points->transform(), {0.5f, 2.4f, -5.0f});
   WorldPoint(w, "SkooperCamPoint", points->transform(), {0.5f, 2.6f, 4.2f});
   WorldPoint(w, "ExhaustCamPoint", points->transform(), {1.2f, 0.6f, -4.6f});
-  GameObject* rest = WorldPoint(w, "GarageCamDefault", points->transform(), {5.5f, 2.0f, 4.5f});
+  GameObject* rest = WorldPoint(w, "DefaultPosition", points->transform(), {5.5f, 2.0f, 4.5f});
 
   GameObject* garageCam = CameraObject(w, "GarageCam", rest->transform()->localPosition, 40);
   garageCam->transform()->LookAt(vehicle->transform()->position());

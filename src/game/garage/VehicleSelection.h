@@ -65,7 +65,7 @@ class VehicleSelection : public Component {
   void ShowTuneButton();
 
  private:
-  // Shows Vehicles[index] (hiding `hide` when set) and takes its manager's record.
+  // Shows Vehicles[index] (hiding the car shown before) and takes its manager's record.
   bool ShowModel(int index);
   void SaveRecord();
 };

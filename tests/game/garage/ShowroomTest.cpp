@@ -27,7 +27,7 @@ struct Showroom : ::testing::Test, TestEngine {
     World::Batch batch(world);
     target = world.CreateObject("vehicle");
     target->transform()->localPosition = {0, 0.7f, 0};
-    rest = world.CreateObject("GarageCamDefault");
+    rest = world.CreateObject("DefaultPosition");
     GameObject* o = world.CreateObject("GarageCam");
     o->transform()->localPosition = {0, 2, -7};
     view = o->AddComponent<Camera>();
