@@ -37,15 +37,36 @@ inline glm::quat OrbitRotation(float pitchDegrees, float yawDegrees) {
   return glm::angleAxis(glm::radians(yawDegrees), glm::vec3(0, 1, 0)) * glm::angleAxis(glm::radians(pitchDegrees), glm::vec3(1, 0, 0));
 }
 
-// Pointer edges seen between steps (the input layer holds the button state only).
+// What the pointer did since the last step: press and release edges (the input layer holds the
+// button state only), and the "Mouse X", "Mouse Y" and "Mouse ScrollWheel" deltas. Those axes
+// are the named axes (scripts hold them) plus the window pointer's own motion: 0.1 per pixel,
+// y up, and 0.1 per wheel notch, each frame's wheel counted once.
 struct PointerEdges {
   bool last = false;
+  bool hasPosition = false;
+  glm::vec2 lastPosition{0, 0};
+  int64_t wheelFrame = -1;
+
   void Read(const Input* input, bool& pressed, bool& released, bool& held) {
     bool down = input && input->pointerDown;
     pressed = down && !last;
     released = !down && last;
     held = down;
     last = down;
+  }
+  glm::vec3 Deltas(const Input* input, int frame) {
+    if (!input) return glm::vec3(0);
+    glm::vec2 moved = hasPosition ? input->pointerPosition - lastPosition : glm::vec2(0);
+    lastPosition = input->pointerPosition;
+    hasPosition = true;
+    float wheel = 0;
+    if (frame != wheelFrame) {
+      wheelFrame = frame;
+      for (const PointerEvent& e : input->pointerEvents())
+        if (e.kind == PointerEvent::Kind::Wheel) wheel += e.wheel;
+    }
+    return {input->GetAxis("Mouse X") + moved.x * 0.1f, input->GetAxis("Mouse Y") - moved.y * 0.1f,
+            input->GetAxis("Mouse ScrollWheel") + wheel * 0.1f};
   }
 };
 
@@ -54,6 +75,7 @@ void OrbitStep(Cam& c, Engine& engine, Transform& camera, const Transform& targe
   const Input* input = engine.Get<Input>();
   bool pressed, released, held;
   c.pointer.Read(input, pressed, released, held);
+  glm::vec3 axes = c.pointer.Deltas(input, engine.time().frameCount());
   bool onUi = PointerOnUi(engine, input);
   if (!onUi) {
     if (pressed) {
@@ -61,9 +83,9 @@ void OrbitStep(Cam& c, Engine& engine, Transform& camera, const Transform& targe
     } else if (released) {
       c.dragging = false;
     } else if (held && c.dragging) {
-      c.velocityX += c.dragSpeed * (input ? input->GetAxis("Mouse X") : 0) * c.distance * 0.02f;
+      c.velocityX += c.dragSpeed * axes.x * c.distance * 0.02f;
       c.ClockwiseRotation = c.velocityX > 0;
-      c.velocityY += c.dragSpeed * (input ? input->GetAxis("Mouse Y") : 0) * 0.02f;
+      c.velocityY += c.dragSpeed * axes.y * 0.02f;
     }
   }
   if (c.isAuomated && !c.dragging) {
@@ -73,7 +95,7 @@ void OrbitStep(Cam& c, Engine& engine, Transform& camera, const Transform& targe
   c.rotationYAxis += c.velocityX;
   c.rotationXAxis = ClampAngle(c.rotationXAxis - c.velocityY, c.yMinLimit, c.yMaxLimit);
   glm::quat rotation = OrbitRotation(c.rotationXAxis, c.rotationYAxis);
-  c.distance = std::clamp(c.distance - 5 * (input ? input->GetAxis("Mouse ScrollWheel") : 0), c.distanceMin, c.distanceMax);
+  c.distance = std::clamp(c.distance - 5 * axes.z, c.distanceMin, c.distanceMax);
   // Whatever stands between the car and the camera pushes the camera in.
   RaycastHit hit;
   if (PhysicsWorld* physics = engine.Get<PhysicsWorld>(); physics && c.Layermask != 0)

@@ -95,6 +95,27 @@ TEST_F(Showroom, DraggingLeftTurnsTheIdleRotationAnticlockwise) {
   EXPECT_LT(cam->rotationYAxis, yaw);  // idle rotation now runs the other way
 }
 
+TEST_F(Showroom, TheWindowPointerDragsAndItsWheelZooms) {
+  cam->isAuomated = false;
+  input.QueuePointer({PointerEvent::Kind::Down, 0, {600, 300}});
+  Frames(1);
+  for (int i = 1; i <= 10; ++i) {
+    input.QueuePointer({PointerEvent::Kind::Move, 0, {600 + 10.0f * i, 300}});
+    Frames(1);
+  }
+  EXPECT_TRUE(cam->dragging);
+  EXPECT_TRUE(cam->ClockwiseRotation);
+  EXPECT_GT(cam->velocityX, 0);
+  input.QueuePointer({PointerEvent::Kind::Up, 0, {700, 300}});
+  float before = cam->distance;
+  PointerEvent wheel{PointerEvent::Kind::Wheel, 0, {700, 300}};
+  wheel.wheel = 2;  // two notches away: closer
+  input.QueuePointer(wheel);
+  Frames(1);
+  EXPECT_FALSE(cam->dragging);
+  EXPECT_FLOAT_EQ(cam->distance, std::max(5.0f, before - 5 * 0.2f));
+}
+
 TEST_F(Showroom, ADragThatStartsOnTheUiDoesNotOrbit) {
   garage::uiElementSelected = [] { return true; };
   cam->isAuomated = false;
