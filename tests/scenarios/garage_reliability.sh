@@ -42,7 +42,7 @@ done
 grep -q PURCHASED "$work/kill.txt" || fail "no purchase reported"
 kill -9 $pid
 { wait $pid; } 2>/dev/null
-python3 "$reader" "$(save "$d" Sedan_Corsair)" isUnlocked=true BodyColor=5 vinylIsApplied=false >/dev/null ||
+python3 "$reader" "$(save "$d" Sedan_Corsair)" isUnlocked=true BodyColor=5 vinylIsApplied=false SpeedLevel=2 >/dev/null ||
   fail "save file after the kill"
 run "$d" "$S/garage_after_kill.txt"
 echo "a purchase killed at once survives"
