@@ -197,7 +197,7 @@ void BuildGarageScreens(World& w, ContentState& state, Transform* canvas, const 
     engine.log().Warning("MainMenu: no garage catalogue; the garage is empty");
     return;
   }
-  Ui ui{w, canvas};
+  Ui ui{w, canvas, {}, {}};
 
   // The managers live on one object that is always shown, so their instances exist while the
   // screens are hidden.

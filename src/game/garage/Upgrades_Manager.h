@@ -1,6 +1,7 @@
 #pragma once
 // The upgrade screen: speed, acceleration and handling of the car on show in five stages, each
 // step bought for diamonds and adding 2 to the stat (speed also 2 km/h of top speed).
+#include <fmt/format.h>
 #include <glm/glm.hpp>
 #include <memory>
 #include <string>
@@ -50,9 +51,9 @@ class Upgrades_Manager : public UpgradesManagerLink {
   void UpdateUIAfterUpgradeSuccess();
 
   // The screen's texts for a stat at stage L.
-  static std::string StageText(int level) { return "0" + std::to_string(level); }
-  static std::string BonusText(int level) { return "+" + std::to_string(2 * level); }
-  static std::string NextStepText(int level) { return "Upgrade to Stage " + std::to_string(level + 1); }
+  static std::string StageText(int level) { return fmt::format("0{}", level); }
+  static std::string BonusText(int level) { return fmt::format("+{}", 2 * level); }
+  static std::string NextStepText(int level) { return fmt::format("Upgrade to Stage {}", level + 1); }
 
  private:
   struct Stat {

@@ -22,7 +22,9 @@ TEST(GarageContent, EveryNamedTextureExistsAndEveryItemHasAPrice) {
   for (const content::CarEntry& car : catalogue.cars) {
     SCOPED_TRACE(car.record.recordName);
     for (const std::string& v : car.vinyls) EXPECT_TRUE(texture(v)) << v;
-    if (!car.defaultTexture.empty()) EXPECT_TRUE(texture(car.defaultTexture)) << car.defaultTexture;
+    if (!car.defaultTexture.empty()) {
+      EXPECT_TRUE(texture(car.defaultTexture)) << car.defaultTexture;
+    }
     EXPECT_LE(car.vinyls.size(), garage.vinyls.size());
     EXPECT_LE(size_t(car.model.spoilers), garage.spoilers.size());
     EXPECT_LE(size_t(car.model.skoopers), garage.skoopers.size());

@@ -25,7 +25,9 @@ TEST_F(Upgrades, FourStepsTakeAStatFromStage1To5ForExactlyTheirPrices) {
     ASSERT_TRUE(Click("UpgradeVehicleBtn")) << i;
     EXPECT_EQ(TextOf("CurrentUpgradeStageValue_Text"), stages[i]);
     EXPECT_EQ(TextOf("SpeedUpgradedValue_Text"), "+" + std::to_string(2 * (i + 2)));
-    if (i < 3) EXPECT_EQ(TextOf("UpgradingPrice"), prices[i]);
+    if (i < 3) {
+      EXPECT_EQ(TextOf("UpgradingPrice"), prices[i]);
+    }
   }
   EXPECT_EQ(Key(keys::TotalDiamond), 0);
   EXPECT_FALSE(Click("UpgradeVehicleBtn"));  // non-interactive at the top stage
