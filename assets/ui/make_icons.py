@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Draws the menu's simple pictures (padlock, stars, ticks, avatars, reward icons, steering
-icons, loading pictures) as PNG files next to this script. Run it again after changing a shape."""
+icons) as PNG files next to this script. Run it again after changing a shape."""
 import math
 import os
 import struct
@@ -138,18 +138,6 @@ def tile(x, y):
     return (70, 80, 100, 255) if edge > 0.03 else (110, 120, 140, 255)
 
 
-def loading(top, bottom):
-    def p(x, y):
-        c = tuple(int(top[i] + (bottom[i] - top[i]) * y) for i in range(3))
-        # A row of buildings along the bottom third.
-        b = int(x * 12)
-        height = 0.55 + 0.25 * ((b * 37) % 7) / 7
-        if y > height:
-            return (25, 28, 40, 255)
-        return c + (255,)
-    return p
-
-
 if __name__ == "__main__":
     png("padlock.png", 64, 64, padlock)
     png("star_filled.png", 64, 64, star(True))
@@ -167,6 +155,3 @@ if __name__ == "__main__":
     png("steer_wheel.png", 64, 64, wheel)
     png("steer_tilt.png", 64, 64, tilt)
     png("steer_tile.png", 32, 32, tile)
-    png("loading_city.png", 160, 90, loading((90, 140, 200), (230, 170, 120)))
-    png("loading_stunts.png", 160, 90, loading((200, 90, 60), (250, 200, 90)))
-    png("loading_parking.png", 160, 90, loading((40, 60, 110), (120, 150, 200)))

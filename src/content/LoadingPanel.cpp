@@ -22,7 +22,7 @@ LoadingManager* BuildLoadingPanel(World& w, Transform* canvas) {
   picture->AddComponent<RectTransform>()->SetAnchor({0.5f, 0.5f}, {0, 40}, {640, 360});
   auto* cycler = picture->AddComponent<LoadingscreenImage>();
   cycler->loadingImage = picture->AddComponent<Image>();
-  cycler->loadingSprites = {"ui/loading_city.png", "ui/loading_stunts.png", "ui/loading_parking.png"};
+  cycler->loadingSprites = {"loading_city", "loading_stunts", "loading_parking"};
   cycler->loadingImage->sprite = cycler->loadingSprites[0];
 
   GameObject* bar = w.CreateObject("sliderBar", panel->transform());

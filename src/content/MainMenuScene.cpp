@@ -19,6 +19,7 @@
 #include "content/LoadingPanel.h"
 #include "content/MenuContent.h"
 #include "content/SceneBuilders.h"
+#include "content/UiBuilder.h"
 #include "game/data/Keys.h"
 #include "game/garage/FC_CustomRewardMethods.h"
 #include "game/garage/FC_DailyRewardButton.h"
@@ -73,6 +74,7 @@ struct Flow {
 struct Builder {
   World& w;
   std::map<GameObject*, Flow> flows;
+  UiStyle style;  // the house colours
 
   GameObject* Obj(const std::string& name, GameObject* parent, bool active = true) {
     GameObject* o = Loose(name, parent, active);
@@ -95,7 +97,7 @@ struct Builder {
   // A full-screen panel whose objects flow in cells.
   GameObject* Panel(const std::string& name, GameObject* parent, bool active = true, Flow flow = {}) {
     GameObject* o = Obj(name, parent, active);
-    o->AddComponent<Image>()->color = {0.08f, 0.1f, 0.14f, 0.92f};
+    o->AddComponent<Image>()->color = style.panelColor;
     if (!o->GetComponent<RectTransform>()) o->AddComponent<RectTransform>()->Stretch();
     flows[o] = flow;
     return o;
@@ -116,14 +118,17 @@ struct Builder {
     auto* t = Obj(name, parent)->AddComponent<Text>();
     t->text = text;
     t->fontSize = size;
+    t->color = style.textColor;
     return t;
   }
   // A button with a caption; bound to `op` of `target` (with `arg`) when a target is given.
   Button* Btn(const std::string& name, GameObject* parent, const std::string& caption, Component* target = nullptr,
               const std::string& op = {}, Value arg = {}) {
     GameObject* o = Obj(name, parent);
-    o->AddComponent<Image>()->color = {0.2f, 0.45f, 0.85f, 1};
+    auto* background = o->AddComponent<Image>();
+    background->color = style.buttonColor;
     auto* b = o->AddComponent<Button>();
+    b->targetGraphic = background;
     if (!caption.empty()) Label("Caption", o, caption);
     if (target) b->onClick.Bind(target, op, std::move(arg));
     return b;
@@ -334,7 +339,9 @@ void BuildLevelButton(Builder& b, GameObject* list, Manager* mgr, Manu_Handler* 
   }
   // The unlock-by-video button is the sixth child of the level button.
   while (o->transform()->childCount() < 5) b.Place(b.Obj("Frame", o), {0, 0}, {0, 0}, {0, 0});
-  b.Btn("rewardedLevelBtn", o, "Watch to unlock")->gameObject()->SetActive(false);
+  GameObject* unlock = b.Btn("rewardedLevelBtn", o, "Watch to unlock")->gameObject();
+  unlock->AddComponent<RectTransform>()->Stretch();  // covers the locked level it opens
+  unlock->SetActive(false);
   mgr->missions.push_back(entry);
 }
 
@@ -388,9 +395,7 @@ void BuildSettings(Builder& b, GameObject* canvas, Manu_Handler* m, const MenuCo
   auto slider = [&](const char* name, const char* op, float start, const char* caption) {
     GameObject* row = b.Obj(std::string(name) + "_Row", panel);
     b.Place(b.Label("Caption", row, caption, 20)->gameObject(), {0, 0.5f}, {0, 0}, {100, 40});
-    GameObject* o = b.Loose(name, row);
-    b.Place(o, {1, 0.5f}, {-10, 0}, {180, 30});
-    auto* sl = o->AddComponent<Slider>();
+    auto* sl = UiBuilder(b.w, b.style).MakeSlider(name, row, Place::At({1, 0.5f}, {-10, 0}, {180, 24}));
     sl->minValue = 0.0001f;  // above 0: the mixer gets a finite level
     sl->maxValue = 1;
     sl->SetValueWithoutNotify(start);
@@ -447,10 +452,12 @@ void BuildSettings(Builder& b, GameObject* canvas, Manu_Handler* m, const MenuCo
 }
 
 void BuildExit(Builder& b, GameObject* canvas, Manu_Handler* m) {
-  GameObject* panel = b.Panel("Exit_Panel", canvas, false, Flow{{240, 56}, 2, true, {50, -60}});
+  GameObject* panel = b.Panel("Exit_Panel", canvas, false, Flow{{240, 56}, 2, true, {55, -120}});
   b.Place(panel, {0.5f, 0.5f}, {0, 0}, {600, 260});
   m->Exit_Panel = panel;
-  b.Label("ExitQuestion", panel, "Do you want to quit?");
+  GameObject* question = b.Loose("ExitQuestion", panel);
+  b.Place(question, {0.5f, 1}, {0, -40}, {500, 40});
+  question->AddComponent<Text>()->text = "Do you want to quit?";
   m->ExitPanel_TopBar_ToEnable = b.Loose("ExitPanel_TopBar_ToEnable", panel, false);
   b.Place(m->ExitPanel_TopBar_ToEnable.get(), {0, 0}, {0, 0}, {0, 0});
   b.ScaleTween(m->ExitPanel_TopBar_ToEnable.get(), "Open", 0.8f, 1.0f)->autoPlay = true;
@@ -475,9 +482,11 @@ void BuildProfile(Builder& b, GameObject* canvas, Manu_Handler* m, const MenuCon
   b.Btn("ViewPrivacy", privacy, "Privacy Policy", m, "ViewPrivacy");
   b.Btn("AcceptPrivacy", privacy, "Accept", m, "AcceptPrivacy");
 
-  GameObject* avatars = b.Panel("avatarPanel", canvas, false, Flow{{140, 140}, 4, true, {100, -60}});
+  GameObject* avatars = b.Panel("avatarPanel", canvas, false, Flow{{140, 140}, 4, true, {340, -90}});
   m->avatarPanel = avatars;
-  b.Label("AvatarTitle", avatars, "Choose your avatar");
+  GameObject* avatarTitle = b.Loose("AvatarTitle", avatars);
+  b.Place(avatarTitle, {0.5f, 1}, {0, -30}, {600, 40});
+  avatarTitle->AddComponent<Text>()->text = "Choose your avatar";
   for (int i = 0; i < int(c.avatars.size()); ++i) {
     Button* btn = b.Btn("AvatarBtn_" + std::to_string(i), avatars, "", m, "AvatrSelect", i);
     Image* picture = btn->GetComponent<Image>();

@@ -60,7 +60,15 @@ TEST_F(MenuMouseTest, FirstSessionByMouse) {
   ASSERT_TRUE(Click("AvatarBtn_1"));
   EXPECT_EQ(store->GetInt("Charc"), 1);
   ASSERT_TRUE(Click("saveBtnAvatr"));
+  ASSERT_TRUE(Click("nameInput"));
+  input.QueueText("Sam");
+  t.Frames(2);
+  ASSERT_TRUE(Click("ageInput"));
+  input.QueueText("4a2");  // only digits reach the age
+  t.Frames(2);
   ASSERT_TRUE(Click("InfoSave"));
+  EXPECT_EQ(store->GetString("name"), "Sam");
+  EXPECT_EQ(store->GetString("age"), "42");
   ASSERT_TRUE(Shown("DailyRewardPanel"));
   ASSERT_TRUE(Click("claimButton"));
   EXPECT_EQ(store->GetInt("TotalCash"), 100);

@@ -57,6 +57,13 @@ void FC_DailyRewards::Initialize() {
       NextRewardTime = *t;
       hasNextRewardTime_ = true;
     }
+  // The countdown's end is the claim plus a day; a claim time that still reads can stand in
+  // for an end time that does not.
+  if (!next.empty() && !hasNextRewardTime_ && keys::Has(*store, keys::Reward_Claim_Datetime))
+    if (auto claimed = RewardDateTime::Parse(keys::Get(*store, keys::Reward_Claim_Datetime), Now())) {
+      NextRewardTime = LocalDateTime{claimed->ms + kMsPerDay};
+      hasNextRewardTime_ = true;
+    }
   nextRewardIndex = keys::Get(*store, keys::Next_Reward_Index);
   if (nextRewardIndex < 0 || (!rewardsButton.empty() && nextRewardIndex >= int(rewardsButton.size()))) {
     log().Warningf("FC_DailyRewards: Next_Reward_Index {} is outside the calendar of {} days; starting at day 1",

@@ -5,7 +5,9 @@
 // Claim times are stored as invariant text (RewardDateTime). A stored time that cannot be read,
 // whatever wrote it, counts as "reward ready" with a logged warning: the player is never locked
 // out and the calendar position ("Next_Reward_Index") is kept.
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/garage/LocalClock.h"

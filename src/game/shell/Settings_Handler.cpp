@@ -7,6 +7,7 @@
 #include "platform/core/Engine.h"
 #include "platform/render/Renderer.h"
 #include "platform/tween/TweenAnimation.h"
+#include "platform/vehicle/VehicleSettings.h"
 
 namespace tv {
 
@@ -99,8 +100,7 @@ void Settings_Handler::RestartLabel(const Ref<Text>& label) {
 
 void Settings_Handler::ApplyQuality(int choice) {
   if (GraphicsQuality_Text) GraphicsQuality_Text->text = kQualityLabels[choice];
-  qualityLevel_ = kQualityLevels[choice];
-  if (Renderer* r = engine().Get<Renderer>()) r->quality().SetQualityLevel(qualityLevel_, true);
+  if (Renderer* r = engine().Get<Renderer>()) r->quality().SetQualityLevel(kQualityLevels[choice], true);
 }
 
 void Settings_Handler::SetQuality() {
@@ -165,8 +165,8 @@ void Settings_Handler::CheckAllSettings() {
 // [SECTION] steering ------------------------------------------------------------------------------
 
 void Settings_Handler::SetControllerType(int type) {
-  controllerType_ = type;
-  if (SteeringInput* s = engine().Get<SteeringInput>()) s->SetMobileControllerType(type);
+  if (VehicleSettings* vs = engine().Get<VehicleSettings>())
+    vs->mobileController = static_cast<VehicleSettings::MobileController>(type);
 }
 
 void Settings_Handler::Tint(const Ref<Image>& img, bool chosen) {

@@ -4,7 +4,6 @@
 // re-applied whenever a panel starts.
 #include <string>
 
-#include "game/shell/SettingsLinks.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/Component.h"
 #include "platform/ui/Image.h"
@@ -25,11 +24,6 @@ class Settings_Handler : public Component {
   Ref<GameObject> arrows_imgAnim, steering_imgAnim, tilt_imgAnim;
 
   inline static Ref<Settings_Handler> instance;
-
-  // The steering method handed to the vehicle layer, for every scene's car (global).
-  static int MobileControllerType() { return controllerType_; }
-  // The renderer quality level last applied (5 high, 3 medium, 1 low).
-  static int AppliedQualityLevel() { return qualityLevel_; }
 
   void OnStart() override;
   void RegisterOperations() override;
@@ -60,9 +54,6 @@ class Settings_Handler : public Component {
   void Tint(const Ref<Image>& img, bool chosen);
   void Restart(const Ref<GameObject>& anim, std::string_view id);
   void RestartLabel(const Ref<Text>& label);
-
-  inline static int controllerType_ = TouchScreen;
-  inline static int qualityLevel_ = 5;
 };
 
 }  // namespace tv

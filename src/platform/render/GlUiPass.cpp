@@ -129,7 +129,7 @@ void GlUiPainter::Element(const UiElement& e) {
   }
   if (img) DrawImage(*img, e, button && button->Graphic() == img ? tint : glm::vec4(1));
 
-  if (auto* s = o->GetComponent<Slider>(); s && s->isActiveAndEnabled() && !img) {
+  if (auto* s = o->GetComponent<Slider>(); s && s->isActiveAndEnabled() && !img && !s->fillImage) {
     float n = std::clamp(s->normalizedValue(), 0.0f, 1.0f), barH = q.h * 0.3f;
     UiRect bar{q.x, q.y + (q.h - barH) * 0.5f, q.w, barH};
     Quad(bar, {0.15f, 0.15f, 0.18f, 0.9f}, e.clip);

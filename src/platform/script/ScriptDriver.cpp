@@ -14,6 +14,7 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiSystem.h"
 
 namespace tv {
 
@@ -57,7 +58,7 @@ std::string StoredText(const Store::Value& v) {
 const char* const kVerbs[] = {"wait",         "frames",        "click",          "call",       "slider",
                               "type",         "key",           "axis",           "expect-scene", "expect-active",
                               "expect-inactive", "expect-text", "expect-key",    "expect-log", "set-key",
-                              "print",        "print-store"};
+                              "print",        "print-store",   "tap"};
 
 }  // namespace
 
@@ -134,6 +135,7 @@ std::optional<std::string> ScriptDriver::Check(const Command& c) const {
     return need(ok, "set-key KEY int|float|string VALUE");
   }
   if (v == "print-store") return need(c.rest.empty(), "print-store");
+  if (v == "tap") return need(ParseNumber(c.arg1).has_value() && ParseNumber(c.rest2).has_value(), "tap X Y");
   return std::nullopt;  // print
 }
 
@@ -184,6 +186,18 @@ std::optional<std::string> ScriptDriver::Execute(const Command& c) {
     if (!b->enabled()) return fmt::format("expected the button '{}' to be enabled, found it disabled", c.rest);
     if (!b->interactable) return fmt::format("expected the button '{}' to be interactable, found it not", c.rest);
     b->Press();
+    return std::nullopt;
+  }
+  if (v == "tap") {
+    auto* ui = engine_.Get<UiSystem>();
+    if (!ui) return std::string("expected a UI system, found none");
+    glm::vec2 at(float(*ParseNumber(c.arg1)), float(*ParseNumber(c.rest2)));
+    // The press and release a mouse makes, through the same hit testing.
+    UiHit hit = ui->ClickAt(at);
+    if (!hit.handler) {
+      std::string what = hit.object ? fmt::format(" ('{}' is on top there)", hit.object->name()) : "";
+      return fmt::format("expected a widget at ({}, {}), found none{}", c.arg1, c.rest2, what);
+    }
     return std::nullopt;
   }
   if (v == "call") {

@@ -6,6 +6,8 @@
 //   wait SECONDS                 run frames until that much unscaled time has passed
 //   frames N                     run N frames
 //   click NAME                   press the button on that object
+//   tap X Y                      click at a window position (pixels from the top-left) through
+//                                the UI's hit testing, as a mouse press and release there would
 //   call Class.Operation [ARG]   call a named operation (ARG: int, float or the rest as text)
 //   slider NAME VALUE            set a slider (fires its change handlers)
 //   type NAME TEXT               set an input field's text (fires change and end-of-edit)

@@ -1,10 +1,14 @@
 #pragma once
-// A slider between minValue and maxValue, optionally in whole steps.
+// A slider between minValue and maxValue, optionally in whole steps. Its look: either the
+// renderer's plain bar (no graphics set), or a fill image and a handle that every layout pass
+// moves to the value (the fill's fillAmount, the handle's horizontal anchors).
 #include <algorithm>
 #include <cmath>
 
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 
 namespace tv {
 
@@ -15,6 +19,8 @@ class Slider : public Component {
   bool wholeNumbers = false;
   bool interactable = true;
   Event onValueChanged;  // value: float
+  Ref<Image> fillImage;          // a Filled image (horizontal): fillAmount follows the value
+  Ref<RectTransform> handleRect; // a child placed at the value along the slider's width
 
   float value() const { return value_; }
   float normalizedValue() const { return maxValue > minValue ? (value_ - minValue) / (maxValue - minValue) : 0; }

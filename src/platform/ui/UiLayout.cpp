@@ -1,6 +1,7 @@
 #include "platform/ui/UiLayout.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollList.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 
 namespace tv {
@@ -28,14 +30,57 @@ UiRect ToPixels(const UiRect& r, const Pass& p) {
   return {r.x * p.scale, p.screenH - (r.y + r.h) * p.scale, r.w * p.scale, r.h * p.scale};
 }
 
+// What the default flow arranges: an interactable widget, or a label that is not a panel (a
+// background Image with children: a panel carrying its own title still fills its parent).
+bool IsFlowWidget(GameObject* o) {
+  if (UiHandlerOn(o)) return true;
+  if (!o->GetComponent<Text>()) return false;
+  return !(o->GetComponent<Image>() && !o->transform()->children().empty());
+}
+
+// The flow cells of the children of `o` (inside `rect`) that have no RectTransform: one per
+// child, set only for the children that flow.
+std::vector<std::optional<UiRect>> FlowCells(GameObject* o, const std::vector<Transform*>& children, const UiRect& rect) {
+  std::vector<std::optional<UiRect>> cells(children.size());
+  if (IsFlowWidget(o)) return cells;  // inside a widget: captions and icons fill it
+  std::vector<size_t> flowing;
+  for (size_t i = 0; i < children.size(); ++i) {
+    GameObject* c = children[i]->gameObject();
+    if (c->activeInHierarchy() && !c->GetComponent<RectTransform>() && !c->GetComponent<Canvas>() && IsFlowWidget(c))
+      flowing.push_back(i);
+  }
+  if (flowing.empty()) return cells;
+  float room = rect.w - 2 * kFlowPadding;
+  int columns = std::max(1, int((room + kFlowSpacing) / (kFlowCell.x + kFlowSpacing)));
+  columns = std::min(columns, int(flowing.size()));
+  float gridW = columns * kFlowCell.x + (columns - 1) * kFlowSpacing;
+  float left = rect.x + std::max(kFlowPadding, (rect.w - gridW) * 0.5f);
+  float top = rect.y + rect.h - kFlowPadding;  // canvas units run up: rows go down from the top
+  for (size_t k = 0; k < flowing.size(); ++k) {
+    int col = int(k) % columns, row = int(k) / columns;
+    float x = left + col * (kFlowCell.x + kFlowSpacing);
+    float y = top - (row + 1) * kFlowCell.y - row * kFlowSpacing;
+    cells[flowing[k]] = UiRect{x, y, kFlowCell.x, kFlowCell.y};
+  }
+  return cells;
+}
+
 void Walk(GameObject* o, const UiRect& parent, const UiRect& clip, Pass& p, bool isCanvas) {
   if (!o->activeInHierarchy()) return;
   auto* rt = o->GetComponent<RectTransform>();
-  // Objects without a RectTransform fill their parent; the canvas itself is the whole screen.
+  // Objects without a RectTransform fill `parent` (their flow cell, for widgets); the canvas
+  // itself is the whole screen.
   UiRect rect = (rt && !isCanvas) ? rt->ComputeRect(parent) : parent;
   if (rt) rt->lastRect = rect;
   UiElement e{o, ToPixels(rect, p), clip, p.scale};
   p.out.push_back(e);
+
+  // A slider's own graphics follow its value before they are laid out.
+  if (auto* s = o->GetComponent<Slider>()) {
+    float n = std::clamp(s->normalizedValue(), 0.0f, 1.0f);
+    if (s->fillImage) s->fillImage->fillAmount = n;
+    if (s->handleRect) s->handleRect->anchorMin.x = s->handleRect->anchorMax.x = n;
+  }
 
   auto& children = o->transform()->children();
   if (auto* list = o->GetComponent<ScrollList>(); list && list->isActiveAndEnabled()) {
@@ -62,7 +107,8 @@ void Walk(GameObject* o, const UiRect& parent, const UiRect& clip, Pass& p, bool
     list->SetScrollPosition(list->scrollPosition());  // re-clamp after the content changed
     return;
   }
-  for (Transform* t : children) Walk(t->gameObject(), rect, clip, p, false);
+  auto cells = FlowCells(o, children, rect);
+  for (size_t i = 0; i < children.size(); ++i) Walk(children[i]->gameObject(), cells[i].value_or(rect), clip, p, false);
 }
 
 bool CatchesPointer(GameObject* o) {

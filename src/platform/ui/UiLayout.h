@@ -2,6 +2,19 @@
 // Lays out every active canvas for a screen size and finds what a pointer position hits. The
 // same pass serves drawing (the GL back end) and hit testing (both back ends), so a test that
 // clicks at a position hits exactly what a player would see there.
+//
+// Objects with a RectTransform go where it says. Objects without one get a default, so a screen
+// built without explicit layout is still usable and nothing covers anything else:
+//   - the canvas is the whole screen;
+//   - a widget (Button, Toggle, Slider, InputField, AxisButton, or a Text label) whose parent is
+//     not itself a widget takes the next cell of a flow in its parent: cells of kFlowCell canvas
+//     units, kFlowSpacing apart, in rows from the top-left (kFlowPadding in from the edges),
+//     wrapping to the next row when the parent is full, the grid centred across the parent.
+//     Only active children take cells, in child order; rows that do not fit run on below;
+//   - everything else fills its parent: panels (an Image with children, even with a Text on
+//     them, unless they are interactable), plain pictures,
+//     groups, and what sits inside a widget (a button's caption fills the button);
+//   - items of a ScrollList are stacked by the list (see ScrollList.h).
 #include <glm/glm.hpp>
 #include <vector>
 
@@ -12,6 +25,11 @@ namespace tv {
 class World;
 class GameObject;
 class Component;
+
+// The default flow of widgets without a RectTransform, in canvas units.
+inline constexpr glm::vec2 kFlowCell{320, 80};
+inline constexpr float kFlowSpacing = 16;
+inline constexpr float kFlowPadding = 24;
 
 struct UiElement {
   GameObject* object = nullptr;

@@ -162,6 +162,16 @@ TEST_F(DailyRewardsTest, AnUnreadableTimeCountsAsReadyAndKeepsTheCalendarPlace) 
   EXPECT_FALSE(calendar->isRewardReady);
 }
 
+TEST_F(DailyRewardsTest, AReadableClaimTimeStandsInForAnUnreadableEndTime) {
+  store->SetString("Reward_Claim_Datetime", "23.12.2026 14:00:00");
+  store->SetString("NextReward_Datetime", "??");
+  Build();
+  t.Frames(1);
+  EXPECT_FALSE(calendar->isRewardReady);
+  EXPECT_EQ(timer->text, "Next Reward: 23:00:00");
+  EXPECT_EQ(t.engine.log().Count("cannot read the stored time"), 1u);
+}
+
 TEST_F(DailyRewardsTest, ClockSetBackKeepsWaitingAndBadIndexStartsAtDayOne) {
   store->SetString("Reward_Claim_Datetime", "2026-12-24T10:00:00");  // "in the future"
   store->SetInt("Next_Reward_Index", 12);

@@ -12,6 +12,28 @@ namespace {
 
 struct ManuHandlerTest : ::testing::Test, MenuFixture {};
 
+// Stand-ins for the garage's components, named as the menu reaches them: they note each call.
+std::vector<std::string>* g_calls = nullptr;
+struct Garage_Customization : Component {
+  void RegisterOperations() override {
+    for (const char* op : {"StopCamAnimation", "PlayCamAnimation", "PlayBackClick", "DiableAllVehicleButtonTicks", "CheckColorTick"})
+      operations().AddFunction(op, ParamType::None, [op](const Value&) { g_calls->push_back(op); });
+  }
+};
+struct VehicleSelection : Component {
+  void RegisterOperations() override {
+    for (const char* op : {"SpawnVehicle", "HideStats", "ShowStats"})
+      operations().AddFunction(op, ParamType::None, [op](const Value&) { g_calls->push_back(op); });
+  }
+};
+struct UltimateGarageCam : Component {
+  void RegisterOperations() override {
+    operations().AddFunction("InitialPosition", ParamType::None, [](const Value&) { g_calls->push_back("InitialPosition"); });
+    operations().AddFunction("SetMainTarget", ParamType::String,
+                             [](const Value& v) { g_calls->push_back("target " + std::get<std::string>(v)); });
+  }
+};
+
 TEST_F(ManuHandlerTest, StartWritesItsKeysAndShowsThePrivacyNoticeOnAFreshStore) {
   store->SetInt("PoliceChaseGameplay", 1);  // left over from a chase
   Build();
@@ -194,6 +216,37 @@ TEST_F(ManuHandlerTest, CustomisationStylesSpoilerAndSkooperEntriesByTheCar) {
   EXPECT_TRUE(m->CustomizationPanel->activeSelf());
   EXPECT_FALSE(m->GarageMainPanel->activeSelf());
   EXPECT_FLOAT_EQ(m->requiredFOV, 30);
+}
+
+TEST_F(ManuHandlerTest, GarageComponentsAreCalledInTheOrderOfTheScreens) {
+  std::vector<std::string> calls;
+  g_calls = &calls;
+  Build([&] {
+    GameObject* garage = world.CreateObject("Garage");
+    garage->AddComponent<Garage_Customization>();
+    garage->AddComponent<VehicleSelection>();
+    garage->AddComponent<UltimateGarageCam>();
+    Panel("Paint_CustomizePanel", m->Paint_CustomizePanel);
+    m->vehicle = world.CreateObject("CarRoot")->transform();
+  });
+  t.Frames(1);
+  m->Garage_Btn();
+  EXPECT_EQ(calls, (std::vector<std::string>{"DiableAllVehicleButtonTicks", "StopCamAnimation", "HideStats"}));
+  calls.clear();
+  t.Seconds(0.6);  // the stats delay
+  EXPECT_EQ(calls, (std::vector<std::string>{"ShowStats"}));
+  calls.clear();
+  m->PaintCustomization_Btn();
+  m->PaintCustomizationBack_Btn();
+  EXPECT_EQ(calls, (std::vector<std::string>{"CheckColorTick", "PlayBackClick", "SpawnVehicle", "InitialPosition"}));
+  calls.clear();
+  m->SmokeCustomizationBack_Btn();
+  EXPECT_EQ(calls.back(), "target CarRoot");
+  calls.clear();
+  m->Settings_Btn();
+  m->Settings_Back();
+  EXPECT_EQ(calls, (std::vector<std::string>{"StopCamAnimation", "PlayCamAnimation"}));
+  g_calls = nullptr;
 }
 
 TEST_F(ManuHandlerTest, OnlyWebAddressesAreOpened) {

@@ -7,6 +7,7 @@
 #include "game/shell/Settings_Handler.h"
 #include "platform/render/NullRenderer.h"
 #include "platform/tween/TweenAnimation.h"
+#include "platform/vehicle/VehicleSettings.h"
 #include "support/GameFixture.h"
 
 namespace tv::test {
@@ -18,20 +19,16 @@ float Db(const AudioMixer& m, const char* name) {
   EXPECT_TRUE(m.GetFloat(name, v)) << name;
   return v;
 }
-struct RecordingSteering : SteeringInput {
-  int type = -1;
-  void SetMobileControllerType(int t) override { type = t; }
-};
 
 struct SettingsTest : ::testing::Test, GameFixture {
   AudioMixer mixer;
-  RecordingSteering steering;
+  VehicleSettings vehicle;
   NullRenderer renderer;
   Settings_Handler* s = nullptr;
   GameObject* panel = nullptr;
 
   SettingsTest() {
-    t.engine.Provide<SteeringInput>(&steering);
+    t.engine.Provide<VehicleSettings>(&vehicle);
     t.engine.Provide<Renderer>(&renderer);
   }
 
@@ -101,7 +98,7 @@ TEST_F(SettingsTest, FirstStartStoresTheSliderVolumesAndChoosesArrowsOnce) {
   EXPECT_EQ(store->GetInt("Arrows"), 1);
   EXPECT_EQ(store->GetInt("Steering"), 0);
   EXPECT_EQ(store->GetInt("Tilt"), 0);
-  EXPECT_EQ(steering.type, Settings_Handler::TouchScreen);
+  EXPECT_EQ(vehicle.mobileController, VehicleSettings::MobileController::TouchScreen);
   EXPECT_EQ(s->arrows_img->color, Green());
   // Every exposed volume reached the mixer, even those whose slider did not move.
   EXPECT_NEAR(Db(mixer, "MusicVol"), 20 * std::log10(0.8f), 1e-4);
@@ -115,8 +112,7 @@ TEST_F(SettingsTest, FirstStartStoresTheSliderVolumesAndChoosesArrowsOnce) {
   Start();
   EXPECT_EQ(store->GetInt("Tilt"), 1);
   EXPECT_EQ(store->GetInt("Arrows"), 0);
-  EXPECT_EQ(steering.type, Settings_Handler::Tilt);
-  EXPECT_EQ(Settings_Handler::MobileControllerType(), Settings_Handler::Tilt);
+  EXPECT_EQ(vehicle.mobileController, VehicleSettings::MobileController::Gyro);
   EXPECT_EQ(s->tilt_img->color, Green());
   EXPECT_FLOAT_EQ(s->MusicVol_Sider->value(), 0.5f);
   EXPECT_FLOAT_EQ(store->GetFloat("MusicVol"), 0.5f);
@@ -181,7 +177,7 @@ TEST_F(SettingsTest, ChoosingAMethodTintsItAndRestartsTheRightTweens) {
   Start();
   StopAll(s);
   s->SetSteeringControls();  // from arrows
-  EXPECT_EQ(steering.type, Settings_Handler::SteeringWheel);
+  EXPECT_EQ(vehicle.mobileController, VehicleSettings::MobileController::SteeringWheel);
   EXPECT_EQ(s->steering_img->color, Green());
   EXPECT_EQ(s->arrows_img->color, glm::vec4(1));
   EXPECT_TRUE(Playing(s->steering_imgAnim, "ScaleOut"));
@@ -199,7 +195,7 @@ TEST_F(SettingsTest, ChoosingAMethodTintsItAndRestartsTheRightTweens) {
 
   StopAll(s);
   s->SetTiltControls();  // from arrows
-  EXPECT_EQ(steering.type, Settings_Handler::Tilt);
+  EXPECT_EQ(vehicle.mobileController, VehicleSettings::MobileController::Gyro);
   EXPECT_TRUE(Playing(s->tilt_imgAnim, "ScaleOut"));
   EXPECT_TRUE(Playing(s->arrows_imgAnim, "ScaleIn"));
   EXPECT_FALSE(Playing(s->steering_imgAnim, "ScaleIn"));

@@ -10,7 +10,10 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiSystem.h"
 #include "support/TempDir.h"
 #include "support/TestEngine.h"
 
@@ -42,6 +45,8 @@ struct ScriptDriverTest : ::testing::Test {
   TestEngine t;
   std::unique_ptr<Store> store = Store::Open(dir.path / "progress.db", t.engine.log());
   Input input;
+  FixedScreen screen;  // 1280x720
+  UiSystem ui{t.engine, input, screen};
   std::ostringstream out, err;
   Menu* menu = nullptr;
   ScriptDriver driver{t.engine, [this] { t.engine.StepFrame(1); }, out, err};
@@ -50,9 +55,14 @@ struct ScriptDriverTest : ::testing::Test {
     t.engine.Provide<Store>(store.get());
     t.engine.Provide<Input>(&input);
     t.engine.AddSystem(&input);
+    t.engine.AddSystem(&ui);
+    t.engine.Provide<UiSystem>(&ui);
     t.engine.scenes().Register("Menu", [this](SceneBuild& b) {
       World& w = b.world;
+      // No RectTransforms: the widgets take the default flow cells (3 columns of 320x80 from
+      // x 144, y 24 at 1280x720): PlayBtn, LockedBtn, Volume; NameInput, Title.
       GameObject* canvas = w.CreateObject("Canvas");
+      canvas->AddComponent<Canvas>();
       menu = canvas->AddComponent<Menu>();
       GameObject* play = w.CreateObject("PlayBtn", canvas->transform());
       play->AddComponent<Button>()->onClick.Bind(menu, "Click");
@@ -170,6 +180,36 @@ TEST_F(ScriptDriverTest, TheFirstFailingLineStopsTheRunAndSaysWhatWasFound) {
   err.str("");
   EXPECT_EQ(Run("click PlayBtn\nclick Nowhere\nclick PlayBtn\n"), 1);
   EXPECT_EQ(menu->clicks, 1) << "nothing after the failing line runs";
+}
+
+TEST_F(ScriptDriverTest, TapClicksWhatIsShownAtThatPosition) {
+  auto* field = t.world.Find("NameInput")->GetComponent<InputField>();
+  EXPECT_EQ(Run("tap 300 60\ntap 200.5 50\ntap 896 64\ntap 300 160\n"), 0) << err.str();
+  EXPECT_EQ(menu->clicks, 2);
+  EXPECT_FLOAT_EQ(menu->volume, 0.25f) << "the slider jumps to the tapped point, a quarter along";
+  EXPECT_TRUE(field->isFocused());
+
+  struct Case {
+    const char* script;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"tap 10 700\n", "s.txt:1: expected a widget at (10, 700), found none"},
+      {"tap 600 160\n", "s.txt:1: expected a widget at (600, 160), found none"},  // the title's text
+      {"tap 600 60\n", "s.txt:1: expected a widget at (600, 60), found none ('LockedBtn' is on top there)"},
+      {"tap 300\n", "s.txt:1: malformed line, expected 'tap X Y'"},
+      {"tap left top\n", "s.txt:1: malformed line, expected 'tap X Y'"},
+  };
+  for (const Case& c : cases) {
+    err.str("");
+    Run(c.script);
+    EXPECT_EQ(err.str(), std::string(c.message) + "\n");
+  }
+  EXPECT_EQ(menu->clicks, 2);
+  t.world.Find("PlayBtn")->SetActive(false);  // hidden: its cell goes to the next widget
+  err.str("");
+  EXPECT_EQ(Run("tap 300 60\n"), 1);
+  EXPECT_EQ(err.str(), "s.txt:1: expected a widget at (300, 60), found none ('LockedBtn' is on top there)\n");
 }
 
 }  // namespace

@@ -139,5 +139,83 @@ TEST_F(UiFixture, ScrollListClipsAndScrolls) {
   EXPECT_FLOAT_EQ(scroll->scrollPosition(), 700) << "clamped to the end";
 }
 
+// Screens built without RectTransforms: a panel fills its parent, widgets take flow cells in
+// child order (three columns on a 1280-unit-wide canvas, five on a wider one), captions fill
+// their buttons, hidden widgets take no cell, and a click at each cell reaches that widget only.
+TEST_F(UiFixture, WidgetsWithoutRectTransformsFlowInsteadOfCoveringEachOther) {
+  GameObject* panel = t.world.CreateObject("Panel", canvas->transform());
+  panel->AddComponent<Image>()->color = {0, 0, 0, 0.8f};
+  GameObject* title = t.world.CreateObject("Title", panel->transform());
+  title->AddComponent<Text>()->text = "Settings";
+  GameObject* hidden = t.world.CreateObject("HiddenBtn", panel->transform());
+  int hiddenClicks = 0;
+  AddButton(hidden, hiddenClicks);
+  hidden->SetActive(false);
+  std::vector<int> clicks(6, 0);
+  std::vector<GameObject*> buttons;
+  for (int i = 0; i < 6; ++i) {
+    GameObject* b = t.world.CreateObject("ItemBtn_" + std::to_string(i), panel->transform());
+    b->AddComponent<Image>();
+    AddButton(b, clicks[i]);
+    t.world.CreateObject("Caption", b->transform())->AddComponent<Text>()->text = "Item";
+    buttons.push_back(b);
+  }
+  // A widget with a RectTransform stays where it says, outside the flow.
+  GameObject* placed = Box("PlacedBtn", {1, 0}, {-10, 10}, {100, 40});
+  // A panel with its own title text is still a panel: it fills, and its label flows inside it.
+  GameObject* sheet = t.world.CreateObject("Sheet", canvas->transform());
+  sheet->AddComponent<Image>()->raycastTarget = false;
+  sheet->AddComponent<Text>()->text = "Sheet";
+  GameObject* note = t.world.CreateObject("Note", sheet->transform());
+  note->AddComponent<Text>()->text = "note";
+
+  struct Case {
+    glm::vec2 screen;
+    int columns;
+  } cases[] = {{{1280, 720}, 3}, {{2560, 720}, 5}};
+  for (auto c : cases) {
+    SCOPED_TRACE(c.screen.x);
+    screen.size = glm::ivec2(c.screen);
+    float s = canvas->GetComponent<Canvas>()->ScaleFactorFor(c.screen);
+    auto layout = LayoutUi(t.world, c.screen);
+    auto rectOf = [&](GameObject* o) {
+      for (auto& e : layout)
+        if (e.object == o) return e.rect;
+      ADD_FAILURE() << o->name();
+      return UiRect{};
+    };
+    EXPECT_EQ(rectOf(panel), (UiRect{0, 0, c.screen.x, c.screen.y}));
+    EXPECT_EQ(rectOf(buttons[0]->transform()->children()[0]->gameObject()), rectOf(buttons[0]));  // the caption
+
+    // Cells in order: the title first, then the buttons, left to right, top to bottom.
+    float gridW = (c.columns * kFlowCell.x + (c.columns - 1) * kFlowSpacing) * s;
+    float left = (c.screen.x - gridW) / 2;
+    std::vector<GameObject*> flowing{title};
+    flowing.insert(flowing.end(), buttons.begin(), buttons.end());
+    for (size_t k = 0; k < flowing.size(); ++k) {
+      SCOPED_TRACE(flowing[k]->name());
+      int col = int(k) % c.columns, row = int(k) / c.columns;
+      UiRect r = rectOf(flowing[k]);
+      EXPECT_NEAR(r.x, left + col * (kFlowCell.x + kFlowSpacing) * s, 0.01f);
+      EXPECT_NEAR(r.y, (kFlowPadding + row * (kFlowCell.y + kFlowSpacing)) * s, 0.01f);
+      EXPECT_NEAR(r.w, kFlowCell.x * s, 0.01f);
+      for (size_t j = 0; j < k; ++j) EXPECT_EQ(r.Intersect(rectOf(flowing[j])).w * r.Intersect(rectOf(flowing[j])).h, 0);
+    }
+    for (int i = 0; i < 6; ++i) {
+      std::vector<int> before = clicks;
+      UiHit hit = ui.ClickAt(rectOf(buttons[i]).center());
+      EXPECT_EQ(hit.handler, buttons[i]->GetComponent<Button>()) << i;
+      before[i] += 1;
+      EXPECT_EQ(clicks, before) << "a click at cell " << i << " pressed that button only";
+    }
+    EXPECT_EQ(rectOf(sheet), (UiRect{0, 0, c.screen.x, c.screen.y}));
+    EXPECT_NEAR(rectOf(note).y, kFlowPadding * s, 0.01f);  // the first cell of the sheet's own flow
+    EXPECT_NEAR(rectOf(note).w, kFlowCell.x * s, 0.01f);
+    UiRect p = rectOf(placed);
+    EXPECT_NEAR(p.x + p.w, c.screen.x - 10 * s, 0.01f);
+  }
+  EXPECT_EQ(hiddenClicks, 0);
+}
+
 }  // namespace
 }  // namespace tv::test
