@@ -287,7 +287,7 @@ void BuildGarageScreens(World& w, ContentState& state, Transform* canvas, const 
   ui.Place(selection->StatusText.get(), {1, 1}, {-200, -125}, {320, 36});
   ui.Place(selection->PriceText.get(), {1, 1}, {-200, -165}, {320, 36});
   ui.Place(selection->OwnedText.get(), {1, 1}, {-200, -165}, {320, 36});
-  ui.Place(garage->StarIcon.get(), {1, 1}, {-390, -60}, {48, 48});
+  ui.Place(garage->StarIcon.get(), {1, 1}, {-380, -40}, {40, 40});
   const char* barNames[] = {"Speed", "Acceleration", "Handling"};
   Slider* bars[] = {selection->Speed.get(), selection->Acceleration.get(), selection->Handling.get()};
   Text* barLabels[] = {selection->speedValue_Txt.get(), selection->AccelerationValue_Txt.get(), selection->HandlingValue_Txt.get()};
