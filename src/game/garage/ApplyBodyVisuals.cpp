@@ -14,6 +14,14 @@ using namespace garage;
 
 void ApplyBodyVisuals::OnCreate() { btn = HookPickerButton(*this, [this] { ApplyVisuals(); }); }
 
+void ApplyBodyVisuals::OnEnable() {
+  Vehicles_Data_Container* container = Vehicles_Data_Container::instance.get();
+  Store* store = engine().Get<Store>();
+  int car = store ? keys::Get(*store, keys::PlayerVehicleID) : 0;
+  if (!btn || !container || car < 0 || car >= int(container->vehicle.size())) return;
+  btn->interactable = Vinyls_index >= 0 && Vinyls_index < int(container->vehicle[car].Vinyls.size());
+}
+
 void ApplyBodyVisuals::ApplyVisuals() {
   vehicleData = CurrentRecord();
   Vehicles_Data_Container* container = Vehicles_Data_Container::instance.get();

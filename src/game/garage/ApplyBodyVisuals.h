@@ -16,6 +16,8 @@ class ApplyBodyVisuals : public Component {
   std::shared_ptr<VehicleData> vehicleData;
 
   void OnCreate() override;
+  // The grid serves every car: an item the car on show does not have cannot be pressed.
+  void OnEnable() override;
   void RegisterOperations() override { Op("ApplyVisuals", &ApplyBodyVisuals::ApplyVisuals); }
   void ApplyVisuals();
 };

@@ -12,6 +12,12 @@ using namespace garage;
 
 void ApplySkoopers::OnCreate() { btn = HookPickerButton(*this, [this] { ChangeSkooper(); }); }
 
+void ApplySkoopers::OnEnable() {
+  VehicleDataManager* manager = VehicleDataManager::instance.get();
+  if (!btn || !manager || !manager->vehicleCustomization) return;
+  btn->interactable = skooper_index >= 0 && skooper_index < int(manager->vehicleCustomization->Skoopers.size());
+}
+
 void ApplySkoopers::ChangeSkooper() {
   vehicleDataManager = VehicleDataManager::instance;
   vehicleData = CurrentRecord();

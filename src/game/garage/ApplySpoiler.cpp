@@ -12,6 +12,12 @@ using namespace garage;
 
 void ApplySpoiler::OnCreate() { btn = HookPickerButton(*this, [this] { ChangeSpoiler(); }); }
 
+void ApplySpoiler::OnEnable() {
+  VehicleDataManager* manager = VehicleDataManager::instance.get();
+  if (!btn || !manager || !manager->vehicleCustomization) return;
+  btn->interactable = spoiler_index >= 0 && spoiler_index < int(manager->vehicleCustomization->Spoilers.size());
+}
+
 void ApplySpoiler::ChangeSpoiler() {
   vehicleDataManager = VehicleDataManager::instance;
   vehicleData = CurrentRecord();

@@ -18,6 +18,8 @@ class ApplySpoiler : public Component {
   Ref<VehicleDataManager> vehicleDataManager;
 
   void OnCreate() override;
+  // The grid serves every car: an item the car on show does not have cannot be pressed.
+  void OnEnable() override;
   void RegisterOperations() override { Op("ChangeSpoiler", &ApplySpoiler::ChangeSpoiler); }
   void ChangeSpoiler();
 };

@@ -218,6 +218,28 @@ TEST_F(Customisation, ConsecutiveIdleFlightsAreNeverTheSame) {
   for (auto& f : garage->AnimationPaths) EXPECT_FALSE(f->gameObject()->activeSelf());
 }
 
+// The grids serve every car: opening a screen leaves only the items of the car on show pressable.
+TEST_F(Customisation, ItemsTheCarDoesNotHaveCannotBePressed) {
+  auto reopen = [&](const char* panel) {
+    Obj(panel)->SetActive(false);
+    Obj(panel)->SetActive(true);
+  };
+  SetKey(keys::TotalDiamond, 100);
+  ASSERT_TRUE(Click("CarBtn_1"));
+  ASSERT_TRUE(Click("buyBtn"));  // car 1 has no vinyls, spoilers or skoopers
+  reopen("Vinyl_CustomizePanel");
+  reopen("Spoiler_CustomizePanel");
+  reopen("Skooper_CustomizePanel");
+  EXPECT_FALSE(Click("VinylBtn_0"));
+  EXPECT_FALSE(Click("SpoilerBtn_1"));
+  EXPECT_FALSE(Click("SkooperBtn_0"));
+  ASSERT_TRUE(Click("CarBtn_0"));
+  reopen("Vinyl_CustomizePanel");
+  reopen("Spoiler_CustomizePanel");
+  EXPECT_TRUE(Click("VinylBtn_1"));
+  EXPECT_TRUE(Click("SpoilerBtn_1"));
+}
+
 TEST_F(Customisation, BalanceCopiesFollowTheStoreEveryFrame) {
   SetKey(keys::TotalCash, 5);
   SetKey(keys::TotalDiamond, 12);
