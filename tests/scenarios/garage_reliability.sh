@@ -10,7 +10,6 @@ set -uo pipefail
 game=$1
 here=$(cd "$(dirname "$0")" && pwd)
 S=$here/scripts
-reader=$here/read_save_file.py
 work=$(mktemp -d)
 trap 'kill -9 $pid 2>/dev/null; rm -rf "$work"' EXIT
 pid=
@@ -19,13 +18,44 @@ run() {  # run DATA SCRIPT: one headless run that must pass
   "$game" --headless --fast --data-dir "$1" --script "$2" >"$work/out.txt" 2>"$work/err.txt" || fail "$2 on $1"
 }
 save() { echo "$1/VehicleData/$2/$2_Save.txt"; }
+# check_save FILE [FIELD=VALUE ...]: FILE is exactly one binary string record (serialization
+# header: type 0, root 1, header -1, version 1.0; object string: type 6, id 1, 7-bit-encoded byte
+# length, the JSON; message end: type 11) holding one line of JSON with each FIELD at VALUE.
+check_save() {
+  local f=$1
+  shift
+  [ -f "$f" ] || { echo "$f: missing"; return 1; }
+  local bytes
+  bytes=$(od -An -v -tu1 "$f" | tr -s ' \n' ' ')
+  read -r -a b <<<"$bytes"
+  local head="${b[*]:0:22}"
+  [ "$head" = "0 1 0 0 0 255 255 255 255 1 0 0 0 0 0 0 0 6 1 0 0 0" ] || { echo "$f: bad header: $head"; return 1; }
+  local at=22 len=0 shift7=0
+  while :; do
+    local v=${b[$at]}
+    at=$((at + 1))
+    len=$((len | ((v & 127) << shift7)))
+    shift7=$((shift7 + 7))
+    [ "$v" -lt 128 ] && break
+  done
+  [ $((at + len + 1)) -eq ${#b[@]} ] || { echo "$f: length $len does not end the string at the message end"; return 1; }
+  [ "${b[$((at + len))]}" = 11 ] || { echo "$f: no message end"; return 1; }
+  local json
+  json=$(tail -c +$((at + 1)) "$f" | head -c "$len")
+  [ "$(printf '%s' "$json" | wc -l)" -eq 0 ] || { echo "$f: the JSON is not one line"; return 1; }
+  case $json in '{"DataFilesCreated":'*'}') ;; *) echo "$f: not the record's JSON"; return 1 ;; esac
+  for want in "$@"; do
+    local field=${want%%=*} value=${want#*=}
+    printf '%s' "$json" | grep -Eq "[{,]\"$field\":$value[,}]" || { echo "$f: $field is not $value"; return 1; }
+  done
+}
 
 # 1. Purchases, their save file, a restart.
 d=$work/one
 run "$d" "$S/garage_buy.txt"
-python3 "$reader" "$(save "$d" Sedan_Corsair)" isUnlocked=true BodyColor=5 vinylIsApplied=false SpeedLevel=2 TopSpeed=182 \
-  DataFilesCreated=true >/dev/null || fail "save file of the bought car"
-python3 "$reader" "$(save "$d" Hatchback_Vivo)" >/dev/null || fail "save file of car 0"
+check_save "$(save "$d" Sedan_Corsair)" isUnlocked=true BodyColor=5 vinylIsApplied=false SpeedLevel=2 TopSpeed=182 \
+  DataFilesCreated=true || fail "save file of the bought car"
+check_save "$(save "$d" Hatchback_Vivo)" || fail "save file of car 0"
 run "$d" "$S/garage_after_restart.txt"
 echo "purchases survive a restart"
 
@@ -42,7 +72,7 @@ done
 grep -q PURCHASED "$work/kill.txt" || fail "no purchase reported"
 kill -9 $pid
 { wait $pid; } 2>/dev/null
-python3 "$reader" "$(save "$d" Sedan_Corsair)" isUnlocked=true BodyColor=5 vinylIsApplied=false SpeedLevel=2 >/dev/null ||
+check_save "$(save "$d" Sedan_Corsair)" isUnlocked=true BodyColor=5 vinylIsApplied=false SpeedLevel=2 ||
   fail "save file after the kill"
 run "$d" "$S/garage_after_kill.txt"
 echo "a purchase killed at once survives"
@@ -77,7 +107,7 @@ for round in 1 2 3; do
   kill -9 $pid 2>/dev/null || fail "round $round: the game ended before the kill"
   { wait $pid; } 2>/dev/null
   for f in "$d"/VehicleData/*/*_Save.txt; do
-    python3 "$reader" "$f" >/dev/null || fail "round $round: $f unreadable"
+    check_save "$f" || fail "round $round: $f unreadable"
   done
   ls "$d"/VehicleData/*/*.corrupt >/dev/null 2>&1 && fail "round $round: a save file was quarantined"
 done
