@@ -102,6 +102,8 @@ void VehicleSelection::StartFunctionCall() {
   Hide(rewardedCarBtn);
   SetText(StatusText, "Status: Unlocked");
   SetText(ClassText, "Type: Class " + std::string(VehicleClassName(vehicleData->Class)));
+  // The player's car is owned: its tuning entry comes back after a locked car was browsed.
+  Show(TuneButton);
 }
 
 void VehicleSelection::SelectVehicle(int index) {

@@ -102,7 +102,9 @@ TEST_F(Selection, VideosUnlockACarWithoutDiamondsOncePerCompletedVideo) {
 
 TEST_F(Selection, LeavingTheGarageReturnsToThePlayersCar) {
   ASSERT_TRUE(Click("CarBtn_1"));
+  EXPECT_FALSE(Active("TuneButton"));
   selection->SpawnVehicle();
+  EXPECT_TRUE(Active("TuneButton"));
   EXPECT_TRUE(Active("Car_Starter"));
   EXPECT_FALSE(Active("Car_Second"));
   EXPECT_EQ(selection->carindex, 0);
