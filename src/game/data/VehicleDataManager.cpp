@@ -255,6 +255,10 @@ void VehicleDataManager::CheckAllVisuals() {
     return;
   }
   int color = int(data->BodyColor);
+  if (color < 0 || color > 8) {
+    log().Warningf("CheckAllVisuals: paint {} is not a colour; painting colour 0", color);
+    color = 0;
+  }
   const std::string* text = garageData ? garageData->ColorValue(color) : nullptr;
   if (!text) return;
   if (Data_Info_Handler* handler = Data_Info_Handler::instance.get()) handler->PaintPanel_ApplyPaint(*text);
@@ -271,31 +275,41 @@ void VehicleDataManager::CheckVinyls() {
     return;
   }
   Vehicle& entry = container->vehicle[index];
-  if (data->SavedVinyl_index < 0 || data->SavedVinyl_index >= int(entry.Vinyls.size()) || !entry.BodyMaterial) {
-    log().Warningf("CheckVinyls: vinyl {} is not among the {} vinyls of car {}", data->SavedVinyl_index, entry.Vinyls.size(), index);
-    return;
+  int vinyl = data->SavedVinyl_index;
+  if (vinyl < 0 || vinyl >= int(entry.Vinyls.size())) {
+    log().Warningf("CheckVinyls: vinyl {} is not among the {} vinyls of car {}{}", vinyl, entry.Vinyls.size(), index,
+                   entry.Vinyls.empty() ? "" : "; fitting vinyl 0");
+    vinyl = 0;
   }
+  if (vinyl >= int(entry.Vinyls.size()) || !entry.BodyMaterial) return;
   entry.BodyMaterial->color = glm::vec4(1, 1, 1, 1);
-  entry.BodyMaterial->mainTexture = entry.Vinyls[data->SavedVinyl_index];
+  entry.BodyMaterial->mainTexture = entry.Vinyls[vinyl];
 }
 
 void VehicleDataManager::CheckRimsColor() {
   if (!data || !garageData) return;
-  const std::string* text = garageData->ColorValue(data->SavedRimColor_index);
+  int color = data->SavedRimColor_index;
+  if (color < 0 || color > 8) {
+    log().Warningf("CheckRimsColor: rim colour {} is not a colour; painting colour 0", color);
+    color = 0;
+  }
+  const std::string* text = garageData->ColorValue(color);
   if (!text) return;
   if (Data_Info_Handler* handler = Data_Info_Handler::instance.get()) handler->RimsPanel_ApplyRimPaint(*text);
 }
 
 namespace {
-// Hides every part of a family, then shows the applied one when its index exists.
+// Hides every part of a family, then shows the applied one (part 0 when its index does not exist).
 void ShowOnePart(Component& self, const std::vector<Ref<GameObject>>& parts, bool applied, int index, const char* family) {
   for (auto& p : parts)
     if (p) p->SetActive(false);
   if (!applied) return;
   if (index < 0 || index >= int(parts.size()) || !parts[index]) {
-    self.log().Warningf("{}: item {} is not among the {} parts of {}", family, index, parts.size(), self.gameObject()->name());
-    return;
+    self.log().Warningf("{}: item {} is not among the {} parts of {}{}", family, index, parts.size(), self.gameObject()->name(),
+                        parts.empty() ? "" : "; showing part 0");
+    index = 0;
   }
+  if (index >= int(parts.size()) || !parts[index]) return;
   parts[index]->SetActive(true);
 }
 }  // namespace
