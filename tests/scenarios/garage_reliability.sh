@@ -4,7 +4,8 @@
 #     and a restart shows the same car, paint and stage;
 #  2. a purchase followed at once by kill -9 of the game, then a restart: nothing reported as
 #     bought is lost;
-#  3. kills at random moments of a run of purchases leave every save file readable.
+#  3. kills at random moments of a run of purchases leave every save file readable;
+#  4. saved indices outside their lists fall back to the default items.
 # usage: garage_reliability.sh GAME
 set -uo pipefail
 game=$1
@@ -112,4 +113,18 @@ for round in 1 2 3; do
   ls "$d"/VehicleData/*/*.corrupt >/dev/null 2>&1 && fail "round $round: a save file was quarantined"
 done
 echo "random kills leave every save file readable"
+
+# 4. Saved indices outside their lists: a warning and the default item, never a crash. The
+# digits are swapped in place, so the string's length prefix stays right.
+d=$work/four
+run "$d" "$S/garage_customise.txt"
+f=$(save "$d" Hatchback_Vivo)
+for field in SavedRim_index SavedVinyl_index SavedSpoiler_index SavedTire_index SavedTireWidth_index SavedRimColor_index; do
+  LC_ALL=C sed -i -E "s/\"$field\":[0-9],/\"$field\":9,/" "$f"
+done
+check_save "$f" SavedRim_index=9 SavedVinyl_index=9 SavedSpoiler_index=9 SavedTire_index=9 SavedTireWidth_index=9 \
+  SavedRimColor_index=9 || fail "the edited save file"
+run "$d" "$S/garage_bad_indices.txt"
+check_save "$f" SavedRim_index=1 || fail "a purchase over the bad indices"
+echo "bad saved indices fall back to the default items"
 echo "scenario passed"
