@@ -603,7 +603,7 @@ void BuildStartPanel(Builder& b, GameObject* canvas) {
 void BuildMainMenu(SceneBuild& sb, ContentState& state) {
   World& w = sb.world;
   Engine& engine = w.engine();
-  Builder b{w};
+  Builder b{w, {}, {}};
   MenuContent c = LoadMenuContent(engine.Get<AssetFolder>(), engine.log());
 
   // Cameras: the menu view, the garage view and the unlock view; the active one is the main one.
