@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "content/Catalogue.h"
 #include "content/GarageContent.h"
 #include "platform/core/Log.h"
 #include "platform/io/AssetFolder.h"
+#include "support/TempDir.h"
 
 namespace tv::test {
 namespace {
@@ -40,6 +42,39 @@ TEST(GarageContent, EveryNamedTextureExistsAndEveryItemHasAPrice) {
   for (auto* prices : {&garage.speedPrices, &garage.accelerationPrices, &garage.handlingPrices}) EXPECT_EQ(prices->size(), 4u);
   for (int car : garage.rewardedCars) EXPECT_LT(size_t(car), catalogue.cars.size());
   EXPECT_FALSE(log.Contains("Content:"));  // nothing malformed
+}
+
+// A missing or damaged prices file leaves the defaults (and logs why); a wrong-typed entry is
+// skipped, the rest of its list kept.
+TEST(GarageContent, BadFilesFallBackToTheDefaults) {
+  struct Case {
+    const char* text;  // nullptr: no file
+    size_t paints, vinyls, tyres;
+    int firstWidthPrice;
+    const char* logged;
+  } cases[] = {
+      {nullptr, 9, 0, 0, 0, "cannot read"},
+      {"not json", 9, 0, 0, 0, "is not a JSON object"},
+      {R"({"paints": "cheap", "vinyls": [10, "x", 30], "tyreWidthPrices": [5]})", 9, 2, 0, 5, "is not a list"},
+      {R"({"paints": [1, 2], "tyres": [{"texture": "t", "normalMap": "n", "price": 3}, 7]})", 9, 0, 1, 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text ? c.text : "(no file)");
+    TempDir dir;
+    std::filesystem::create_directories(dir.path / "catalogue");
+    if (c.text) std::ofstream(dir.path / "catalogue/customisation.json") << c.text;
+    Log log;
+    log.SetEcho(false, false);
+    content::GarageContent g = content::LoadGarageContent(AssetFolder{dir.path}, log);
+    EXPECT_EQ(g.paints.size(), c.paints);
+    EXPECT_EQ(g.vinyls.size(), c.vinyls);
+    EXPECT_EQ(g.tyres.size(), c.tyres);
+    ASSERT_EQ(g.tyreWidthPrices.size(), 4u);
+    EXPECT_EQ(g.tyreWidthPrices[0], c.firstWidthPrice);
+    if (*c.logged) {
+      EXPECT_TRUE(log.Contains(c.logged));
+    }
+  }
 }
 
 }  // namespace
