@@ -174,6 +174,7 @@ GameObject* BuildCar(World& w, const CarEntry& entry, const std::shared_ptr<Vehi
     s->SetActive(false);
     custom->Skoopers.push_back(s);
   }
+  AddShowroomParts(w, root, m, shared.BodyMaterial);
   w.MarkPersistent(root);
   return root;
 }

@@ -29,4 +29,7 @@ struct BuiltGarage {
 
 BuiltGarage BuildGarage(World& world, const Catalogue& catalogue);
 
+// Doors, hood and trunk that open, lights and the distance counter (CarShowroomParts.cpp).
+void AddShowroomParts(World& w, GameObject* car, const CarModelSpec& m, const std::shared_ptr<Material>& body);
+
 }  // namespace tv::content

@@ -662,23 +662,11 @@ void BuildMainMenu(SceneBuild& sb, ContentState& state) {
   BuildStartPanel(b, canvas);
   BuildLoadingPanel(w, canvas->transform());
 
-  // The car the player drives, on show: its manager loads and applies its record when enabled.
-  const auto& cars = state.garage.garage ? state.garage.garage->Cars : std::vector<Ref<GameObject>>{};
-  if (cars.empty()) {
-    engine.log().Warning("MainMenu: the garage has no cars to show");
-    return;
-  }
-  Store* store = engine.Get<Store>();
-  int index = store ? keys::Get(*store, keys::PlayerVehicleID) : 0;
-  if (index < 0 || index >= int(cars.size()) || !cars[index]) {
-    engine.log().Warningf("MainMenu: PlayerVehicleID {} is not a car of the garage; showing car 0", index);
-    index = 0;
-  }
-  if (!cars[index]) return;
-  GameObject* shown = w.Instantiate(*cars[index]);
-  shown->transform()->localRotation = glm::angleAxis(glm::radians(-30.0f), glm::vec3(0, 1, 0));
-  shown->SetActive(true);
-  m->vehicle = shown->transform();
+  // The garage screens' content, the cars on show and the showroom (GarageScreens.cpp).
+  BuildGarageScreens(w, state, canvas->transform());
+  for (auto [field, name] : {std::pair{&m->vehicle, "vehicle"}, std::pair{&m->rims, "rims"}, std::pair{&m->spoiler, "spoiler"},
+                             std::pair{&m->skooper, "skooper"}, std::pair{&m->smoke, "smoke"}})
+    if (GameObject* point = w.Find(name)) *field = point->transform();
 }
 
 }  // namespace tv::content

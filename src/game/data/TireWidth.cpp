@@ -16,8 +16,10 @@ void TireWidth::ShowTireWidth() {
     return;
   }
   if (step < 0 || step >= int(Width.size())) {
-    log().Warningf("TireWidth: width step {} is outside the {} tyres of {}", step, Width.size(), gameObject()->name());
-    return;
+    log().Warningf("TireWidth: width step {} is outside the {} tyres of {}; showing width 0", step, Width.size(),
+                   gameObject()->name());
+    if (Width.empty()) return;
+    step = 0;
   }
   tireWidth_index = step;
   for (auto& w : Width)

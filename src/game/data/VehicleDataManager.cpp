@@ -174,22 +174,54 @@ void VehicleDataManager::CheckWheels() {
     log().Warningf("CheckWheels: {} has no vehicle controller", gameObject()->name());
     return;
   }
-  if (!garageData || data->SavedRim_index < 0 || data->SavedRim_index >= int(garageData->wheels.size()) ||
-      !garageData->wheels[data->SavedRim_index].wheel) {
-    log().Warningf("CheckWheels: rim {} is not in the catalogue; the wheels stay as they are", data->SavedRim_index);
+  if (!garageData || garageData->wheels.empty()) {
+    log().Warning("CheckWheels: the catalogue has no rims; the wheels stay as they are");
     return;
   }
-  wheel = garageData->wheels[data->SavedRim_index].wheel;
-  data->SelectedWheel = {wheel, data->SavedRim_index + 1};
-  wheels.clear();
+  // A saved index outside its list fits the default item (index 0); the record keeps its value.
+  int rim = data->SavedRim_index;
+  if (rim < 0 || rim >= int(garageData->wheels.size()) || !garageData->wheels[rim].wheel) {
+    log().Warningf("CheckWheels: rim {} is not in the catalogue; fitting rim 0", rim);
+    rim = 0;
+  }
+  int width = data->SavedTireWidth_index;
+  if (width < 0 || width > 3) {
+    log().Warningf("CheckWheels: tyre width {} is not a width step; fitting width 0", width);
+    width = 0;
+  }
+  wheel = garageData->wheels[rim].wheel;
+  data->SelectedWheel = {wheel, rim + 1};
+  FitWheels(wheel, width);
 
+  auto& tires = GarageCustomizationLink::lastTireAssets;
+  if (tires.tireMaterial) {
+    int t = data->SavedTire_index;
+    size_t count = std::min(tires.TireTextures.size(), tires.TireNormalMap.size());
+    if (t < 0 || t >= int(count)) {
+      log().Warningf("CheckWheels: tyre {} is not in the tyre textures; fitting tyre 0", t);
+      t = 0;
+    }
+    if (count > 0) {
+      tires.tireMaterial->mainTexture = tires.TireTextures[t];
+      tires.tireMaterial->normalMap = tires.TireNormalMap[t];  // a set normal map is what turns normal mapping on
+    }
+  }
+}
+
+bool VehicleDataManager::FitWheels(const Ref<GameObject>& rim, int widthStep) {
+  car = GetComponent<VehicleController>();
+  if (!car || !rim) {
+    log().Warningf("FitWheels: {} has no vehicle controller or no rim model", gameObject()->name());
+    return false;
+  }
+  wheels.clear();
   for (auto& colliderRef : car->wheels) {
     WheelCollider* collider = colliderRef.get();
     GameObject* model = collider && collider->wheelModel ? collider->wheelModel->gameObject() : nullptr;
     if (!model) continue;
     if (auto* r = model->GetComponent<MeshRenderer>()) r->SetEnabled(false);
     for (Transform* child : model->transform()->children()) child->gameObject()->SetActive(false);
-    GameObject* copy = world().Instantiate(*wheel, model->transform());
+    GameObject* copy = world().Instantiate(*rim, model->transform());
     copy->transform()->SetPosition(model->transform()->position());
     copy->transform()->SetRotation(model->transform()->rotation());
     copy->SetActive(true);
@@ -198,29 +230,21 @@ void VehicleDataManager::CheckWheels() {
     if (mt->localScale.x > 0 && mt->localPosition.x > 0) copy->transform()->localScale.x = -copy->transform()->localScale.x;
   }
 
-  glm::vec3 extents = RendererExtents(*wheel);
+  glm::vec3 extents = RendererExtents(*rim);
   float radius = std::max({extents.x, extents.y, extents.z});
   for (auto& w : car->wheels)
     if (w) w->def.radius = radius;
+  ScaleWheels(widthStep);
+  return true;
+}
 
+void VehicleDataManager::ScaleWheels(int widthStep) {
   const glm::vec3* scales[] = {&ScaleLevel_0, &ScaleLevel_1, &ScaleLevel_2, &ScaleLevel_3};
   for (auto& copy : wheels) {
     auto* tw = copy ? copy->GetComponent<TireWidth>() : nullptr;
     if (!tw) continue;
     tw->ShowTireWidth();
-    int level = data->SavedTireWidth_index;
-    if (tw->Rim && level >= 0 && level <= 3) tw->Rim->transform()->localScale = *scales[level];
-  }
-
-  auto& tires = GarageCustomizationLink::lastTireAssets;
-  if (tires.tireMaterial) {
-    int t = data->SavedTire_index;
-    if (t >= 0 && t < int(tires.TireTextures.size()) && t < int(tires.TireNormalMap.size())) {
-      tires.tireMaterial->mainTexture = tires.TireTextures[t];
-      tires.tireMaterial->normalMap = tires.TireNormalMap[t];  // a set normal map is what turns normal mapping on
-    } else {
-      log().Warningf("CheckWheels: tyre {} is not in the tyre textures", t);
-    }
+    if (tw->Rim && widthStep >= 0 && widthStep <= 3) tw->Rim->transform()->localScale = *scales[widthStep];
   }
 }
 
@@ -231,6 +255,10 @@ void VehicleDataManager::CheckAllVisuals() {
     return;
   }
   int color = int(data->BodyColor);
+  if (color < 0 || color > 8) {
+    log().Warningf("CheckAllVisuals: paint {} is not a colour; painting colour 0", color);
+    color = 0;
+  }
   const std::string* text = garageData ? garageData->ColorValue(color) : nullptr;
   if (!text) return;
   if (Data_Info_Handler* handler = Data_Info_Handler::instance.get()) handler->PaintPanel_ApplyPaint(*text);
@@ -247,31 +275,41 @@ void VehicleDataManager::CheckVinyls() {
     return;
   }
   Vehicle& entry = container->vehicle[index];
-  if (data->SavedVinyl_index < 0 || data->SavedVinyl_index >= int(entry.Vinyls.size()) || !entry.BodyMaterial) {
-    log().Warningf("CheckVinyls: vinyl {} is not among the {} vinyls of car {}", data->SavedVinyl_index, entry.Vinyls.size(), index);
-    return;
+  int vinyl = data->SavedVinyl_index;
+  if (vinyl < 0 || vinyl >= int(entry.Vinyls.size())) {
+    log().Warningf("CheckVinyls: vinyl {} is not among the {} vinyls of car {}{}", vinyl, entry.Vinyls.size(), index,
+                   entry.Vinyls.empty() ? "" : "; fitting vinyl 0");
+    vinyl = 0;
   }
+  if (vinyl >= int(entry.Vinyls.size()) || !entry.BodyMaterial) return;
   entry.BodyMaterial->color = glm::vec4(1, 1, 1, 1);
-  entry.BodyMaterial->mainTexture = entry.Vinyls[data->SavedVinyl_index];
+  entry.BodyMaterial->mainTexture = entry.Vinyls[vinyl];
 }
 
 void VehicleDataManager::CheckRimsColor() {
   if (!data || !garageData) return;
-  const std::string* text = garageData->ColorValue(data->SavedRimColor_index);
+  int color = data->SavedRimColor_index;
+  if (color < 0 || color > 8) {
+    log().Warningf("CheckRimsColor: rim colour {} is not a colour; painting colour 0", color);
+    color = 0;
+  }
+  const std::string* text = garageData->ColorValue(color);
   if (!text) return;
   if (Data_Info_Handler* handler = Data_Info_Handler::instance.get()) handler->RimsPanel_ApplyRimPaint(*text);
 }
 
 namespace {
-// Hides every part of a family, then shows the applied one when its index exists.
+// Hides every part of a family, then shows the applied one (part 0 when its index does not exist).
 void ShowOnePart(Component& self, const std::vector<Ref<GameObject>>& parts, bool applied, int index, const char* family) {
   for (auto& p : parts)
     if (p) p->SetActive(false);
   if (!applied) return;
   if (index < 0 || index >= int(parts.size()) || !parts[index]) {
-    self.log().Warningf("{}: item {} is not among the {} parts of {}", family, index, parts.size(), self.gameObject()->name());
-    return;
+    self.log().Warningf("{}: item {} is not among the {} parts of {}{}", family, index, parts.size(), self.gameObject()->name(),
+                        parts.empty() ? "" : "; showing part 0");
+    index = 0;
   }
+  if (index >= int(parts.size()) || !parts[index]) return;
   parts[index]->SetActive(true);
 }
 }  // namespace

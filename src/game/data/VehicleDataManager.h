@@ -49,6 +49,15 @@ class VehicleDataManager : public Component {
   void CheckWheelsDelay();
   bool isSaveFile();
 
+  // The wheel swap of CheckWheels with any rim model (the garage's rim picker previews with it):
+  // hides the wheel models' children, fits a copy of `rim` on each (right-hand ones mirrored),
+  // sizes the wheel colliders to the rim and scales the copies to `widthStep`. False (logged)
+  // without a controller or rim.
+  bool FitWheels(const Ref<GameObject>& rim, int widthStep);
+  // Shows each fitted wheel's tyre of the current width and scales its rim to `widthStep`
+  // (0..3; other steps leave the scale alone).
+  void ScaleWheels(int widthStep);
+
   const std::string& path() const { return Path; }
   const std::shared_ptr<GarageData>& garage() const { return garageData; }
 

@@ -169,12 +169,19 @@ TEST_F(Garage, VinylAndPaintOnTheSharedBodyMaterial) {
   EXPECT_EQ(Entry(1).BodyMaterial->mainTexture, "painted_base");
   auto* body = car->transform()->Find("Body")->gameObject()->GetComponent<MeshRenderer>();
   EXPECT_EQ(body->sharedMaterial()->color, glm::vec4(0, 0, 1, 1));
-  // A vinyl index outside the list is skipped with a warning.
+  // A vinyl index outside the list fits vinyl 0 with a warning.
   Record(1).vinylIsApplied = true;
   Record(1).SavedVinyl_index = 9;
   Manager(car)->CheckAllVisuals();
-  EXPECT_EQ(Entry(1).BodyMaterial->mainTexture, "painted_base");
+  EXPECT_EQ(Entry(1).BodyMaterial->mainTexture, "vinyl_a");
   EXPECT_TRUE(engine.log().Contains("vinyl 9"));
+  EXPECT_EQ(Record(1).SavedVinyl_index, 9);
+  // A paint outside the colours paints colour 0.
+  Record(1).vinylIsApplied = false;
+  Record(1).BodyColor = BodyColorValue(12);
+  Manager(car)->CheckAllVisuals();
+  EXPECT_EQ(Entry(1).BodyMaterial->color, glm::vec4(0, 0, 0, 1));
+  EXPECT_TRUE(engine.log().Contains("paint 12"));
 }
 
 TEST_F(Garage, RimColourFollowsTheColourOrder) {
@@ -182,9 +189,10 @@ TEST_F(Garage, RimColourFollowsTheColourOrder) {
   GameObject* car = Show(0);
   EXPECT_EQ(Entry(0).RimMaterial->color, glm::vec4(1, 1, 0, 1));
   Entry(0).RimMaterial->color = glm::vec4(0.5f);
-  Record(0).SavedRimColor_index = 9;  // not a colour: nothing changes
+  Record(0).SavedRimColor_index = 9;  // not a colour: colour 0, with a warning
   Manager(car)->CheckRimsColor();
-  EXPECT_EQ(Entry(0).RimMaterial->color, glm::vec4(0.5f));
+  EXPECT_EQ(Entry(0).RimMaterial->color, glm::vec4(0, 0, 0, 1));
+  EXPECT_TRUE(engine.log().Contains("rim colour 9"));
 }
 
 TEST(ColorText, ParsesSixAndEightDigits) {
@@ -250,13 +258,19 @@ TEST_F(Garage, WheelsAreFittedAgainATenthOfASecondAfterTheFirstFrame) {
   EXPECT_FALSE(before->activeSelf());
 }
 
-TEST_F(Garage, OutOfRangeRimLeavesTheWheelsAlone) {
+// Saved indices outside their lists fit the default items with a warning; the record keeps them.
+TEST_F(Garage, OutOfRangeRimAndWidthFitTheDefaults) {
   Record(0).SavedRim_index = 5;
+  Record(0).SavedTireWidth_index = 7;
   GameObject* car = Show(0);
-  EXPECT_TRUE(Manager(car)->wheels.empty());
+  ASSERT_EQ(Manager(car)->wheels.size(), 4u);
+  EXPECT_EQ(Manager(car)->wheels[0]->name(), "RimA");
   EXPECT_TRUE(engine.log().Contains("rim 5"));
-  auto* fl = car->transform()->Find("Wheels/Wheel_FL")->gameObject();
-  EXPECT_TRUE(fl->GetComponent<MeshRenderer>()->enabled());
+  EXPECT_TRUE(engine.log().Contains("tyre width 7"));
+  auto* tw = Manager(car)->wheels[0]->GetComponent<TireWidth>();
+  EXPECT_EQ(tw->Rim->transform()->localScale, glm::vec3(1, 1, 1));
+  EXPECT_TRUE(tw->Width[0]->activeSelf());
+  EXPECT_EQ(Record(0).SavedRim_index, 5);
 }
 
 TEST_F(Garage, SkooperNotAppliedShowsNoneWhateverTheSpoilerSays) {
@@ -269,10 +283,13 @@ TEST_F(Garage, SkooperNotAppliedShowsNoneWhateverTheSpoilerSays) {
   auto spoilers = ActiveChildren(car->transform()->Find("Spoilers")->gameObject());
   ASSERT_EQ(spoilers.size(), 1u);
   EXPECT_EQ(spoilers[0]->name(), "Spoiler_1");
-  // An index outside the list hides all of them.
+  // An index outside the list shows part 0 instead, with a warning.
   Record(0).SavedSpoiler_index = 4;
   Manager(car)->CheckSpoilers();
-  EXPECT_TRUE(ActiveChildren(car->transform()->Find("Spoilers")->gameObject()).empty());
+  spoilers = ActiveChildren(car->transform()->Find("Spoilers")->gameObject());
+  ASSERT_EQ(spoilers.size(), 1u);
+  EXPECT_EQ(spoilers[0]->name(), "Spoiler_0");
+  EXPECT_TRUE(engine.log().Contains("item 4 is not among the 2 parts"));
 }
 
 TEST_F(Garage, CarWithoutSpoilersLeavesItsPartsAsTheyAre) {

@@ -1,0 +1,76 @@
+#include "content/GarageContent.h"
+
+#include "platform/core/Log.h"
+#include "platform/io/AssetFolder.h"
+#include "platform/io/AtomicFile.h"
+#include "platform/io/Json.h"
+
+namespace tv::content {
+
+namespace {
+
+// A list of integers; a wrong-typed entry is logged and skipped, a wrong-typed list keeps `out`.
+void ReadInts(const OrderedJson& obj, const char* member, std::vector<int>& out, Log& log) {
+  auto it = obj.find(member);
+  if (it == obj.end()) return;
+  if (!it->is_array()) {
+    log.Warningf("Content: customisation.json '{}' is not a list", member);
+    return;
+  }
+  std::vector<int> values;
+  for (auto& v : *it) {
+    if (v.is_number_integer()) values.push_back(v.get<int>());
+    else log.Warningf("Content: customisation.json '{}' holds a value that is not a whole number", member);
+  }
+  out = std::move(values);
+}
+
+}  // namespace
+
+GarageContent LoadGarageContent(const AssetFolder& assets, Log& log) {
+  GarageContent c;
+  auto path = assets / "catalogue/customisation.json";
+  auto bytes = ReadFile(path);
+  if (!bytes) {
+    log.Errorf("Content: cannot read {}: {}", path.string(), bytes.Error());
+    return c;
+  }
+  auto parsed = ParseJson(bytes.Value());
+  if (!parsed || !parsed.Value().is_object()) {
+    log.Errorf("Content: {} is not a JSON object", path.string());
+    return c;
+  }
+  const OrderedJson& json = parsed.Value();
+  ReadInts(json, "paints", c.paints, log);
+  c.paints.resize(9, 1000);
+  ReadInts(json, "vinyls", c.vinyls, log);
+  ReadInts(json, "tyreWidthPrices", c.tyreWidthPrices, log);
+  c.tyreWidthPrices.resize(4, 0);
+  ReadInts(json, "spoilers", c.spoilers, log);
+  ReadInts(json, "skoopers", c.skoopers, log);
+  ReadInts(json, "rewardedCars", c.rewardedCars, log);
+  if (auto up = json.find("upgrades"); up != json.end() && up->is_object()) {
+    ReadInts(*up, "speed", c.speedPrices, log);
+    ReadInts(*up, "acceleration", c.accelerationPrices, log);
+    ReadInts(*up, "handling", c.handlingPrices, log);
+  }
+  if (auto tyres = json.find("tyres"); tyres != json.end() && tyres->is_array()) {
+    for (auto& t : *tyres) {
+      if (!t.is_object()) continue;
+      TyreSpec spec;
+      JsonMemberReader r(t, "customisation.json tyre", &log);
+      r.Read("texture", spec.texture);
+      r.Read("normalMap", spec.normalMap);
+      r.Read("price", spec.price);
+      c.tyres.push_back(spec);
+    }
+  }
+  if (auto stars = json.find("stars"); stars != json.end() && stars->is_array()) {
+    c.stars.clear();
+    for (auto& s : *stars)
+      if (s.is_string()) c.stars.push_back(s.get<std::string>());
+  }
+  return c;
+}
+
+}  // namespace tv::content

@@ -1,0 +1,127 @@
+// The showroom of the garage: the garage camera orbiting the car on show with its resting
+// position and focus points, the car-unlocked camera, the part markers that open doors, hood
+// and trunk, and the idle camera flights of the menu view.
+#include "content/SceneBuilders.h"
+#include "game/garage/CanvasGarage_3D.h"
+#include "game/garage/DoorsHandler.h"
+#include "game/garage/Garage_Customization.h"
+#include "game/garage/UltimateGarageCam.h"
+#include "game/garage/VehicleParts.h"
+#include "game/garage/VehicleSelection.h"
+#include "platform/core/World.h"
+#include "platform/render/Camera.h"
+#include "platform/tween/CameraPath.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+
+namespace tv::content {
+
+namespace {
+
+// A world object by name, made at `at` when the scene has none.
+GameObject* WorldPoint(World& w, const std::string& name, Transform* parent, glm::vec3 at) {
+  if (GameObject* found = w.Find(name)) return found;
+  GameObject* o = w.CreateObject(name, parent);
+  o->transform()->localPosition = at;
+  return o;
+}
+
+GameObject* CameraObject(World& w, const std::string& name, glm::vec3 at, float fov) {
+  GameObject* o = w.Find(name);
+  if (!o) {
+    o = w.CreateObject(name);
+    o->transform()->localPosition = at;
+  }
+  if (!o->GetComponent<Camera>()) o->AddComponent<Camera>()->fieldOfView = fov;
+  return o;
+}
+
+}  // namespace
+
+void BuildShowroom(World& w, Transform* canvas, VehicleSelection& selection, Garage_Customization& garage) {
+  // Focus points (what the camera looks at) and glide goals (where it flies to), around the car
+  // standing at the origin.
+  GameObject* points = w.CreateObject("ShowroomPoints");
+  GameObject* vehicle = WorldPoint(w, "vehicle", points->transform(), {0, 0.7f, 0});
+  WorldPoint(w, "rims", points->transform(), {-0.9f, 0.35f, 1.4f});
+  WorldPoint(w, "spoiler", points->transform(), {0, 1.1f, -2.0f});
+  WorldPoint(w, "skooper", points->transform(), {0, 1.0f, 1.0f});
+  WorldPoint(w, "smoke", points->transform(), {0, 0.3f, -2.3f});
+  WorldPoint(w, "RimsCamPoint", points->transform(), {-3.2f, 0.8f, 2.6f});
+  WorldPoint(w, "SpoilerCamPoint", points->transform(), {0.5f, 2.4f, -5.0f});
+  WorldPoint(w, "SkooperCamPoint", points->transform(), {0.5f, 2.6f, 4.2f});
+  WorldPoint(w, "ExhaustCamPoint", points->transform(), {1.2f, 0.6f, -4.6f});
+  GameObject* rest = WorldPoint(w, "DefaultPosition", points->transform(), {5.5f, 2.0f, 4.5f});
+
+  GameObject* garageCam = CameraObject(w, "GarageCam", rest->transform()->localPosition, 40);
+  garageCam->transform()->LookAt(vehicle->transform()->position());
+  auto* orbit = garageCam->GetComponent<UltimateGarageCam>() ? garageCam->GetComponent<UltimateGarageCam>()
+                                                            : garageCam->AddComponent<UltimateGarageCam>();
+  orbit->MainTarget = vehicle->transform();
+  orbit->DefaultPosition = rest->transform();
+  GameObject* unlocked = CameraObject(w, "CarUnlockedCam", {3.5f, 1.2f, 4.0f}, 35);
+  unlocked->transform()->LookAt(vehicle->transform()->position());
+  unlocked->SetActive(false);
+  selection.GarageCam = garageCam;
+  selection.CarUnlockedCam = unlocked;
+
+  // Part markers: one set, aimed by each car's VehicleParts at its own anchors when it is shown.
+  GameObject* managers = selection.gameObject();
+  auto* doors = managers->GetComponent<DoorsHandler>() ? managers->GetComponent<DoorsHandler>() : managers->AddComponent<DoorsHandler>();
+  doors->vehicleSelection = &selection;
+  struct Marker {
+    const char* name;
+    const char* operation;
+    Ref<CanvasGarage_3D> VehicleParts::*field;
+  };
+  const Marker markers[] = {{"leftDoorButton", "LeftDoorBtn", &VehicleParts::leftDoorButton},
+                            {"rightDoorButton", "RightDoorBtn", &VehicleParts::rightDoorButton},
+                            {"hoodButton", "HoodBtn", &VehicleParts::hoodButton},
+                            {"trunkButton", "TrunkBtn", &VehicleParts::trunkButton}};
+  // They belong to the inspection view, where the camera circles the car.
+  Transform* inspect = canvas;
+  for (Transform* child : canvas->children())
+    if (child->gameObject()->name() == "VehicleInspectPanel") inspect = child;
+  GameObject* markerRoot = w.CreateObject("PartMarkers", inspect);
+  markerRoot->AddComponent<RectTransform>()->Stretch();
+  for (const Marker& m : markers) {
+    GameObject* o = w.CreateObject(m.name, markerRoot->transform());
+    auto* marker = o->AddComponent<CanvasGarage_3D>();
+    marker->camera = garageCam->GetComponent<Camera>();
+    marker->image = o->AddComponent<Image>();
+    marker->image->sprite = "marker_open";
+    o->AddComponent<Button>()->onClick.Bind(doors, m.operation);
+    // Placed over its part, in canvas units of the reference screen.
+    auto* rt = o->AddComponent<RectTransform>();
+    rt->SetAnchor({0, 0}, {0, 0}, {36, 36});
+    marker->screenSize = {1280, 720};
+    marker->place = [](CanvasGarage_3D& self, glm::vec2 at) {
+      if (auto* r = self.GetComponent<RectTransform>()) r->anchoredPosition = at;
+    };
+    for (const Ref<GameObject>& car : selection.Vehicles)
+      if (VehicleParts* parts = car ? car->GetComponent<VehicleParts>() : nullptr) parts->*m.field = marker;
+  }
+
+  // Idle flights of the menu view around the showroom; the garage customisation plays one at a
+  // time and never the same twice in a row.
+  GameObject* menuCam = w.Find("RendererCam");
+  if (!menuCam) menuCam = w.Find("Main Camera");
+  GameObject* flights = w.CreateObject("CameraFlights");
+  const std::vector<std::vector<CameraPath::Waypoint>> paths = {
+      {{{6, 2.2f, 6}, {}}, {{-6, 2.8f, 6}, {}}, {{-6, 2.2f, -6}, {}}, {{6, 2.8f, -6}, {}}},
+      {{{2, 1.0f, 7}, {}}, {{7, 3.5f, 0}, {}}, {{2, 1.0f, -7}, {}}},
+      {{{0, 6, 0.5f}, {}}, {{5, 3, 5}, {}}, {{-5, 3, 5}, {}}, {{0, 6, 0.5f}, {}}}};
+  for (size_t i = 0; i < paths.size(); ++i) {
+    GameObject* o = w.CreateObject("CamFlight_" + std::to_string(i), flights->transform());
+    auto* flight = o->AddComponent<CameraPath>();
+    flight->waypoints = paths[i];
+    flight->target = menuCam ? menuCam->transform() : nullptr;
+    flight->lookAt = vehicle->transform();
+    flight->duration = 10 + 2 * float(i);
+    o->SetActive(false);
+    garage.AnimationPaths.push_back(flight);
+  }
+}
+
+}  // namespace tv::content

@@ -1,0 +1,34 @@
+#pragma once
+// A screen marker that follows a world point (a door, the hood, the trunk) as `camera` sees it.
+// Each frame it works out the point's screen position; the UI layer places the marker's
+// rectangle there (`rectTransform` when one is set through `place`).
+#include <functional>
+#include <glm/glm.hpp>
+
+#include "platform/core/Component.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Image.h"
+
+namespace tv {
+
+class CanvasGarage_3D : public Component {
+ public:
+  Ref<Camera> camera;
+  Ref<Transform> target;
+  Ref<Component> rectTransform;  // its own UI rectangle, taken on the first frame
+  Ref<Image> image;
+  glm::vec2 screenSize{1280, 720};  // pixels
+  // Where the target is on screen (pixels, origin bottom-left) and whether it is in front.
+  glm::vec2 screenPosition{0, 0};
+  bool inFront = false;
+  // Places the marker's rectangle at a screen position; set by the UI layer.
+  std::function<void(CanvasGarage_3D&, glm::vec2)> place;
+
+  void OnStart() override;
+  void OnFrame() override;
+
+  // The pixel position of `world` as `cam` sees it (perspective, vertical field of view).
+  static glm::vec2 WorldToScreen(const Camera& cam, glm::vec3 world, glm::vec2 screen, bool* front = nullptr);
+};
+
+}  // namespace tv

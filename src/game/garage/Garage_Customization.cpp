@@ -1,0 +1,176 @@
+#include "game/garage/Garage_Customization.h"
+
+#include <random>
+
+#include "game/data/Data_Info_Handler.h"
+#include "game/data/Keys.h"
+#include "game/garage/GarageUi.h"
+#include "game/garage/VehicleSelection.h"
+#include "platform/core/Engine.h"
+
+namespace tv {
+
+using namespace garage;
+
+void Garage_Customization::RegisterOperations() {
+  Op("PaintPanel_ApplyPaint", &Garage_Customization::PaintPanel_ApplyPaint);
+  Op("RimsPanel_ApplyRimPaint", &Garage_Customization::RimsPanel_ApplyRimPaint);
+  Op("ApplyColorTickImage", &Garage_Customization::ApplyColorTickImage);
+  Op("ApplyRimColorTickImage", &Garage_Customization::ApplyRimColorTickImage);
+  Op("ApplyVisualsTickImage", &Garage_Customization::ApplyVisualsTickImage);
+  Op("ApplyRimsTickImage", &Garage_Customization::ApplyRimsTickImage);
+  Op("ApplyTiresTickImage", &Garage_Customization::ApplyTiresTickImage);
+  Op("ApplySpoilerTickImage", &Garage_Customization::ApplySpoilerTickImage);
+  Op("ApplySkooperTickImage", &Garage_Customization::ApplySkooperTickImage);
+  Op("CheckColorTick", &Garage_Customization::CheckColorTick);
+  Op("CheckRimColorTick", &Garage_Customization::CheckRimColorTick);
+  Op("CheckVisualsTick", &Garage_Customization::CheckVisualsTick);
+  Op("CheckRimsTick", &Garage_Customization::CheckRimsTick);
+  Op("CheckTiresTick", &Garage_Customization::CheckTiresTick);
+  Op("CheckSpoilerTick", &Garage_Customization::CheckSpoilerTick);
+  Op("CheckSkooperTick", &Garage_Customization::CheckSkooperTick);
+  Op("CheckTireWidthSelection", &Garage_Customization::CheckTireWidthSelection);
+  Op("DiableAllVehicleButtonTicks", &Garage_Customization::DiableAllVehicleButtonTicks);
+  Op("ApplyDefaultVehicleButtonTick", &Garage_Customization::ApplyDefaultVehicleButtonTick);
+  Op("ApplyVehicleButtonTick", &Garage_Customization::ApplyVehicleButtonTick);
+  Op("PlayCamAnimation", &Garage_Customization::PlayCamAnimation);
+  Op("StopCamAnimation", &Garage_Customization::StopCamAnimation);
+  Op("PlayBackClick", &Garage_Customization::PlayBackClick);
+}
+
+void Garage_Customization::OnEnable() {
+  SetInstance(instance);
+  Register();
+  if (Data_Info_Handler* handler = Data_Info_Handler::instance.get()) garageData = handler->garageData;
+  PlayCamAnimation();
+}
+
+void Garage_Customization::OnFrame() {
+  if (Store* store = engine().Get<Store>()) {
+    TotalCash = keys::Get(*store, keys::TotalCash);
+    TotalDiamond = keys::Get(*store, keys::TotalDiamond);
+  }
+}
+
+void Garage_Customization::SetTireWidthSlider(int widthIndex) {
+  // Setting the value runs the width picker as a move of the slider does, so the pending width
+  // returns to the saved one with the car.
+  if (Slider* s = TireWidthSlider.get()) s->SetValue(float(widthIndex));
+}
+
+void Garage_Customization::PlaySaveDataAudio() {
+  if (StandInAudioSource* a = SaveDataAudio.get()) a->Play();
+}
+
+void Garage_Customization::PlayClick() {
+  if (StandInAudioSource* a = BtnClick_ASouce.get()) a->PlayOneShot(BtnClick_Clip);
+}
+
+void Garage_Customization::PlayBackClick() {
+  if (StandInAudioSource* a = BtnClick_ASouce.get()) a->PlayOneShot(BtnClickBack_Clip);
+}
+
+void Garage_Customization::ShowPrice(const Ref<Text>& label, int price) {
+  SetText(label, std::to_string(price));
+  RestartTweens(label);
+  PlayClick();
+}
+
+void Garage_Customization::PaintPanel_ApplyPaint(std::string_view hex) {
+  if (Data_Info_Handler* handler = Data_Info_Handler::instance.get()) handler->PaintPanel_ApplyPaint(hex);
+}
+
+void Garage_Customization::RimsPanel_ApplyRimPaint(std::string_view hex) {
+  if (Data_Info_Handler* handler = Data_Info_Handler::instance.get()) handler->RimsPanel_ApplyRimPaint(hex);
+}
+
+void Garage_Customization::TickOnly(std::vector<Ref<Image>>& grid, int index) {
+  for (size_t i = 0; i < grid.size(); ++i)
+    if (Image* img = grid[i].get()) img->gameObject()->SetActive(int(i) == index);
+}
+
+void Garage_Customization::ApplyColorTickImage(int index) { TickOnly(AllColorBtn_Tick, index); }
+void Garage_Customization::ApplyRimColorTickImage(int index) { TickOnly(AllRimColorBtn_Tick, index); }
+void Garage_Customization::ApplyVisualsTickImage(int index) { TickOnly(AllVisualsBtn_Tick, index); }
+void Garage_Customization::ApplyRimsTickImage(int index) { TickOnly(AllRimsBtn_Tick, index); }
+void Garage_Customization::ApplyTiresTickImage(int index) { TickOnly(AllTiresBtn_Tick, index); }
+void Garage_Customization::ApplySpoilerTickImage(int index) { TickOnly(AllSpoilerBtn_Tick, index); }
+void Garage_Customization::ApplySkooperTickImage(int index) { TickOnly(AllSkooperBtn_Tick, index); }
+
+void Garage_Customization::CheckColorTick() {
+  if ((vehicleData = CurrentRecord())) TickOnly(AllColorBtn_Tick, vehicleData->SavedColor_index);
+}
+void Garage_Customization::CheckRimColorTick() {
+  vehicleData = CurrentRecord();
+  Store* store = engine().Get<Store>();
+  TickOnly(AllRimColorBtn_Tick, store ? keys::Get(*store, keys::RimColorIndex) : 0);
+}
+void Garage_Customization::CheckVisualsTick() {
+  if ((vehicleData = CurrentRecord())) TickOnly(AllVisualsBtn_Tick, vehicleData->vinylIsApplied ? vehicleData->SavedVinyl_index : -1);
+}
+void Garage_Customization::CheckRimsTick() {
+  if ((vehicleData = CurrentRecord())) TickOnly(AllRimsBtn_Tick, vehicleData->SavedRim_index);
+}
+void Garage_Customization::CheckTiresTick() {
+  if ((vehicleData = CurrentRecord())) TickOnly(AllTiresBtn_Tick, vehicleData->SavedTire_index);
+}
+void Garage_Customization::CheckSpoilerTick() {
+  if ((vehicleData = CurrentRecord()))
+    TickOnly(AllSpoilerBtn_Tick, vehicleData->SpoilerIsApplied ? vehicleData->SavedSpoiler_index : -1);
+}
+void Garage_Customization::CheckSkooperTick() {
+  if ((vehicleData = CurrentRecord()))
+    TickOnly(AllSkooperBtn_Tick, vehicleData->SkooperIsApplied ? vehicleData->SavedSkooper_index : -1);
+}
+void Garage_Customization::CheckTireWidthSelection() {
+  if (!(vehicleData = CurrentRecord())) return;
+  for (size_t i = 0; i < TireWidthSelections.size(); ++i) Show(TireWidthSelections[i], int(i) == vehicleData->SavedTireWidth_index);
+}
+
+void Garage_Customization::DiableAllVehicleButtonTicks() {
+  for (auto& t : VehicleButtonTicks) Hide(t);
+}
+void Garage_Customization::ApplyVehicleButtonTick(int index) {
+  for (size_t i = 0; i < VehicleButtonTicks.size(); ++i) Show(VehicleButtonTicks[i], int(i) == index);
+}
+void Garage_Customization::ApplyDefaultVehicleButtonTick() {
+  VehicleSelection* selection = VehicleSelection::instance.get();
+  ApplyVehicleButtonTick(selection ? selection->carindex : 0);
+}
+
+void Garage_Customization::PlayCamAnimation() {
+  int count = int(AnimationPaths.size());
+  if (count == 0) return;
+  // A flight never plays twice in a row. With a single flight there is nothing else to draw:
+  // it plays again rather than the draw never ending.
+  if (count > 1) {
+    static std::mt19937 random{std::random_device{}()};
+    std::uniform_int_distribution<int> pick(0, count - 1);
+    while (currentAnimIndex == previousAnimIndex) currentAnimIndex = pick(random);
+  } else {
+    currentAnimIndex = 0;
+  }
+  previousAnimIndex = currentAnimIndex;
+  for (int i = 0; i < count; ++i)  // one flight moves the camera at a time
+    if (CameraPath* other = AnimationPaths[i].get(); other && i != currentAnimIndex) {
+      other->playWhenShown = false;
+      other->Stop();
+    }
+  if (CameraPath* flight = AnimationPaths[currentAnimIndex].get()) {
+    flight->playWhenShown = true;
+    if (flight->gameObject()->activeInHierarchy()) flight->Play();  // already shown: starts now
+  }
+  for (auto& f : AnimationPaths) ShowOwner(f);
+}
+
+void Garage_Customization::StopCamAnimation() {
+  for (auto& f : AnimationPaths) {
+    CameraPath* flight = f.get();
+    if (!flight) continue;
+    flight->playWhenShown = false;
+    flight->Stop();
+    flight->gameObject()->SetActive(false);
+  }
+}
+
+}  // namespace tv

@@ -1,0 +1,177 @@
+#include "game/garage/Upgrades_Manager.h"
+
+#include "game/data/Economy.h"
+#include "game/data/Keys.h"
+#include "game/data/VehicleDataManager.h"
+#include "game/garage/GarageUi.h"
+#include "platform/core/Engine.h"
+#include "platform/tween/ImageShine.h"
+
+namespace tv {
+
+using namespace garage;
+
+namespace {
+const char* const kDescriptions[3] = {"Upgrade the Engine Power and Speed by 2%",
+                                      "Upgrade the Horse Power and Acceleration by 2%",
+                                      "Upgrade the Ruber Quality and Handling by 2%"};
+}
+
+void Upgrades_Manager::RegisterOperations() {
+  Op("ApplyOnScreenEnableSettings", &Upgrades_Manager::ApplyOnScreenEnableSettings);
+  Op("ApplyOnScreenDisableSettings", &Upgrades_Manager::ApplyOnScreenDisableSettings);
+  Op("SelectSpeedUpgrade", &Upgrades_Manager::SelectSpeedUpgrade);
+  Op("SelectAccelerationUpgrade", &Upgrades_Manager::SelectAccelerationUpgrade);
+  Op("SelectHandlingUpgrade", &Upgrades_Manager::SelectHandlingUpgrade);
+  Op("UpgradeVehicle_Btn", &Upgrades_Manager::UpgradeVehicle_Btn);
+  Op("UpdateUIAfterUpgradeSuccess", &Upgrades_Manager::UpdateUIAfterUpgradeSuccess);
+}
+
+void Upgrades_Manager::OnEnable() {
+  SetInstance(instance);
+  Register();
+  enabledClr = {255, 255, 255, 255};
+  disabledClr = {255, 255, 255, 0};
+}
+
+Upgrades_Manager::Stat Upgrades_Manager::StatOf(int type) {
+  static int none = 0;
+  VehicleData* d = vehicleData.get();
+  switch (type) {
+    case 1: return {d ? &d->AccelerationLevel : &none, &AccelerationPrices, kDescriptions[1], &AccelerationUpgrade_Btn,
+                    &AccelerationUpgrade_icon, &AccelerationUpgradedValue_Text};
+    case 2: return {d ? &d->HandlingLevel : &none, &HandlingPrices, kDescriptions[2], &HandlingUpgrade_Btn, &HandlingUpgrade_icon,
+                    &HandlingUpgradedValue_Text};
+    default: return {d ? &d->SpeedLevel : &none, &SpeedPrices, kDescriptions[0], &SpeedUpgrade_Btn, &SpeedUpgrade_icon,
+                     &SpeedUpgradedValue_Text};
+  }
+}
+
+std::string Upgrades_Manager::PriceText(const Stat& s, int level) {
+  if (level < 1 || level > int(s.prices->size())) {
+    log().Warningf("Upgrades_Manager: no price for the step from stage {}", level);
+    return "";
+  }
+  return std::to_string((*s.prices)[level - 1]);
+}
+
+void Upgrades_Manager::Tint(const Ref<Button>& tab, bool selected) {
+  Button* b = tab.get();
+  if (!b) return;
+  b->interactable = !selected;
+  if (Image* img = b->GetComponent<Image>()) img->color = glm::vec4(selected ? enabledClr : disabledClr) / 255.0f;
+}
+
+void Upgrades_Manager::ApplyOnScreenEnableSettings() {
+  vehicleData = CurrentRecord();
+  if (VehiclePrice_Text) TweenAnimation::RestartById(*VehiclePrice_Text->gameObject(), "PriceAnimation");
+  for (int t = 0; t < 3; ++t) {
+    Stat s = StatOf(t);
+    if (Button* tab = s.tab->get()) TweenAnimation::RestartById(*tab->gameObject(), "UpgradesAnimation");
+    SetText(*s.bonus, BonusText(*s.level));
+  }
+  SelectSpeedUpgrade();
+  StopCoroutine(bonusLabels_);
+  bonusLabels_ = StartCoroutine(ShowBonusLabelsLater());
+}
+
+Task Upgrades_Manager::ShowBonusLabelsLater() {
+  co_await WaitSeconds(0.6f);
+  for (int t = 0; t < 3; ++t) ShowOwner(*StatOf(t).bonus);
+}
+
+void Upgrades_Manager::ApplyOnScreenDisableSettings() {
+  StopCoroutine(bonusLabels_);  // a screen closed within 0.6 s keeps its labels hidden
+  if (VehiclePrice_Text) TweenAnimation::RestartById(*VehiclePrice_Text->gameObject(), "PriceAnimation_Rewind");
+  for (int t = 0; t < 3; ++t) {
+    Stat s = StatOf(t);
+    ShowOwner(*s.bonus, false);
+    if (Button* tab = s.tab->get()) {
+      TweenAnimation::RestartById(*tab->gameObject(), "UpgradesAnimation_Rewind");
+      tab->interactable = false;
+      if (Image* img = tab->GetComponent<Image>()) img->color = glm::vec4(disabledClr) / 255.0f;
+    }
+  }
+}
+
+void Upgrades_Manager::SelectSpeedUpgrade() { Select(0); }
+void Upgrades_Manager::SelectAccelerationUpgrade() { Select(1); }
+void Upgrades_Manager::SelectHandlingUpgrade() { Select(2); }
+
+void Upgrades_Manager::Select(int type) {
+  if (!vehicleData) vehicleData = CurrentRecord();
+  upgradeType = type;
+  Hide(UpgradesMiddleScreen);
+  Stat s = StatOf(type);
+  if (Image* icon = Upgrades_iconHandler.get()) icon->sprite = *s.icon;
+  for (int t = 0; t < 3; ++t) Tint(*StatOf(t).tab, t == type);
+  Show(UpgradesMiddleScreen);
+  SetText(UpgradesInfo_Text, s.description);
+  int level = *s.level;
+  SetText(CurrentUpgradeStageValue_Text, StageText(level));
+  SetText(*s.bonus, BonusText(level));
+  bool top = level == 5;
+  bool buyable = level >= 1 && level <= 4;  // a record outside 1..5 offers no step either
+  if (Button* b = UpgradeVehicleBtn.get()) b->interactable = buyable;
+  Show(NotMaxedYet, !top);
+  Show(UpgradedToMax, top);
+  Show(UpgradeInfo_Bg, !top);
+  if (buyable) {
+    SetText(UpgradingPrice, PriceText(s, level));
+    SetText(UpgradeBtninfo_Text, NextStepText(level));
+  }
+}
+
+void Upgrades_Manager::UpgradeVehicle_Btn() {
+  Store* store = engine().Get<Store>();
+  if (!store || !vehicleData) return;
+  Stat s = StatOf(upgradeType);
+  int level = *s.level;
+  if (level < 1 || level > 4) return;
+  if (level > int(s.prices->size())) {
+    log().Warningf("Upgrades_Manager: no price for the step from stage {}; not upgraded", level);
+    return;
+  }
+  int price = (*s.prices)[level - 1];
+  auto record = vehicleData;
+  int type = upgradeType;
+  bool bought = Spend(*store, keys::TotalDiamond, price, [&] {
+    int& l = *StatOf(type).level;
+    l = level + 1;
+    if (type == 0) {
+      record->SpeedValue += 2.0f;
+      record->TopSpeed += 2;
+    } else if (type == 1) {
+      record->AccelerationValue += 2.0f;
+    } else {
+      record->HandlingValue += 2.0f;
+    }
+  });
+  if (!bought) return;
+  int now = level + 1;
+  SetText(CurrentUpgradeStageValue_Text, StageText(now));
+  RestartTweens(*s.bonus);
+  SetText(*s.bonus, BonusText(now));
+  if (now < 5) {
+    SetText(UpgradingPrice, PriceText(s, now));
+    SetText(UpgradeBtninfo_Text, NextStepText(now));
+  } else {
+    if (Button* b = UpgradeVehicleBtn.get()) b->interactable = false;
+    Hide(NotMaxedYet);
+    Show(UpgradedToMax);
+    Hide(UpgradeInfo_Bg);
+  }
+  UpdateUIAfterUpgradeSuccess();
+}
+
+void Upgrades_Manager::UpdateUIAfterUpgradeSuccess() {
+  if (TweenAnimation* heading = StageHeading.get()) heading->Restart();
+  RestartTweens(Upgrades_iconHandler);
+  RestartTweens(CurrentUpgradeStageValue_Text);
+  if (Image* icon = Upgrades_iconHandler.get())
+    if (ImageShine* shine = icon->GetComponent<ImageShine>()) shine->Play();
+  if (StandInAudioSource* a = UpgradeSuccessAudio.get()) a->Play();
+  if (VehicleDataManager* manager = VehicleDataManager::instance.get()) manager->SaveVehicleData();
+}
+
+}  // namespace tv

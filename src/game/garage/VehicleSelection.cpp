@@ -1,0 +1,248 @@
+#include "game/garage/VehicleSelection.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fmt/format.h>
+
+#include "game/ads/AdsManager.h"
+#include "game/data/Data_Info_Handler.h"
+#include "game/data/Economy.h"
+#include "game/data/Keys.h"
+#include "game/data/VehicleDataManager.h"
+#include "game/data/Vehicles_Data_Container.h"
+#include "game/garage/GarageUi.h"
+#include "game/garage/Garage_Customization.h"
+#include "platform/core/Engine.h"
+#include "platform/core/World.h"
+#include "platform/tween/TweenAnimation.h"
+#include "platform/vehicle/VehicleController.h"
+#include "platform/vehicle/VehicleSceneManager.h"
+#include "platform/ui/Image.h"
+
+namespace tv {
+
+using namespace garage;
+
+void VehicleSelection::RegisterOperations() {
+  Op("SpawnVehicle", &VehicleSelection::SpawnVehicle);
+  Op("StartFunctionCall", &VehicleSelection::StartFunctionCall);
+  Op("SelectVehicle", &VehicleSelection::SelectVehicle);
+  Op("ReadVehicleData", &VehicleSelection::ReadVehicleData);
+  Op("UnlockVehicle", &VehicleSelection::UnlockVehicle);
+  Op("WatchVideosToUnlockCar", &VehicleSelection::WatchVideosToUnlockCar);
+  Op("RewardedCar", &VehicleSelection::RewardedCar);
+  Op("PlayUnlockVehicleAnimation", &VehicleSelection::PlayUnlockVehicleAnimation);
+  Op("HideStats", &VehicleSelection::HideStats);
+  Op("ShowStats", &VehicleSelection::ShowStats);
+  Op("HideTuneButton", &VehicleSelection::HideTuneButton);
+  Op("ShowTuneButton", &VehicleSelection::ShowTuneButton);
+}
+
+void VehicleSelection::HideStats() {
+  CanShowStats = false;
+  for (Slider* bar : {Speed.get(), Acceleration.get(), Handling.get()})
+    if (bar) bar->SetValue(0);
+}
+
+void VehicleSelection::HideTuneButton() { Hide(TuneButton); }
+void VehicleSelection::ShowTuneButton() { Show(TuneButton); }
+
+void VehicleSelection::OnEnable() {
+  SetInstance(instance);
+  engine().time().SetTimeScale(1);
+}
+
+void VehicleSelection::OnStart() {
+  if (Store* store = engine().Get<Store>()) keys::Set(*store, keys::CurrentVehicleID, keys::Get(*store, keys::PlayerVehicleID));
+  SpawnVehicle();
+}
+
+bool VehicleSelection::ShowModel(int index) {
+  if (index < 0 || index >= int(Vehicles.size()) || !Vehicles[index]) {
+    log().Warningf("VehicleSelection: car {} is not among the {} cars of the garage", index, Vehicles.size());
+    return false;
+  }
+  if (GameObject* shown = CurrentActiveVehicle.get(); shown && shown != Vehicles[index].get()) shown->SetActive(false);
+  Vehicles[index]->SetActive(true);  // its manager becomes current and re-applies the saved record
+  CurrentActiveVehicle = Vehicles[index];
+  if (VehicleSceneManager* scene = VehicleSceneManager::instance.get())
+    if (auto* controller = CurrentActiveVehicle->GetComponent<VehicleController>()) scene->RegisterPlayerVehicle(controller);
+  VehicleDataManager* manager = CurrentActiveVehicle->GetComponent<VehicleDataManager>();
+  vehicleData = manager ? manager->data : CurrentRecord();
+  return vehicleData != nullptr;
+}
+
+void VehicleSelection::SpawnVehicle() {
+  Store* store = engine().Get<Store>();
+  if (!store) return;
+  if (GameObject* shown = CurrentActiveVehicle.get()) shown->SetActive(false);
+  if (Data_Info_Handler* handler = Data_Info_Handler::instance.get()) garageData = handler->garageData;
+  int player = keys::Get(*store, keys::PlayerVehicleID);
+  if (player < 0 || player >= int(Vehicles.size()) || !Vehicles[player]) {
+    log().Warningf("VehicleSelection: PlayerVehicleID {} is not a car of the garage; showing car 0", player);
+    player = 0;
+  }
+  // The player's car is the car on show again, so the paint appliers (which read
+  // "CurrentVehicleID") dress this car and not the one browsed last.
+  keys::Set(*store, keys::CurrentVehicleID, player);
+  if (!ShowModel(player)) return;
+  carindex = player;
+  StartFunctionCall();
+}
+
+void VehicleSelection::StartFunctionCall() {
+  if (!vehicleData) return;
+  SetText(NameText, vehicleData->VehicleName);
+  IsUnlocked = true;
+  Hide(PriceText);
+  SetTextOn(OwnedText, "Owned");
+  Show(OwnedText);
+  Hide(buyBtn);
+  Show(carrierbtn);
+  Hide(rewardedCarBtn);
+  SetText(StatusText, "Status: Unlocked");
+  SetText(ClassText, "Type: Class " + std::string(VehicleClassName(vehicleData->Class)));
+  // The player's car is owned: its tuning entry comes back after a locked car was browsed.
+  Show(TuneButton);
+}
+
+void VehicleSelection::SelectVehicle(int index) {
+  watchedAds = 0;
+  if (index == carindex) return;
+  if (index < 0 || index >= int(Vehicles.size()) || !Vehicles[index]) {
+    log().Warningf("VehicleSelection: car {} is not among the {} cars of the garage", index, Vehicles.size());
+    return;
+  }
+  Show(BlackoutAnim);
+  if (Store* store = engine().Get<Store>()) keys::Set(*store, keys::CurrentVehicleID, index);
+  PreviousCarIndex = carindex;
+  carindex = index;
+  if (PreviousCarIndex >= 0 && PreviousCarIndex < int(Vehicles.size())) Hide(Vehicles[PreviousCarIndex]);
+  if (!ShowModel(index)) return;
+  ReadVehicleData();
+}
+
+void VehicleSelection::ReadVehicleData() {
+  if (!vehicleData) return;
+  Store* store = engine().Get<Store>();
+  IsUnlocked = carindex == 0 || vehicleData->isUnlocked;  // the starter car is always owned
+  if (!IsUnlocked) {
+    SetTextOn(PriceText, "Price: " + std::to_string(vehicleData->price));
+    Show(PriceText);
+    Hide(OwnedText);
+    Show(buyBtn);
+    Hide(carrierbtn);
+    SetText(StatusText, "Status: Locked");
+    Hide(TuneButton);
+    adsToWatch = carindex;  // car n needs n videos
+    for (int entry : rewardedCarsIndex) {
+      if (entry == carindex) {
+        Show(rewardedCarBtn);
+        SetText(adsToWatchText, fmt::format("{0}/{1}", watchedAds, adsToWatch));
+        break;
+      }
+      Hide(rewardedCarBtn);
+    }
+  } else {
+    Hide(rewardedCarBtn);
+    Hide(PriceText);
+    SetTextOn(OwnedText, "Owned");
+    Show(OwnedText);
+    Hide(buyBtn);
+    Show(carrierbtn);
+    SetText(StatusText, "Status: Unlocked");
+    Show(TuneButton);
+    if (GameObject* tune = TuneButton.get())
+      for (TweenAnimation* t : TweenAnimation::CollectUnder(*tune, false)) t->Restart();
+    if (store) keys::Set(*store, keys::PlayerVehicleID, carindex);
+  }
+  SetText(NameText, vehicleData->VehicleName);
+  if (Garage_Customization* garage = Garage_Customization::instance.get()) {
+    int current = store ? keys::Get(*store, keys::CurrentVehicleID) : carindex;
+    Vehicles_Data_Container* container = Vehicles_Data_Container::instance.get();
+    if (garage->VehicleIcon && container && current >= 0 && current < int(container->vehicle.size()))
+      garage->VehicleIcon->sprite = container->vehicle[current].icon_PNG;
+    int star = vehicleData->Class == VehicleClass::A ? 2 : vehicleData->Class == VehicleClass::B ? 1
+             : vehicleData->Class == VehicleClass::C ? 0 : -1;
+    if (garage->StarIcon && star >= 0 && star < int(garage->Stars.size())) garage->StarIcon->sprite = garage->Stars[star];
+  }
+  SetText(ClassText, "Type: Class " + std::string(VehicleClassName(vehicleData->Class)));
+}
+
+void VehicleSelection::OnFrame() {
+  if (!CanShowStats || !vehicleData) return;
+  float k = std::clamp(3 * time().deltaTime(), 0.0f, 1.0f);
+  auto step = [k](const Ref<Slider>& bar, const Ref<Text>& label, float target) {
+    Slider* s = bar.get();
+    if (!s) return;
+    s->SetValue(s->value() + (target - s->value()) * k);
+    SetText(label, std::to_string(int(std::trunc(s->value()))) + "%");
+  };
+  step(Speed, speedValue_Txt, vehicleData->SpeedValue);
+  step(Acceleration, AccelerationValue_Txt, vehicleData->AccelerationValue);
+  step(Handling, HandlingValue_Txt, vehicleData->HandlingValue);
+}
+
+void VehicleSelection::SaveRecord() {
+  if (GameObject* shown = CurrentActiveVehicle.get())
+    if (auto* manager = shown->GetComponent<VehicleDataManager>()) return manager->SaveVehicleData();
+  if (auto* manager = VehicleDataManager::instance.get()) manager->SaveVehicleData();
+}
+
+void VehicleSelection::UnlockVehicle() {
+  Store* store = engine().Get<Store>();
+  if (!store || !vehicleData) return;
+  auto record = vehicleData;
+  if (carindex == 0 || record->isUnlocked) return;  // owned already: nothing to charge
+  bool bought = Spend(
+      *store, keys::TotalDiamond, record->price,
+      [&] {
+        record->isUnlocked = true;
+        keys::Set(*store, keys::PlayerVehicleID, carindex);
+      },
+      [&] {
+        keys::Set(*store, keys::TotalUnlockedCars, keys::Get(*store, keys::TotalUnlockedCars) + 1);
+        SaveRecord();
+      });
+  if (!bought) {
+    log().Infof("VehicleSelection: {} costs {} diamonds; not bought", record->VehicleName, record->price);
+    return;
+  }
+  PlayUnlockVehicleAnimation();
+  ReadVehicleData();
+}
+
+void VehicleSelection::WatchVideosToUnlockCar() {
+  AdsManager* ads = AdsManager::instance.get();
+  if (!ads) return;
+  Ref<VehicleSelection> self(this);
+  ads->_ShowRewardedAd([self] {
+    if (VehicleSelection* s = self.get()) s->RewardedCar();
+  });
+}
+
+void VehicleSelection::RewardedCar() {
+  ++watchedAds;
+  SetText(adsToWatchText, fmt::format("{0}/{1}", watchedAds, adsToWatch));
+  if (watchedAds < adsToWatch || !vehicleData) return;
+  Store* store = engine().Get<Store>();
+  vehicleData->isUnlocked = true;
+  if (store) {
+    keys::Set(*store, keys::PlayerVehicleID, carindex);
+    keys::Set(*store, keys::TotalUnlockedCars, keys::Get(*store, keys::TotalUnlockedCars) + 1);
+  }
+  Hide(rewardedCarBtn);
+  SaveRecord();
+  PlayUnlockVehicleAnimation();
+  ReadVehicleData();
+}
+
+void VehicleSelection::PlayUnlockVehicleAnimation() {
+  // The inspection view belongs to the main menu; reached by name so the menu stays its owner.
+  if (Component* menu = world().FindComponentByClass("Manu_Handler")) menu->CallOperation("InspectVehicle_Btn");
+  Hide(GarageCam);
+  Show(CarUnlockedCam);
+  Show(VehicleUnlockedPanel);
+}
+
+}  // namespace tv

@@ -1,0 +1,139 @@
+#pragma once
+// The garage screens as the game builds them (the real builder), over a small catalogue and
+// hand-set prices, on a manual clock with a fresh store and data folder.
+//   car 0 "Starter": class C, record says locked (the starter car is owned anyway), 2 vinyls,
+//                    2 spoilers, 2 skoopers.
+//   car 1 "Second":  class A, 100 diamonds.     car 2 "Third": class B, 300 diamonds, won by 2 videos.
+//   rims 0, 1, 2 at 0, 100, 200 cash; tyres 0, 1 at 0, 80; widths 0, 10, 20, 30.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "content/SceneBuilders.h"
+#include "game/data/Data_Info_Handler.h"
+#include "game/data/Keys.h"
+#include "game/data/VehicleSaveFile.h"
+#include "game/data/Vehicles_Data_Container.h"
+#include "game/garage/Data_Handler.h"
+#include "game/garage/Garage_Customization.h"
+#include "game/garage/Upgrades_Manager.h"
+#include "game/garage/VehicleSelection.h"
+#include "platform/core/World.h"
+#include "platform/io/DataFolder.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "support/TempDir.h"
+#include "support/TestEngine.h"
+
+namespace tv::test {
+
+inline content::Catalogue SmallGarageCatalogue() {
+  content::Catalogue c;
+  c.saveFolder = "Saves";
+  c.colors = {"000000", "FFFFFF", "808080", "D4AF37", "00FF00", "FF0000", "FF8000", "0000FF", "FFFF00"};
+  c.rims = {{"RimA", 0, 0.30f, 4}, {"RimB", 100, 0.34f, 5}, {"RimC", 200, 0.36f, 6}};
+  content::CarEntry starter;
+  starter.record.recordName = "Starter";
+  starter.record.VehicleName = "Starter";
+  starter.record.Class = VehicleClass::C;
+  starter.record.BodyColor = BodyColorValue::White;
+  starter.record.hasVinyls = starter.record.hasSpoilers = starter.record.hasSkoopers = true;
+  starter.record.SpeedValue = 40;
+  starter.record.AccelerationValue = 30;
+  starter.record.HandlingValue = 55;
+  starter.record.TopSpeed = 150;
+  starter.vinyls = {"vinyl_a", "vinyl_b"};
+  starter.defaultTexture = "starter_base";
+  starter.model.spoilers = starter.model.skoopers = 2;
+  content::CarEntry second;
+  second.record.recordName = "Second";
+  second.record.VehicleName = "Second";
+  second.record.Class = VehicleClass::A;
+  second.record.price = 100;
+  content::CarEntry third;
+  third.record.recordName = "Third";
+  third.record.VehicleName = "Third";
+  third.record.Class = VehicleClass::B;
+  third.record.price = 300;
+  c.cars = {starter, second, third};
+  return c;
+}
+
+inline content::GarageContent SmallGarageContent() {
+  content::GarageContent g;
+  g.paints = std::vector<int>(9, 100);
+  g.vinyls = {50, 60};
+  g.tyres = {{"tread_0", "tread_0_n", 0}, {"tread_1", "tread_1_n", 80}};
+  g.tyreWidthPrices = {0, 10, 20, 30};
+  g.spoilers = {40, 45};
+  g.skoopers = {30, 35};
+  g.speedPrices = g.accelerationPrices = g.handlingPrices = {5, 6, 7, 8};
+  g.rewardedCars = {2};
+  g.stars = {"star_c", "star_b", "star_a"};
+  return g;
+}
+
+struct GarageScene : ::testing::Test, TestEngine {
+  TempDir dir;
+  DataFolder folder{dir.path};
+  std::unique_ptr<Store> store;
+  content::ContentState state;
+  VehicleSelection* selection = nullptr;
+  Garage_Customization* garage = nullptr;
+  Data_Handler* pending = nullptr;
+  Upgrades_Manager* upgrades = nullptr;
+
+  void SetUp() override {
+    Store::Options options;
+    options.checkpointThread = false;
+    store = Store::Open(dir.path / "progress.db", engine.log(), options);
+    engine.Provide<Store>(store.get());
+    engine.Provide<DataFolder>(&folder);
+    content::Catalogue catalogue = SmallGarageCatalogue();
+    {
+      World::Batch batch(world);
+      state.garage = content::BuildGarage(world, catalogue);
+      GameObject* data = world.CreateObject("Data_Info_Handler");
+      auto* handler = data->AddComponent<Data_Info_Handler>();
+      handler->garageData = state.garage.garage;
+      handler->PathName = catalogue.saveFolder;
+      data->AddComponent<Vehicles_Data_Container>()->vehicle = state.garage.entries;
+      GameObject* canvas = world.CreateObject("Canvas");
+      content::BuildGarageScreens(world, state, canvas->transform(), SmallGarageContent());
+    }
+    selection = VehicleSelection::instance.get();
+    garage = Garage_Customization::instance.get();
+    pending = Data_Handler::instance.get();
+    upgrades = Upgrades_Manager::instance.get();
+    Frames(2);  // the garage's first frame shows the player's car
+  }
+
+  VehicleData& Record(int car) { return *state.garage.records[car]; }
+  Vehicle& Entry(int car) { return state.garage.entries[car]; }
+  GameObject* Obj(const std::string& name) {
+    GameObject* o = world.Find(name);
+    EXPECT_NE(o, nullptr) << name;
+    return o;
+  }
+  bool Active(const std::string& name) { return Obj(name)->activeInHierarchy(); }
+  std::string TextOf(const std::string& name) { return Obj(name)->GetComponent<Text>()->text; }
+  // A press as the window makes it: false when the button cannot be pressed.
+  bool Click(const std::string& name) { return Obj(name)->GetComponent<Button>()->Press(); }
+  void Slide(const std::string& name, float v) { Obj(name)->GetComponent<Slider>()->SetValue(v); }
+  int Key(const keys::IntKey& k) { return keys::Get(*store, k); }
+  void SetKey(const keys::IntKey& k, int v) { keys::Set(*store, k, v); }
+  int Plays(const Ref<StandInAudioSource>& a) { return a->playCount(); }
+
+  // The car's record as its save file holds it (over a default record).
+  VehicleData Saved(const std::string& name) {
+    VehicleData d;
+    d.recordName = name;
+    auto file = dir.path / "Saves" / name / (name + "_Save.txt");
+    EXPECT_TRUE(std::filesystem::exists(file)) << file;
+    LoadVehicleSaveFile(file, d, engine.log());
+    return d;
+  }
+};
+
+}  // namespace tv::test

@@ -1,0 +1,255 @@
+// The showroom camera, the part doors, the distance counter and the nitro boost, each on a few
+// bare objects.
+#include <gtest/gtest.h>
+
+#include "game/garage/Door.h"
+#include "game/garage/PlayerVehicleSttings.h"
+#include "game/garage/PlayerVehicle_Settings.h"
+#include "game/garage/UltimateGarageCam.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "platform/physics/PhysicsScene.h"
+#include "support/TestEngine.h"
+
+namespace tv::test {
+namespace {
+
+struct Showroom : ::testing::Test, TestEngine {
+  Input input;
+  GameObject* target = nullptr;
+  GameObject* rest = nullptr;
+  UltimateGarageCam* cam = nullptr;
+  Camera* view = nullptr;
+
+  void SetUp() override {
+    engine.Provide<Input>(&input);
+    engine.AddSystem(&input);
+    World::Batch batch(world);
+    target = world.CreateObject("vehicle");
+    target->transform()->localPosition = {0, 0.7f, 0};
+    rest = world.CreateObject("DefaultPosition");
+    GameObject* o = world.CreateObject("GarageCam");
+    o->transform()->localPosition = {0, 2, -7};
+    view = o->AddComponent<Camera>();
+    cam = o->AddComponent<UltimateGarageCam>();
+    cam->MainTarget = target->transform();
+    cam->DefaultPosition = rest->transform();
+  }
+  void TearDown() override {
+    garage::uiElementSelected = nullptr;
+    engine.RemoveSystem(&input);
+  }
+};
+
+TEST(ShowroomMath, ClampAngleWrapsOnceThenClamps) {
+  struct Case {
+    float angle, min, max, want;
+  } cases[] = {{-370, -90, 90, -10}, {370, -90, 90, 10}, {25, 1, 20, 20}, {-5, 1, 20, 1}, {10, 1, 20, 10}};
+  for (const Case& c : cases) EXPECT_FLOAT_EQ(UltimateGarageCam::ClampAngle(c.angle, c.min, c.max), c.want) << c.angle;
+}
+
+TEST_F(Showroom, OpeningZoomsOutFrom20To40AndStops) {
+  EXPECT_FLOAT_EQ(view->fieldOfView, 20);
+  Seconds(1);
+  EXPECT_FALSE(cam->canStartFOV);
+  EXPECT_FLOAT_EQ(view->fieldOfView, 40);
+}
+
+TEST_F(Showroom, PitchAndZoomStayInsideTheirLimits) {
+  input.pointerDown = true;
+  Frames(1);
+  input.SetAxisOverride("Mouse Y", -1);
+  input.SetAxisOverride("Mouse ScrollWheel", -1);
+  for (int i = 0; i < 400; ++i) {
+    Frames(1);
+    ASSERT_GE(cam->rotationXAxis, 1);
+    ASSERT_LE(cam->rotationXAxis, 20);
+    ASSERT_GE(cam->distance, 5);
+    ASSERT_LE(cam->distance, 10);
+  }
+  EXPECT_FLOAT_EQ(cam->rotationXAxis, 20);
+  EXPECT_FLOAT_EQ(cam->distance, 10);
+  input.SetAxisOverride("Mouse Y", 1);
+  input.SetAxisOverride("Mouse ScrollWheel", 1);
+  Frames(400);
+  EXPECT_FLOAT_EQ(cam->rotationXAxis, 1);
+  EXPECT_FLOAT_EQ(cam->distance, 5);
+  // The camera sits on its orbit around the target.
+  EXPECT_NEAR(glm::distance(cam->transform()->position(), target->transform()->position()), 5, 1e-3);
+}
+
+TEST_F(Showroom, DraggingLeftTurnsTheIdleRotationAnticlockwise) {
+  Frames(10);
+  EXPECT_TRUE(cam->ClockwiseRotation);
+  input.pointerDown = true;
+  Frames(1);
+  input.SetAxisOverride("Mouse X", -1);
+  Frames(5);
+  input.SetAxisOverride("Mouse X", 0);
+  input.pointerDown = false;
+  Frames(60);
+  EXPECT_FALSE(cam->ClockwiseRotation);
+  EXPECT_FALSE(cam->dragging);
+  float yaw = cam->rotationYAxis;
+  Frames(30);
+  EXPECT_LT(cam->rotationYAxis, yaw);  // idle rotation now runs the other way
+}
+
+TEST_F(Showroom, TheWindowPointerDragsAndItsWheelZooms) {
+  cam->isAuomated = false;
+  input.QueuePointer({PointerEvent::Kind::Down, 0, {600, 300}});
+  Frames(1);
+  for (int i = 1; i <= 10; ++i) {
+    input.QueuePointer({PointerEvent::Kind::Move, 0, {600 + 10.0f * i, 300}});
+    Frames(1);
+  }
+  EXPECT_TRUE(cam->dragging);
+  EXPECT_TRUE(cam->ClockwiseRotation);
+  EXPECT_GT(cam->velocityX, 0);
+  input.QueuePointer({PointerEvent::Kind::Up, 0, {700, 300}});
+  float before = cam->distance;
+  PointerEvent wheel{PointerEvent::Kind::Wheel, 0, {700, 300}};
+  wheel.wheel = 2;  // two notches away: closer
+  input.QueuePointer(wheel);
+  Frames(1);
+  EXPECT_FALSE(cam->dragging);
+  EXPECT_FLOAT_EQ(cam->distance, std::max(5.0f, before - 5 * 0.2f));
+}
+
+TEST_F(Showroom, ADragThatStartsOnTheUiDoesNotOrbit) {
+  garage::uiElementSelected = [] { return true; };
+  cam->isAuomated = false;
+  input.pointerDown = true;
+  Frames(1);
+  input.SetAxisOverride("Mouse X", 1);
+  Frames(10);
+  EXPECT_FALSE(cam->dragging);
+  EXPECT_FLOAT_EQ(cam->velocityX, 0);
+}
+
+TEST_F(Showroom, AFocusGlideParksTheCameraAndTheReturnGlideResumesTheOrbit) {
+  GameObject* focus = world.CreateObject("RimsCamPoint");
+  focus->transform()->localPosition = {-3, 1, 3};
+  Frames(2);
+  cam->CameraLerp(focus->transform());
+  EXPECT_FALSE(cam->CanScroll);
+  EXPECT_FALSE(cam->isAuomated);
+  Seconds(8);
+  EXPECT_FALSE(cam->StartLerp);
+  EXPECT_FALSE(cam->CanScroll);  // parked at the focus point
+  EXPECT_LT(glm::distance(cam->transform()->position(), focus->transform()->position()), 0.01f);
+  rest->transform()->localPosition = {4, 2, 5};
+  cam->InitialPosition();
+  Seconds(8);
+  EXPECT_FALSE(cam->StartLerp);
+  EXPECT_TRUE(cam->CanScroll);
+  EXPECT_TRUE(cam->isAuomated);
+
+  cam->CameraLerp(nullptr);
+  EXPECT_TRUE(engine.log().Contains("Ultimate Garage Camera: Please assign the transform in the function parameter"));
+  EXPECT_FALSE(cam->StartLerp);
+}
+
+struct Doors : ::testing::Test, TestEngine {
+  Door* MakeDoor(bool x, bool y, float openX, float openY) {
+    GameObject* o = world.CreateObject("Door");
+    auto* d = o->AddComponent<Door>();
+    d->RotateOnAngleX = x;
+    d->RotateOnAngleY = y;
+    d->rotationAngleX = openX;
+    d->rotationAngleY = openY;
+    d->doorOpen = "open";
+    d->doorClose = "close";
+    d->doorSound = o->AddComponent<StandInAudioSource>();
+    return d;
+  }
+};
+
+TEST_F(Doors, APressSwingsOpenAndTheNextSwingsShut) {
+  for (float open : {45.0f, -60.0f}) {
+    SCOPED_TRACE(open);
+    Door* d = MakeDoor(false, true, 0, open);
+    d->OpenDoor();
+    EXPECT_EQ(d->doorSound->lastClip(), "open");
+    Frames(1);
+    d->OpenDoor();  // during the swing: the sound of the same direction again
+    EXPECT_EQ(d->doorSound->lastClip(), "open");
+    Seconds(0.5);
+    EXPECT_TRUE(d->isOpened);
+    EXPECT_FALSE(d->isButtonPressed);
+    float y = d->transform()->localEulerAngles().y;
+    EXPECT_NEAR(std::fmod(y + 360, 360.0f), std::fmod(open + 360, 360.0f), 1e-2);
+    d->OpenDoor();
+    EXPECT_EQ(d->doorSound->lastClip(), "close");
+    Seconds(0.5);
+    EXPECT_FALSE(d->isOpened);
+    EXPECT_FALSE(d->isButtonPressed);
+  }
+}
+
+TEST_F(Doors, WithNoAxisChosenTheDoorTurnsButNeverFinishes) {
+  Door* d = MakeDoor(false, false, 0, 45);
+  d->OpenDoor();
+  Seconds(1);
+  EXPECT_TRUE(d->isButtonPressed);
+  EXPECT_FALSE(d->isOpened);
+  EXPECT_NEAR(d->transform()->localEulerAngles().y, 45, 1e-2);
+}
+
+TEST(DistanceCounter, AddsUpStraightStepsFromThePreviousPosition) {
+  TestEngine t;
+  GameObject* car = t.world.CreateObject("Car");
+  auto* s = car->AddComponent<PlayerVehicle_Settings>();
+  GameObject* label = t.world.CreateObject("DistanceTravelled_Text");
+  s->DistanceTravelled_Text = label->AddComponent<Text>();
+  car->transform()->localPosition = {3, 0, 4};  // 5 m from the origin
+  t.Frames(1);
+  EXPECT_EQ(s->calculateDistance, 0);  // not counting until the scene asks
+  s->CanCalculateDistance = true;
+  t.Frames(1);
+  EXPECT_FLOAT_EQ(s->TotalDistanceTravelled, 5);
+  car->transform()->localPosition = {3, 0, 10.5f};
+  t.Frames(1);
+  EXPECT_EQ(s->calculateDistance, 11);
+  EXPECT_EQ(label->GetComponent<Text>()->text, "11 M");
+}
+
+TEST(SpeedBoost, PushesAlongTheCarAndLiftsAtTheAnchor) {
+  TestEngine t;
+  GameObject* car = t.world.CreateObject("Car");
+  car->transform()->SetLocalEulerAngles({0, 90, 0});
+  GameObject* anchor = t.world.CreateObject("jumpAnchor", car->transform());
+  anchor->transform()->localPosition = {0, 0, 1};
+  auto* boost = car->AddComponent<PlayerVehicleSttings>();
+  boost->SpeedBoostThrust = 30;
+  boost->jumpForce = 500;
+  boost->jumpAnchor = anchor->transform();
+  t.Frames(1);
+  EXPECT_EQ(PlayerVehicleSttings::instance.get(), boost);
+  boost->StartSpeedBoost();
+  EXPECT_EQ(boost->boostCount, 1);
+  EXPECT_TRUE(t.engine.log().Contains("no rigid body"));
+  glm::vec3 forward = car->transform()->forward();
+  EXPECT_NEAR(glm::distance(boost->lastBoost.acceleration, 30.0f * forward), 0, 1e-4);
+  EXPECT_NEAR(glm::distance(boost->lastBoost.impulse, glm::vec3(0, 500, 0)), 0, 1e-3);
+  EXPECT_NEAR(glm::distance(boost->lastBoost.point, anchor->transform()->position()), 0, 1e-5);
+}
+
+TEST(SpeedBoost, ReachesTheCarsRigidBody) {
+  PhysicsScene t;
+  GameObject* car = t.Box("Car", {0, 5, 0}, {2, 1, 4}, 100);
+  car->GetComponent<Rigidbody>()->useGravity = false;
+  auto* boost = car->AddComponent<PlayerVehicleSttings>();
+  boost->SpeedBoostThrust = 30;
+  boost->jumpForce = 500;
+  t.Frames(1);
+  ASSERT_TRUE(boost->rb);
+  boost->StartSpeedBoost();
+  t.Frames(1);
+  glm::vec3 v = car->GetComponent<Rigidbody>()->velocity();
+  EXPECT_NEAR(v.y, 5, 0.05);              // 500 N*s on 100 kg
+  EXPECT_NEAR(v.z, 30.0f / 60.0f, 0.05);  // 30 m/s^2 for one 1/60 s step, whatever the mass
+}
+
+}  // namespace
+}  // namespace tv::test
