@@ -27,6 +27,6 @@ void BuildGarageScreens(World& w, ContentState& state, Transform* canvas);
 void BuildGarageScreens(World& w, ContentState& state, Transform* canvas, const GarageContent& content);
 // The showroom cameras, part markers and idle camera flights of the garage.
 void BuildShowroom(World& w, Transform* canvas, VehicleSelection& selection, Garage_Customization& garage);
-void BuildDrivingPlaceholder(SceneBuild& b);
+void BuildDrivingPlaceholder(SceneBuild& b, ContentState& state);
 
 }  // namespace tv::content

@@ -5,6 +5,7 @@
 // C (gamepad Y) the next car of the catalogue, V (gamepad X) the next driving mode's set-up.
 #include <array>
 
+#include "content/PlayerCarDriver.h"
 #include "content/SceneBuilders.h"
 #include "game/city/VehicleHandling.h"
 #include "game/data/Data_Info_Handler.h"
@@ -50,91 +51,6 @@ class TimingGate : public Component {
   }
 };
 
-// Spawns the catalogue's cars on the start line and switches between them and between the
-// driving modes' set-ups, so drive type, aids and top speed can be felt side by side.
-class TestTrackDriver : public Component {
- public:
-  enum class Mode { City, Parking, Stunts };
-  std::vector<Ref<GameObject>> cars;  // the garage's templates, car-index order
-  int carIndex = 0;
-  Mode mode = Mode::City;
-  Ref<VehicleSceneManager> sceneManager;
-  Ref<VehicleCamera> vehicleCamera;
-  Ref<Text> speedText, carInfo;
-  Ref<GameObject> current;
-  glm::vec3 start{0, 0.3f, 0};
-
-  void RegisterOperations() override {
-    Op("NextCar", &TestTrackDriver::NextCar);
-    Op("NextMode", &TestTrackDriver::NextMode);
-  }
-  void OnFrame() override {
-    Input* in = engine().Get<Input>();
-    if (!in) return;
-    bool padNextCar = in->GamepadControl("Y") > 0.5f, padNextMode = in->GamepadControl("X") > 0.5f;
-    if (in->GetKeyDown("C") || (padNextCar && !padNextCar_)) NextCar();
-    if (in->GetKeyDown("V") || (padNextMode && !padNextMode_)) NextMode();
-    padNextCar_ = padNextCar;
-    padNextMode_ = padNextMode;
-  }
-  void NextCar() {
-    if (cars.empty()) return;
-    carIndex = (carIndex + 1) % int(cars.size());
-    Spawn();
-  }
-  void NextMode() {
-    mode = Mode((int(mode) + 1) % 3);
-    Spawn();
-  }
-
-  // Replaces the car on the track by a fresh copy of car `carIndex` with the mode's set-up.
-  void Spawn() {
-    if (carIndex < 0 || carIndex >= int(cars.size()) || !cars[carIndex]) {
-      log().Warningf("TestTrack: car {} is not in the garage", carIndex);
-      return;
-    }
-    if (GameObject* old = current.get()) {
-      old->SetActive(false);  // gone from the physics world before the next step
-      world().Destroy(old);
-    }
-    GameObject* car = world().Instantiate(*cars[carIndex]);
-    car->transform()->localPosition = start;
-    car->transform()->localRotation = glm::quat(1, 0, 0, 0);
-    car->SetActive(true);
-    current = car;
-    auto* vc = car->GetComponent<VehicleController>();
-    if (!vc) {
-      log().Warningf("TestTrack: {} has no vehicle controller", car->name());
-      return;
-    }
-    vc->SetParked(false);
-    auto* manager = car->GetComponent<VehicleDataManager>();
-    const VehicleData* record = manager ? manager->data.get() : nullptr;
-    static constexpr std::array<const char*, 3> kModes{"city", "parking", "stunts"};
-    if (mode == Mode::Stunts) {
-      game::VehicleHandling::UpdateVehicle_Physics_Stunts(car, record, log());
-    } else if (!record) {
-      log().Warningf("TestTrack: {} has no record; it drives with its model's own handling", car->name());
-    } else if (mode == Mode::City) {
-      game::VehicleHandling::UpdateVehicle_Physics_City(*vc, *record);
-    } else {
-      game::VehicleHandling::UpdateVehicle_Physics_Parking(*vc, *record);
-    }
-    if (auto* m = sceneManager.get()) m->RegisterPlayerVehicle(vc);
-    if (auto* cam = vehicleCamera.get()) cam->playerCar = vc;
-    vc->speedText = speedText;
-    static constexpr std::array<const char*, 4> kDrives{"front-wheel", "rear-wheel", "all-wheel", "biased"};
-    std::string aids = std::string(vc->ABS ? " ABS" : "") + (vc->TCS ? " TCS" : "") + (vc->ESP ? " ESP" : "");
-    std::string info = fmt::format("{} ({} set-up): {} drive, {:.0f} km/h, aids:{}", record ? record->VehicleName : car->name(),
-                                   kModes[int(mode)], kDrives[int(vc->driveType) & 3], vc->maxSpeed, aids.empty() ? " none" : aids);
-    if (auto* label = carInfo.get()) label->text = info;
-    log().Info("TestTrack: " + info);
-  }
-
- private:
-  bool padNextCar_ = false, padNextMode_ = false;
-};
-
 }  // namespace
 
 void BuildTestTrack(SceneBuild& b, ContentState& state) {
@@ -165,46 +81,7 @@ void BuildTestTrack(SceneBuild& b, ContentState& state) {
   gc->isTrigger = true;
   gate->AddComponent<TimingGate>();
 
-  GameObject* manager = w.CreateObject("VehicleSceneManager");
-  auto* vsm = manager->AddComponent<VehicleSceneManager>();
-
-  GameObject* canvas = w.CreateObject("Canvas");
-  GameObject* label = w.CreateObject("SpeedText", canvas->transform());
-  auto* speedText = label->AddComponent<Text>();
-  GameObject* infoLabel = w.CreateObject("CarInfo", canvas->transform());
-  auto* carInfo = infoLabel->AddComponent<Text>();
-  carInfo->fontSize = 20;
-
-  GameObject* rig = w.CreateObject("PlayerCamera");
-  auto* cam = rig->AddComponent<VehicleCamera>();
-  GameObject* lens = w.CreateObject("Main Camera", rig->transform());
-  lens->SetTag("MainCamera");
-  lens->AddComponent<Camera>();
-  GameObject* cine = w.CreateObject("CinematicCameraSystem");
-  cine->transform()->localPosition = {12, 6, 30};
-  cam->cinematicCamera = cine->transform();
-  cam->cinematicFov = cine->AddComponent<FieldOfViewHolder>();
-  GameObject* sun = w.CreateObject("Sun");
-  sun->transform()->SetLocalEulerAngles({50, -30, 0});
-  sun->AddComponent<Light>();
-
-  // Started straight from the command line the boot scene never ran: build the garage here.
-  if (!state.garage.garage) BuildGarageObjects(w, state);
-  auto* driver = w.CreateObject("TestTrackDriver")->AddComponent<TestTrackDriver>();
-  driver->cars = state.garage.garage->Cars;
-  driver->sceneManager = vsm;
-  driver->vehicleCamera = cam;
-  driver->speedText = speedText;
-  driver->carInfo = carInfo;
-  Store* store = engine.Get<Store>();
-  int index = store ? keys::Get(*store, keys::PlayerVehicleID) : 0;
-  if (index < 0 || index >= int(driver->cars.size())) {
-    engine.log().Warningf("TestTrack: PlayerVehicleID {} is not a car of the garage; driving car 0", index);
-    index = 0;
-  }
-  driver->carIndex = index;
-  if (driver->cars.empty()) engine.log().Warning("TestTrack: the garage has no cars");
-  else driver->Spawn();
+  BuildDrivingRig(w, state, PlayerCarDriver::Mode::City, /*allowSwitching=*/true);
 }
 
 }  // namespace tv::content

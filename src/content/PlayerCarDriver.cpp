@@ -1,0 +1,59 @@
+#include "content/PlayerCarDriver.h"
+
+#include "content/UiBuilder.h"
+#include "game/data/Keys.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/store/Store.h"
+
+namespace tv::content {
+
+PlayerCarDriver* BuildDrivingRig(World& w, ContentState& state, PlayerCarDriver::Mode mode, bool allowSwitching,
+                                 glm::vec3 start) {
+  Engine& engine = w.engine();
+  auto* vsm = w.CreateObject("VehicleSceneManager")->AddComponent<VehicleSceneManager>();
+
+  UiBuilder ui(w);
+  GameObject* hud = ui.MakeCanvas("DrivingHud", 1);
+  Text* speedText = ui.MakeLabel("SpeedText", hud, Place::At({1, 0}, {-40, 40}, {360, 90}, {1, 0}), "0", 72,
+                                 TextAnchor::MiddleRight);
+  Text* carInfo = ui.MakeLabel("CarInfo", hud, Place::At({0, 1}, {40, -40}, {1400, 50}, {0, 1}), "", 30,
+                               TextAnchor::MiddleLeft);
+
+  GameObject* rig = w.CreateObject("PlayerCamera");
+  auto* cam = rig->AddComponent<VehicleCamera>();
+  GameObject* lens = w.CreateObject("Main Camera", rig->transform());
+  lens->SetTag("MainCamera");
+  lens->AddComponent<Camera>();
+  GameObject* cine = w.CreateObject("CinematicCameraSystem");
+  cine->transform()->localPosition = start + glm::vec3(12, 6, 30);
+  cam->cinematicCamera = cine->transform();
+  cam->cinematicFov = cine->AddComponent<FieldOfViewHolder>();
+  GameObject* sun = w.CreateObject("Sun");
+  sun->transform()->SetLocalEulerAngles({50, -30, 0});
+  sun->AddComponent<Light>();
+
+  // Started straight from the command line the boot scene never ran: build the garage here.
+  if (!state.garage.garage) BuildGarageObjects(w, state);
+  auto* driver = w.CreateObject("PlayerCarDriver")->AddComponent<PlayerCarDriver>();
+  driver->cars = state.garage.garage->Cars;
+  driver->mode = mode;
+  driver->allowSwitching = allowSwitching;
+  driver->start = start;
+  driver->sceneManager = vsm;
+  driver->vehicleCamera = cam;
+  driver->speedText = speedText;
+  driver->carInfo = carInfo;
+  Store* store = engine.Get<Store>();
+  int index = store ? keys::Get(*store, keys::PlayerVehicleID) : 0;
+  if (index < 0 || index >= int(driver->cars.size())) {
+    engine.log().Warningf("Driving: PlayerVehicleID {} is not a car of the garage; driving car 0", index);
+    index = 0;
+  }
+  driver->carIndex = index;
+  if (driver->cars.empty()) engine.log().Warning("Driving: the garage has no cars");
+  else driver->Spawn();
+  return driver;
+}
+
+}  // namespace tv::content
