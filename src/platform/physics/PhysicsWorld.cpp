@@ -61,6 +61,7 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
 
 struct PhysicsWorld::Impl : btOverlapFilterCallback {
   PhysicsWorld* owner = nullptr;
+  bool tearingDown = false;  // the world is going: removed bodies hand no colliders back
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
@@ -156,12 +157,15 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine), impl_(std::make_un
 
 PhysicsWorld::~PhysicsWorld() {
   // Components may outlive the world (the engine tears the scene down later): detach them.
-  for (Rigidbody* rb : impl_->pendingBodies) rb->state_->pending = nullptr;
-  for (Collider* c : impl_->pendingColliders) c->state_->pending = nullptr;
+  // Removing a body would re-register its colliders as statics (pending the next step), so
+  // that is switched off first and the pending lists are cleared last.
+  impl_->tearingDown = true;
   for (Joint* j : std::vector<Joint*>(impl_->joints)) RemoveJoint(j);
   for (Rigidbody* rb : std::vector<Rigidbody*>(impl_->bodies)) RemoveBody(rb);
   for (Collider* c : std::vector<Collider*>(impl_->triggers)) RemoveCollider(c);
   for (Collider* c : std::vector<Collider*>(impl_->statics)) RemoveCollider(c);
+  for (Rigidbody* rb : impl_->pendingBodies) rb->state_->pending = nullptr;
+  for (Collider* c : impl_->pendingColliders) c->state_->pending = nullptr;
   engine_.RemoveSystem(this);
   if (engine_.Get<PhysicsWorld>() == this) engine_.Provide<PhysicsWorld>(nullptr);
 }
@@ -454,7 +458,7 @@ void PhysicsWorld::RemoveBody(Rigidbody* rb) {
     if (c->state_->world == this && c->state_->body == rb) orphans.push_back(c);
   for (Collider* c : orphans) {
     RemoveCollider(c);
-    if (c->isActiveAndEnabled()) AddCollider(c);
+    if (c->isActiveAndEnabled() && !impl_->tearingDown) AddCollider(c);
   }
   st.colliders.clear();
 }
