@@ -31,7 +31,7 @@ void main() {
 
 // Lambert plus a Blinn highlight scaled by smoothness, hemisphere ambient, optional normal map
 // (tangent frame from screen derivatives, so meshes need no tangents) and a filtered shadow.
-// Compiled once per SHADOW_MODE (0 none, 1 one tap, 2 3x3 filtered), MAIN_TEX and NORMAL_MAP (0/1), which
+// Compiled once per SHADOW_MODE (0 none, 1 one lookup, 2 filtered over 3x3 texels), MAIN_TEX and NORMAL_MAP (0/1), which
 // LitFragmentSource puts after the version line: software GL runs both sides of a branch on a
 // uniform, so unused paths must not be in the program at all.
 inline constexpr const char* kLitFragmentBody = R"(
@@ -75,10 +75,11 @@ float Shadow(vec3 n) {
 #if SHADOW_MODE == 1
   return texture(uShadowMap, p);
 #else
-  float s = 0.0;
-  for (int y = -1; y <= 1; ++y)
-    for (int x = -1; x <= 1; ++x) s += texture(uShadowMap, p + vec3(x, y, 0) * uShadowTexel);
-  return s / 9.0;
+  // Four filtered lookups half a texel off centre: each compares 2x2 texels, together the 3x3
+  // around the point with smooth weights, for half the cost of nine lookups.
+  float h = 0.5 * uShadowTexel;
+  return 0.25 * (texture(uShadowMap, p + vec3(-h, -h, 0)) + texture(uShadowMap, p + vec3(h, -h, 0)) +
+                 texture(uShadowMap, p + vec3(-h, h, 0)) + texture(uShadowMap, p + vec3(h, h, 0)));
 #endif
 #endif
 }
