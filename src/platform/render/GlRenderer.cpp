@@ -51,7 +51,8 @@ bool GlRenderer::Init(const WindowDef& def, std::string& error) {
   Log& log = engine_.log();
   depthProgram_ = CompileProgram(shaders::kDepthVertex, shaders::kDepthFragment, log, "depth");
   depthViewProj_ = glGetUniformLocation(depthProgram_, "uViewProj");
-  glGenBuffers(1, &instanceVbo_);
+  glGenBuffers(1, &shadowInstances_);
+  glGenBuffers(1, &sceneInstances_);
   uiProgram_ = CompileProgram(shaders::kUiVertex, shaders::kUiFragment, log, "ui");
   meshes_ = std::make_unique<MeshCache>();
   textures_ = std::make_unique<TextureCache>([this](const std::string& n) { return ResolveAsset(n); }, log);
@@ -112,7 +113,8 @@ GlRenderer::~GlRenderer() {
     GLuint fbos[] = {sceneFbo_, resolveFbo_, frameFbo_, shadowFbo_};
     glDeleteFramebuffers(GLsizei(std::size(fbos)), fbos);
     glDeleteBuffers(1, &uiVbo_);
-    glDeleteBuffers(1, &instanceVbo_);
+    GLuint instanceBuffers[] = {shadowInstances_, sceneInstances_};
+    glDeleteBuffers(2, instanceBuffers);
     glDeleteVertexArrays(1, &uiVao_);
     for (LitProgram& p : litPrograms_)
       if (p.id) glDeleteProgram(p.id);

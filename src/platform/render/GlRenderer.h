@@ -89,7 +89,7 @@ class GlRenderer final : public Renderer {
     glm::mat3 normalMatrix;
   };
   void DrawShadowMap(const Light& light, const Camera& cam, glm::mat4& lightViewProj, const std::vector<DrawItem>& items);
-  void BindInstances(const GpuMesh& mesh, size_t first);
+  void BindInstances(GLuint buffer, const GpuMesh& mesh, size_t first);
   void DrawUi(glm::ivec2 size);
   std::filesystem::path ResolveAsset(const std::string& name) const;
 
@@ -103,7 +103,8 @@ class GlRenderer final : public Renderer {
   std::array<LitProgram, 12> litPrograms_{};
   GLuint depthProgram_ = 0, uiProgram_ = 0;
   GLint depthViewProj_ = -1;
-  GLuint instanceVbo_ = 0;
+  // Per-instance matrices, one buffer per pass so the scene's upload never waits for shadow draws.
+  GLuint shadowInstances_ = 0, sceneInstances_ = 0;
   std::vector<Instance> instances_;
   std::vector<DrawItem> items_, passItems_;
   uint64_t cameraPasses_ = 0;

@@ -79,9 +79,9 @@ GlRenderer::LitProgram& GlRenderer::Lit(int shadowMode, bool mainTexture, bool n
   return p;
 }
 
-void GlRenderer::BindInstances(const GpuMesh& mesh, size_t first) {
+void GlRenderer::BindInstances(GLuint buffer, const GpuMesh& mesh, size_t first) {
   glBindVertexArray(mesh.vao);
-  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  glBindBuffer(GL_ARRAY_BUFFER, buffer);
   const GLsizei stride = sizeof(Instance);
   const size_t base = first * sizeof(Instance);
   for (GLuint c = 0; c < 4; ++c)
@@ -119,7 +119,7 @@ void GlRenderer::DrawShadowMap(const Light& light, const Camera& cam, glm::mat4&
   glViewport(0, 0, shadowSize_, shadowSize_);
   glClear(GL_DEPTH_BUFFER_BIT);
   if (passItems_.empty()) return;
-  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  glBindBuffer(GL_ARRAY_BUFFER, shadowInstances_);
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances_.size() * sizeof(Instance)), instances_.data(), GL_STREAM_DRAW);
   glEnable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);  // thin and open meshes cast from both sides
@@ -130,7 +130,7 @@ void GlRenderer::DrawShadowMap(const Light& light, const Camera& cam, glm::mat4&
   for (size_t i = 0; i < passItems_.size();) {
     size_t j = i + 1;
     while (j < passItems_.size() && passItems_[j].mesh == passItems_[i].mesh) ++j;
-    BindInstances(*passItems_[i].mesh, i);
+    BindInstances(shadowInstances_, *passItems_[i].mesh, i);
     glDrawElementsInstanced(GL_TRIANGLES, passItems_[i].mesh->indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(j - i));
     i = j;
   }
@@ -207,7 +207,7 @@ bool GlRenderer::DrawScene(glm::ivec2 size) {
     instances_.clear();
     for (const DrawItem& it : passItems_)
       instances_.push_back({it.model, glm::transpose(glm::inverse(glm::mat3(it.model)))});
-    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, sceneInstances_);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances_.size() * sizeof(Instance)), instances_.data(), GL_STREAM_DRAW);
 
     glBindFramebuffer(GL_FRAMEBUFFER, target);
@@ -282,7 +282,7 @@ bool GlRenderer::DrawScene(glm::ivec2 size) {
           glBindTexture(GL_TEXTURE_2D, it.normalMap);
         }
       }
-      BindInstances(*it.mesh, first);
+      BindInstances(sceneInstances_, *it.mesh, first);
       glDrawElementsInstanced(GL_TRIANGLES, it.mesh->indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(end - first));
     }
     if (blending) {

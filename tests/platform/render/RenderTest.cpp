@@ -51,6 +51,36 @@ TEST_F(GlFixture, CarSceneMatchesReferenceWithItsShadow) {
   EXPECT_GT(darker, 500) << "the shadow should darken a visible patch of ground";
 }
 
+// Copies of one mesh are drawn together and renderers outside the view are skipped: the boxes,
+// those cut by the frame's edges included, must all be there, shadows with them.
+TEST_F(GlFixture, CrowdedSceneMatchesReference) {
+  BuildCarScene(t.world);
+  AddBoxes(t.world, 200);
+  renderer->quality().SetQualityLevel(QualitySettings::kHigh);
+  t.Frames(1);
+  ExpectMatchesReference(renderer->CaptureFrame(), "crowded_scene");
+}
+
+// The shadow pass culls by the light's box, not by the view: a tower behind the camera still
+// throws its shadow across the ground in front of it.
+TEST_F(GlFixture, CasterOutsideTheViewStillCastsItsShadow) {
+  BuildCarScene(t.world);
+  renderer->quality().SetQualityLevel(QualitySettings::kHigh);
+  t.Frames(1);
+  FrameImage without = renderer->CaptureFrame();
+  AddShape(t.world, "Tower", Mesh::Cylinder(0.6f, 20), Material::Make("Tower"), {8, 10, -9});
+  t.Frames(1);
+  FrameImage with = renderer->CaptureFrame();
+  long long darker = 0, lighter = 0;
+  for (int y = 0; y < with.height; y += 4)
+    for (int x = 0; x < with.width; x += 4) {
+      if (Luminance(with, x, y) + 20 < Luminance(without, x, y)) ++darker;
+      if (Luminance(with, x, y) > Luminance(without, x, y) + 20) ++lighter;
+    }
+  EXPECT_GT(darker, 200) << "the tower's shadow should cross the ground in view";
+  EXPECT_EQ(lighter, 0) << "the tower itself is behind the camera";
+}
+
 TEST_F(GlFixture, SplashMatchesReferenceOnTheFirstFrame) {
   WriteSplashPicture(assetsDir.path);
   BuildSplashScene(t.world);
