@@ -199,8 +199,8 @@ void GlRenderer::EnsureShadowMap(int size) {
   shadowSize_ = size;
   glGenTextures(1, &shadowMap_);
   glBindTexture(GL_TEXTURE_2D, shadowMap_);
-  // 16 bits over the light's 120 m box are 2 mm steps, far finer than the shadow bias, and half
-  // the memory to clear and read each frame.
+  // 16 bits over the light's box (twice the shadow distance deep) are steps of 2 mm at High, far
+  // finer than the shadow bias, for half the memory to clear and read each frame.
   glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);

@@ -4,6 +4,7 @@
 // A frame (Render):
 //   1. shadow map     depth from the directional light, when shadows are on (quality)
 //   2. scene          every camera by depth into a multisampled target at the resolution scale
+//                     (straight into the frame target when there is neither; skipped with no camera)
 //   3. resolve        multisamples resolved and scaled up into the frame target (window size)
 //   4. UI             canvases drawn on top at full resolution
 //   5. present        the frame target copied to the window; it stays readable for screenshots
