@@ -49,8 +49,10 @@ bool GlRenderer::Init(const WindowDef& def, std::string& error) {
   SDL_GL_SwapWindow(window_);
 
   Log& log = engine_.log();
-  litProgram_ = CompileProgram(shaders::kLitVertex, shaders::kLitFragment, log, "lit");
   depthProgram_ = CompileProgram(shaders::kDepthVertex, shaders::kDepthFragment, log, "depth");
+  depthViewProj_ = glGetUniformLocation(depthProgram_, "uViewProj");
+  glGenBuffers(1, &shadowInstances_);
+  glGenBuffers(1, &sceneInstances_);
   uiProgram_ = CompileProgram(shaders::kUiVertex, shaders::kUiFragment, log, "ui");
   meshes_ = std::make_unique<MeshCache>();
   textures_ = std::make_unique<TextureCache>([this](const std::string& n) { return ResolveAsset(n); }, log);
@@ -111,8 +113,12 @@ GlRenderer::~GlRenderer() {
     GLuint fbos[] = {sceneFbo_, resolveFbo_, frameFbo_, shadowFbo_};
     glDeleteFramebuffers(GLsizei(std::size(fbos)), fbos);
     glDeleteBuffers(1, &uiVbo_);
+    GLuint instanceBuffers[] = {shadowInstances_, sceneInstances_};
+    glDeleteBuffers(2, instanceBuffers);
     glDeleteVertexArrays(1, &uiVao_);
-    for (GLuint p : {litProgram_, depthProgram_, uiProgram_}) glDeleteProgram(p);
+    for (LitProgram& p : litPrograms_)
+      if (p.id) glDeleteProgram(p.id);
+    for (GLuint p : {depthProgram_, uiProgram_}) glDeleteProgram(p);
     SDL_GL_DeleteContext(context_);
   }
   if (window_) SDL_DestroyWindow(window_);
@@ -174,13 +180,15 @@ void GlRenderer::EnsureTargets(glm::ivec2 frame, glm::ivec2 scene, int samples) 
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, size.x, size.y);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, rb);
   };
-  colorTarget(sceneFbo_, sceneColor_, scene, samples);
+  colorTarget(frameFbo_, frameColor_, frame, 0);
+  // Without multisampling or scaling the scene draws straight into the frame: no copy.
+  bool direct = samples == 0 && scene == frame;
+  if (!direct) colorTarget(sceneFbo_, sceneColor_, scene, samples);
   glGenRenderbuffers(1, &sceneDepth_);
   glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
   glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, scene.x, scene.y);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
   if (samples > 0 && scene != frame) colorTarget(resolveFbo_, resolveColor_, scene, 0);
-  colorTarget(frameFbo_, frameColor_, frame, 0);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
@@ -191,7 +199,9 @@ void GlRenderer::EnsureShadowMap(int size) {
   shadowSize_ = size;
   glGenTextures(1, &shadowMap_);
   glBindTexture(GL_TEXTURE_2D, shadowMap_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+  // 16 bits over the light's box (twice the shadow distance deep) are steps of 2 mm at High, far
+  // finer than the shadow bias, for half the memory to clear and read each frame.
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -212,17 +222,23 @@ void GlRenderer::Render() {
   glm::ivec2 scene = glm::max(glm::ivec2(glm::vec2(frame) * scale + 0.5f), glm::ivec2(1));
   EnsureTargets(frame, scene, quality_.antiAliasing);
 
-  DrawScene(scene);
-
-  // Resolve the scene into the frame target: multisamples first, then the scale-up.
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
-  if (resolveFbo_) {
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
-    glBlitFramebuffer(0, 0, scene.x, scene.y, 0, 0, scene.x, scene.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
+  if (!DrawScene(scene)) {
+    // No camera: the frame is the empty colour (the UI, a splash say, draws over it).
+    glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
+    glViewport(0, 0, frame.x, frame.y);
+    glClearColor(emptyColor.r, emptyColor.g, emptyColor.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+  } else if (sceneFbo_) {
+    // Resolve the scene into the frame target: multisamples first, then the scale-up.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
+    if (resolveFbo_) {
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
+      glBlitFramebuffer(0, 0, scene.x, scene.y, 0, 0, scene.x, scene.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
+    }
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frameFbo_);
+    glBlitFramebuffer(0, 0, scene.x, scene.y, 0, 0, frame.x, frame.y, GL_COLOR_BUFFER_BIT, scene == frame ? GL_NEAREST : GL_LINEAR);
   }
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frameFbo_);
-  glBlitFramebuffer(0, 0, scene.x, scene.y, 0, 0, frame.x, frame.y, GL_COLOR_BUFFER_BIT, scene == frame ? GL_NEAREST : GL_LINEAR);
 
   glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
   DrawUi(frame);

@@ -4,11 +4,13 @@
 // A frame (Render):
 //   1. shadow map     depth from the directional light, when shadows are on (quality)
 //   2. scene          every camera by depth into a multisampled target at the resolution scale
+//                     (straight into the frame target when there is neither; skipped with no camera)
 //   3. resolve        multisamples resolved and scaled up into the frame target (window size)
 //   4. UI             canvases drawn on top at full resolution
 //   5. present        the frame target copied to the window; it stays readable for screenshots
 #include <SDL.h>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +25,8 @@ namespace tv {
 struct AssetFolder;
 class Camera;
 class Light;
+class MeshRenderer;
+struct Material;
 
 struct WindowDef {
   std::string title = "Torqueville";
@@ -59,8 +63,34 @@ class GlRenderer final : public Renderer {
   bool Init(const WindowDef& def, std::string& error);
   void EnsureTargets(glm::ivec2 frame, glm::ivec2 scene, int samples);
   void EnsureShadowMap(int size);
-  void DrawScene(glm::ivec2 sceneSize);
-  void DrawShadowMap(const Light& light, const Camera& cam, glm::mat4& lightViewProj);
+  // False (and nothing drawn) when no camera is enabled.
+  bool DrawScene(glm::ivec2 sceneSize);
+
+  // One lit program per shader variant, compiled on first use, with its uniform locations.
+  struct LitProgram {
+    GLuint id = 0;
+    GLint viewProj = -1, lightViewProj = -1, toLight = -1, lightColor = -1, cameraPos = -1, shadowTexel = -1;
+    GLint color = -1, emission = -1, smoothness = -1, uvScaleOffset = -1;
+    uint64_t frameUniformsOf = 0;  // the camera pass whose uniforms it holds
+  };
+  LitProgram& Lit(int shadowMode, bool mainTexture, bool normalMap);
+
+  // What a pass draws: a renderer's mesh and material with its model matrix and world bounds.
+  struct DrawItem {
+    MeshRenderer* renderer;
+    const Material* material;
+    const GpuMesh* mesh;
+    GLuint mainTexture, normalMap;  // 0: none
+    glm::mat4 model;
+    glm::vec3 center, extent;  // world-space box
+    float depth;               // distance from the camera, for front-to-back order
+  };
+  struct Instance {
+    glm::mat4 model;
+    glm::mat3 normalMatrix;
+  };
+  void DrawShadowMap(const Light& light, const Camera& cam, glm::mat4& lightViewProj, const std::vector<DrawItem>& items);
+  void BindInstances(GLuint buffer, const GpuMesh& mesh, size_t first);
   void DrawUi(glm::ivec2 size);
   std::filesystem::path ResolveAsset(const std::string& name) const;
 
@@ -71,7 +101,14 @@ class GlRenderer final : public Renderer {
   std::unique_ptr<TextureCache> textures_;
   Font font_;
 
-  GLuint litProgram_ = 0, depthProgram_ = 0, uiProgram_ = 0;
+  std::array<LitProgram, 12> litPrograms_{};
+  GLuint depthProgram_ = 0, uiProgram_ = 0;
+  GLint depthViewProj_ = -1;
+  // Per-instance matrices, one buffer per pass so the scene's upload never waits for shadow draws.
+  GLuint shadowInstances_ = 0, sceneInstances_ = 0;
+  std::vector<Instance> instances_;
+  std::vector<DrawItem> items_, passItems_;
+  uint64_t cameraPasses_ = 0;
   GLuint whiteTexture_ = 0, flatNormalTexture_ = 0, fontTexture_ = 0;
   GLuint uiVao_ = 0, uiVbo_ = 0;
 

@@ -97,8 +97,16 @@ void MeshCache::Upload(const Mesh& m, GpuMesh& g) {
   glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+  for (GLuint a = 3; a <= 9; ++a) {
+    glEnableVertexAttribArray(a);
+    glVertexAttribDivisor(a, 1);
+  }
   glBindVertexArray(0);
   g.indexCount = GLsizei(idx.size());
+  if (!m.positions.empty()) {
+    g.boundsMin = g.boundsMax = m.positions[0];
+    for (const glm::vec3& p : m.positions) g.boundsMin = glm::min(g.boundsMin, p), g.boundsMax = glm::max(g.boundsMax, p);
+  }
 }
 
 void MeshCache::Free(GpuMesh& g) {

@@ -17,9 +17,12 @@ class Log;
 
 GLuint CompileProgram(const char* vertexSource, const char* fragmentSource, Log& log, const char* name);
 
+// Attribute locations 3-9 (model and normal matrix) read one value per instance; the pass
+// points them into its instance buffer before each draw.
 struct GpuMesh {
   GLuint vao = 0, vbo = 0, ibo = 0;
   GLsizei indexCount = 0;
+  glm::vec3 boundsMin{0}, boundsMax{0};  // of the vertices drawn, for culling
 };
 
 class MeshCache {

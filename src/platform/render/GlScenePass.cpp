@@ -1,13 +1,22 @@
 // The 3D passes of GlRenderer: the shadow map and the lit scene.
+//
+// Software GL pays for every draw call and every shaded fragment, so both passes:
+//   - cull renderers whose world box lies outside the camera's (or the light's) frustum,
+//   - draw all copies of one mesh with one material in a single instanced call,
+//   - use a shader built for the material (no texture fetch or shadow filter it does not need),
+//   - draw opaque copies and batches nearest first, so hidden fragments fail the depth test unshaded.
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
+#include <array>
+#include <tuple>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GlRenderer.h"
+#include "platform/render/GlShaders.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 
@@ -25,13 +34,6 @@ glm::mat4 PoseOf(Transform* t) {
 // Our world looks along +Z with +X to the right; GL's view space looks along -Z.
 glm::mat4 ViewOf(Transform* t) { return glm::scale(glm::mat4(1), glm::vec3(1, 1, -1)) * glm::inverse(PoseOf(t)); }
 
-std::vector<MeshRenderer*> Drawable(World& world) {
-  std::vector<MeshRenderer*> out;
-  for (MeshRenderer* r : world.FindObjectsOfType<MeshRenderer>())
-    if (r->isActiveAndEnabled() && r->mesh && !r->mesh->indices.empty()) out.push_back(r);
-  return out;
-}
-
 const Material& MaterialOf(const MeshRenderer* r) {
   static const Material fallback = [] {
     Material m;
@@ -43,9 +45,53 @@ const Material& MaterialOf(const MeshRenderer* r) {
   return m ? *m : fallback;
 }
 
+// The six planes of a view-projection's clip volume, pointing inwards.
+using Frustum = std::array<glm::vec4, 6>;
+Frustum FrustumOf(const glm::mat4& m) {
+  glm::vec4 row[4];
+  for (int i = 0; i < 4; ++i) row[i] = glm::vec4(m[0][i], m[1][i], m[2][i], m[3][i]);
+  return {row[3] + row[0], row[3] - row[0], row[3] + row[1], row[3] - row[1], row[3] + row[2], row[3] - row[2]};
+}
+
+bool Outside(const Frustum& f, glm::vec3 center, glm::vec3 extent) {
+  for (const glm::vec4& p : f) {
+    glm::vec3 n(p);
+    if (glm::dot(n, center) + p.w < -glm::dot(glm::abs(n), extent)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
-void GlRenderer::DrawShadowMap(const Light& light, const Camera& cam, glm::mat4& lightViewProj) {
+GlRenderer::LitProgram& GlRenderer::Lit(int shadowMode, bool mainTexture, bool normalMap) {
+  LitProgram& p = litPrograms_[shadowMode * 4 + (mainTexture ? 2 : 0) + (normalMap ? 1 : 0)];
+  if (p.id) return p;
+  std::string fragment = shaders::LitFragmentSource(shadowMode, mainTexture, normalMap);
+  p.id = CompileProgram(shaders::kLitVertex, fragment.c_str(), engine_.log(), "lit");
+  auto U = [&p](const char* n) { return glGetUniformLocation(p.id, n); };
+  p.viewProj = U("uViewProj"), p.lightViewProj = U("uLightViewProj"), p.toLight = U("uToLight");
+  p.lightColor = U("uLightColor"), p.cameraPos = U("uCameraPos"), p.shadowTexel = U("uShadowTexel");
+  p.color = U("uColor"), p.emission = U("uEmission"), p.smoothness = U("uSmoothness"), p.uvScaleOffset = U("uUvScaleOffset");
+  glUseProgram(p.id);
+  glUniform1i(U("uMainTex"), 0);
+  glUniform1i(U("uNormalTex"), 1);
+  glUniform1i(U("uShadowMap"), 2);
+  return p;
+}
+
+void GlRenderer::BindInstances(GLuint buffer, const GpuMesh& mesh, size_t first) {
+  glBindVertexArray(mesh.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, buffer);
+  const GLsizei stride = sizeof(Instance);
+  const size_t base = first * sizeof(Instance);
+  for (GLuint c = 0; c < 4; ++c)
+    glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + c * sizeof(glm::vec4)));
+  for (GLuint c = 0; c < 3; ++c)
+    glVertexAttribPointer(7 + c, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(base + sizeof(glm::mat4) + c * sizeof(glm::vec3)));
+}
+
+void GlRenderer::DrawShadowMap(const Light& light, const Camera& cam, glm::mat4& lightViewProj, const std::vector<DrawItem>& items) {
   EnsureShadowMap(quality_.shadowResolution);
   glm::vec3 d = glm::normalize(light.transform()->forward());
   Transform* ct = cam.transform();
@@ -60,39 +106,51 @@ void GlRenderer::DrawShadowMap(const Light& light, const Camera& cam, glm::mat4&
   view = glm::translate(glm::mat4(1), glm::vec3(snapped - glm::vec2(origin), 0)) * view;
   lightViewProj = glm::ortho(-radius, radius, -radius, radius, 0.1f, radius * 4.0f) * view;
 
+  // Casters inside the light's box, grouped by mesh (depth needs no material).
+  Frustum box = FrustumOf(lightViewProj);
+  passItems_.clear();
+  for (const DrawItem& it : items)
+    if (it.renderer->castShadows && it.material->color.a >= 1 && !Outside(box, it.center, it.extent)) passItems_.push_back(it);
+  std::sort(passItems_.begin(), passItems_.end(), [](const DrawItem& a, const DrawItem& b) { return a.mesh < b.mesh; });
+  instances_.clear();
+  for (const DrawItem& it : passItems_) instances_.push_back({it.model, glm::mat3(1)});
+
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
   glViewport(0, 0, shadowSize_, shadowSize_);
   glClear(GL_DEPTH_BUFFER_BIT);
+  if (passItems_.empty()) return;
+  glBindBuffer(GL_ARRAY_BUFFER, shadowInstances_);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances_.size() * sizeof(Instance)), instances_.data(), GL_STREAM_DRAW);
   glEnable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);  // thin and open meshes cast from both sides
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(2.0f, 4.0f);
   glUseProgram(depthProgram_);
-  glUniformMatrix4fv(glGetUniformLocation(depthProgram_, "uViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
-  GLint uModel = glGetUniformLocation(depthProgram_, "uModel");
-  for (MeshRenderer* r : Drawable(engine_.world())) {
-    if (!r->castShadows || MaterialOf(r).color.a < 1) continue;
-    const GpuMesh& g = meshes_->Get(r->mesh);
-    glUniformMatrix4fv(uModel, 1, GL_FALSE, glm::value_ptr(r->transform()->localToWorldMatrix()));
-    glBindVertexArray(g.vao);
-    glDrawElements(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr);
+  glUniformMatrix4fv(depthViewProj_, 1, GL_FALSE, glm::value_ptr(lightViewProj));
+  for (size_t i = 0; i < passItems_.size();) {
+    size_t j = i + 1;
+    while (j < passItems_.size() && passItems_[j].mesh == passItems_[i].mesh) ++j;
+    BindInstances(shadowInstances_, *passItems_[i].mesh, i);
+    glDrawElementsInstanced(GL_TRIANGLES, passItems_[i].mesh->indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(j - i));
+    i = j;
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
-void GlRenderer::DrawScene(glm::ivec2 size) {
+bool GlRenderer::DrawScene(glm::ivec2 size) {
   World& world = engine_.world();
   std::vector<Camera*> cameras;
   for (Camera* c : world.FindObjectsOfType<Camera>())
     if (c->isActiveAndEnabled()) cameras.push_back(c);
+  if (cameras.empty()) return false;
   std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+  const GLuint target = sceneFbo_ ? sceneFbo_ : frameFbo_;
 
-  glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, target);
   glViewport(0, 0, size.x, size.y);
-  glm::vec4 clear = cameras.empty() ? emptyColor : cameras.front()->clearColor;
+  glm::vec4 clear = cameras.front()->clearColor;
   glClearColor(clear.r, clear.g, clear.b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (cameras.empty()) return;
 
   Light* light = nullptr;
   for (Light* l : world.FindObjectsOfType<Light>())
@@ -100,17 +158,59 @@ void GlRenderer::DrawScene(glm::ivec2 size) {
       light = l;
       break;
     }
-  auto renderers = Drawable(world);
-  // Opaque first, then see-through materials on top without depth writes.
-  std::stable_partition(renderers.begin(), renderers.end(), [](MeshRenderer* r) { return MaterialOf(r).color.a >= 1; });
 
+  // Everything drawable, in scene order, with its world box.
+  items_.clear();
+  for (MeshRenderer* r : world.FindObjectsOfType<MeshRenderer>()) {
+    if (!r->isActiveAndEnabled() || !r->mesh || r->mesh->indices.empty()) continue;
+    const GpuMesh& g = meshes_->Get(r->mesh);
+    if (g.indexCount == 0) continue;
+    const Material& m = MaterialOf(r);
+    GLuint mainTex = m.mainTexture.empty() ? 0 : textures_->Get(m.mainTexture).id;
+    GLuint normalTex = m.normalMap.empty() ? 0 : textures_->Get(m.normalMap).id;
+    glm::mat4 model = r->transform()->localToWorldMatrix();
+    glm::vec3 c = (g.boundsMin + g.boundsMax) * 0.5f, e = (g.boundsMax - g.boundsMin) * 0.5f;
+    glm::mat3 abs3(glm::abs(glm::vec3(model[0])), glm::abs(glm::vec3(model[1])), glm::abs(glm::vec3(model[2])));
+    items_.push_back({r, &m, &g, mainTex, normalTex, model, glm::vec3(model * glm::vec4(c, 1)), abs3 * e, 0});
+  }
+
+  const bool shadows = light && light->shadows && quality_.shadows;
+  const int shadowMode = shadows ? (quality_.softShadows ? 2 : 1) : 0;
   for (size_t ci = 0; ci < cameras.size(); ++ci) {
     Camera* cam = cameras[ci];
     glm::mat4 lightViewProj(1);
-    bool shadows = light && light->shadows && quality_.shadows;
-    if (shadows) DrawShadowMap(*light, *cam, lightViewProj);
+    if (shadows) DrawShadowMap(*light, *cam, lightViewProj, items_);
 
-    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+    float aspect = float(size.x) / float(size.y);
+    glm::mat4 proj = glm::perspective(glm::radians(std::clamp(cam->fieldOfView, 1.0f, 179.0f)), aspect,
+                                      std::max(cam->nearClip, 0.001f), std::max(cam->farClip, cam->nearClip + 0.01f));
+    glm::mat4 viewProj = proj * ViewOf(cam->transform());
+    glm::vec3 camPos = cam->transform()->position();
+
+    // Visible renderers. Opaque ones are batched by shader, material and mesh, nearest first;
+    // see-through ones keep scene order and go last, drawn over the opaque ones.
+    Frustum frustum = FrustumOf(viewProj);
+    passItems_.clear();
+    for (DrawItem it : items_) {
+      if (Outside(frustum, it.center, it.extent)) continue;
+      it.depth = glm::distance(camPos, it.center);
+      passItems_.push_back(it);
+    }
+    auto opaqueEnd = std::stable_partition(passItems_.begin(), passItems_.end(), [](const DrawItem& it) { return it.material->color.a >= 1; });
+    auto key = [shadowMode](const DrawItem& it) {
+      return std::make_tuple(it.renderer->receiveShadows ? shadowMode : 0, it.mainTexture, it.normalMap, it.material, it.mesh);
+    };
+    std::sort(passItems_.begin(), opaqueEnd, [&](const DrawItem& a, const DrawItem& b) {
+      auto ka = key(a), kb = key(b);
+      return ka != kb ? ka < kb : a.depth < b.depth;
+    });
+    instances_.clear();
+    for (const DrawItem& it : passItems_)
+      instances_.push_back({it.model, glm::transpose(glm::inverse(glm::mat3(it.model)))});
+    glBindBuffer(GL_ARRAY_BUFFER, sceneInstances_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances_.size() * sizeof(Instance)), instances_.data(), GL_STREAM_DRAW);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(0, 0, size.x, size.y);
     if (ci > 0) glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
@@ -119,66 +219,71 @@ void GlRenderer::DrawScene(glm::ivec2 size) {
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);  // the view mirrors Z, which mirrors the winding too
     if (samples_ > 0) glEnable(GL_MULTISAMPLE);
+    if (shadows) {
+      glActiveTexture(GL_TEXTURE2);
+      glBindTexture(GL_TEXTURE_2D, shadowMap_);
+    }
 
-    float aspect = float(size.x) / float(size.y);
-    glm::mat4 proj = glm::perspective(glm::radians(std::clamp(cam->fieldOfView, 1.0f, 179.0f)), aspect,
-                                      std::max(cam->nearClip, 0.001f), std::max(cam->farClip, cam->nearClip + 0.01f));
-    glm::mat4 viewProj = proj * ViewOf(cam->transform());
-
-    GLuint p = litProgram_;
-    glUseProgram(p);
-    auto U = [p](const char* n) { return glGetUniformLocation(p, n); };
-    glUniformMatrix4fv(U("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniformMatrix4fv(U("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
     glm::vec3 toLight = light ? -glm::normalize(light->transform()->forward()) : glm::vec3(0, 1, 0);
     glm::vec3 lightColor = light ? light->color * light->intensity : glm::vec3(0);
-    glUniform3fv(U("uToLight"), 1, glm::value_ptr(toLight));
-    glUniform3fv(U("uLightColor"), 1, glm::value_ptr(lightColor));
-    glm::vec3 camPos = cam->transform()->position();
-    glUniform3fv(U("uCameraPos"), 1, glm::value_ptr(camPos));
-    glUniform1i(U("uMainTex"), 0);
-    glUniform1i(U("uNormalTex"), 1);
-    glUniform1i(U("uShadowMap"), 2);
-    glUniform1f(U("uShadowTexel"), shadowSize_ > 0 ? 1.0f / shadowSize_ : 0);
-    // The shadow sampler always needs a depth texture bound, even when shadows are off.
-    if (!shadowMap_) {
-      EnsureShadowMap(16);
-      glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+    // Batches as ranges of passItems_: opaque ones by their nearest copy, then the see-through ones.
+    const size_t opaqueCount = size_t(opaqueEnd - passItems_.begin());
+    std::vector<std::pair<size_t, size_t>> batches;
+    for (size_t i = 0; i < opaqueCount;) {
+      size_t j = i + 1;
+      while (j < opaqueCount && key(passItems_[j]) == key(passItems_[i])) ++j;
+      batches.push_back({i, j});
+      i = j;
     }
-    glActiveTexture(GL_TEXTURE2);
-    glBindTexture(GL_TEXTURE_2D, shadowMap_);
-    GLint uModel = U("uModel"), uNormal = U("uNormalMatrix"), uColor = U("uColor"), uEmission = U("uEmission"),
-          uSmooth = U("uSmoothness"), uUv = U("uUvScaleOffset"), uHasNormal = U("uHasNormalMap"), uShadowMode = U("uShadowMode");
-    int shadowMode = shadows ? (quality_.softShadows ? 2 : 1) : 0;
+    std::stable_sort(batches.begin(), batches.end(),
+                     [this](auto a, auto b) { return passItems_[a.first].depth < passItems_[b.first].depth; });
+    for (size_t i = opaqueCount; i < passItems_.size(); ++i) batches.push_back({i, i + 1});
 
+    const uint64_t pass = ++cameraPasses_;
+    LitProgram* current = nullptr;
+    const Material* material = nullptr;
     bool blending = false;
-    for (MeshRenderer* r : renderers) {
-      const Material& m = MaterialOf(r);
-      if (m.color.a < 1 && !blending) {
+    for (auto [first, end] : batches) {
+      const DrawItem& it = passItems_[first];
+      if (first >= opaqueCount && !blending) {
         blending = true;
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
       }
-      glm::mat4 model = r->transform()->localToWorldMatrix();
-      glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
-      glUniformMatrix4fv(uModel, 1, GL_FALSE, glm::value_ptr(model));
-      glUniformMatrix3fv(uNormal, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-      glUniform4fv(uColor, 1, glm::value_ptr(m.color));
-      glUniform3fv(uEmission, 1, glm::value_ptr(m.emission));
-      glUniform1f(uSmooth, std::clamp(m.smoothness, 0.0f, 1.0f));
-      glUniform4f(uUv, m.textureScale.x, m.textureScale.y, m.textureOffset.x, m.textureOffset.y);
-      glUniform1i(uShadowMode, r->receiveShadows ? shadowMode : 0);
-      GLuint mainTex = m.mainTexture.empty() ? 0 : textures_->Get(m.mainTexture).id;
-      GLuint normalTex = m.normalMap.empty() ? 0 : textures_->Get(m.normalMap).id;
-      glActiveTexture(GL_TEXTURE0);
-      glBindTexture(GL_TEXTURE_2D, mainTex ? mainTex : whiteTexture_);
-      glActiveTexture(GL_TEXTURE1);
-      glBindTexture(GL_TEXTURE_2D, normalTex ? normalTex : flatNormalTexture_);
-      glUniform1i(uHasNormal, normalTex ? 1 : 0);
-      const GpuMesh& g = meshes_->Get(r->mesh);
-      glBindVertexArray(g.vao);
-      glDrawElements(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr);
+      LitProgram& p = Lit(it.renderer->receiveShadows ? shadowMode : 0, it.mainTexture != 0, it.normalMap != 0);
+      if (&p != current) {
+        current = &p;
+        material = nullptr;
+        glUseProgram(p.id);
+        if (p.frameUniformsOf != pass) {
+          p.frameUniformsOf = pass;
+          glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+          glUniformMatrix4fv(p.lightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
+          glUniform3fv(p.toLight, 1, glm::value_ptr(toLight));
+          glUniform3fv(p.lightColor, 1, glm::value_ptr(lightColor));
+          glUniform3fv(p.cameraPos, 1, glm::value_ptr(camPos));
+          glUniform1f(p.shadowTexel, shadowSize_ > 0 ? 1.0f / shadowSize_ : 0);
+        }
+      }
+      if (it.material != material) {
+        material = it.material;
+        const Material& m = *material;
+        glUniform4fv(p.color, 1, glm::value_ptr(m.color));
+        glUniform3fv(p.emission, 1, glm::value_ptr(m.emission));
+        glUniform1f(p.smoothness, std::clamp(m.smoothness, 0.0f, 1.0f));
+        glUniform4f(p.uvScaleOffset, m.textureScale.x, m.textureScale.y, m.textureOffset.x, m.textureOffset.y);
+        if (it.mainTexture) {
+          glActiveTexture(GL_TEXTURE0);
+          glBindTexture(GL_TEXTURE_2D, it.mainTexture);
+        }
+        if (it.normalMap) {
+          glActiveTexture(GL_TEXTURE1);
+          glBindTexture(GL_TEXTURE_2D, it.normalMap);
+        }
+      }
+      BindInstances(sceneInstances_, *it.mesh, first);
+      glDrawElementsInstanced(GL_TRIANGLES, it.mesh->indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(end - first));
     }
     if (blending) {
       glDisable(GL_BLEND);
@@ -189,6 +294,7 @@ void GlRenderer::DrawScene(glm::ivec2 size) {
   glDisable(GL_CULL_FACE);
   glDisable(GL_DEPTH_TEST);
   glActiveTexture(GL_TEXTURE0);
+  return true;
 }
 
 }  // namespace tv

@@ -1,25 +1,28 @@
 #pragma once
 // GLSL 3.30 sources of the three programs: lit meshes, shadow depth, UI quads.
+#include <string>
 
 namespace tv::shaders {
 
+// Per-instance model and normal matrices come as vertex attributes (locations 3-9), so copies
+// of one mesh with one material draw in a single call.
 inline constexpr const char* kLitVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-uniform mat4 uModel;
+layout(location = 3) in mat4 aModel;
+layout(location = 7) in mat3 aNormalMatrix;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
-uniform mat3 uNormalMatrix;
 uniform vec4 uUvScaleOffset;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vLight;
 void main() {
-  vec4 w = uModel * vec4(aPos, 1.0);
+  vec4 w = aModel * vec4(aPos, 1.0);
   vWorld = w.xyz;
-  vNormal = uNormalMatrix * aNormal;
+  vNormal = aNormalMatrix * aNormal;
   vUv = aUv * uUvScaleOffset.xy + uUvScaleOffset.zw;
   vLight = uLightViewProj * w;
   gl_Position = uViewProj * w;
@@ -28,7 +31,10 @@ void main() {
 
 // Lambert plus a Blinn highlight scaled by smoothness, hemisphere ambient, optional normal map
 // (tangent frame from screen derivatives, so meshes need no tangents) and a filtered shadow.
-inline constexpr const char* kLitFragment = R"(#version 330 core
+// Compiled once per SHADOW_MODE (0 none, 1 one lookup, 2 filtered over 3x3 texels), MAIN_TEX and NORMAL_MAP (0/1), which
+// LitFragmentSource puts after the version line: software GL runs both sides of a branch on a
+// uniform, so unused paths must not be in the program at all.
+inline constexpr const char* kLitFragmentBody = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
@@ -38,15 +44,14 @@ uniform vec3 uEmission;
 uniform float uSmoothness;
 uniform sampler2D uMainTex;
 uniform sampler2D uNormalTex;
-uniform int uHasNormalMap;
 uniform sampler2DShadow uShadowMap;
-uniform int uShadowMode;  // 0 none, 1 one tap, 2 3x3 filtered
 uniform float uShadowTexel;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uCameraPos;
 out vec4 fragColor;
 
+#if NORMAL_MAP
 vec3 PerturbNormal(vec3 n, vec3 p, vec2 uv) {
   vec3 dp1 = dFdx(p), dp2 = dFdy(p);
   vec2 duv1 = dFdx(uv), duv2 = dFdy(uv);
@@ -57,24 +62,38 @@ vec3 PerturbNormal(vec3 n, vec3 p, vec2 uv) {
   vec3 m = texture(uNormalTex, uv).xyz * 2.0 - 1.0;
   return normalize(mat3(t * invmax, b * invmax, n) * m);
 }
+#endif
 
 float Shadow(vec3 n) {
-  if (uShadowMode == 0) return 1.0;
+#if SHADOW_MODE == 0
+  return 1.0;
+#else
   vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
   if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
   float bias = max(0.0015 * (1.0 - dot(n, uToLight)), 0.0005);
   p.z -= bias;
-  if (uShadowMode == 1) return texture(uShadowMap, p);
-  float s = 0.0;
-  for (int y = -1; y <= 1; ++y)
-    for (int x = -1; x <= 1; ++x) s += texture(uShadowMap, p + vec3(x, y, 0) * uShadowTexel);
-  return s / 9.0;
+#if SHADOW_MODE == 1
+  return texture(uShadowMap, p);
+#else
+  // Four filtered lookups half a texel off centre: each compares 2x2 texels, together the 3x3
+  // around the point with smooth weights, for half the cost of nine lookups.
+  float h = 0.5 * uShadowTexel;
+  return 0.25 * (texture(uShadowMap, p + vec3(-h, -h, 0)) + texture(uShadowMap, p + vec3(h, -h, 0)) +
+                 texture(uShadowMap, p + vec3(-h, h, 0)) + texture(uShadowMap, p + vec3(h, h, 0)));
+#endif
+#endif
 }
 
 void main() {
+#if MAIN_TEX
   vec4 base = uColor * texture(uMainTex, vUv);
+#else
+  vec4 base = uColor;
+#endif
   vec3 n = normalize(vNormal);
-  if (uHasNormalMap == 1) n = PerturbNormal(n, vWorld, vUv);
+#if NORMAL_MAP
+  n = PerturbNormal(n, vWorld, vUv);
+#endif
   float lit = max(dot(n, uToLight), 0.0) * Shadow(n);
   vec3 v = normalize(uCameraPos - vWorld);
   vec3 h = normalize(uToLight + v);
@@ -85,11 +104,16 @@ void main() {
 }
 )";
 
+inline std::string LitFragmentSource(int shadowMode, bool mainTexture, bool normalMap) {
+  return "#version 330 core\n#define SHADOW_MODE " + std::to_string(shadowMode) + "\n#define MAIN_TEX " +
+         (mainTexture ? "1" : "0") + "\n#define NORMAL_MAP " + (normalMap ? "1" : "0") + "\n" + kLitFragmentBody;
+}
+
 inline constexpr const char* kDepthVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
-uniform mat4 uModel;
+layout(location = 3) in mat4 aModel;
 uniform mat4 uViewProj;
-void main() { gl_Position = uViewProj * uModel * vec4(aPos, 1.0); }
+void main() { gl_Position = uViewProj * aModel * vec4(aPos, 1.0); }
 )";
 
 inline constexpr const char* kDepthFragment = R"(#version 330 core

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
+#include <vector>
 
 #include "GlFixture.h"
 #include "ImageCompare.h"
@@ -49,6 +51,76 @@ TEST_F(GlFixture, CarSceneMatchesReferenceWithItsShadow) {
     for (int x = 0; x < img.width; x += 4)
       if (Luminance(img, x, y) + 20 < Luminance(unshadowed, x, y)) ++darker;
   EXPECT_GT(darker, 500) << "the shadow should darken a visible patch of ground";
+}
+
+// Copies of one mesh are drawn together and renderers outside the view are skipped: the boxes,
+// those cut by the frame's edges included, must all be there, shadows with them.
+TEST_F(GlFixture, CrowdedSceneMatchesReference) {
+  BuildCarScene(t.world);
+  AddBoxes(t.world, 200);
+  renderer->quality().SetQualityLevel(QualitySettings::kHigh);
+  t.Frames(1);
+  ExpectMatchesReference(renderer->CaptureFrame(), "crowded_scene");
+}
+
+// The shadow pass culls by the light's box, not by the view: a tower behind the camera still
+// throws its shadow across the ground in front of it.
+TEST_F(GlFixture, CasterOutsideTheViewStillCastsItsShadow) {
+  BuildCarScene(t.world);
+  renderer->quality().SetQualityLevel(QualitySettings::kHigh);
+  t.Frames(1);
+  FrameImage without = renderer->CaptureFrame();
+  AddShape(t.world, "Tower", Mesh::Cylinder(0.6f, 20), Material::Make("Tower"), {8, 10, -9});
+  t.Frames(1);
+  FrameImage with = renderer->CaptureFrame();
+  long long darker = 0, lighter = 0;
+  for (int y = 0; y < with.height; y += 4)
+    for (int x = 0; x < with.width; x += 4) {
+      if (Luminance(with, x, y) + 20 < Luminance(without, x, y)) ++darker;
+      if (Luminance(with, x, y) > Luminance(without, x, y) + 20) ++lighter;
+    }
+  EXPECT_GT(darker, 200) << "the tower's shadow should cross the ground in view";
+  EXPECT_EQ(lighter, 0) << "the tower itself is behind the camera";
+}
+
+// Materials with a picture or a normal map draw with their own shader builds: both must compile
+// and show (a checker on the ground; a tilted normal map changes its lighting).
+TEST_F(GlFixture, TexturedAndNormalMappedMaterialsShow) {
+  auto writePicture = [&](const char* name, auto pixel) {
+    std::vector<unsigned char> px(16 * 16 * 3);
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x) pixel(x, y, &px[(y * 16 + x) * 3]);
+    stbi_write_png((assetsDir.path / name).c_str(), 16, 16, 3, px.data(), 16 * 3);
+  };
+  writePicture("checker.png", [](int x, int y, unsigned char* p) {
+    bool dark = (x / 8 + y / 8) % 2;
+    p[0] = dark ? 40 : 255, p[1] = dark ? 40 : 255, p[2] = dark ? 40 : 255;
+  });
+  writePicture("tilted_normals.png", [](int, int, unsigned char* p) { p[0] = 220, p[1] = 128, p[2] = 180; });
+  BuildCarScene(t.world);
+  renderer->quality().SetQualityLevel(QualitySettings::kHigh);
+  auto ground = t.world.Find("Ground")->GetComponent<MeshRenderer>()->sharedMaterial();
+  t.Frames(1);
+  FrameImage plain = renderer->CaptureFrame();
+
+  auto changedShare = [&](const FrameImage& a, const FrameImage& b) {
+    long long changed = 0, total = 0;
+    for (int y = 0; y < a.height; y += 4)
+      for (int x = 0; x < a.width; x += 4, ++total)
+        if (std::abs(Luminance(a, x, y) - Luminance(b, x, y)) > 12) ++changed;
+    return double(changed) / double(total);
+  };
+  ground->mainTexture = "checker.png";
+  ground->textureScale = {8, 8};
+  t.Frames(1);
+  EXPECT_GT(changedShare(plain, renderer->CaptureFrame()), 0.1) << "the checker's dark squares should show on the ground";
+
+  ground->mainTexture.clear();
+  ground->normalMap = "tilted_normals.png";
+  t.Frames(1);
+  EXPECT_GT(changedShare(plain, renderer->CaptureFrame()), 0.1) << "tilted normals should change the ground's light";
+  EXPECT_EQ(t.engine.log().Count("does not compile") + t.engine.log().Count("does not link"), 0u);
+  EXPECT_EQ(t.engine.log().Count("missing or unreadable"), 0u);
 }
 
 TEST_F(GlFixture, SplashMatchesReferenceOnTheFirstFrame) {
