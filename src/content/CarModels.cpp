@@ -1,4 +1,5 @@
 #include "content/CarModels.h"
+#include "content/GarageSounds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -93,7 +94,8 @@ constexpr float kRefMass = 1200;              // kg
 constexpr float kSag = 0.08f;                 // m of static spring travel
 
 GameObject* BuildCar(World& w, const CarEntry& entry, const std::shared_ptr<VehicleData>& record, const Vehicle& shared,
-                     const std::shared_ptr<Material>& tyre, const std::shared_ptr<AudioClip>& engineTone) {
+                     const std::shared_ptr<Material>& tyre, const std::shared_ptr<AudioClip>& engineTone,
+                     const GarageSounds& sounds) {
   const CarModelSpec& m = entry.model;
   GameObject* root = w.CreateObject("Car_" + record->recordName);
   root->SetActive(false);
@@ -174,7 +176,7 @@ GameObject* BuildCar(World& w, const CarEntry& entry, const std::shared_ptr<Vehi
     s->SetActive(false);
     custom->Skoopers.push_back(s);
   }
-  AddShowroomParts(w, root, m, shared.BodyMaterial);
+  AddShowroomParts(w, root, m, shared.BodyMaterial, sounds);
   w.MarkPersistent(root);
   return root;
 }
@@ -195,6 +197,7 @@ BuiltGarage BuildGarage(World& world, const Catalogue& catalogue) {
   for (const RimSpec& spec : catalogue.rims) g.wheels.push_back({BuildRim(world, spec, rimPaint, out.tireMaterial), spec.price});
 
   auto engineTone = EngineTone();
+  GarageSounds sounds = MakeGarageSounds();  // every car shares the door clips
   for (const CarEntry& entry : catalogue.cars) {
     Vehicle v;
     v.Name = entry.record.VehicleName;
@@ -208,7 +211,7 @@ BuiltGarage BuildGarage(World& world, const Catalogue& catalogue) {
     v.BodyMaterial->mainTexture = v.defaultTexture;
     auto record = std::make_shared<VehicleData>(entry.record);
     out.records.push_back(record);
-    g.Cars.push_back(BuildCar(world, entry, record, v, out.tireMaterial, engineTone));
+    g.Cars.push_back(BuildCar(world, entry, record, v, out.tireMaterial, engineTone, sounds));
     out.entries.push_back(std::move(v));
   }
   return out;

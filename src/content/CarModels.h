@@ -20,6 +20,8 @@ class World;
 
 namespace tv::content {
 
+struct GarageSounds;
+
 struct BuiltGarage {
   std::shared_ptr<GarageData> garage;
   std::vector<Vehicle> entries;  // for Vehicles_Data_Container, car-index order
@@ -30,6 +32,7 @@ struct BuiltGarage {
 BuiltGarage BuildGarage(World& world, const Catalogue& catalogue);
 
 // Doors, hood and trunk that open, lights and the distance counter (CarShowroomParts.cpp).
-void AddShowroomParts(World& w, GameObject* car, const CarModelSpec& m, const std::shared_ptr<Material>& body);
+void AddShowroomParts(World& w, GameObject* car, const CarModelSpec& m, const std::shared_ptr<Material>& body,
+                      const GarageSounds& sounds);
 
 }  // namespace tv::content

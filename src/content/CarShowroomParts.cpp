@@ -1,9 +1,9 @@
 // The showroom parts of a car model: doors, hood and trunk that swing open (each with its
 // marker anchor), headlights, an inner light and garage-only flares, the distance counter.
 #include "content/CarModels.h"
+#include "content/GarageSounds.h"
 #include "game/garage/Door.h"
 #include "game/garage/PlayerVehicle_Settings.h"
-#include "game/garage/StandInAudioSource.h"
 #include "game/garage/VehicleParts.h"
 #include "game/garage/Vehicle_Elements.h"
 #include "platform/core/World.h"
@@ -31,7 +31,7 @@ struct Swing {
   GameObject* anchor;
 };
 Swing SwingingPart(World& w, Transform* parent, const std::string& name, glm::vec3 hinge, glm::vec3 panelSize, glm::vec3 panelOffset,
-                   const std::shared_ptr<Material>& body, StandInAudioSource* sound) {
+                   const std::shared_ptr<Material>& body, AudioSource* sound, const GarageSounds& sounds) {
   GameObject* h = w.CreateObject(name + "Model", parent);
   h->transform()->localPosition = hinge;
   Box(w, name + "_Panel", h->transform(), panelSize, body, panelOffset);
@@ -39,19 +39,24 @@ Swing SwingingPart(World& w, Transform* parent, const std::string& name, glm::ve
   anchor->transform()->localPosition = panelOffset;
   auto* d = h->AddComponent<Door>();
   d->door = h->transform();
-  d->doorOpen = "door_open";
-  d->doorClose = "door_close";
+  d->doorOpen = sounds.doorOpen;
+  d->doorClose = sounds.doorClose;
   d->doorSound = sound;
   return {h, anchor};
 }
 
 }  // namespace
 
-void AddShowroomParts(World& w, GameObject* car, const CarModelSpec& m, const std::shared_ptr<Material>& body) {
+void AddShowroomParts(World& w, GameObject* car, const CarModelSpec& m, const std::shared_ptr<Material>& body,
+                      const GarageSounds& sounds) {
   float r = m.wheelRadius;
   float bodyHeight = m.height * 0.55f;
   float top = r + bodyHeight;
-  auto* sound = w.CreateObject("doorSound", car->transform())->AddComponent<StandInAudioSource>();
+  // One source for the four parts, at the car: a swing is heard from where the car stands.
+  auto* sound = w.CreateObject("doorSound", car->transform())->AddComponent<AudioSource>();
+  sound->output = AudioGroup::Effects;
+  sound->volume = 0.8f;
+  sound->ignoreListenerPause = true;
 
   auto* parts = car->AddComponent<VehicleParts>();
   GameObject* openable = w.CreateObject("Openable", car->transform());
@@ -59,16 +64,16 @@ void AddShowroomParts(World& w, GameObject* car, const CarModelSpec& m, const st
   float doorLength = m.length * 0.3f;
   // Doors hinge at their front edge and open outwards; the hood at its rear edge, the trunk at its front edge.
   Swing left = SwingingPart(w, openable->transform(), "leftDoor", {-halfW, r + bodyHeight * 0.5f, m.length * 0.12f},
-                            {0.04f, bodyHeight * 0.8f, doorLength}, {0, 0, -doorLength * 0.5f}, body, sound);
+                            {0.04f, bodyHeight * 0.8f, doorLength}, {0, 0, -doorLength * 0.5f}, body, sound, sounds);
   left.hinge->GetComponent<Door>()->rotationAngleY = -60;
   Swing right = SwingingPart(w, openable->transform(), "rightDoor", {halfW, r + bodyHeight * 0.5f, m.length * 0.12f},
-                             {0.04f, bodyHeight * 0.8f, doorLength}, {0, 0, -doorLength * 0.5f}, body, sound);
+                             {0.04f, bodyHeight * 0.8f, doorLength}, {0, 0, -doorLength * 0.5f}, body, sound, sounds);
   right.hinge->GetComponent<Door>()->rotationAngleY = 60;
   float hoodLength = m.length * 0.25f;
   Swing hood = SwingingPart(w, openable->transform(), "hood", {0, top + 0.01f, m.length * 0.22f}, {m.width * 0.8f, 0.03f, hoodLength},
-                            {0, 0, hoodLength * 0.5f}, body, sound);
+                            {0, 0, hoodLength * 0.5f}, body, sound, sounds);
   Swing trunk = SwingingPart(w, openable->transform(), "trunk", {0, top + 0.01f, -m.length * 0.3f},
-                             {m.width * 0.8f, 0.03f, m.length * 0.18f}, {0, 0, -m.length * 0.09f}, body, sound);
+                             {m.width * 0.8f, 0.03f, m.length * 0.18f}, {0, 0, -m.length * 0.09f}, body, sound, sounds);
   for (auto [swing, angle] : {std::pair{hood, -40.0f}, std::pair{trunk, 40.0f}}) {
     Door* d = swing.hinge->GetComponent<Door>();
     d->RotateOnAngleX = true;

@@ -14,6 +14,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "content/GarageContent.h"
+#include "content/GarageSounds.h"
 #include "content/SceneBuilders.h"
 #include "game/data/ShowCash.h"
 #include "game/garage/ApplyBodyPaint.h"
@@ -207,17 +208,23 @@ void BuildGarageScreens(World& w, ContentState& state, Transform* canvas, const 
   auto* pending = managers->AddComponent<Data_Handler>();
   auto* upgrades = managers->AddComponent<Upgrades_Manager>();
   auto* info = managers->AddComponent<VehicleComplete_info>();
-  auto sound = [&](const char* name, const char* clip) {
-    auto* a = w.CreateObject(name, managers->transform())->AddComponent<StandInAudioSource>();
-    a->clip = clip;
+  // Interface sounds: on the effects volume, and heard through the global pause like the rest
+  // of the menu.
+  GarageSounds clips = MakeGarageSounds();
+  auto sound = [&](const char* name, std::shared_ptr<AudioClip> clip, float volume) {
+    auto* a = w.CreateObject(name, managers->transform())->AddComponent<AudioSource>();
+    a->clip = std::move(clip);
+    a->volume = volume;
+    a->output = AudioGroup::Effects;
+    a->ignoreListenerPause = true;
     return a;
   };
-  garage->BtnClick_ASouce = sound("BtnClick_ASouce", "click");
-  garage->BtnClick_Clip = "click";
-  garage->BtnClickBack_Clip = "click_back";
-  garage->SaveDataAudio = sound("SaveDataAudio", "save");
-  garage->NotEnoughCashAudio = sound("NotEnoughCashAudio", "not_enough_cash");
-  upgrades->UpgradeSuccessAudio = sound("UpgradeSuccessAudio", "upgrade");
+  garage->BtnClick_ASouce = sound("BtnClick_ASouce", clips.click, 0.8f);
+  garage->BtnClick_Clip = clips.click;
+  garage->BtnClickBack_Clip = clips.clickBack;
+  garage->SaveDataAudio = sound("SaveDataAudio", clips.save, 0.7f);
+  garage->NotEnoughCashAudio = sound("NotEnoughCashAudio", clips.notEnoughCash, 0.8f);
+  upgrades->UpgradeSuccessAudio = sound("UpgradeSuccessAudio", clips.upgrade, 0.8f);
 
   // The tyre material and treads are the garage's; the record manager keeps using them in the
   // driving scenes.

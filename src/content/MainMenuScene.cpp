@@ -170,6 +170,17 @@ struct Builder {
     fade->onComplete.Bind(hook, hookOp);
     return hook;
   }
+  // Calls `op` the moment `o` is shown, as an event at the start of its animation would: a
+  // zero-length tween that changes nothing (a full fill of an image that is not filled).
+  void AtShow(GameObject* o, Component* target, const std::string& op) {
+    auto* cue = o->AddComponent<TweenAnimation>();
+    cue->id = "Cue";
+    cue->kind = TweenAnimation::Kind::Fill;
+    cue->from = cue->to = glm::vec4(1);
+    cue->duration = 0;
+    cue->ignoreTimeScale = true;
+    cue->onComplete.Bind(target, op);
+  }
 };
 
 // The menu music until there are recorded tracks: a slow arpeggio, a different key per clip.
@@ -190,6 +201,14 @@ std::shared_ptr<AudioClip> MenuTune(const std::string& name, int variant) {
       }
     }
   return AudioClip::FromSamples(name, rate, 1, std::move(samples));
+}
+
+// The closing sound of the settings and exit panels: an effect, heard through the global pause.
+AudioSource* PanelCloseSource(GameObject* panel) {
+  auto* s = panel->AddComponent<AudioSource>();
+  s->output = AudioGroup::Effects;
+  s->ignoreListenerPause = true;
+  return s;
 }
 
 // [SECTION] top bar and entries -------------------------------------------------------------------
@@ -444,9 +463,10 @@ void BuildSettings(Builder& b, GameObject* canvas, Manu_Handler* m, const MenuCo
   m->Settings_TopBar_ToDisable = closing;
   auto* hook = b.FadeAway<DisbaleEnableImg>(closing, "DisAbleImg");
   hook->isSettingsPanel = true;
-  hook->ReverseAnim_0 = panel->AddComponent<AudioSource>();
+  hook->ReverseAnim_0 = PanelCloseSource(panel);
   hook->reverseAnim_Clip_0 = AudioClip::Tone("panel_close", 520, 0.08f, AudioClip::Wave::Sine, 0.2f);
   hook->ObjectToDisbale = closing;
+  b.AtShow(closing, hook, "EnableImage");  // the closing sound as the fade starts
   b.Place(b.Btn("Settings_Back", panel, "Back", m, "Settings_Back")->gameObject(), {0.5f, 0}, {0, 60}, {240, 56});
   b.Place(b.Label("SettingsTitle", panel, "Settings", 32)->gameObject(), {0.5f, 1}, {0, -50}, {400, 50});
 }
@@ -466,9 +486,10 @@ void BuildExit(Builder& b, GameObject* canvas, Manu_Handler* m) {
   m->ExitPanel_TopBar_ToDisbale = closing;
   auto* hook = b.FadeAway<DisbaleEnableImg>(closing, "DisAbleImg");
   hook->isExitPanel = true;
-  hook->ReverseAnim_0 = panel->AddComponent<AudioSource>();
+  hook->ReverseAnim_0 = PanelCloseSource(panel);
   hook->reverseAnim_Clip_0 = AudioClip::Tone("panel_close", 520, 0.08f, AudioClip::Wave::Sine, 0.2f);
   hook->ObjectToDisbale = closing;
+  b.AtShow(closing, hook, "EnableImage");  // the closing sound as the fade starts
   b.Btn("Exit_Yes", panel, "Yes", m, "Exit_Yes");
   b.Btn("Exit_No", panel, "No", m, "Exit_No");
 }

@@ -62,7 +62,7 @@ bool Data_Handler::Commit(int price, const std::function<void(VehicleData&)>& wr
   bool bought = Spend(*store, keys::TotalCash, price, [&] { write(*record); }, [&] { Save(); });
   if (!bought) {
     if (Garage_Customization* garage = Garage_Customization::instance.get())
-      if (StandInAudioSource* a = garage->NotEnoughCashAudio.get()) a->Play();
+      PlaySound(garage->NotEnoughCashAudio);
   }
   return bought;
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>
 
+#include "game/garage/GarageUi.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 
@@ -36,7 +37,7 @@ float Wrapped(float degrees) {
 
 void Door::OpenDoor() {
   isButtonPressed = true;
-  if (StandInAudioSource* s = doorSound.get()) s->PlayOneShot(isOpened ? doorClose : doorOpen);
+  garage::PlaySoundOnce(doorSound, isOpened ? doorClose : doorOpen);
 }
 
 void Door::OnFrame() {

@@ -1,8 +1,9 @@
 #pragma once
 // One openable part of a car (door, hood, trunk): a press swings it open or shut with a sound.
-#include <string>
+#include <memory>
 
-#include "game/garage/StandInAudioSource.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Component.h"
 
 namespace tv {
@@ -11,8 +12,8 @@ class Door : public Component {
  public:
   Ref<Transform> door;  // the transform that swings; null: this object
   bool isOpened = false;
-  std::string doorOpen, doorClose;  // clips
-  Ref<StandInAudioSource> doorSound;
+  std::shared_ptr<AudioClip> doorOpen, doorClose;
+  Ref<AudioSource> doorSound;
   bool isButtonPressed = false;  // a swing is running
   // The first axis whose flag is set decides when a swing has ended.
   bool RotateOnAngleX = false, RotateOnAngleY = true, RotateOnAngleZ = false;

@@ -2,6 +2,7 @@
 
 #include "game/garage/Door.h"
 #include "game/garage/VehicleSelection.h"
+#include "platform/core/Log.h"
 
 namespace tv {
 

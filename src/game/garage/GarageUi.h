@@ -7,6 +7,8 @@
 
 #include "game/data/VehicleData.h"
 #include "game/data/VehicleDataManager.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Log.h"
 #include "platform/core/GameObject.h"
 #include "platform/tween/TweenAnimation.h"
 #include "platform/ui/Text.h"
@@ -36,6 +38,21 @@ void RestartTweens(const Ref<C>& c) {
 }
 inline void RestartTweens(const Ref<GameObject>& o) {
   if (GameObject* g = o.get()) TweenAnimation::RestartAll(*g);
+}
+
+// Plays a source's own clip, or `clip` once on top of it, and says so in the log (scripted runs
+// check the garage's sounds by that line). No source or no clip: nothing plays.
+inline void PlaySound(const Ref<AudioSource>& source) {
+  AudioSource* s = source.get();
+  if (!s || !s->clip) return;
+  s->Play();
+  s->log().Infof("Sound: {} plays {}", s->gameObject()->name(), s->clip->name);
+}
+inline void PlaySoundOnce(const Ref<AudioSource>& source, const std::shared_ptr<AudioClip>& clip) {
+  AudioSource* s = source.get();
+  if (!s || !clip) return;
+  s->PlayOneShot(clip);
+  s->log().Infof("Sound: {} plays {}", s->gameObject()->name(), clip->name);
 }
 
 // The record of the car on show: the record of the most recently shown car's manager.

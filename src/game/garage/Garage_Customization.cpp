@@ -59,15 +59,15 @@ void Garage_Customization::SetTireWidthSlider(int widthIndex) {
 }
 
 void Garage_Customization::PlaySaveDataAudio() {
-  if (StandInAudioSource* a = SaveDataAudio.get()) a->Play();
+  PlaySound(SaveDataAudio);
 }
 
 void Garage_Customization::PlayClick() {
-  if (StandInAudioSource* a = BtnClick_ASouce.get()) a->PlayOneShot(BtnClick_Clip);
+  PlaySoundOnce(BtnClick_ASouce, BtnClick_Clip);
 }
 
 void Garage_Customization::PlayBackClick() {
-  if (StandInAudioSource* a = BtnClick_ASouce.get()) a->PlayOneShot(BtnClickBack_Clip);
+  PlaySoundOnce(BtnClick_ASouce, BtnClickBack_Clip);
 }
 
 void Garage_Customization::ShowPrice(const Ref<Text>& label, int price) {

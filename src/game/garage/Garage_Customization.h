@@ -11,7 +11,8 @@
 #include "game/data/GarageData.h"
 #include "game/data/GarageLinks.h"
 #include "game/data/VehicleData.h"
-#include "game/garage/StandInAudioSource.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/tween/CameraPath.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
@@ -37,10 +38,10 @@ class Garage_Customization : public GarageCustomizationLink {
   Ref<Slider> TireWidthSlider;
   Ref<Text> ShowColorsPrice_Txt, ShowVinylsPrice_Txt, ShowRimsPrice_Txt, ShowTirePrice_Txt, ShowSpoilersPrice_Txt,
       ShowSkoopersPrice_Txt;
-  Ref<StandInAudioSource> BtnClick_ASouce;
-  std::string BtnClick_Clip, BtnClickBack_Clip;
-  Ref<StandInAudioSource> SaveDataAudio;
-  Ref<StandInAudioSource> NotEnoughCashAudio;
+  Ref<AudioSource> BtnClick_ASouce;
+  std::shared_ptr<AudioClip> BtnClick_Clip, BtnClickBack_Clip;
+  Ref<AudioSource> SaveDataAudio;
+  Ref<AudioSource> NotEnoughCashAudio;
   // TotalCash, TotalDiamond, tireMaterial, TireTextures, TireNormalMap: see GarageCustomizationLink.
   bool WheelIsChanged = false, WidthIsChanged = false;
   std::shared_ptr<VehicleData> vehicleData;

@@ -170,7 +170,7 @@ void Upgrades_Manager::UpdateUIAfterUpgradeSuccess() {
   RestartTweens(CurrentUpgradeStageValue_Text);
   if (Image* icon = Upgrades_iconHandler.get())
     if (ImageShine* shine = icon->GetComponent<ImageShine>()) shine->Play();
-  if (StandInAudioSource* a = UpgradeSuccessAudio.get()) a->Play();
+  PlaySound(UpgradeSuccessAudio);
   if (VehicleDataManager* manager = VehicleDataManager::instance.get()) manager->SaveVehicleData();
 }
 

@@ -9,7 +9,7 @@
 
 #include "game/data/GarageLinks.h"
 #include "game/data/VehicleData.h"
-#include "game/garage/StandInAudioSource.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/tween/TweenAnimation.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -20,7 +20,7 @@ namespace tv {
 class Upgrades_Manager : public UpgradesManagerLink {
  public:
   std::shared_ptr<VehicleData> vehicleData;  // record of the car on show, taken when the screen opens
-  Ref<StandInAudioSource> UpgradeSuccessAudio;
+  Ref<AudioSource> UpgradeSuccessAudio;
   // Diamond price of the step from stage s to s + 1 at index s - 1.
   std::vector<int> SpeedPrices, AccelerationPrices, HandlingPrices;
   Ref<GameObject> UpgradesMiddleScreen, UpgradeInfo_Bg;

@@ -25,20 +25,20 @@ const Family kFamilies[] = {
     {"SkooperBtn_0", "SaveSkoopersData_Btn", 30, [](const VehicleData& d) { return d.SkooperIsApplied && d.SavedSkooper_index == 0; }},
 };
 
-// Every family: one cash short is refused with the refusal sound and changes nothing; the exact
-// price buys, leaves 0, hides the commit button and is in the save file.
+// Every family: one cash short is refused with the refusal sound alone and changes nothing; the
+// exact price buys, leaves 0, hides the commit button, is in the save file and plays the save sound.
 TEST_F(Customisation, EveryFamilyCommitsAtItsFullPriceOnly) {
   for (const Family& f : kFamilies) {
     SCOPED_TRACE(f.pick);
     ASSERT_TRUE(Click(f.pick));
     ASSERT_TRUE(Active(f.commit));
     SetKey(keys::TotalCash, f.price - 1);
-    int refusals = Plays(garage->NotEnoughCashAudio);
-    int saves = Plays(garage->SaveDataAudio);
     VehicleData before = Record(0);
+    sound.Drain();  // the pick's click
     ASSERT_TRUE(Click(f.commit));
-    EXPECT_EQ(Plays(garage->NotEnoughCashAudio), refusals + 1);
-    EXPECT_EQ(Plays(garage->SaveDataAudio), saves);
+    EXPECT_EQ(Playing(garage->NotEnoughCashAudio), "not_enough_cash");
+    EXPECT_EQ(Playing(garage->SaveDataAudio), "");
+    EXPECT_TRUE(sound.Hears(*garage->NotEnoughCashAudio, garage->NotEnoughCashAudio->clip));
     EXPECT_EQ(Key(keys::TotalCash), f.price - 1);
     EXPECT_TRUE(Active(f.commit));
     EXPECT_FALSE(f.bought(Record(0)));
@@ -50,7 +50,9 @@ TEST_F(Customisation, EveryFamilyCommitsAtItsFullPriceOnly) {
     EXPECT_FALSE(Active(f.commit));
     EXPECT_TRUE(f.bought(Record(0)));
     EXPECT_TRUE(f.bought(Saved("Starter")));
-    EXPECT_EQ(Plays(garage->SaveDataAudio), saves + 1);
+    EXPECT_EQ(Playing(garage->SaveDataAudio), "save");
+    EXPECT_EQ(Playing(garage->NotEnoughCashAudio), "");
+    EXPECT_TRUE(sound.Hears(*garage->SaveDataAudio, garage->SaveDataAudio->clip));
   }
   EXPECT_TRUE(Active("RemoveSpoilersData_Btn"));
   EXPECT_TRUE(Active("RemoveSkoopersData_Btn"));

@@ -23,6 +23,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "support/AudioProbe.h"
 #include "support/TempDir.h"
 #include "support/TestEngine.h"
 
@@ -78,6 +79,7 @@ struct GarageScene : ::testing::Test, TestEngine {
   TempDir dir;
   DataFolder folder{dir.path};
   std::unique_ptr<Store> store;
+  AudioProbe sound{engine};  // mixed only when a test listens
   content::ContentState state;
   VehicleSelection* selection = nullptr;
   Garage_Customization* garage = nullptr;
@@ -123,7 +125,10 @@ struct GarageScene : ::testing::Test, TestEngine {
   void Slide(const std::string& name, float v) { Obj(name)->GetComponent<Slider>()->SetValue(v); }
   int Key(const keys::IntKey& k) { return keys::Get(*store, k); }
   void SetKey(const keys::IntKey& k, int v) { keys::Set(*store, k, v); }
-  int Plays(const Ref<StandInAudioSource>& a) { return a->playCount(); }
+  // What `source` is playing now: its clip's name, or "" when it is silent.
+  std::string Playing(const Ref<AudioSource>& source) {
+    return source->isPlaying() && source->clip ? source->clip->name : std::string();
+  }
 
   // The car's record as its save file holds it (over a default record).
   VehicleData Saved(const std::string& name) {

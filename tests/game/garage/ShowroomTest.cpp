@@ -9,6 +9,7 @@
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/physics/PhysicsScene.h"
+#include "support/AudioProbe.h"
 #include "support/TestEngine.h"
 
 namespace tv::test {
@@ -151,6 +152,9 @@ TEST_F(Showroom, AFocusGlideParksTheCameraAndTheReturnGlideResumesTheOrbit) {
 }
 
 struct Doors : ::testing::Test, TestEngine {
+  AudioProbe sound{engine};
+  std::shared_ptr<AudioClip> openClip = AudioClip::Tone("open", 440, 0.05f), closeClip = AudioClip::Tone("close", 220, 0.05f);
+
   Door* MakeDoor(bool x, bool y, float openX, float openY) {
     GameObject* o = world.CreateObject("Door");
     auto* d = o->AddComponent<Door>();
@@ -158,9 +162,9 @@ struct Doors : ::testing::Test, TestEngine {
     d->RotateOnAngleY = y;
     d->rotationAngleX = openX;
     d->rotationAngleY = openY;
-    d->doorOpen = "open";
-    d->doorClose = "close";
-    d->doorSound = o->AddComponent<StandInAudioSource>();
+    d->doorOpen = openClip;
+    d->doorClose = closeClip;
+    d->doorSound = o->AddComponent<AudioSource>();
     return d;
   }
 };
@@ -170,17 +174,17 @@ TEST_F(Doors, APressSwingsOpenAndTheNextSwingsShut) {
     SCOPED_TRACE(open);
     Door* d = MakeDoor(false, true, 0, open);
     d->OpenDoor();
-    EXPECT_EQ(d->doorSound->lastClip(), "open");
+    EXPECT_TRUE(sound.Hears(openClip, 1));
     Frames(1);
     d->OpenDoor();  // during the swing: the sound of the same direction again
-    EXPECT_EQ(d->doorSound->lastClip(), "open");
+    EXPECT_TRUE(sound.Hears(openClip, 1));
     Seconds(0.5);
     EXPECT_TRUE(d->isOpened);
     EXPECT_FALSE(d->isButtonPressed);
     float y = d->transform()->localEulerAngles().y;
     EXPECT_NEAR(std::fmod(y + 360, 360.0f), std::fmod(open + 360, 360.0f), 1e-2);
     d->OpenDoor();
-    EXPECT_EQ(d->doorSound->lastClip(), "close");
+    EXPECT_TRUE(sound.Hears(closeClip, 1));
     Seconds(0.5);
     EXPECT_FALSE(d->isOpened);
     EXPECT_FALSE(d->isButtonPressed);

@@ -22,7 +22,12 @@ TEST_F(Upgrades, FourStepsTakeAStatFromStage1To5ForExactlyTheirPrices) {
   const char* stages[] = {"02", "03", "04", "05"};
   const char* prices[] = {"6", "7", "8"};
   for (int i = 0; i < 4; ++i) {
+    sound.Drain();
     ASSERT_TRUE(Click("UpgradeVehicleBtn")) << i;
+    EXPECT_EQ(Playing(upgrades->UpgradeSuccessAudio), "upgrade");
+    AudioSource &chime = *upgrades->UpgradeSuccessAudio, &save = *garage->SaveDataAudio;
+    EXPECT_EQ(Playing(garage->SaveDataAudio), "save");  // the record is saved with it
+    EXPECT_TRUE(sound.Hears({{chime.clip, chime.volume}, {save.clip, save.volume}}));
     EXPECT_EQ(TextOf("CurrentUpgradeStageValue_Text"), stages[i]);
     EXPECT_EQ(TextOf("SpeedUpgradedValue_Text"), "+" + std::to_string(2 * (i + 2)));
     if (i < 3) {
@@ -39,19 +44,20 @@ TEST_F(Upgrades, FourStepsTakeAStatFromStage1To5ForExactlyTheirPrices) {
   EXPECT_EQ(saved.SpeedValue, 48);
   EXPECT_EQ(saved.TopSpeed, 158);
   EXPECT_EQ(saved.AccelerationLevel, 1);
-  EXPECT_EQ(Plays(upgrades->UpgradeSuccessAudio), 4);
 }
 
 TEST_F(Upgrades, TooFewDiamondsChangeNothing) {
   upgrades->ApplyOnScreenEnableSettings();
   ASSERT_TRUE(Click("HandlingUpgrade_Btn"));
   SetKey(keys::TotalDiamond, 4);
+  sound.Drain();
   ASSERT_TRUE(Click("UpgradeVehicleBtn"));
   EXPECT_EQ(Record(0).HandlingLevel, 1);
   EXPECT_EQ(Record(0).HandlingValue, 55);
   EXPECT_EQ(Key(keys::TotalDiamond), 4);
   EXPECT_EQ(TextOf("CurrentUpgradeStageValue_Text"), "01");
-  EXPECT_EQ(Plays(upgrades->UpgradeSuccessAudio), 0);
+  EXPECT_EQ(Playing(upgrades->UpgradeSuccessAudio), "");
+  EXPECT_EQ(sound.Peak(44100), 0);  // no sound at all
 }
 
 TEST_F(Upgrades, TabsShowEachStatsOwnStageAndOnlyTheOthersArePressable) {
