@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "content/Scenes.h"
+#include "game/shell/Settings_Handler.h"
 #include "game/shell/UrlOpener.h"
 #include "platform/core/Engine.h"
 #include "platform/audio/AudioSystem.h"
@@ -159,6 +160,9 @@ int RunApp(int argc, char** argv, std::ostream& out, std::ostream& err) {
   VehicleSettings vehicleSettings;
   engine.Provide<VehicleSettings>(&vehicleSettings);
 
+  // The player's stored volumes, quality and steering apply from the first frame, not only once
+  // a settings panel has been opened.
+  Settings_Handler::ApplyStoredSettings(engine);
   content::RegisterScenes(engine);
   std::string first = opt.scene.empty() ? content::kFirstScene : opt.scene;
   if (!engine.scenes().LoadScene(first)) {

@@ -92,6 +92,25 @@ void Settings_Handler::CheckVolumeSettings() {
   }
 }
 
+void Settings_Handler::ApplyStoredSettings(Engine& engine) {
+  Store* store = engine.Get<Store>();
+  if (!store) return;
+  if (AudioSystem* audio = engine.Get<AudioSystem>(); audio && keys::Has(*store, keys::VolumeSet))
+    for (const keys::FloatKey* key : {&keys::GeneralVol, &keys::MusicVol, &keys::DrivingVol, &keys::SfxVol})
+      audio->mixer().SetFloat(key->name, VolumeToDecibels(keys::Get(*store, *key)));
+  if (keys::Has(*store, keys::CurrentQuality)) {
+    int choice = keys::Get(*store, keys::CurrentQuality);
+    if (Renderer* r = engine.Get<Renderer>(); r && choice >= 0 && choice <= 2)
+      r->quality().SetQualityLevel(kQualityLevels[choice], true);
+  }
+  if (VehicleSettings* vs = engine.Get<VehicleSettings>()) {
+    ControllerType type = keys::Get(*store, keys::Tilt) == 1       ? Tilt
+                          : keys::Get(*store, keys::Steering) == 1 ? SteeringWheel
+                                                                   : TouchScreen;
+    vs->mobileController = static_cast<VehicleSettings::MobileController>(type);
+  }
+}
+
 // [SECTION] graphics ------------------------------------------------------------------------------
 
 void Settings_Handler::RestartLabel(const Ref<Text>& label) {

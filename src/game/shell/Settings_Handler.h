@@ -46,6 +46,10 @@ class Settings_Handler : public Component {
   void CheckControls();
 
   static float VolumeToDecibels(float sliderValue);
+  // At start-up, before any settings panel has started: puts the player's stored volumes,
+  // quality level and steering method into the mixer, renderer and vehicle settings, so a
+  // muted music stays muted after a restart. Keys never set change nothing.
+  static void ApplyStoredSettings(Engine& engine);
 
  private:
   void SetVolume(std::string_view key, float sliderValue);

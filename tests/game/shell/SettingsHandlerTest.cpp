@@ -5,6 +5,7 @@
 #include <map>
 
 #include "game/shell/Settings_Handler.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/render/NullRenderer.h"
 #include "platform/tween/TweenAnimation.h"
 #include "platform/vehicle/VehicleSettings.h"
@@ -201,6 +202,28 @@ TEST_F(SettingsTest, ChoosingAMethodTintsItAndRestartsTheRightTweens) {
   EXPECT_FALSE(Playing(s->steering_imgAnim, "ScaleIn"));
   EXPECT_EQ(store->GetInt("Arrows"), 0);
   EXPECT_EQ(store->GetInt("Steering"), 0);
+}
+
+// A restart: the stored choices reach the mixer, renderer and vehicle settings before any
+// settings panel starts (its panel is hidden in the menu until opened).
+TEST_F(SettingsTest, StoredSettingsApplyAtStartUpWithoutAPanel) {
+  AudioSystem audio(t.engine, std::make_unique<NullAudioDevice>());
+  t.engine.Provide<AudioSystem>(&audio);
+  Settings_Handler::ApplyStoredSettings(t.engine);
+  EXPECT_FLOAT_EQ(Db(audio.mixer(), "MusicVol"), 0) << "a fresh store leaves the mixer at its defaults";
+
+  store->SetInt("VolumeSet", 1);
+  store->SetFloat("GeneralVol", 1);
+  store->SetFloat("MusicVol", 0);
+  store->SetFloat("DrivingVol", 0.5f);
+  store->SetFloat("SfxVol", 1);
+  store->SetInt("CurrentQuality", 2);
+  store->SetInt("Tilt", 1);
+  Settings_Handler::ApplyStoredSettings(t.engine);
+  EXPECT_FLOAT_EQ(Db(audio.mixer(), "MusicVol"), Settings_Handler::VolumeToDecibels(0));
+  EXPECT_NEAR(Db(audio.mixer(), "DrivingVol"), -6.02f, 0.01f);
+  EXPECT_EQ(renderer.quality().level(), 1) << "choice 2 is the Low level";
+  EXPECT_EQ(vehicle.mobileController, static_cast<VehicleSettings::MobileController>(Settings_Handler::Tilt));
 }
 
 }  // namespace
