@@ -36,9 +36,25 @@ void AppendInteger(std::string& out, Int value) {
   out.append(text, written.ptr);
 }
 
-// Throws nlohmann's type_error on invalid UTF-8, turned into a failure by DumpJsonLine.
-void AppendString(std::string& out, const std::string& text) {
-  out += OrderedJson(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::strict);
+// Printable ASCII other than the quote and backslash is written as it stands.
+bool NeedsEscaping(std::string_view text) {
+  for (char c : text) {
+    auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u > 0x7e || c == '"' || c == '\\') return true;
+  }
+  return false;
+}
+
+// Throws nlohmann's type_error on invalid UTF-8, turned into a failure by DumpJsonLine. Plain text
+// (nearly every key and value) skips the round trip through a JSON value.
+void AppendString(std::string& out, std::string_view text) {
+  if (!NeedsEscaping(text)) {
+    out += '"';
+    out += text;
+    out += '"';
+    return;
+  }
+  out += OrderedJson(std::string(text)).dump(-1, ' ', false, nlohmann::json::error_handler_t::strict);
 }
 
 bool Append(std::string& out, const OrderedJson& value, int depth, std::string& error) {
@@ -104,6 +120,66 @@ IoResult<OrderedJson> ParseJson(std::string_view text) {
     return IoResult<OrderedJson>::Failure(fmt::format("not valid JSON: {}", e.what()),
                                           std::make_error_code(std::errc::illegal_byte_sequence));
   }
+}
+
+JsonObjectLineWriter::JsonObjectLineWriter(size_t expectedSize) {
+  out_.reserve(expectedSize);
+  out_ += '{';
+}
+
+void JsonObjectLineWriter::Key(std::string_view key) {
+  if (!first_) out_ += ',';
+  first_ = false;
+  String(key);
+  out_ += ':';
+}
+
+void JsonObjectLineWriter::String(std::string_view text) {
+  if (!error_.empty()) return;
+  try {
+    AppendString(out_, text);
+  } catch (const std::exception& e) {
+    error_ = e.what();
+  }
+}
+
+void JsonObjectLineWriter::Member(std::string_view key, bool value) {
+  Key(key);
+  out_ += value ? "true" : "false";
+}
+
+void JsonObjectLineWriter::Member(std::string_view key, int value) {
+  Key(key);
+  AppendInteger(out_, int64_t(value));
+}
+
+void JsonObjectLineWriter::Member(std::string_view key, float value) {
+  Key(key);
+  AppendFloat(out_, JsonFloat(value).get<double>());
+}
+
+void JsonObjectLineWriter::Member(std::string_view key, const std::string& value) {
+  Key(key);
+  String(value);
+}
+
+void JsonObjectLineWriter::BeginObject(std::string_view key) {
+  Key(key);
+  out_ += '{';
+  first_ = true;
+  ++depth_;
+}
+
+void JsonObjectLineWriter::EndObject() {
+  out_ += '}';
+  first_ = false;
+  --depth_;
+}
+
+IoResult<std::string> JsonObjectLineWriter::Finish() {
+  if (!error_.empty()) return IoResult<std::string>::Failure(fmt::format("cannot write JSON: {}", error_));
+  while (depth_ > 0) EndObject();
+  return IoResult<std::string>::Success(std::move(out_));
 }
 
 OrderedJson JsonFloat(float value) {
