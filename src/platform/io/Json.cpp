@@ -381,10 +381,10 @@ class PlainJsonReader {
 
 IoResult<OrderedJson> ParseJson(std::string_view text) {
   OrderedJson value;
-  if (PlainJsonReader(text).Read(value)) return IoResult<OrderedJson>::Success(std::move(value));
   OrderedDomBuilder builder(value);
   bool ok = false;
   try {
+    if (PlainJsonReader(text).Read(value)) return IoResult<OrderedJson>::Success(std::move(value));
     ok = OrderedJson::sax_parse(text.begin(), text.end(), &builder);
   } catch (const std::exception& e) {
     return IoResult<OrderedJson>::Failure(fmt::format("not valid JSON: {}", e.what()),
