@@ -36,7 +36,19 @@ OrderedJson VehicleDataToJson(const VehicleData& d) {
 }
 
 IoResult<std::string> SerializeVehicleData(const VehicleData& d) {
-  auto line = DumpJsonLine(VehicleDataToJson(d));
+  // Written straight to text (the same line VehicleDataToJson + DumpJsonLine give): building the
+  // JSON object first was most of a save's own cost.
+  JsonObjectLineWriter writer(1024);
+  VisitVehicleDataFields(d, [&](const char* name, const auto& v) {
+    using T = std::remove_cvref_t<decltype(v)>;
+    if constexpr (std::is_enum_v<T>) writer.Member(name, int(v));
+    else if constexpr (std::is_same_v<T, ObjectReference>) {
+      writer.BeginObject(name);
+      writer.Member("instanceID", v.instanceID);
+      writer.EndObject();
+    } else writer.Member(name, v);
+  });
+  auto line = writer.Finish();
   if (!line) return IoResult<std::string>::Failure(line.Status());
   return WriteBinaryStringRecord(line.Value());
 }

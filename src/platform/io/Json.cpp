@@ -36,9 +36,25 @@ void AppendInteger(std::string& out, Int value) {
   out.append(text, written.ptr);
 }
 
-// Throws nlohmann's type_error on invalid UTF-8, turned into a failure by DumpJsonLine.
-void AppendString(std::string& out, const std::string& text) {
-  out += OrderedJson(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::strict);
+// Printable ASCII other than the quote and backslash is written as it stands.
+bool NeedsEscaping(std::string_view text) {
+  for (char c : text) {
+    auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u > 0x7e || c == '"' || c == '\\') return true;
+  }
+  return false;
+}
+
+// Throws nlohmann's type_error on invalid UTF-8, turned into a failure by DumpJsonLine. Plain text
+// (nearly every key and value) skips the round trip through a JSON value.
+void AppendString(std::string& out, std::string_view text) {
+  if (!NeedsEscaping(text)) {
+    out += '"';
+    out += text;
+    out += '"';
+    return;
+  }
+  out += OrderedJson(std::string(text)).dump(-1, ' ', false, nlohmann::json::error_handler_t::strict);
 }
 
 bool Append(std::string& out, const OrderedJson& value, int depth, std::string& error) {
@@ -97,13 +113,347 @@ IoResult<std::string> DumpJsonLine(const OrderedJson& value) {
   return IoResult<std::string>::Failure(fmt::format("cannot write JSON: {}", error));
 }
 
+namespace {
+
+// Builds the same value nlohmann's own parser builds, with its rule for a repeated key (the last
+// value wins, at the first one's place), but finds keys by a plain comparison, moves the key
+// strings in and makes room for a save record's members at once: nlohmann's ordered_map insert
+// copied every key and regrew the member list about seven times per record.
+class OrderedDomBuilder {
+ public:
+  using string_t = OrderedJson::string_t;
+  using binary_t = OrderedJson::binary_t;
+
+  explicit OrderedDomBuilder(OrderedJson& root) : root_(root) {}
+
+  bool null() { return Put(nullptr); }
+  bool boolean(bool v) { return Put(v); }
+  bool number_integer(OrderedJson::number_integer_t v) { return Put(v); }
+  bool number_unsigned(OrderedJson::number_unsigned_t v) { return Put(v); }
+  bool number_float(OrderedJson::number_float_t v, const string_t&) { return Put(v); }
+  bool string(string_t& v) { return Put(std::move(v)); }
+  bool binary(binary_t& v) { return Put(std::move(v)); }
+
+  bool start_object(std::size_t) {
+    OrderedJson* object = Place(OrderedJson::value_t::object);
+    object->get_ref<OrderedJson::object_t&>().reserve(stack_.empty() ? 48 : 4);
+    stack_.push_back(object);
+    return true;
+  }
+  bool key(string_t& name) {
+    auto& members = stack_.back()->get_ref<OrderedJson::object_t&>();
+    for (auto& member : members)
+      if (member.first == name) {
+        element_ = &member.second;
+        return true;
+      }
+    members.emplace_back(std::move(name), nullptr);
+    element_ = &members.back().second;
+    return true;
+  }
+  bool end_object() {
+    stack_.pop_back();
+    return true;
+  }
+  bool start_array(std::size_t) {
+    stack_.push_back(Place(OrderedJson::value_t::array));
+    return true;
+  }
+  bool end_array() {
+    stack_.pop_back();
+    return true;
+  }
+  template <class Exception>
+  bool parse_error(std::size_t, const std::string&, const Exception& e) {
+    error_ = e.what();
+    return false;
+  }
+
+  const std::string& Error() const { return error_; }
+
+ private:
+  template <class V>
+  OrderedJson* Place(V&& v) {
+    if (stack_.empty()) {
+      root_ = OrderedJson(std::forward<V>(v));
+      return &root_;
+    }
+    OrderedJson* top = stack_.back();
+    if (top->is_array()) {
+      auto& items = top->get_ref<OrderedJson::array_t&>();
+      items.emplace_back(std::forward<V>(v));
+      return &items.back();
+    }
+    *element_ = OrderedJson(std::forward<V>(v));
+    return element_;
+  }
+  template <class V>
+  bool Put(V&& v) {
+    Place(std::forward<V>(v));
+    return true;
+  }
+
+  OrderedJson& root_;
+  std::vector<OrderedJson*> stack_;
+  OrderedJson* element_ = nullptr;
+  std::string error_;
+};
+
+// A quick reader for the text our own writers produce: printable-ASCII strings without escapes,
+// plain numbers, shallow nesting. Anything else (escapes, UTF-8, a number it cannot convert
+// exactly as nlohmann would, any error) makes it give up, and the full parser reads the text.
+// What it accepts it builds exactly as the full parser would.
+class PlainJsonReader {
+ public:
+  explicit PlainJsonReader(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {}
+
+  bool Read(OrderedJson& out) {
+    SkipSpace();
+    if (!Value(out, 0)) return false;
+    SkipSpace();
+    return p_ == end_;
+  }
+
+ private:
+  static constexpr int kMaxDepth = 32;
+
+  static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+  bool At(char c) const { return p_ < end_ && *p_ == c; }
+  void SkipSpace() {
+    while (p_ < end_ && (*p_ == ' ' || *p_ == '\t' || *p_ == '\n' || *p_ == '\r')) ++p_;
+  }
+  void SkipDigits() {
+    while (p_ < end_ && IsDigit(*p_)) ++p_;
+  }
+  bool Word(std::string_view word) {
+    if (size_t(end_ - p_) < word.size() || std::string_view(p_, word.size()) != word) return false;
+    p_ += word.size();
+    return true;
+  }
+
+  bool String(std::string& out) {
+    const char* start = ++p_;
+    for (; p_ < end_; ++p_) {
+      auto c = static_cast<unsigned char>(*p_);
+      if (c == '"') {
+        out.assign(start, p_);
+        ++p_;
+        return true;
+      }
+      if (c < 0x20 || c > 0x7e || c == '\\') return false;
+    }
+    return false;
+  }
+
+  bool Number(OrderedJson& out) {
+    const char* start = p_;
+    bool negative = At('-');
+    if (negative) ++p_;
+    if (At('0')) ++p_;
+    else if (p_ < end_ && IsDigit(*p_)) SkipDigits();
+    else return false;
+    bool fractional = false;
+    if (At('.')) {
+      fractional = true;
+      ++p_;
+      if (!(p_ < end_ && IsDigit(*p_))) return false;
+      SkipDigits();
+    }
+    if (At('e') || At('E')) {
+      fractional = true;
+      ++p_;
+      if (At('+') || At('-')) ++p_;
+      if (!(p_ < end_ && IsDigit(*p_))) return false;
+      SkipDigits();
+    }
+    // nlohmann: a negative integer is signed, any other integer unsigned, too large ones become
+    // doubles (left to it, as are doubles that do not convert cleanly).
+    if (!fractional) {
+      if (negative) {
+        int64_t v = 0;
+        auto r = std::from_chars(start, p_, v);
+        if (r.ec != std::errc() || r.ptr != p_) return false;
+        out = v;
+      } else {
+        uint64_t v = 0;
+        auto r = std::from_chars(start, p_, v);
+        if (r.ec != std::errc() || r.ptr != p_) return false;
+        out = v;
+      }
+      return true;
+    }
+    double v = 0;
+    auto r = std::from_chars(start, p_, v);
+    if (r.ec != std::errc() || r.ptr != p_ || !std::isfinite(v)) return false;
+    out = v;
+    return true;
+  }
+
+  bool Object(OrderedJson& out, int depth) {
+    ++p_;
+    out = OrderedJson::object();
+    auto& members = out.get_ref<OrderedJson::object_t&>();
+    members.reserve(depth == 0 ? 48 : 4);
+    SkipSpace();
+    if (At('}')) {
+      ++p_;
+      return true;
+    }
+    for (;;) {
+      SkipSpace();
+      if (!At('"')) return false;
+      std::string name;
+      if (!String(name)) return false;
+      SkipSpace();
+      if (!At(':')) return false;
+      ++p_;
+      SkipSpace();
+      // A repeated key: the last value, at the first one's place (as the full parser does).
+      OrderedJson* slot = nullptr;
+      for (auto& member : members)
+        if (member.first == name) {
+          slot = &member.second;
+          break;
+        }
+      if (!slot) {
+        members.emplace_back(std::move(name), nullptr);
+        slot = &members.back().second;
+      }
+      if (!Value(*slot, depth + 1)) return false;
+      SkipSpace();
+      if (At(',')) {
+        ++p_;
+        continue;
+      }
+      if (!At('}')) return false;
+      ++p_;
+      return true;
+    }
+  }
+
+  bool Array(OrderedJson& out, int depth) {
+    ++p_;
+    out = OrderedJson::array();
+    auto& items = out.get_ref<OrderedJson::array_t&>();
+    SkipSpace();
+    if (At(']')) {
+      ++p_;
+      return true;
+    }
+    for (;;) {
+      SkipSpace();
+      items.emplace_back();
+      if (!Value(items.back(), depth + 1)) return false;
+      SkipSpace();
+      if (At(',')) {
+        ++p_;
+        continue;
+      }
+      if (!At(']')) return false;
+      ++p_;
+      return true;
+    }
+  }
+
+  bool Value(OrderedJson& out, int depth) {
+    if (depth > kMaxDepth || p_ >= end_) return false;
+    switch (*p_) {
+      case '{': return Object(out, depth);
+      case '[': return Array(out, depth);
+      case '"': {
+        std::string text;
+        if (!String(text)) return false;
+        out = std::move(text);
+        return true;
+      }
+      case 't': return Word("true") && (out = true, true);
+      case 'f': return Word("false") && (out = false, true);
+      case 'n': return Word("null") && (out = nullptr, true);
+      default: return Number(out);
+    }
+  }
+
+  const char* p_;
+  const char* end_;
+};
+
+}  // namespace
+
 IoResult<OrderedJson> ParseJson(std::string_view text) {
+  OrderedJson value;
+  OrderedDomBuilder builder(value);
+  bool ok = false;
   try {
-    return IoResult<OrderedJson>::Success(OrderedJson::parse(text.begin(), text.end()));
+    if (PlainJsonReader(text).Read(value)) return IoResult<OrderedJson>::Success(std::move(value));
+    ok = OrderedJson::sax_parse(text.begin(), text.end(), &builder);
   } catch (const std::exception& e) {
     return IoResult<OrderedJson>::Failure(fmt::format("not valid JSON: {}", e.what()),
                                           std::make_error_code(std::errc::illegal_byte_sequence));
   }
+  if (!ok)
+    return IoResult<OrderedJson>::Failure(fmt::format("not valid JSON: {}", builder.Error()),
+                                          std::make_error_code(std::errc::illegal_byte_sequence));
+  return IoResult<OrderedJson>::Success(std::move(value));
+}
+
+JsonObjectLineWriter::JsonObjectLineWriter(size_t expectedSize) {
+  out_.reserve(expectedSize);
+  out_ += '{';
+}
+
+void JsonObjectLineWriter::Key(std::string_view key) {
+  if (!first_) out_ += ',';
+  first_ = false;
+  String(key);
+  out_ += ':';
+}
+
+void JsonObjectLineWriter::String(std::string_view text) {
+  if (!error_.empty()) return;
+  try {
+    AppendString(out_, text);
+  } catch (const std::exception& e) {
+    error_ = e.what();
+  }
+}
+
+void JsonObjectLineWriter::Member(std::string_view key, bool value) {
+  Key(key);
+  out_ += value ? "true" : "false";
+}
+
+void JsonObjectLineWriter::Member(std::string_view key, int value) {
+  Key(key);
+  AppendInteger(out_, int64_t(value));
+}
+
+void JsonObjectLineWriter::Member(std::string_view key, float value) {
+  Key(key);
+  AppendFloat(out_, JsonFloat(value).get<double>());
+}
+
+void JsonObjectLineWriter::Member(std::string_view key, const std::string& value) {
+  Key(key);
+  String(value);
+}
+
+void JsonObjectLineWriter::BeginObject(std::string_view key) {
+  Key(key);
+  out_ += '{';
+  first_ = true;
+  ++depth_;
+}
+
+void JsonObjectLineWriter::EndObject() {
+  out_ += '}';
+  first_ = false;
+  --depth_;
+}
+
+IoResult<std::string> JsonObjectLineWriter::Finish() {
+  if (!error_.empty()) return IoResult<std::string>::Failure(fmt::format("cannot write JSON: {}", error_));
+  while (depth_ > 0) EndObject();
+  return IoResult<std::string>::Success(std::move(out_));
 }
 
 OrderedJson JsonFloat(float value) {

@@ -30,6 +30,33 @@ IoResult<OrderedJson> ParseJson(std::string_view text);
 // dumper prints that decimal. NaN and infinities have no JSON form: they print as null.
 OrderedJson JsonFloat(float value);
 
+// Writes one object member by member straight to text: the bytes DumpJsonLine prints for an object
+// holding the same members in the same order, without building that object first (a save runs on
+// the frame). Keys must be unique. Finish fails, like DumpJsonLine, on a string that is not UTF-8.
+class JsonObjectLineWriter {
+ public:
+  explicit JsonObjectLineWriter(size_t expectedSize = 0);
+
+  void Member(std::string_view key, bool value);
+  void Member(std::string_view key, int value);
+  void Member(std::string_view key, float value);  // printed as JsonFloat prints it
+  void Member(std::string_view key, const std::string& value);
+  // A nested object; its members follow until EndObject.
+  void BeginObject(std::string_view key);
+  void EndObject();
+
+  IoResult<std::string> Finish();
+
+ private:
+  void Key(std::string_view key);
+  void String(std::string_view text);
+
+  std::string out_;
+  std::string error_;
+  bool first_ = true;
+  int depth_ = 1;
+};
+
 class JsonMemberReader {
  public:
   struct Problem {

@@ -8,9 +8,11 @@
 #include <cerrno>
 #include <chrono>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <thread>
 
+#include "platform/io/BinaryStringRecord.h"
 #include "support/TempDir.h"
 
 namespace tv {
@@ -86,6 +88,42 @@ TEST(VehicleSaveFile, WritesExactlyTheHandMadeFixture) {
   // Over 127 bytes of JSON: the length takes two 7-bit groups.
   EXPECT_EQ(uint8_t(expected[22]) & 0x80, 0x80);
   EXPECT_EQ(uint8_t(expected[23]) & 0x80, 0);
+}
+
+// The save writes its line directly; it must stay the line the JSON object of the record dumps to,
+// escapes, non-ASCII text, long strings and non-finite floats included.
+TEST(VehicleSaveFile, DirectLineMatchesTheDumpedObject) {
+  struct Case {
+    const char* what;
+    std::string text;
+    float number;
+  };
+  const Case cases[] = {
+      {"plain", "Sable GT", 66.5f},
+      {"quotes and backslash", "say \"hi\" \\ back/slash", 0.1f},
+      {"control characters", std::string("tab\tnew\nbell\x07nul") + '\0' + "end\x1f", -0.0f},
+      {"non-ASCII", "Café Über 車 🚗", 3.4028235e38f},
+      {"long", std::string(300, 'x'), 1e-45f},
+      {"not a number", "", std::numeric_limits<float>::quiet_NaN()},
+      {"infinite", "inf", -std::numeric_limits<float>::infinity()},
+  };
+  for (const Case& c : cases) {
+    VehicleData d = FixtureRecord();
+    d.VehicleName = c.text;
+    d.CompanyName = c.text + c.text;
+    d.SpeedValue = c.number;
+    d.price = -2147483647 - 1;
+    d.SelectedWheel.instanceID = -7;
+    auto direct = SerializeVehicleData(d);
+    ASSERT_TRUE(direct) << c.what << ": " << direct.Error();
+    auto line = DumpJsonLine(VehicleDataToJson(d));
+    ASSERT_TRUE(line) << c.what;
+    EXPECT_EQ(direct.Value(), WriteBinaryStringRecord(line.Value()).Value()) << c.what;
+  }
+  VehicleData bad = FixtureRecord();
+  bad.VehicleName = "broken \xC3";  // a cut UTF-8 sequence
+  EXPECT_FALSE(SerializeVehicleData(bad));
+  EXPECT_FALSE(DumpJsonLine(VehicleDataToJson(bad)));
 }
 
 TEST(VehicleSaveFile, ReadsTheFixtureIntoEveryField) {

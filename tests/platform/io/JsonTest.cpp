@@ -129,6 +129,90 @@ TEST(Json, ParseReportsGarbageWithoutThrowing) {
   EXPECT_TRUE(parsed.Ok()) << parsed.Error();
 }
 
+// nlohmann's == calls 1 and 1u equal; the reader must also get the number kinds right.
+bool SameTree(const OrderedJson& a, const OrderedJson& b) {
+  if (a.type() != b.type()) return false;
+  if (a.is_object()) {
+    if (a.size() != b.size()) return false;
+    for (auto ia = a.begin(), ib = b.begin(); ia != a.end(); ++ia, ++ib)
+      if (ia.key() != ib.key() || !SameTree(*ia, *ib)) return false;
+    return true;
+  }
+  if (a.is_array()) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+      if (!SameTree(a[i], b[i])) return false;
+    return true;
+  }
+  return a == b;
+}
+
+// What ParseJson gives against what nlohmann's own parser gives: the same tree, or the same error.
+void ExpectParsesAsNlohmann(const std::string& text) {
+  auto ours = ParseJson(text);
+  std::string theirsError;
+  OrderedJson theirs;
+  try {
+    theirs = OrderedJson::parse(text);
+  } catch (const std::exception& e) {
+    theirsError = e.what();
+  }
+  if (!theirsError.empty()) {
+    ASSERT_FALSE(ours.Ok()) << text;
+    EXPECT_EQ(ours.Error(), "not valid JSON: " + theirsError) << text;
+    return;
+  }
+  ASSERT_TRUE(ours.Ok()) << text << ": " << ours.Error();
+  EXPECT_TRUE(SameTree(ours.Value(), theirs)) << text << "\n ours:   " << ours.Value().dump() << "\n theirs: " << theirs.dump();
+}
+
+// Our parser builds its values itself (a quick path for plain text, a builder for the rest); they
+// must be the ones nlohmann's parser builds: member order, a repeated key's last value at its first
+// place, number kinds and limits, nesting, and the same errors.
+TEST(Json, ParseBuildsWhatNlohmannBuilds) {
+  const char* cases[] = {
+      R"({"b":1,"a":-2,"c":18446744073709551615,"d":1.5e3,"e":"x\u00e9\n","f":null,"g":true})",
+      R"({"a":1,"b":{"x":[1,{"y":2},[]],"z":{}},"a":"again","b":[3]})",
+      R"([1,"two",[3,[4]],{"k":{"k":{"k":false}}}])",
+      " \t\r\n\"just text\" \n",
+      "42", "-0", "0", "-0.0", "1E+2", "1e-400", "1e400", "-9223372036854775808", "-9223372036854775809",
+      "18446744073709551616", "0.1", "3.4028234663852886e+38", "01", "1.", ".5", "+1", "-", "1e",
+      R"({"":0,"dup":1,"dup":{"in":1},"dup":2})",
+      R"({"Café":"Über 車","tab":"a\tb","quote":"\"","slash":"\/"})",
+      "\xEF\xBB\xBF{\"bom\":1}",
+      "{\"a\":1,}", "[1 2]", "{\"a\":1} x", "\"\xC3\"", "{\"a\" 1}", "[", "{\"a\":tru}", "nulls", "\"a\x01\"",
+      "{\"a\":[1,2,],\"b\":0}", "", "   ",
+  };
+  for (const char* text : cases) ExpectParsesAsNlohmann(text);
+  // Deeper than the quick path goes.
+  ExpectParsesAsNlohmann(std::string(40, '[') + "1" + std::string(40, ']'));
+  ExpectParsesAsNlohmann(std::string(40, '[') + "1" + std::string(39, ']'));
+}
+
+// Damaged save lines: every cut and many byte changes of a real line read as nlohmann reads them.
+TEST(Json, ParseMatchesNlohmannOnDamagedLines) {
+  const std::string line =
+      R"({"DataFilesCreated":true,"VehicleName":"Sable GT","price":-25000,"TopSpeed":"250","SpeedValue":0.8889498,)"
+      R"("Big":1.5e+30,"SelectedWheel":{"instanceID":3},"list":[1,2.5,"x",null,false]})";
+  for (size_t n = 0; n <= line.size(); ++n) ExpectParsesAsNlohmann(line.substr(0, n));
+  const char pool[] = "{}[]:,\"\\0123456789.eE+- tfnul\x01\xC3\xA9";
+  uint32_t seed = 12345;
+  auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+  for (int i = 0; i < 3000; ++i) {
+    std::string text = line;
+    for (int k = 0, edits = 1 + int(next() % 3); k < edits; ++k) {
+      size_t at = next() % text.size();
+      char c = pool[next() % (sizeof pool - 1)];
+      switch (next() % 3) {
+        case 0: text[at] = c; break;
+        case 1: text.insert(text.begin() + at, c); break;
+        default: text.erase(at, 1); break;
+      }
+    }
+    ExpectParsesAsNlohmann(text);
+  }
+}
+
 TEST(JsonMemberReader, PartialObjectChangesOnlyWhatItHolds) {
   auto parsed = ParseJson(R"({"isUnlocked":true,"price":250,"HandlingValue":41.5,"VehicleName":"Bolt","Class":2})");
   ASSERT_TRUE(parsed.Ok());
