@@ -214,6 +214,10 @@ bool VehicleDataManager::FitWheels(const Ref<GameObject>& rim, int widthStep) {
     log().Warningf("FitWheels: {} has no vehicle controller or no rim model", gameObject()->name());
     return false;
   }
+  // The previous fitting's copies go: kept hidden they would pile up with every showing and
+  // preview, and be copied along with the car.
+  for (auto& old : wheels)
+    if (old) world().Destroy(old.get());
   wheels.clear();
   for (auto& colliderRef : car->wheels) {
     WheelCollider* collider = colliderRef.get();

@@ -233,7 +233,7 @@ TEST_F(Garage, WheelsAreFittedScaledAndMirrored) {
   for (auto& w : controller->wheels) EXPECT_NEAR(w->def.radius, 0.40f, 1e-4f);
 }
 
-TEST_F(Garage, ShowingTwiceFitsASecondSetAndHidesTheFirst) {
+TEST_F(Garage, ShowingTwiceFitsASecondSetAndRemovesTheFirst) {
   GameObject* car = Show(0);
   std::vector<Ref<GameObject>> first = Manager(car)->wheels;
   car->SetActive(false);
@@ -243,19 +243,28 @@ TEST_F(Garage, ShowingTwiceFitsASecondSetAndHidesTheFirst) {
   for (auto& w : first) EXPECT_FALSE(w->activeSelf());
   for (auto& w : second) EXPECT_TRUE(w->activeSelf());
   for (size_t i = 0; i < 4; ++i) EXPECT_NE(first[i].get(), second[i].get());
+  Frames(1);
+  for (auto& w : first) EXPECT_FALSE(w) << "the first set is destroyed at the end of the frame";
+  // However often the car is shown, each wheel holds one rim copy.
+  for (int i = 0; i < 5; ++i) {
+    car->SetActive(false);
+    car->SetActive(true);
+    Frames(1);
+  }
+  for (auto& w : Manager(car)->wheels) EXPECT_EQ(w->transform()->parent()->childCount(), 1 + 0) << "one copy per wheel";
 }
 
 TEST_F(Garage, WheelsAreFittedAgainATenthOfASecondAfterTheFirstFrame) {
   GameObject* car = Show(0);
   Frames(1);  // first frame: the delayed fitting starts
-  GameObject* before = Manager(car)->wheels[0].get();
+  Ref<GameObject> before = Manager(car)->wheels[0];
   engine.time().SetTimeScale(0);
   Seconds(1);  // scaled wait: stands still
   EXPECT_EQ(Manager(car)->wheels[0].get(), before);
   engine.time().SetTimeScale(1);
   Frames(7);
-  EXPECT_NE(Manager(car)->wheels[0].get(), before);
-  EXPECT_FALSE(before->activeSelf());
+  EXPECT_NE(Manager(car)->wheels[0].get(), before.get());
+  EXPECT_FALSE(before) << "the first fitting's copy is gone";
 }
 
 // Saved indices outside their lists fit the default items with a warning; the record keeps them.
