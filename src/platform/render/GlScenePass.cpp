@@ -162,6 +162,8 @@ void GlRenderer::DrawScene(glm::ivec2 size) {
       }
       glm::mat4 model = r->transform()->localToWorldMatrix();
       glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
+      // A mirrored object (negative scale, like the right-hand wheels' rims) turns its winding over.
+      glFrontFace(glm::determinant(glm::mat3(model)) < 0 ? GL_CCW : GL_CW);
       glUniformMatrix4fv(uModel, 1, GL_FALSE, glm::value_ptr(model));
       glUniformMatrix3fv(uNormal, 1, GL_FALSE, glm::value_ptr(normalMatrix));
       glUniform4fv(uColor, 1, glm::value_ptr(m.color));
