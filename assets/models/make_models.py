@@ -104,7 +104,9 @@ def car_body():
     def shape(z):
         end = max(0.0, (abs(z) - 0.42) / 0.08)
         half_w = 0.5 - 0.07 * end * end
-        top = 0.5 - 0.2 * end * end
+        # The top stays flat under the hood and trunk lids (to z = +-0.47) and only then rounds off.
+        top_end = max(0.0, (abs(z) - 0.46) / 0.04)
+        top = 0.5 - 0.12 * top_end * top_end
         bottom = -0.5 + 0.18 * end * end
         for zc in (0.34, -0.34):
             u = (z - zc) / 0.105
