@@ -148,3 +148,25 @@ TEST(MeshLibrary, ReadsEachFileOnceAndSharesTheMesh) {
 
 }  // namespace
 }  // namespace tv
+
+namespace tv {
+namespace {
+
+// Bounds are kept between reads; an edit that bumps the revision, or adds positions, is seen.
+TEST(Mesh, BoundsFollowEditsAndAppends) {
+  auto m = Mesh::Box({2, 4, 6});
+  EXPECT_EQ(m->boundsMin(), glm::vec3(-1, -2, -3));
+  EXPECT_EQ(m->boundsMax(), glm::vec3(1, 2, 3));
+  m->positions[0] = {-5, 0, 0};
+  ++m->revision;
+  EXPECT_EQ(m->boundsMin(), glm::vec3(-5, -2, -3));
+  m->positions.push_back({0, 9, 0});
+  EXPECT_EQ(m->boundsMax(), glm::vec3(1, 9, 3));
+  Mesh copy = *m;
+  copy.positions = {{7, 7, 7}};
+  EXPECT_EQ(copy.boundsMin(), glm::vec3(7));
+  EXPECT_EQ(Mesh().boundsMax(), glm::vec3(0));
+}
+
+}  // namespace
+}  // namespace tv
