@@ -11,9 +11,12 @@
 #include "game/data/VehicleDataManager.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
 #include "platform/core/World.h"
+#include "platform/io/AssetFolder.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/MeshFile.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/WheelCollider.h"
@@ -32,6 +35,40 @@ GameObject* Part(World& w, const std::string& name, Transform* parent, std::shar
   return o;
 }
 
+// A part shaped by a unit model file scaled to `size`, or, with no file, the box of that size.
+GameObject* ShapedPart(World& w, const std::string& name, Transform* parent, const std::shared_ptr<Mesh>& unitModel, glm::vec3 size,
+                       std::shared_ptr<Material> material, glm::vec3 position) {
+  if (!unitModel) return Part(w, name, parent, Mesh::Box(size), std::move(material), position);
+  GameObject* o = Part(w, name, parent, unitModel, std::move(material), position);
+  o->transform()->localScale = size;
+  return o;
+}
+
+// The model files of assets/models (written by make_models.py), read once for every car and rim;
+// each fills the unit box of the shape it stands in for. A missing or broken file leaves its
+// pointer null and the part keeps its simple shape.
+struct CarMeshes {
+  std::shared_ptr<Mesh> body, cabin, glass, spoiler, tyre, rimBarrel, rimSpoke;
+  std::shared_ptr<Material> glassMaterial;
+};
+
+CarMeshes LoadCarMeshes(World& w) {
+  CarMeshes m;
+  AssetFolder* assets = w.engine().Get<AssetFolder>();
+  if (!assets) return m;
+  MeshLibrary files(assets->root, w.engine().log());
+  m.body = files.Get("models/car_body.obj");
+  m.cabin = files.Get("models/car_cabin.obj");
+  m.glass = files.Get("models/car_glass.obj");
+  m.spoiler = files.Get("models/spoiler.obj");
+  m.tyre = files.Get("models/tyre.obj");
+  m.rimBarrel = files.Get("models/rim_barrel.obj");
+  m.rimSpoke = files.Get("models/rim_spoke.obj");
+  m.glassMaterial = Material::Make("Glass", {0.06f, 0.08f, 0.11f, 1});
+  m.glassMaterial->smoothness = 0.9f;
+  return m;
+}
+
 // Tyre widths per step, metres; the rim shrinks to match (VehicleDataManager's ScaleLevel).
 constexpr float kTyreWidths[4] = {0.22f, 0.25f, 0.28f, 0.31f};
 
@@ -45,9 +82,19 @@ void Merge(Mesh& out, const Mesh& part, const glm::mat4& m) {
   for (uint32_t i : part.indices) out.indices.push_back(base + i);
 }
 
-std::shared_ptr<Mesh> RimMesh(const RimSpec& spec) {
+std::shared_ptr<Mesh> RimMesh(const RimSpec& spec, const CarMeshes& files) {
   auto mesh = std::make_shared<Mesh>();
   mesh->name = spec.name;
+  if (files.rimBarrel && files.rimSpoke) {
+    // Inside the tyre: radius 0.68 of the tyre's, 0.2 m wide, its face outwards on the left (-X).
+    glm::mat4 size = glm::scale(glm::mat4(1), {0.2f, spec.radius * 0.68f, spec.radius * 0.68f});
+    Merge(*mesh, *files.rimBarrel, size);
+    for (int i = 0; i < spec.spokes; ++i) {
+      float a = glm::two_pi<float>() * float(i) / float(spec.spokes);
+      Merge(*mesh, *files.rimSpoke, glm::rotate(glm::mat4(1), a, glm::vec3(1, 0, 0)) * size);
+    }
+    return mesh;
+  }
   Merge(*mesh, *Mesh::Wheel(spec.radius * 0.68f, 0.2f), glm::mat4(1));
   auto spoke = Mesh::Box({0.04f, spec.radius * 1.2f, 0.05f});
   for (int i = 0; i < spec.spokes; ++i) {
@@ -58,13 +105,16 @@ std::shared_ptr<Mesh> RimMesh(const RimSpec& spec) {
   return mesh;
 }
 
-GameObject* BuildRim(World& w, const RimSpec& spec, std::shared_ptr<Material> rimPaint, std::shared_ptr<Material> tyre) {
+GameObject* BuildRim(World& w, const RimSpec& spec, std::shared_ptr<Material> rimPaint, std::shared_ptr<Material> tyre,
+                     const CarMeshes& files) {
   GameObject* root = w.CreateObject(spec.name.empty() ? "Rim" : spec.name);
   root->SetActive(false);
   auto* tw = root->AddComponent<TireWidth>();
-  tw->Rim = Part(w, "Rim", root->transform(), RimMesh(spec), rimPaint, {});
+  tw->Rim = Part(w, "Rim", root->transform(), RimMesh(spec, files), rimPaint, {});
   for (int i = 0; i < 4; ++i) {
-    GameObject* t = Part(w, "Width_" + std::to_string(i), root->transform(), Mesh::Wheel(spec.radius, kTyreWidths[i]), tyre, {});
+    std::string name = "Width_" + std::to_string(i);
+    GameObject* t = files.tyre ? ShapedPart(w, name, root->transform(), files.tyre, {kTyreWidths[i], spec.radius, spec.radius}, tyre, {})
+                               : Part(w, name, root->transform(), Mesh::Wheel(spec.radius, kTyreWidths[i]), tyre, {});
     t->SetActive(i == 0);
     tw->Width.push_back(t);
   }
@@ -95,7 +145,7 @@ constexpr float kSag = 0.08f;                 // m of static spring travel
 
 GameObject* BuildCar(World& w, const CarEntry& entry, const std::shared_ptr<VehicleData>& record, const Vehicle& shared,
                      const std::shared_ptr<Material>& tyre, const std::shared_ptr<AudioClip>& engineTone,
-                     const GarageSounds& sounds) {
+                     const GarageSounds& sounds, const CarMeshes& files) {
   const CarModelSpec& m = entry.model;
   GameObject* root = w.CreateObject("Car_" + record->recordName);
   root->SetActive(false);
@@ -126,10 +176,11 @@ GameObject* BuildCar(World& w, const CarEntry& entry, const std::shared_ptr<Vehi
   manager->data = record;
   manager->vehicleCustomization = custom;
 
-  Part(w, "Body", root->transform(), Mesh::Box({m.width, bodyHeight, m.length}), shared.BodyMaterial,
-       {0, r + bodyHeight * 0.5f, 0});
-  Part(w, "Cabin", root->transform(), Mesh::Box({m.width * 0.85f, m.height - bodyHeight, m.length * 0.5f}), shared.BodyMaterial,
-       {0, r + bodyHeight + (m.height - bodyHeight) * 0.5f, -m.length * 0.05f});
+  ShapedPart(w, "Body", root->transform(), files.body, {m.width, bodyHeight, m.length}, shared.BodyMaterial, {0, r + bodyHeight * 0.5f, 0});
+  GameObject* cabin = ShapedPart(w, "Cabin", root->transform(), files.cabin, {m.width * 0.85f, m.height - bodyHeight, m.length * 0.5f},
+                                 shared.BodyMaterial, {0, r + bodyHeight + (m.height - bodyHeight) * 0.5f, -m.length * 0.05f});
+  // The windows sit on the shaped cabin only (they follow its sloped faces), in the cabin's scale.
+  if (files.cabin && files.glass) Part(w, "Glass", cabin->transform(), files.glass, files.glassMaterial, {});
 
   WheelDef wheel;
   wheel.radius = r;
@@ -162,9 +213,13 @@ GameObject* BuildCar(World& w, const CarEntry& entry, const std::shared_ptr<Vehi
   GameObject* spoilers = w.CreateObject("Spoilers", root->transform());
   for (int i = 0; i < m.spoilers; ++i) {
     float lift = 0.12f + 0.06f * float(i);
-    GameObject* s = Part(w, "Spoiler_" + std::to_string(i), spoilers->transform(),
-                         Mesh::Box({m.width * (0.8f + 0.05f * float(i)), 0.05f, 0.3f}), shared.BodyMaterial,
-                         {0, r + bodyHeight + lift, -m.length * 0.45f});
+    float span = m.width * (0.8f + 0.05f * float(i));
+    std::string name = "Spoiler_" + std::to_string(i);
+    // The wing model stands on its struts on the body; the plain wing floats at the same height.
+    GameObject* s = files.spoiler ? ShapedPart(w, name, spoilers->transform(), files.spoiler, {span, lift + 0.05f, 0.3f}, shared.BodyMaterial,
+                                               {0, r + bodyHeight + (lift + 0.05f) * 0.5f, -m.length * 0.45f})
+                                  : Part(w, name, spoilers->transform(), Mesh::Box({span, 0.05f, 0.3f}), shared.BodyMaterial,
+                                         {0, r + bodyHeight + lift, -m.length * 0.45f});
     s->SetActive(false);
     custom->Spoilers.push_back(s);
   }
@@ -194,7 +249,8 @@ BuiltGarage BuildGarage(World& world, const Catalogue& catalogue) {
   out.tireMaterial = Material::Make("Tyre", {0.08f, 0.08f, 0.08f, 1});
   // One rim paint for every car: the rim models are shared by all cars and one car shows at a time.
   auto rimPaint = Material::Make("RimPaint", {0.75f, 0.75f, 0.75f, 1});
-  for (const RimSpec& spec : catalogue.rims) g.wheels.push_back({BuildRim(world, spec, rimPaint, out.tireMaterial), spec.price});
+  CarMeshes files = LoadCarMeshes(world);
+  for (const RimSpec& spec : catalogue.rims) g.wheels.push_back({BuildRim(world, spec, rimPaint, out.tireMaterial, files), spec.price});
 
   auto engineTone = EngineTone();
   GarageSounds sounds = MakeGarageSounds();  // every car shares the door clips
@@ -211,7 +267,7 @@ BuiltGarage BuildGarage(World& world, const Catalogue& catalogue) {
     v.BodyMaterial->mainTexture = v.defaultTexture;
     auto record = std::make_shared<VehicleData>(entry.record);
     out.records.push_back(record);
-    g.Cars.push_back(BuildCar(world, entry, record, v, out.tireMaterial, engineTone, sounds));
+    g.Cars.push_back(BuildCar(world, entry, record, v, out.tireMaterial, engineTone, sounds, files));
     out.entries.push_back(std::move(v));
   }
   return out;

@@ -1,6 +1,8 @@
 #pragma once
-// Builds the catalogue's car and rim models from simple shapes as inactive templates that live
-// through scene changes, with the materials every copy of a car shares.
+// Builds the catalogue's car and rim models as inactive templates that live through scene
+// changes, with the materials every copy of a car shares. Body, cabin, windows, wing, tyres and
+// rims come from the model files in assets/models (read once, shared by every car); where a file
+// is missing or broken the part is the simple shape of the same size.
 //
 // A car template: a parked drivable car (Rigidbody, chassis box, VehicleController with four
 // raycast wheel colliders and an engine sound), body and cabin, four wheel models, spoiler and

@@ -84,6 +84,7 @@ class GlRenderer final : public Renderer {
     glm::mat4 model;
     glm::vec3 center, extent;  // world-space box
     float depth;               // distance from the camera, for front-to-back order
+    bool mirrored = false;     // negative scale (the right-hand wheels' rims): winding turned over
   };
   struct Instance {
     glm::mat4 model;

@@ -171,7 +171,8 @@ bool GlRenderer::DrawScene(glm::ivec2 size) {
     glm::mat4 model = r->transform()->localToWorldMatrix();
     glm::vec3 c = (g.boundsMin + g.boundsMax) * 0.5f, e = (g.boundsMax - g.boundsMin) * 0.5f;
     glm::mat3 abs3(glm::abs(glm::vec3(model[0])), glm::abs(glm::vec3(model[1])), glm::abs(glm::vec3(model[2])));
-    items_.push_back({r, &m, &g, mainTex, normalTex, model, glm::vec3(model * glm::vec4(c, 1)), abs3 * e, 0});
+    items_.push_back({r, &m, &g, mainTex, normalTex, model, glm::vec3(model * glm::vec4(c, 1)), abs3 * e, 0,
+                      glm::determinant(glm::mat3(model)) < 0});
   }
 
   const bool shadows = light && light->shadows && quality_.shadows;
@@ -198,7 +199,8 @@ bool GlRenderer::DrawScene(glm::ivec2 size) {
     }
     auto opaqueEnd = std::stable_partition(passItems_.begin(), passItems_.end(), [](const DrawItem& it) { return it.material->color.a >= 1; });
     auto key = [shadowMode](const DrawItem& it) {
-      return std::make_tuple(it.renderer->receiveShadows ? shadowMode : 0, it.mainTexture, it.normalMap, it.material, it.mesh);
+      return std::make_tuple(it.renderer->receiveShadows ? shadowMode : 0, it.mainTexture, it.normalMap, it.material, it.mesh,
+                             it.mirrored);
     };
     std::sort(passItems_.begin(), opaqueEnd, [&](const DrawItem& a, const DrawItem& b) {
       auto ka = key(a), kb = key(b);
@@ -282,6 +284,8 @@ bool GlRenderer::DrawScene(glm::ivec2 size) {
           glBindTexture(GL_TEXTURE_2D, it.normalMap);
         }
       }
+      // The view mirrors Z, which turns the winding over; a mirrored object turns it back.
+      glFrontFace(it.mirrored ? GL_CCW : GL_CW);
       BindInstances(sceneInstances_, *it.mesh, first);
       glDrawElementsInstanced(GL_TRIANGLES, it.mesh->indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(end - first));
     }

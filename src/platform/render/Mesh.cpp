@@ -5,19 +5,18 @@
 
 namespace tv {
 
-glm::vec3 Mesh::boundsMin() const {
-  if (positions.empty()) return glm::vec3(0);
-  glm::vec3 m = positions[0];
-  for (auto& p : positions) m = glm::min(m, p);
-  return m;
+const Mesh::BoundsCache& Mesh::Bounds() const {
+  BoundsCache& c = bounds_;
+  if (c.valid && c.revision == revision && c.count == positions.size() && c.data == positions.data()) return c;
+  c = {true, revision, positions.size(), positions.data(), glm::vec3(0), glm::vec3(0)};
+  if (positions.empty()) return c;
+  c.lo = c.hi = positions[0];
+  for (auto& p : positions) c.lo = glm::min(c.lo, p), c.hi = glm::max(c.hi, p);
+  return c;
 }
 
-glm::vec3 Mesh::boundsMax() const {
-  if (positions.empty()) return glm::vec3(0);
-  glm::vec3 m = positions[0];
-  for (auto& p : positions) m = glm::max(m, p);
-  return m;
-}
+glm::vec3 Mesh::boundsMin() const { return Bounds().lo; }
+glm::vec3 Mesh::boundsMax() const { return Bounds().hi; }
 
 namespace {
 void AddQuad(Mesh& m, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec3 n) {

@@ -16,6 +16,8 @@ struct Mesh {
   std::vector<uint32_t> indices;  // triangles
   uint64_t revision = 0;          // bump after editing so GPU copies refresh
 
+  // Computed once per revision (and again when positions are added or moved to new storage):
+  // fitting parts reads the bounds of shared models on every record load.
   glm::vec3 boundsMin() const;
   glm::vec3 boundsMax() const;
 
@@ -26,6 +28,17 @@ struct Mesh {
   static std::shared_ptr<Mesh> Cylinder(float radius = 0.5f, float height = 1, int segments = 20);  // axis Y
   // A wheel: a cylinder on the X axis (the axle), width along X.
   static std::shared_ptr<Mesh> Wheel(float radius = 0.35f, float width = 0.25f, int segments = 20);
+
+ private:
+  struct BoundsCache {
+    bool valid = false;
+    uint64_t revision = 0;
+    size_t count = 0;
+    const glm::vec3* data = nullptr;
+    glm::vec3 lo{0}, hi{0};
+  };
+  const BoundsCache& Bounds() const;
+  mutable BoundsCache bounds_;
 };
 
 }  // namespace tv
