@@ -82,39 +82,39 @@ void Merge(Mesh& out, const Mesh& part, const glm::mat4& m) {
   for (uint32_t i : part.indices) out.indices.push_back(base + i);
 }
 
-std::shared_ptr<Mesh> RimMesh(const RimSpec& spec, const CarMeshes& files) {
+std::shared_ptr<Mesh> RimMesh(const RimSpec& rimSpec, const CarMeshes& files) {
   auto mesh = std::make_shared<Mesh>();
-  mesh->name = spec.name;
+  mesh->name = rimSpec.name;
   if (files.rimBarrel && files.rimSpoke) {
     // Inside the tyre: radius 0.68 of the tyre's, 0.2 m wide, its face outwards on the left (-X).
-    glm::mat4 size = glm::scale(glm::mat4(1), {0.2f, spec.radius * 0.68f, spec.radius * 0.68f});
+    glm::mat4 size = glm::scale(glm::mat4(1), {0.2f, rimSpec.radius * 0.68f, rimSpec.radius * 0.68f});
     Merge(*mesh, *files.rimBarrel, size);
-    for (int i = 0; i < spec.spokes; ++i) {
-      float a = glm::two_pi<float>() * float(i) / float(spec.spokes);
+    for (int i = 0; i < rimSpec.spokes; ++i) {
+      float a = glm::two_pi<float>() * float(i) / float(rimSpec.spokes);
       Merge(*mesh, *files.rimSpoke, glm::rotate(glm::mat4(1), a, glm::vec3(1, 0, 0)) * size);
     }
     return mesh;
   }
-  Merge(*mesh, *Mesh::Wheel(spec.radius * 0.68f, 0.2f), glm::mat4(1));
-  auto spoke = Mesh::Box({0.04f, spec.radius * 1.2f, 0.05f});
-  for (int i = 0; i < spec.spokes; ++i) {
-    float a = glm::two_pi<float>() * float(i) / float(spec.spokes);
+  Merge(*mesh, *Mesh::Wheel(rimSpec.radius * 0.68f, 0.2f), glm::mat4(1));
+  auto spoke = Mesh::Box({0.04f, rimSpec.radius * 1.2f, 0.05f});
+  for (int i = 0; i < rimSpec.spokes; ++i) {
+    float a = glm::two_pi<float>() * float(i) / float(rimSpec.spokes);
     glm::mat4 m = glm::translate(glm::mat4(1), {0.06f, 0, 0}) * glm::rotate(glm::mat4(1), a, glm::vec3(1, 0, 0));
     Merge(*mesh, *spoke, m);
   }
   return mesh;
 }
 
-GameObject* BuildRim(World& w, const RimSpec& spec, std::shared_ptr<Material> rimPaint, std::shared_ptr<Material> tyre,
+GameObject* BuildRim(World& w, const RimSpec& rimSpec, std::shared_ptr<Material> rimPaint, std::shared_ptr<Material> tyre,
                      const CarMeshes& files) {
-  GameObject* root = w.CreateObject(spec.name.empty() ? "Rim" : spec.name);
+  GameObject* root = w.CreateObject(rimSpec.name.empty() ? "Rim" : rimSpec.name);
   root->SetActive(false);
   auto* tw = root->AddComponent<TireWidth>();
-  tw->Rim = Part(w, "Rim", root->transform(), RimMesh(spec, files), rimPaint, {});
+  tw->Rim = Part(w, "Rim", root->transform(), RimMesh(rimSpec, files), rimPaint, {});
   for (int i = 0; i < 4; ++i) {
     std::string name = "Width_" + std::to_string(i);
-    GameObject* t = files.tyre ? ShapedPart(w, name, root->transform(), files.tyre, {kTyreWidths[i], spec.radius, spec.radius}, tyre, {})
-                               : Part(w, name, root->transform(), Mesh::Wheel(spec.radius, kTyreWidths[i]), tyre, {});
+    GameObject* t = files.tyre ? ShapedPart(w, name, root->transform(), files.tyre, {kTyreWidths[i], rimSpec.radius, rimSpec.radius}, tyre, {})
+                               : Part(w, name, root->transform(), Mesh::Wheel(rimSpec.radius, kTyreWidths[i]), tyre, {});
     t->SetActive(i == 0);
     tw->Width.push_back(t);
   }
@@ -250,7 +250,7 @@ BuiltGarage BuildGarage(World& world, const Catalogue& catalogue) {
   // One rim paint for every car: the rim models are shared by all cars and one car shows at a time.
   auto rimPaint = Material::Make("RimPaint", {0.75f, 0.75f, 0.75f, 1});
   CarMeshes files = LoadCarMeshes(world);
-  for (const RimSpec& spec : catalogue.rims) g.wheels.push_back({BuildRim(world, spec, rimPaint, out.tireMaterial, files), spec.price});
+  for (const RimSpec& rimSpec : catalogue.rims) g.wheels.push_back({BuildRim(world, rimSpec, rimPaint, out.tireMaterial, files), rimSpec.price});
 
   auto engineTone = EngineTone();
   GarageSounds sounds = MakeGarageSounds();  // every car shares the door clips

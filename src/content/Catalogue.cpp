@@ -113,13 +113,13 @@ Catalogue LoadCatalogue(const AssetFolder& assets, Log& log) {
     if (auto rims = garage->find("rims"); rims != garage->end() && rims->is_array()) {
       for (auto& rim : *rims) {
         if (!rim.is_object()) continue;
-        RimSpec spec;
+        RimSpec rimSpec;
         JsonMemberReader rr(rim, "garage.json rim", &log);
-        rr.Read("name", spec.name);
-        rr.Read("price", spec.price);
-        rr.Read("radius", spec.radius);
-        rr.Read("spokes", spec.spokes);
-        c.rims.push_back(spec);
+        rr.Read("name", rimSpec.name);
+        rr.Read("price", rimSpec.price);
+        rr.Read("radius", rimSpec.radius);
+        rr.Read("spokes", rimSpec.spokes);
+        c.rims.push_back(rimSpec);
       }
     }
     if (auto colors = garage->find("colors"); colors != garage->end() && colors->is_object()) {

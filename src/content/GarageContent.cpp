@@ -57,12 +57,12 @@ GarageContent LoadGarageContent(const AssetFolder& assets, Log& log) {
   if (auto tyres = json.find("tyres"); tyres != json.end() && tyres->is_array()) {
     for (auto& t : *tyres) {
       if (!t.is_object()) continue;
-      TyreSpec spec;
+      TyreSpec tyreSpec;
       JsonMemberReader r(t, "customisation.json tyre", &log);
-      r.Read("texture", spec.texture);
-      r.Read("normalMap", spec.normalMap);
-      r.Read("price", spec.price);
-      c.tyres.push_back(spec);
+      r.Read("texture", tyreSpec.texture);
+      r.Read("normalMap", tyreSpec.normalMap);
+      r.Read("price", tyreSpec.price);
+      c.tyres.push_back(tyreSpec);
     }
   }
   if (auto stars = json.find("stars"); stars != json.end() && stars->is_array()) {

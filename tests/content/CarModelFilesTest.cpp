@@ -78,16 +78,16 @@ TEST(CarModelFiles, CatalogueCarsAndRimsUseTheSharedFileMeshes) {
   // wheel radius the car is fitted with comes from it).
   for (size_t i = 0; i < c.garage.garage->wheels.size(); ++i) {
     GameObject* rim = c.garage.garage->wheels[i].wheel.get();
-    const content::RimSpec& spec = c.catalogue.rims[i];
-    SCOPED_TRACE(spec.name);
+    const content::RimSpec& rimSpec = c.catalogue.rims[i];
+    SCOPED_TRACE(rimSpec.name);
     MeshRenderer* tyre = RendererAt(rim, "Width_0");
     MeshRenderer* face = RendererAt(rim, "Rim");
     ASSERT_TRUE(tyre && face);
     EXPECT_EQ(tyre->mesh->name, "models/tyre.obj");
-    EXPECT_NEAR(tyre->mesh->boundsMax().y * tyre->transform()->localScale.y, spec.radius, 1e-4f);
-    EXPECT_LT(face->mesh->boundsMax().y, spec.radius * 0.7f);
+    EXPECT_NEAR(tyre->mesh->boundsMax().y * tyre->transform()->localScale.y, rimSpec.radius, 1e-4f);
+    EXPECT_LT(face->mesh->boundsMax().y, rimSpec.radius * 0.7f);
     // The barrel with the spoke model repeated round the axle.
-    EXPECT_EQ(face->mesh->positions.size(), barrel->positions.size() + size_t(spec.spokes) * spoke->positions.size());
+    EXPECT_EQ(face->mesh->positions.size(), barrel->positions.size() + size_t(rimSpec.spokes) * spoke->positions.size());
   }
 }
 

@@ -97,9 +97,9 @@ void main() {
   float lit = max(dot(n, uToLight), 0.0) * Shadow(n);
   vec3 v = normalize(uCameraPos - vWorld);
   vec3 h = normalize(uToLight + v);
-  float spec = pow(max(dot(n, h), 0.0), mix(8.0, 128.0, uSmoothness)) * uSmoothness * 0.5;
+  float specular = pow(max(dot(n, h), 0.0), mix(8.0, 128.0, uSmoothness)) * uSmoothness * 0.5;
   vec3 ambient = mix(vec3(0.30, 0.28, 0.26), vec3(0.42, 0.47, 0.55), n.y * 0.5 + 0.5);
-  vec3 c = base.rgb * (ambient + uLightColor * lit) + uLightColor * spec * lit + uEmission;
+  vec3 c = base.rgb * (ambient + uLightColor * lit) + uLightColor * specular * lit + uEmission;
   fragColor = vec4(c, base.a);
 }
 )";
