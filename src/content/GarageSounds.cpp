@@ -21,12 +21,29 @@ struct Sketch {
   // 2 ms rise, then an exponential fall of `decay` per second; a 3 ms fade at its end.
   void Tone(float start, float seconds, float f0, float f1, float amplitude, float decay) {
     int from = int(start * kRate), n = int(seconds * kRate);
-    double phase = 0;
+    // The oscillator turns a unit vector instead of calling sin per sample (these clips are made
+    // at boot); the glide's step is refreshed every 32 samples, and the vector renormalised then.
+    constexpr int kBlock = 32;
+    double c = 1, sn = 0, stepC = 1, stepS = 0;
+    float fall = 1;
+    const float fallStep = std::exp(-decay / kRate);
     for (int i = 0; i < n && from + i < int(s.size()); ++i) {
+      if (i % kBlock == 0) {
+        double f = f0 + (f1 - f0) * (double(i) + kBlock * 0.5) / n;
+        double d = glm::two_pi<double>() * f / kRate;
+        stepC = std::cos(d);
+        stepS = std::sin(d);
+        double len = std::sqrt(c * c + sn * sn);
+        c /= len;
+        sn /= len;
+      }
       float t = float(i) / kRate;
-      float env = std::min({1.0f, t / 0.002f, float(n - 1 - i) / (0.003f * kRate)}) * std::exp(-decay * t);
-      s[from + i] += amplitude * env * float(std::sin(phase));
-      phase += glm::two_pi<double>() * (f0 + (f1 - f0) * double(i) / n) / kRate;
+      float ramp = std::min(std::min(1.0f, t / 0.002f), float(n - 1 - i) / (0.003f * kRate));
+      s[from + i] += amplitude * ramp * fall * float(sn);
+      double nc = c * stepC - sn * stepS;
+      sn = sn * stepC + c * stepS;
+      c = nc;
+      fall *= fallStep;
     }
   }
   // Noise through a one-pole low-pass (`smooth` 0: white, towards 1: duller), same fall as Tone.
