@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/garage/LevelListColors.h"
+#include "game/garage/LevelUnlockButton.h"
 #include "platform/core/Component.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -42,8 +43,7 @@ class ParkingEventsManager : public Component {
 
  private:
   int HighestUnlocked();
-  Ref<Button> listenedBtn_;
-  int listenerId_ = 0;
+  LevelUnlockButton unlockButton_;
 };
 
 }  // namespace tv

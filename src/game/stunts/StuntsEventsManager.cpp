@@ -84,16 +84,7 @@ void StuntsEventsManager::SelectStuntsEvent(int index) {
 }
 
 void StuntsEventsManager::ShowRewardedBtn() {
-  for (auto& m : missions)
-    if (m.rewardedLevelBtn) m.rewardedLevelBtn->gameObject()->SetActive(false);
-  int next = HighestUnlocked() + 1;
-  if (next >= int(missions.size()) || !missions[next].rewardedLevelBtn) return;
-  Button* b = missions[next].rewardedLevelBtn.get();
-  b->gameObject()->SetActive(true);
-  if (listenedBtn_ == b) return;  // a refresh must not stack a second ad request on the button
-  if (Button* old = listenedBtn_.get()) old->onClick.RemoveListener(listenerId_);
-  listenerId_ = b->onClick.AddListener([this] { WatchRewardedToUnlock(); });
-  listenedBtn_ = b;
+  unlockButton_.Show(missions, HighestUnlocked() + 1, [this] { WatchRewardedToUnlock(); });
 }
 
 void StuntsEventsManager::WatchRewardedToUnlock() {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/garage/LevelListColors.h"
+#include "game/garage/LevelUnlockButton.h"
 #include "platform/core/Component.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -42,8 +43,7 @@ class StuntsEventsManager : public Component {
 
  private:
   int HighestUnlocked();
-  Ref<Button> listenedBtn_;  // the unlock button carrying our listener, so a refresh adds it once
-  int listenerId_ = 0;
+  LevelUnlockButton unlockButton_;
 };
 
 }  // namespace tv
