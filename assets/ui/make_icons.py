@@ -101,7 +101,7 @@ def diamond(x, y):
     return CLEAR
 
 
-def special(x, y):
+def gift(x, y):
     if 0.15 <= x <= 0.85 and 0.35 <= y <= 0.88:
         return (250, 210, 60, 255) if abs(x - 0.5) < 0.07 or abs(y - 0.5) < 0.05 else (170, 80, 200, 255)
     if circle(x, y, 0.38, 0.27, 0.1) or circle(x, y, 0.62, 0.27, 0.1):
@@ -150,7 +150,7 @@ if __name__ == "__main__":
         png(f"avatar_{i}.png", 64, 64, avatar(c))
     png("icon_cash.png", 64, 64, cash)
     png("icon_diamond.png", 64, 64, diamond)
-    png("icon_special.png", 64, 64, special)
+    png("icon_gift.png", 64, 64, gift)
     png("steer_arrows.png", 64, 64, arrows)
     png("steer_wheel.png", 64, 64, wheel)
     png("steer_tilt.png", 64, 64, tilt)

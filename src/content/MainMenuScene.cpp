@@ -543,7 +543,7 @@ void BuildDailyRewards(Builder& b, GameObject* canvas, Manu_Handler* m, const Me
   auto* cal = panel->AddComponent<FC_DailyRewards>();
   cal->iconCashSprite = "ui/icon_cash.png";
   cal->iconDiamondSprite = "ui/icon_diamond.png";
-  cal->iconSpecialSprite = "ui/icon_special.png";
+  cal->iconSpecialSprite = "ui/icon_gift.png";
   cal->rewardsCanvas = panel;
   cal->nextRewardDelay = c.nextRewardDelay;
   cal->checkForRewardDelay = c.checkForRewardDelay;

@@ -31,7 +31,7 @@ class FC_DailyRewards : public Component {
   Ref<GameObject> claimButton;
   std::string iconCashSprite = "icon_cash";
   std::string iconDiamondSprite = "icon_diamond";
-  std::string iconSpecialSprite = "icon_special";
+  std::string iconSpecialSprite = "icon_gift";
   Ref<FC_CustomRewardMethods> rewardMethods;
   std::vector<Ref<Button>> rewardsButton;
   Ref<Text> Timer;

@@ -76,7 +76,7 @@ TEST_F(DailyRewardsTest, FirstLaunchOffersDayOneAndAClaimStartsTheWait) {
   EXPECT_EQ(timer->text, "");  // no countdown before the first claim
   EXPECT_EQ(days[0]->GetComponent<FC_DailyRewardButton>()->dayText->text, "Day 1");
   EXPECT_EQ(days[2]->GetComponent<FC_DailyRewardButton>()->rewardText->text, "Diamond: 5");
-  EXPECT_EQ(days[5]->GetComponent<FC_DailyRewardButton>()->rewardIcon->sprite, "icon_special");
+  EXPECT_EQ(days[5]->GetComponent<FC_DailyRewardButton>()->rewardIcon->sprite, "icon_gift");
 
   Claim();
   EXPECT_EQ(Cash(), 100);
