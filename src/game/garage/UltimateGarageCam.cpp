@@ -81,14 +81,7 @@ void UltimateGarageCam::StartFOVLerp() {
   if (!canStartFOV) return;
   Camera* cam = ViewCamera();
   if (!cam) return;
-  currentFOV = cam->fieldOfView;
-  if (currentFOV < requiredFOV) {
-    cam->fieldOfView += fovSpeed;
-    if (currentFOV >= requiredFOV - 1) canStartFOV = false;
-  } else if (currentFOV > requiredFOV) {
-    cam->fieldOfView -= fovSpeed;
-    if (currentFOV <= requiredFOV + 1) canStartFOV = false;
-  }
+  StepFieldOfView(*cam, requiredFOV, fovSpeed, currentFOV, canStartFOV);
 }
 
 void UltimateGarageCam::MainCam() {

@@ -151,14 +151,7 @@ void Manu_Handler::OnFrame() {
   if (!canStartFOV) return;
   Camera* cam = MainCamera();
   if (!cam) return;
-  currentFOV = cam->fieldOfView;
-  if (currentFOV < requiredFOV) {
-    cam->fieldOfView += fovSpeed;
-    if (currentFOV >= requiredFOV - 1) canStartFOV = false;
-  } else if (currentFOV > requiredFOV) {
-    cam->fieldOfView -= fovSpeed;
-    if (currentFOV <= requiredFOV + 1) canStartFOV = false;
-  }
+  StepFieldOfView(*cam, requiredFOV, fovSpeed, currentFOV, canStartFOV);
 }
 
 Camera* Manu_Handler::MainCamera() const {

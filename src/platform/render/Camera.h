@@ -16,4 +16,18 @@ class Camera : public Component {
   int depth = 0;  // higher draws later (on top)
 };
 
+// One step of a field-of-view ease: `speed` degrees towards `required`. `current` takes the
+// field of view read before the step; the ease ends (`easing` false) once that reading is
+// within 1 degree of the target. The menu steps it per frame, the showroom per physics step.
+inline void StepFieldOfView(Camera& cam, float required, float speed, float& current, bool& easing) {
+  current = cam.fieldOfView;
+  if (current < required) {
+    cam.fieldOfView += speed;
+    if (current >= required - 1) easing = false;
+  } else if (current > required) {
+    cam.fieldOfView -= speed;
+    if (current <= required + 1) easing = false;
+  }
+}
+
 }  // namespace tv
