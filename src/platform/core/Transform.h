@@ -28,6 +28,11 @@ class Transform final : public Component {
   glm::vec3 localPosition{0.0f};
   glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale{1.0f};
+  // Setters for the local pose: use these rather than assigning the fields, so that a later
+  // change-tracked transform can mark what moved.
+  void SetLocalPosition(const glm::vec3& p) { localPosition = p; }
+  void SetLocalRotation(const glm::quat& q) { localRotation = q; }
+  void SetLocalScale(const glm::vec3& s) { localScale = s; }
 
   glm::mat4 localToWorldMatrix() const;
   glm::mat4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
