@@ -357,6 +357,34 @@ std::vector<GameObject*> World::RootObjects() const {
   return out;
 }
 
+bool GlobMatch(std::string_view glob, std::string_view name) {
+  // Iterative matcher with one back-track point for the last '*'.
+  size_t g = 0, n = 0, star = std::string_view::npos, mark = 0;
+  while (n < name.size()) {
+    if (g < glob.size() && (glob[g] == '?' || glob[g] == name[n])) {
+      ++g;
+      ++n;
+    } else if (g < glob.size() && glob[g] == '*') {
+      star = g++;
+      mark = n;
+    } else if (star != std::string_view::npos) {
+      g = star + 1;
+      n = ++mark;
+    } else {
+      return false;
+    }
+  }
+  while (g < glob.size() && glob[g] == '*') ++g;
+  return g == glob.size();
+}
+
+std::vector<GameObject*> World::FindAllMatching(std::string_view glob) const {
+  std::vector<GameObject*> out;
+  for (auto& o : objects_)
+    if (Visible(*o) && !o->destroyQueued_ && GlobMatch(glob, o->name_)) out.push_back(o.get());
+  return out;
+}
+
 GameObject* World::Find(std::string_view nameOrPath) const {
   auto slash = nameOrPath.find('/');
   GameObject* firstAny = nullptr;
