@@ -1,0 +1,9 @@
+#pragma once
+// The shell's component classes that scene files name.
+#include "platform/scene/ComponentTypes.h"
+
+namespace tv {
+
+void RegisterShellComponents(ComponentTypes& types);
+
+}  // namespace tv
