@@ -70,5 +70,22 @@ TEST(SceneFilesTest, EveryFileLoadsAndHasWhatItsBuilderWires) {
   }
 }
 
+// A file names a class as Component::ClassName() gives it: every registered name must create a
+// component that answers to that name (a namespace or a typo would make the class unreachable).
+TEST(SceneFilesTest, EveryRegisteredClassAnswersToItsName) {
+  ComponentTypes types;
+  content::RegisterGameComponents(types);
+  TestEngine t;
+  ASSERT_GT(types.Names().size(), 60u);
+  World::Batch batch(t.world);  // nothing wakes up: the components are only made and named
+  for (const std::string& name : types.Names()) {
+    GameObject* o = t.world.CreateObject("Probe");
+    Component* c = types.Create(*o, name);
+    ASSERT_NE(c, nullptr) << name;
+    EXPECT_EQ(c->ClassName(), name);
+    t.world.DestroyImmediate(o);
+  }
+}
+
 }  // namespace
 }  // namespace tv::test

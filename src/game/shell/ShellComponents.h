@@ -1,5 +1,5 @@
 #pragma once
-// The shell's component classes that scene files name.
+// The shell library's component classes that scene files name.
 #include "platform/scene/ComponentTypes.h"
 
 namespace tv {
