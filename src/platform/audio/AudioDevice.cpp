@@ -5,6 +5,8 @@
 #include <AL/alext.h>
 #include <AL/efx.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -13,11 +15,21 @@ namespace tv {
 
 namespace {
 
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
 // OpenAL reads its settings on its first call: keep it from printing its own errors (ours go to
-// the log) unless whoever runs the game asked for them.
+// the log) unless whoever runs the game asked for them. The same for the ALSA library OpenAL
+// loads, which reports a missing sound card on its own in several lines.
 void QuietOpenAl() {
   static bool done = [] {
+    if (std::getenv("ALSOFT_LOGLEVEL")) return true;
     setenv("ALSOFT_LOGLEVEL", "0", 0);
+    // Left loaded: OpenAL opens this same copy, so the handler holds for it.
+    if (void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_GLOBAL)) {
+      using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+      using SetHandler = int (*)(Handler);
+      if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(&IgnoreAlsaError);
+    }
     return true;
   }();
   (void)done;
