@@ -2,6 +2,7 @@
 
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 
 namespace tv {
 
@@ -53,6 +54,23 @@ void AudioSource::OnEnable() {
 void AudioSource::OnDisable() {
   Stop();
   if (state_.system) state_.system->Unregister(*this);
+}
+
+void AudioSource::RegisterOperations() {
+  Field("volume", &AudioSource::volume);
+  Field("pitch", &AudioSource::pitch);
+  Field("loop", &AudioSource::loop);
+  Field("playOnAwake", &AudioSource::playOnAwake);
+  Field("mute", &AudioSource::mute);
+  Field("output", &AudioSource::output);
+  Field("spatialBlend", &AudioSource::spatialBlend);
+  Field("minDistance", &AudioSource::minDistance);
+  Field("maxDistance", &AudioSource::maxDistance);
+  Field("ignoreListenerPause", &AudioSource::ignoreListenerPause);
+  Op("Play", &AudioSource::Play);
+  Op("Stop", &AudioSource::Stop);
+  Op("Pause", &AudioSource::Pause);
+  Op("UnPause", &AudioSource::UnPause);
 }
 
 AudioListener::~AudioListener() {

@@ -42,6 +42,7 @@ class AudioSource : public Component {
   void OnCreate() override;
   void OnEnable() override;
   void OnDisable() override;
+  void RegisterOperations() override;
 
  private:
   friend class AudioSystem;
