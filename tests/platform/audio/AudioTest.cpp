@@ -119,7 +119,7 @@ TEST_F(AudioFixture, PositionFadesWithDistanceAndPansToTheSide) {
     s->transform()->SetLocalPosition(c.at);
     MixSettled();
     EXPECT_NEAR(out[0], centre * c.gain, 1e-4f) << "at z " << c.at.z;
-    EXPECT_NEAR(out[1], out[0], 1e-4f) << "ahead or behind: centred";
+    EXPECT_NEAR(out[1], out[0], 1e-4f) << "straight ahead: centred";
   }
   s->transform()->SetLocalPosition({4, 0, 0});  // to the listener's right
   MixSettled();
