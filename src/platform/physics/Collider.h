@@ -73,6 +73,7 @@ class Collider : public Component {
     // Local pose last pushed to a trigger's object (root triggers skip an unchanged pose).
     glm::vec3 syncedPos{NAN}, syncedCenter{0};
     glm::quat syncedRot{1, 0, 0, 0};
+    uint64_t syncStamp = 0;  // Transform::CurrentStamp() when the trigger's pose was last pushed
   };
   Fresh<State> state_;
 };

@@ -84,6 +84,8 @@ class Rigidbody : public Component {
   friend class PhysicsWorld;
   friend class Collider;
   btRigidBody* Body() const;  // builds a body added this frame on first use
+  // Body() for a change that must reach the simulation: a parked body rejoins it first.
+  btRigidBody* Awake() const;
   struct State {
     State();
     ~State();  // out of line: the Bullet types are incomplete here
@@ -99,6 +101,12 @@ class Rigidbody : public Component {
     RigidbodyDef applied;
     bool inWorld = false;
     bool awake = true;  // as SyncOut last saw it
+    // Parked: asleep with nothing awake near it, so it is out of Bullet's per-object passes
+    // (islands, integration, activation) and of the per-step walks; it stays in the broadphase,
+    // so casts and contacts find it. Its contact pairs wait in `parkedPairs` until it rejoins.
+    bool parked = false;
+    bool hasJoint = false;
+    uint64_t syncStamp = 0;  // Transform::CurrentStamp() when the pose was last synced
     // Pose last written to / read from the transform: a different transform means a teleport.
     glm::vec3 syncedPos{0};
     glm::quat syncedRot{1, 0, 0, 0};
