@@ -82,12 +82,20 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
     b->setCompanionId(-1);
     // Marked static meanwhile, so the island pass never tries to merge its (absent) island.
     b->setCollisionFlags(b->getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT);
+    // Its pairs and manifolds go (the broadphase filter keeps new ones away while parked), so
+    // the pair, island and contact passes never see it; the proxy stays for casts and queries.
+    if (btBroadphaseProxy* proxy = b->getBroadphaseHandle())
+      getBroadphase()->getOverlappingPairCache()->removeOverlappingPairsContainingProxy(proxy, getDispatcher());
   }
   void Unpark(btRigidBody* b) {
     b->setCollisionFlags(b->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT);
     b->setWorldArrayIndex(m_collisionObjects.size());
     m_collisionObjects.push_back(b);
     m_nonStaticRigidBodies.push_back(b);
+    // Awake, so its resting contacts are computed again in this very step, and moved into the
+    // broadphase's dynamic set, which finds its pairs again at once.
+    b->activate(true);
+    updateSingleAabb(b);
   }
 };
 
@@ -149,6 +157,8 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
       return false;
     }
     if (e0->body && e0->body == e1->body) return false;  // a body's own trigger
+    // A parked body has no pairs: it rejoins (and finds them again) before anything reaches it.
+    if ((e0->body && e0->body->state_->parked) || (e1->body && e1->body->state_->parked)) return false;
     return owner->layerMatrix_[LayerOf(*e0)] & (1u << LayerOf(*e1));
   }
 
@@ -467,6 +477,7 @@ void PhysicsWorld::RebuildBody(Rigidbody* rb) {
   st.syncedPos = pos;
   st.syncedRot = rot;
   st.syncStamp = Transform::CurrentStamp();
+  st.transform = top;
   RetryJoints();
 }
 
@@ -563,13 +574,13 @@ void PhysicsWorld::SyncIn(float dt) {
     btRigidBody* b = st.body.get();
     if (!b) continue;
     const RigidbodyDef& ap = st.applied;
-    const RigidbodyDef now{rb->mass, rb->drag, rb->angularDrag, rb->useGravity, rb->isKinematic,
-                           rb->canSleep, rb->constraints, rb->centerOfMass};
+    // A parked body costs these two checks only, until the game changes it or moves it.
     if (st.parked) {
-      // A parked body costs this check only, until the game changes it or moves it.
-      if (now == ap && !rb->transform()->WorldChangedSince(st.syncStamp)) continue;
+      if (!st.transform->WorldChangedSince(st.syncStamp) && ap.Matches(*rb)) continue;
       Unpark(rb);
     }
+    const RigidbodyDef now{rb->mass, rb->drag, rb->angularDrag, rb->useGravity, rb->isKinematic,
+                           rb->canSleep, rb->constraints, rb->centerOfMass};
     if (now == ap) {
       // Nothing changed: the usual case.
     } else if (ap.isKinematic != rb->isKinematic || ap.centerOfMass != rb->centerOfMass) {
@@ -756,9 +767,9 @@ void PhysicsWorld::TryPark(Rigidbody* rb) {
 void PhysicsWorld::Unpark(Rigidbody* rb) {
   auto& st = *rb->state_;
   if (!st.parked) return;
-  impl_->world.Unpark(st.body.get());
-  st.parked = false;
+  st.parked = false;  // first: the broadphase filter is asked as its pairs come back
   --impl_->parkedCount;
+  impl_->world.Unpark(st.body.get());
   auto it = impl_->parkedPairs.find(rb);
   if (it == impl_->parkedPairs.end()) return;
   std::vector<Impl::Pair> pairs = std::move(it->second);

@@ -38,6 +38,13 @@ struct RigidbodyDef {
   glm::vec3 centerOfMass{0};  // local offset of the centre of mass from the object's origin
 
   bool operator==(const RigidbodyDef&) const = default;
+  // The same settings as a body's fields (Rigidbody below carries them under the same names).
+  template <class Body>
+  bool Matches(const Body& b) const {
+    return mass == b.mass && drag == b.drag && angularDrag == b.angularDrag && useGravity == b.useGravity &&
+           isKinematic == b.isKinematic && canSleep == b.canSleep && constraints == b.constraints &&
+           centerOfMass == b.centerOfMass;
+  }
 };
 
 class Rigidbody : public Component {
@@ -107,6 +114,7 @@ class Rigidbody : public Component {
     bool parked = false;
     bool hasJoint = false;
     uint64_t syncStamp = 0;  // Transform::CurrentStamp() when the pose was last synced
+    Transform* transform = nullptr;  // the body's own, kept for the per-step checks
     // Pose last written to / read from the transform: a different transform means a teleport.
     glm::vec3 syncedPos{0};
     glm::quat syncedRot{1, 0, 0, 0};
