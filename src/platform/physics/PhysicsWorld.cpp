@@ -101,7 +101,7 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
 
 }  // namespace
 
-struct PhysicsWorld::Impl : btOverlapFilterCallback {
+struct PhysicsWorld::Impl : btOverlapFilterCallback, TransformWatcher {
   PhysicsWorld* owner = nullptr;
   bool tearingDown = false;  // the world is going: removed bodies hand no colliders back
   btDefaultCollisionConfiguration config;
@@ -147,6 +147,10 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
   std::map<const Rigidbody*, std::vector<Pair>> parkedPairs;
   int parkedCount = 0;
   std::vector<Rigidbody*> toUnpark;  // scratch for queries
+  // Trigger transforms moved since the last step (their watcher is this world): a trigger
+  // nothing moves costs nothing per step.
+  std::vector<Transform*> movedTriggers;
+  void OnTransformMoved(Transform& t) override { movedTriggers.push_back(&t); }
 
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
     const Entry* e0 = EntryOf(static_cast<btCollisionObject*>(p0->m_clientObject));
@@ -347,6 +351,11 @@ void PhysicsWorld::BuildStatic(Collider* c) {
   obj->setUserPointer(impl_->Make(c, c->isTrigger ? Entry::Trigger : Entry::Static, c, st.body));
   st.object = obj;
   impl_->world.AddStaticObject(obj, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+  if (c->isTrigger) {
+    t->SetWatcher(impl_.get());
+    st.syncStamp = Transform::CurrentStamp();
+    st.syncedCenter = c->center;
+  }
   (c->isTrigger ? impl_->triggers : impl_->statics).push_back(c);
 }
 
@@ -359,6 +368,17 @@ void PhysicsWorld::RemoveCollider(Collider* c) {
   if (st.world != this) return;
   DropPairsOf(st.id);
   Rigidbody* rb = st.body;
+  if (st.object && c->isTrigger) {
+    // Stop watching the transform unless another trigger of ours sits on it.
+    Transform* t = c->transform();
+    bool shared = false;
+    for (Collider* o : c->gameObject()->GetComponents<Collider>())
+      if (o != c && o->isTrigger && o->state_->world == this && o->state_->object) shared = true;
+    if (!shared) {
+      if (t->watcher() == impl_.get()) t->SetWatcher(nullptr);
+      std::erase(impl_->movedTriggers, t);
+    }
+  }
   if (st.object) {
     impl_->world.removeCollisionObject(st.object);
     delete st.object;
@@ -660,21 +680,27 @@ void PhysicsWorld::SyncIn(float dt) {
     st.preAngVel = ToGlm(b->getAngularVelocity());
     st.preCom = ToGlm(b->getCenterOfMassPosition());
   }
-  // Triggers follow their objects; one that nothing moved costs a stamp check.
-  for (Collider* c : impl_->triggers) {
-    auto& cs = *c->state_;
-    Transform* t = c->transform();
-    if (cs.syncStamp != 0 && c->center == cs.syncedCenter && !t->WorldChangedSince(cs.syncStamp)) continue;
-    cs.syncStamp = Transform::CurrentStamp();
-    cs.syncedPos = t->localPosition;
-    cs.syncedRot = t->localRotation;
-    cs.syncedCenter = c->center;
-    btTransform pose = bt::Pose(t->TransformPoint(c->center), t->rotation());
-    if (!(pose == cs.object->getWorldTransform())) {
-      cs.object->setWorldTransform(pose);
-      impl_->world.updateSingleAabb(cs.object);
+  // Triggers follow their objects: only those whose transforms reported a move are visited.
+  auto& moved = impl_->movedTriggers;
+  for (size_t i = 0; i < moved.size(); ++i) {
+    Transform* t = moved[i];
+    for (Collider* c : t->gameObject()->GetComponents<Collider>()) {
+      auto& cs = *c->state_;
+      if (!c->isTrigger || cs.world != this || !cs.object) continue;
+      if (!t->WorldChangedSince(cs.syncStamp) && c->center == cs.syncedCenter) continue;  // reported twice
+      cs.syncStamp = Transform::CurrentStamp();
+      cs.syncedPos = t->localPosition;
+      cs.syncedRot = t->localRotation;
+      cs.syncedCenter = c->center;
+      // Reading the world pose also clears the cache, so the next move is reported again.
+      btTransform pose = bt::Pose(t->TransformPoint(c->center), t->rotation());
+      if (!(pose == cs.object->getWorldTransform())) {
+        cs.object->setWorldTransform(pose);
+        impl_->world.updateSingleAabb(cs.object);
+      }
     }
   }
+  moved.clear();
 }
 
 void PhysicsWorld::SyncOut() {
