@@ -232,7 +232,7 @@ ShowroomPoints BuildGarageScreens(World& w, ContentState& state, Transform* canv
   auto* info = managers->AddComponent<VehicleComplete_info>();
   // Interface sounds: on the effects volume, and heard through the global pause like the rest
   // of the menu.
-  GarageSounds clips = MakeGarageSounds();
+  GarageSounds clips = LoadGarageSounds(w.engine());
   auto sound = [&](const char* name, std::shared_ptr<AudioClip> clip, float volume) {
     auto* a = w.CreateObject(name, managers->transform())->AddComponent<AudioSource>();
     a->clip = std::move(clip);
