@@ -20,6 +20,7 @@
 #include "game/garage/Upgrades_Manager.h"
 #include "game/garage/VehicleSelection.h"
 #include "game/shell/Manu_Handler.h"
+#include "game/shell/Music_Handler.h"
 #include "platform/core/World.h"
 #include "platform/io/AssetFolder.h"
 #include "platform/io/DataFolder.h"
@@ -120,6 +121,8 @@ struct GarageScene : ::testing::Test, TestEngine {
     EXPECT_TRUE(load->isDone()) << "the main menu did not load";
     Frames(1);
     EXPECT_TRUE(Click("Garage_Btn")) << "the menu's garage entry";
+    // The menu's music plays on: stop it, so a test hears the garage's sounds alone.
+    if (auto* music = world.FindObjectOfType<Music_Handler>(); music && music->Music) music->Music->Stop();
     selection = VehicleSelection::instance.get();
     garage = Garage_Customization::instance.get();
     pending = Data_Handler::instance.get();
