@@ -251,9 +251,12 @@ ShowroomPoints BuildGarageScreens(World& w, ContentState& state, Transform* canv
   // The tyre material and treads are the garage's; the record manager keeps using them in the
   // driving scenes.
   garage->tireMaterial = state.garage.tireMaterial;
+  catalogue->tireMaterial = state.garage.tireMaterial;
   for (const TyreSpec& t : content.tyres) {
     garage->TireTextures.push_back(t.texture);
     garage->TireNormalMap.push_back(t.normalMap);
+    catalogue->TireTextures.push_back(t.texture);
+    catalogue->TireNormalMap.push_back(t.normalMap);
   }
   garage->Stars = content.stars;
 

@@ -61,7 +61,8 @@ void Upgrades_Manager::OnEnable() {
 }
 
 Upgrades_Manager::Stat Upgrades_Manager::StatOf(int type) {
-  static int none = 0;
+  noRecordLevel_ = 0;  // with no record, a stat reads stage 0 and a write goes nowhere that matters
+  int& none = noRecordLevel_;
   VehicleData* d = vehicleData.get();
   switch (type) {
     case 1: return {d ? &d->AccelerationLevel : &none, &AccelerationPrices, kDescriptions[1], &AccelerationUpgrade_Btn,
