@@ -28,6 +28,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "support/AudioProbe.h"
+#include "support/BackgroundLoad.h"
 #include "support/TempDir.h"
 #include "support/TestEngine.h"
 
@@ -113,12 +114,7 @@ struct GarageScene : ::testing::Test, TestEngine {
     keys::Set(*store, keys::FirstTime, 1);
     state.garageContent = SmallGarageContent();
     engine.scenes().Register("MainMenu", [this](SceneBuild& b) { content::BuildMainMenu(b, state); });
-    auto load = engine.scenes().LoadSceneAsync("MainMenu");
-    load->allowSceneActivation = false;
-    for (int i = 0; i < 600 && load->progress() < 0.9f; ++i) Frames(1);
-    load->allowSceneActivation = true;
-    for (int i = 0; i < 600 && !load->isDone(); ++i) Frames(1);
-    EXPECT_TRUE(load->isDone()) << "the main menu did not load";
+    ASSERT_TRUE(LoadInBackground(engine, "MainMenu")) << "the main menu did not load";
     Frames(1);
     EXPECT_TRUE(Click("Garage_Btn")) << "the menu's garage entry";
     // The menu's music plays on: stop it, so a test hears the garage's sounds alone.
