@@ -9,6 +9,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
+#include "platform/script/AdScriptHook.h"
 #include "platform/store/Store.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/InputField.h"
@@ -58,7 +59,17 @@ std::string StoredText(const Store::Value& v) {
 const char* const kVerbs[] = {"wait",         "frames",        "click",          "call",       "slider",
                               "type",         "key",           "axis",           "expect-scene", "expect-active",
                               "expect-inactive", "expect-text", "expect-key",    "expect-log", "set-key",
-                              "print",        "print-store",   "tap"};
+                              "print",        "print-store",   "tap",
+                              "ad-fill",      "ad-latency",    "ad-watch",       "ad-close"};
+
+const char* const kAdFormats[] = {"interstitial", "rewarded", "appopen", "banner", "mrec", "native",
+                                  "native-interstitial", "native-mrec"};
+
+bool IsAdFormat(std::string_view name) {
+  for (const char* f : kAdFormats)
+    if (name == f) return true;
+  return false;
+}
 
 }  // namespace
 
@@ -136,6 +147,10 @@ std::optional<std::string> ScriptDriver::Check(const Command& c) const {
   }
   if (v == "print-store") return need(c.rest.empty(), "print-store");
   if (v == "tap") return need(ParseNumber(c.arg1).has_value() && ParseNumber(c.rest2).has_value(), "tap X Y");
+  if (v == "ad-fill") return need(IsAdFormat(c.arg1) && (c.rest2 == "on" || c.rest2 == "off"), "ad-fill FORMAT on|off");
+  if (v == "ad-latency")
+    return need(IsAdFormat(c.arg1) && ParseNumber(c.rest2) && *ParseNumber(c.rest2) >= 0, "ad-latency FORMAT SECONDS");
+  if (v == "ad-watch" || v == "ad-close") return need(c.rest.empty(), v);
   return std::nullopt;  // print
 }
 
@@ -309,6 +324,15 @@ std::optional<std::string> ScriptDriver::Execute(const Command& c) {
   if (v == "print-store") {
     for (auto& e : store->All()) out_ << e.key << " = " << StoredText(e.value) << "\n";
     out_.flush();
+    return std::nullopt;
+  }
+  if (v == "ad-fill" || v == "ad-latency" || v == "ad-watch" || v == "ad-close") {
+    auto* ads = engine_.Get<AdScriptHook>();
+    if (!ads) return std::string("expected the ads SDK, found none");
+    if (v == "ad-fill") ads->SetFill(c.arg1, c.rest2 == "on");
+    else if (v == "ad-latency") ads->SetLatency(c.arg1, *ParseNumber(c.rest2));
+    else if (v == "ad-watch") ads->WatchShownAd();
+    else ads->CloseShownAd();
     return std::nullopt;
   }
   return fmt::format("unknown command '{}'", v);

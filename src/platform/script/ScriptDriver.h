@@ -21,6 +21,11 @@
 //   expect-log TEXT              a log line so far contains TEXT
 //   set-key KEY int|float|string VALUE
 //   print TEXT                   print-store   (every key as KEY = VALUE, sorted)
+//   ad-fill FORMAT on|off        whether an ad format fills (interstitial rewarded appopen banner
+//                                mrec native native-interstitial native-mrec)
+//   ad-latency FORMAT SECONDS    how long that format's loads take
+//   ad-watch / ad-close          the full-screen ad on screen ends now, watched to its end or
+//                                closed unwatched (nothing when no ad is up)
 //
 // The first failing line stops the run: status 1 and "FILE:LINE: ..." on standard error. An
 // unknown command or a malformed line fails the same way before anything runs.
