@@ -72,8 +72,18 @@ float HouseAdScreen::UnitsPerPixel() const {
 
 void HouseAdScreen::ShowFullScreen(AdFormat format, const Creative& creative, bool rewarded, std::function<void()> closePressed) {
   HideFullScreen();
-  GameObject* panel = Child(world_, Root(), "HouseAdFullScreen");
-  panel->AddComponent<Image>()->color = CardColor(format);
+  // One full-screen object for the run (shown and hidden); each ad gets a fresh card inside it.
+  GameObject* holder = fullScreen_.get();
+  if (!holder) {
+    holder = Child(world_, Root(), "HouseAdFullScreen");
+    holder->AddComponent<Image>();
+    fullScreen_ = holder;
+  }
+  if (GameObject* old = card_.get()) world_.Destroy(old);
+  holder->GetComponent<Image>()->color = CardColor(format);
+  GameObject* panel = Child(world_, holder, "HouseAdCard");
+  card_ = panel;
+  holder->SetActive(true);
   if (!creative.art.empty()) {
     GameObject* art = Child(world_, panel, "HouseAdArt");
     auto* img = art->AddComponent<Image>();
@@ -101,7 +111,6 @@ void HouseAdScreen::ShowFullScreen(AdFormat format, const Creative& creative, bo
   button->targetGraphic = bg;
   button->onClick.AddListener(std::function<void()>(std::move(closePressed)));
   Label(world_, close, "Label", "X", 60, white)->bold = true;
-  fullScreen_ = panel;
 }
 
 void HouseAdScreen::UpdateFullScreen(double secondsLeft) {
@@ -111,8 +120,7 @@ void HouseAdScreen::UpdateFullScreen(double secondsLeft) {
 }
 
 void HouseAdScreen::HideFullScreen() {
-  if (GameObject* p = fullScreen_.get()) world_.Destroy(p);
-  fullScreen_ = nullptr;
+  if (GameObject* p = fullScreen_.get()) p->SetActive(false);
   countdown_ = nullptr;
 }
 

@@ -41,6 +41,7 @@ class HouseAdScreen final : public AdScreen {
   const Screen& screen_;
   Ref<GameObject> root_;
   Ref<GameObject> fullScreen_;
+  Ref<GameObject> card_;
   Ref<Text> countdown_;
   Ref<GameObject> consent_;
   std::map<int, Ref<GameObject>> banners_;
