@@ -12,6 +12,11 @@
 namespace tv {
 
 void AdShowGameplay::RegisterOperations() {
+  Field("adLoadInterval", &AdShowGameplay::adLoadInterval);
+  Field("adisloadingPanel", &AdShowGameplay::adisloadingPanel);
+  Field("countdownText", &AdShowGameplay::countdownText);
+  Field("fillImage", &AdShowGameplay::fillImage);
+  Field("countdownDuration", &AdShowGameplay::countdownDuration);
   Op("PrepareAndShowAdWithCountdown", &AdShowGameplay::PrepareAndShowAdWithCountdown);
   Op("AdShow", &AdShowGameplay::AdShow);
   Op("show", &AdShowGameplay::show);

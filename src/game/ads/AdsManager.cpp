@@ -79,6 +79,34 @@ AdsManager::AdsManager(const AdsManager& o)
       positionMREC(o.positionMREC) {}
 
 void AdsManager::RegisterOperations() {
+  Field("adsType", &AdsManager::adsType);
+  Field("APPOpenID", &AdsManager::APPOpenID);
+  Field("BannerID", &AdsManager::BannerID);
+  Field("InterstitialID", &AdsManager::InterstitialID);
+  Field("MrecBannerID", &AdsManager::MrecBannerID);
+  Field("NativeBannerID", &AdsManager::NativeBannerID);
+  Field("NativeInterstitialID", &AdsManager::NativeInterstitialID);
+  Field("NativeMrecID", &AdsManager::NativeMrecID);
+  Field("RewardedID", &AdsManager::RewardedID);
+  Field("adLoadingBG", &AdsManager::adLoadingBG);
+  Field("AdNotAvailable", &AdsManager::AdNotAvailable);
+  Field("TimerInter", &AdsManager::TimerInter);
+  Field("interstitialADFrequnecyCappingValue", &AdsManager::interstitialADFrequnecyCappingValue);
+  Field("nativeRefreshTime", &AdsManager::nativeRefreshTime);
+  Field("nativeOnFailedRefreshTime", &AdsManager::nativeOnFailedRefreshTime);
+  Field("nativeMrecOnFailedRefreshTime", &AdsManager::nativeMrecOnFailedRefreshTime);
+  Field("nativeInterOnFailedRefreshTime", &AdsManager::nativeInterOnFailedRefreshTime);
+  Field("WantTOShowNativeAds", &AdsManager::WantTOShowNativeAds);
+  Field("WantTOShowMRECNativeAds", &AdsManager::WantTOShowMRECNativeAds);
+  Field("WantTOShowInterNativeAds", &AdsManager::WantTOShowInterNativeAds);
+  Field("showAdaptiveBanner", &AdsManager::showAdaptiveBanner);
+  Field("WantTOShowInterNativeAdsMenu", &AdsManager::WantTOShowInterNativeAdsMenu);
+  Field("WantTOShowInterNativeAdsGameplay", &AdsManager::WantTOShowInterNativeAdsGameplay);
+  Field("NativeInterFirstShowMainMenu", &AdsManager::NativeInterFirstShowMainMenu);
+  Field("NativeInterFirstShowGamePlay", &AdsManager::NativeInterFirstShowGamePlay);
+  Field("showMainMenuInterRemote", &AdsManager::showMainMenuInterRemote);
+  Field("positionPreference", &AdsManager::positionPreference);
+  Field("positionMREC", &AdsManager::positionMREC);
   Op("_ShowAppOpenAd", &AdsManager::_ShowAppOpenAd);
   Op("_ShowMrecBanner", &AdsManager::_ShowMrecBanner);
   Op("_DestroyMrecBannerAd", &AdsManager::_DestroyMrecBannerAd);

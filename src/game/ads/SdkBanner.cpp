@@ -11,6 +11,10 @@
 namespace tv {
 
 void SdkBanner::RegisterOperations() {
+  Field("bannerPosition", &SdkBanner::bannerPosition);
+  Field("safeContent", &SdkBanner::safeContent);
+  Field("bannerBackground", &SdkBanner::bannerBackground);
+  Field("canvas", &SdkBanner::canvas);
   Op("LoadAd", &SdkBanner::LoadAd);
   Op("LoadBanner", &SdkBanner::LoadBanner);
   Op("ShowAd", &SdkBanner::ShowAd);

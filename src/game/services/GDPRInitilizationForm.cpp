@@ -5,7 +5,10 @@
 
 namespace tv {
 
-void GDPRInitilizationForm::RegisterOperations() { Op("LoadConsentForm", &GDPRInitilizationForm::LoadConsentForm); }
+void GDPRInitilizationForm::RegisterOperations() {
+  Field("testDeviceHashedId", &GDPRInitilizationForm::testDeviceHashedId);
+  Op("LoadConsentForm", &GDPRInitilizationForm::LoadConsentForm);
+}
 
 ads::ConsentInformation* GDPRInitilizationForm::Info() const { return engine().Get<ads::ConsentInformation>(); }
 
