@@ -67,6 +67,10 @@ AdSettings AdSettings::Load(const std::filesystem::path& file, Log& log) {
       s.banners.clear();
       for (auto& c : *it) s.banners.push_back(ReadCreative(c));
     }
+    if (auto it = j.find("rectangles"); it != j.end() && it->is_array() && !it->empty()) {
+      s.rectangles.clear();
+      for (auto& c : *it) s.rectangles.push_back(ReadCreative(c));
+    }
     if (auto it = j.find("consent"); it != j.end() && it->is_object()) {
       s.consentGeography = it->value("geography", s.consentGeography);
       s.deviceHashedId = it->value("deviceHashedId", s.deviceHashedId);

@@ -35,6 +35,7 @@ struct AdSettings {
   double interstitialLength = 3, appOpenLength = 3, rewardedLength = 5;
   std::vector<Creative> creatives{{"Torqueville", "Drive it your way", ""}};
   std::vector<Creative> banners{{"Torqueville", "New cars in the garage", ""}};
+  std::vector<Creative> rectangles{{"Torqueville", "New cars in the garage", ""}};
   std::string consentGeography = "other";  // "EEA": consent is required until answered
   std::string deviceHashedId;               // this device, as a consent test list names it
 

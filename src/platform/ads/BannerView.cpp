@@ -26,8 +26,12 @@ PixelRect BannerView::Rect() const {
 
 void BannerView::Place() {
   if (destroyed_ || !sdk_.screen()) return;
-  sdk_.screen()->PlaceBanner(id_, size_.height >= 250 ? AdFormat::Mrec : AdFormat::Banner, Rect(), sdk_.NextBanner(),
-                             visible_ && loaded_);
+  bool rectangle = size_.height >= 250;
+  if (!creativeChosen_) {
+    creative_ = rectangle ? sdk_.NextRectangle() : sdk_.NextBanner();
+    creativeChosen_ = true;
+  }
+  sdk_.screen()->PlaceBanner(id_, rectangle ? AdFormat::Mrec : AdFormat::Banner, Rect(), creative_, visible_ && loaded_);
 }
 
 void BannerView::LoadAd(const AdRequest&) {

@@ -42,6 +42,8 @@ class BannerView {
   bool visible_ = true;
   bool loaded_ = false;
   bool destroyed_ = false;
+  Creative creative_;  // picked at the first placement
+  bool creativeChosen_ = false;
   // Load answers raised after the view is gone are dropped.
   std::shared_ptr<BannerView*> alive_;
 };

@@ -93,15 +93,20 @@ void HouseAdScreen::ShowFullScreen(AdFormat format, const Creative& creative, bo
   glm::vec4 white{1, 1, 1, 1}, gold{1, 0.8f, 0.25f, 1};
   Text* title = Label(world_, panel, "HouseAdTitle", creative.title, 110, white);
   title->bold = true;
-  Rect(title->gameObject())->SetAnchor({0.5f, 0}, {0, 300}, {1700, 140});
+  // Over the sky of the art, clear of the car on the road.
+  Rect(title->gameObject())->SetAnchor({0.5f, 1}, {0, -170}, {1700, 140});
   Text* line = Label(world_, panel, "HouseAdLine", creative.line, 52, gold);
-  Rect(line->gameObject())->SetAnchor({0.5f, 0}, {0, 200}, {1700, 80});
+  Rect(line->gameObject())->SetAnchor({0.5f, 1}, {0, -280}, {1700, 80});
   Text* badge = Label(world_, panel, "HouseAdBadge", rewarded ? "Reward video" : "Ad", 40, gold);
   Rect(badge->gameObject())->SetAnchor({0, 1}, {40, -30}, {400, 60});
   badge->alignment = TextAnchor::MiddleLeft;
   if (rewarded) {
-    countdown_ = Label(world_, panel, "HouseAdCountdown", "", 48, white);
-    Rect(countdown_->gameObject())->SetAnchor({0.5f, 0}, {0, 90}, {1200, 70});
+    GameObject* strip = Child(world_, panel, "HouseAdCountdownStrip");
+    Rect(strip)->SetAnchor({0.5f, 0}, {0, 60}, {900, 80});
+    auto* bg = strip->AddComponent<Image>();
+    bg->color = {0, 0, 0, 0.55f};
+    bg->raycastTarget = false;
+    countdown_ = Label(world_, strip, "HouseAdCountdown", "", 48, white);
   }
   GameObject* close = Child(world_, panel, "HouseAdCloseBtn");
   Rect(close)->SetAnchor({1, 1}, {-30, -30}, {110, 110});

@@ -170,6 +170,12 @@ const Creative& MobileAds::NextBanner() {
   return settings_.banners[banner_++ % settings_.banners.size()];
 }
 
+const Creative& MobileAds::NextRectangle() {
+  static const Creative none;
+  if (settings_.rectangles.empty()) return none;
+  return settings_.rectangles[rectangle_++ % settings_.rectangles.size()];
+}
+
 bool MobileAds::PresentFullScreen(FullScreenShow show) {
   if (shown_) return false;
   const Creative& creative = NextCreative();

@@ -105,6 +105,7 @@ class MobileAds {
                   std::function<void(const AdError&)> failed);
   const Creative& NextCreative();
   const Creative& NextBanner();
+  const Creative& NextRectangle();
   int NewPlacementId() { return nextPlacement_++; }
 
   // Full-screen presentation: one at a time. `finished(watched)` runs on the main thread when it
@@ -144,7 +145,7 @@ class MobileAds {
   double now_ = 0;
   uint64_t seq_ = 0;
   std::vector<Timer> timers_;  // main thread only
-  size_t creative_ = 0, banner_ = 0;
+  size_t creative_ = 0, banner_ = 0, rectangle_ = 0;
   int nextPlacement_ = 1;
   AppStateNotifier appState_;
 

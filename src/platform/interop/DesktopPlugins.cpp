@@ -39,7 +39,7 @@ class NativePlugin : public JavaInstance {
   void Place(AdFormat f, PixelRect r, bool visible) {
     MobileAds& sdk = sdk_;
     int id = placement_;
-    const ads::Creative& c = sdk.NextBanner();
+    const ads::Creative& c = f == AdFormat::NativeMrec ? sdk.NextRectangle() : sdk.NextBanner();
     sdk.ExecuteInUpdate([&sdk, id, f, r, c, visible] {
       if (sdk.screen()) sdk.screen()->PlaceBanner(id, f, r, c, visible);
     });
