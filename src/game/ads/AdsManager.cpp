@@ -190,11 +190,12 @@ void AdsManager::OnStart() {
         });
       });
     } catch (const std::exception& e) {
-      // Ads stay off for this run; every gate then runs its continuation at once.
-      log().Warningf("AdsManager: the mobile ads SDK did not start ({})", e.what());
+      // Swallowed (the settings already warned): ads stay off for this run and every gate runs
+      // its continuation at once.
+      log().Infof("AdsManager: the mobile ads SDK did not start ({})", e.what());
     }
   } else {
-    log().Warning("AdsManager: there is no mobile ads SDK; ads are off");
+    log().Info("AdsManager: there is no mobile ads SDK; ads are off");
   }
   if (handler) handler->AnalyseANRThreads();
 }
