@@ -275,18 +275,22 @@ int AdsManager::SubscribeOnce(std::function<void()> then) {
   return *id;
 }
 
+void AdsManager::AfterAdOrNow(std::function<void()> then, bool (AdsManager::*start)()) {
+  int id = SubscribeOnce(then);
+  if (!(this->*start)()) {
+    // Nothing started: the handler runs now instead (and is removed).
+    OnAdFinished.Unsubscribe(id);
+    if (then) then();
+  }
+}
+
 void AdsManager::ExecuteAfterMainMenuAdOrImmediately(const std::function<void()>& onComplete) {
   ++calls_.menuGate;
   if (!IsAnyAdReady()) {
     if (onComplete) onComplete();
     return;
   }
-  int id = SubscribeOnce(onComplete);
-  if (!_ShowIntestitialInMainMenu()) {
-    // Nothing started: run the handler now (it removes itself).
-    OnAdFinished.Unsubscribe(id);
-    if (onComplete) onComplete();
-  }
+  AfterAdOrNow(onComplete, &AdsManager::_ShowIntestitialInMainMenu);
 }
 
 void AdsManager::ExecuteAfterGamePlayAdOrImmediately(const std::function<void()>& onComplete) {
@@ -294,18 +298,12 @@ void AdsManager::ExecuteAfterGamePlayAdOrImmediately(const std::function<void()>
   if (gameplayAdPending) return;  // one ad at a time: a second request while one is up is dropped
   gameplayAdPending = true;
   Ref<AdsManager> self = this;
-  auto ran = std::make_shared<bool>(false);
-  auto handlerFn = [self, onComplete, ran] {
-    if (*ran) return;
-    *ran = true;
-    if (AdsManager* m = self.get()) m->gameplayAdPending = false;
-    if (onComplete) onComplete();
-  };
-  int id = SubscribeOnce(handlerFn);
-  if (!TryStartGameplayAd()) {
-    OnAdFinished.Unsubscribe(id);
-    handlerFn();
-  }
+  AfterAdOrNow(
+      [self, onComplete] {
+        if (AdsManager* m = self.get()) m->gameplayAdPending = false;
+        if (onComplete) onComplete();
+      },
+      &AdsManager::TryStartGameplayAd);
 }
 
 void AdsManager::ExecuteAfterGamePlayAdNativeOrImmediately(const std::function<void()>& onComplete) {
@@ -314,11 +312,7 @@ void AdsManager::ExecuteAfterGamePlayAdNativeOrImmediately(const std::function<v
     if (onComplete) onComplete();
     return;
   }
-  int id = SubscribeOnce(onComplete);
-  if (!_ShowIntestitialNativeInGamePlay()) {
-    OnAdFinished.Unsubscribe(id);
-    if (onComplete) onComplete();
-  }
+  AfterAdOrNow(onComplete, &AdsManager::_ShowIntestitialNativeInGamePlay);
 }
 
 bool AdsManager::_ShowIntestitialInMainMenu() {

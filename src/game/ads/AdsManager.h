@@ -155,6 +155,8 @@ class AdsManager : public Component {
   void OnInitialized();
   // A one-shot handler on OnAdFinished that runs `then` once.
   int SubscribeOnce(std::function<void()> then);
+  // Runs `then` once the ad sequence that `start` begins is over, or now when it begins none.
+  void AfterAdOrNow(std::function<void()> then, bool (AdsManager::*start)());
 
   Calls calls_;
   int appStateSubscription_ = 0;

@@ -50,12 +50,46 @@ class NativePlugin : public JavaInstance {
     sdk.ExecuteInUpdate([&sdk, id] { if (sdk.screen()) sdk.screen()->RemoveBanner(id); });
   }
 
+  // A background load: `loaded` or `failed` is reported to the object when the SDK answers, then
+  // `onLoaded` runs (SDK thread). An answer for a request that a later one superseded is dropped.
+  void Preload(AdFormat f, const std::string& id, const char* loaded, const char* failed,
+               std::function<void()> onLoaded = {}) {
+    int gen = ++load_->generation;
+    load_->loaded = false;
+    std::weak_ptr<LoadState> state = load_;
+    JavaRuntime* rt = &rt_;
+    std::string object = object_;
+    sdk_.AnswerLoad(
+        f, id,
+        [=] {
+          auto s = state.lock();
+          if (!s || gen != s->generation) return;
+          s->loaded = true;
+          rt->SendMessage(object, loaded, "preloaded");
+          if (onLoaded) onLoaded();
+        },
+        [=](const ads::AdError& e) {
+          auto s = state.lock();
+          if (s && gen == s->generation) rt->SendMessage(object, failed, e.message);
+        });
+  }
+  void Forget() {
+    ++load_->generation;
+    load_->loaded = false;
+  }
+  bool loaded() const { return load_->loaded; }
+
   JavaRuntime& rt_;
   MobileAds& sdk_;
   std::string object_;
   int placement_;
-  // Answers for a request that was superseded are dropped.
-  std::shared_ptr<int> generation_ = std::make_shared<int>(0);
+
+ private:
+  struct LoadState {
+    int generation = 0;
+    bool loaded = false;
+  };
+  std::shared_ptr<LoadState> load_ = std::make_shared<LoadState>();
 };
 
 class NativeAdPlugin final : public NativePlugin, public std::enable_shared_from_this<NativeAdPlugin> {
@@ -68,22 +102,14 @@ class NativeAdPlugin final : public NativePlugin, public std::enable_shared_from
       PixelRect r{Arg<int>(a, 1, "loadAndShowNativeAd"), Arg<int>(a, 2, "loadAndShowNativeAd"),
                   Arg<int>(a, 3, "loadAndShowNativeAd"), Arg<int>(a, 4, "loadAndShowNativeAd")};
       Arg<bool>(a, 5, "loadAndShowNativeAd");
-      int gen = ++*generation_;
       std::weak_ptr<NativeAdPlugin> self = shared_from_this();
-      sdk_.AnswerLoad(
-          AdFormat::Native, id,
-          [self, gen, r] {
-            auto p = self.lock();
-            if (!p || gen != *p->generation_) return;
-            p->rect_ = r;
-            p->Place(AdFormat::Native, r, p->visible_);
-            p->Report("OnNativeAdLoaded", "native banner placed");
-            p->Report("OnNativeAdImpression", "impression");
-          },
-          [self, gen](const ads::AdError& e) {
-            auto p = self.lock();
-            if (p && gen == *p->generation_) p->Report("OnNativeAdFailed", e.message);
-          });
+      Preload(AdFormat::Native, id, "OnNativeAdLoaded", "OnNativeAdFailed", [self, r] {
+        auto p = self.lock();
+        if (!p) return;
+        p->rect_ = r;
+        p->Place(AdFormat::Native, r, p->visible_);
+        p->Report("OnNativeAdImpression", "impression");
+      });
       return {};
     }
     if (m == "setAdVisibility") {
@@ -92,7 +118,7 @@ class NativeAdPlugin final : public NativePlugin, public std::enable_shared_from
       return {};
     }
     if (m == "hideNativeAd") {
-      ++*generation_;
+      Forget();
       rect_ = {};
       Remove();
       return {};
@@ -113,25 +139,11 @@ class NativeInterstitialAdPlugin final : public NativePlugin, public std::enable
   JavaValue Call(const std::string& m, const JavaArgs& a) override {
     if (m == "loadInterstitialAdInBackground") {
       std::string id = Arg<std::string>(a, 0, "loadInterstitialAdInBackground");
-      int gen = ++*generation_;
-      loaded_ = false;
-      std::weak_ptr<NativeInterstitialAdPlugin> self = shared_from_this();
-      sdk_.AnswerLoad(
-          AdFormat::NativeInterstitial, id,
-          [self, gen] {
-            auto p = self.lock();
-            if (!p || gen != *p->generation_) return;
-            p->loaded_ = true;
-            p->Report("OnInterstitialNativeLoaded", "preloaded");
-          },
-          [self, gen](const ads::AdError& e) {
-            auto p = self.lock();
-            if (p && gen == *p->generation_) p->Report("OnInterstitialNativeFailed", e.message);
-          });
+      Preload(AdFormat::NativeInterstitial, id, "OnInterstitialNativeLoaded", "OnInterstitialNativeFailed");
       return {};
     }
     if (m == "showPreloadedInterstitialAd") {
-      if (!loaded_) {
+      if (!loaded()) {
         Report("OnInterstitialNativeFailed", "nothing is preloaded");
         return {};
       }
@@ -150,13 +162,13 @@ class NativeInterstitialAdPlugin final : public NativePlugin, public std::enable
         Report("OnInterstitialNativeFailed", "another full-screen ad is on screen");
         return {};
       }
-      loaded_ = false;
+      Forget();
       Report("OnInterstitialNativeShow", "shown");
       Report("OnInterstitialNativeImpression", "impression");
       return {};
     }
     if (m == "hideInterstitialAd") {
-      loaded_ = false;
+      Forget();
       if (sdk_.shownFormat() == AdFormat::NativeInterstitial) {
         hiding_ = true;
         sdk_.FinishShownAd(false);
@@ -167,7 +179,6 @@ class NativeInterstitialAdPlugin final : public NativePlugin, public std::enable
   }
 
  private:
-  bool loaded_ = false;
   bool hiding_ = false;
 };
 
@@ -178,27 +189,13 @@ class NativeMrecAdPlugin final : public NativePlugin, public std::enable_shared_
   JavaValue Call(const std::string& m, const JavaArgs& a) override {
     if (m == "loadMrecAdInBackground") {
       std::string id = Arg<std::string>(a, 0, "loadMrecAdInBackground");
-      int gen = ++*generation_;
-      loaded_ = false;
-      std::weak_ptr<NativeMrecAdPlugin> self = shared_from_this();
-      sdk_.AnswerLoad(
-          AdFormat::NativeMrec, id,
-          [self, gen] {
-            auto p = self.lock();
-            if (!p || gen != *p->generation_) return;
-            p->loaded_ = true;
-            p->Report("OnMrecAdLoaded", "preloaded");
-          },
-          [self, gen](const ads::AdError& e) {
-            auto p = self.lock();
-            if (p && gen == *p->generation_) p->Report("OnMrecAdFailed", e.message);
-          });
+      Preload(AdFormat::NativeMrec, id, "OnMrecAdLoaded", "OnMrecAdFailed");
       return {};
     }
     if (m == "showPreloadedMrecAd") {
       PixelRect r{Arg<int>(a, 0, "showPreloadedMrecAd"), Arg<int>(a, 1, "showPreloadedMrecAd"),
                   Arg<int>(a, 2, "showPreloadedMrecAd"), Arg<int>(a, 3, "showPreloadedMrecAd")};
-      if (!loaded_) {
+      if (!loaded()) {
         Report("OnMrecAdFailed", "nothing is preloaded");
         return {};
       }
@@ -213,8 +210,7 @@ class NativeMrecAdPlugin final : public NativePlugin, public std::enable_shared_
       return {};
     }
     if (m == "hideMrecAd") {
-      ++*generation_;
-      loaded_ = false;
+      Forget();
       rect_ = {};
       Remove();
       Report("OnMrecAdHide", "hidden");
@@ -224,7 +220,6 @@ class NativeMrecAdPlugin final : public NativePlugin, public std::enable_shared_
   }
 
  private:
-  bool loaded_ = false;
   bool visible_ = true;
   PixelRect rect_;
 };
