@@ -7,10 +7,14 @@
 
 #include "platform/ads/AdSettings.h"
 #include "platform/ads/FullScreenAd.h"
+#include "platform/ads/HouseAdScreen.h"
 #include "platform/ads/MobileAds.h"
 #include "platform/core/GameObject.h"
 #include "platform/interop/DesktopPlugins.h"
 #include "platform/interop/JavaInterop.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Text.h"
 #include "support/TempDir.h"
 #include "support/TestEngine.h"
 
@@ -97,6 +101,43 @@ TEST(MobileAdsTest, EventsAreRaisedOnTheSdkThreadAndReachTheGameThroughTheExecut
   EXPECT_FALSE(sdk.fullScreenShowing());
   sdk.Tick(3.6);
   EXPECT_EQ(closed, 1);
+}
+
+TEST(MobileAdsTest, InTheWindowTheCloseButtonGrantsARewardOnlyOnceTheCountdownHasRunOut) {
+  test::TestEngine t;
+  FixedScreen screen;
+  ads::HouseAdScreen adScreen(t.world, screen);
+  ads::MobileAds sdk(ads::AdSettings{}, t.engine.log(), t.engine.mainThread());
+  sdk.SetScreen(&adScreen);
+  sdk.SetRaiseAdEventsOnMainThread(false);
+  struct Case {
+    double closeAt;
+    bool earned;
+  };
+  double now = 0;
+  for (const Case& c : {Case{2, false}, Case{5.1, true}}) {
+    SCOPED_TRACE(testing::Message() << "closed at " << c.closeAt << " s");
+    std::shared_ptr<ads::RewardedAd> ad;
+    ads::RewardedAd::Load(sdk, "unit", {}, [&](std::shared_ptr<ads::RewardedAd> a, std::optional<ads::AdError>) { ad = a; });
+    sdk.Tick(now += 1);
+    ASSERT_TRUE(ad);
+    bool earned = false, closed = false;
+    ad->OnAdFullScreenContentClosed = [&] { closed = true; };
+    ad->Show([&](ads::Reward) { earned = true; });
+    double shownAt = now;
+    sdk.Tick(now = shownAt + c.closeAt);
+    t.Frames(1);
+    GameObject* countdown = t.world.Find("HouseAdCountdown");
+    ASSERT_TRUE(countdown && countdown->activeInHierarchy());
+    EXPECT_EQ(countdown->GetComponent<Text>()->text, c.earned ? "Reward earned: close the ad" : "Reward in 3 s");
+    t.world.Find("HouseAdCloseBtn")->GetComponent<Button>()->Press();
+    EXPECT_FALSE(sdk.fullScreenShowing());
+    sdk.Tick(now += 0.1);
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(earned, c.earned);
+    t.Frames(1);
+  }
+  sdk.SetScreen(nullptr);
 }
 
 TEST(JavaInteropTest, BadReportsAndBadCallsAreWarningsAndNothingElse) {
