@@ -16,6 +16,7 @@
 #include "platform/interop/DesktopPlugins.h"
 #include "platform/interop/JavaInterop.h"
 #include "platform/script/AdScriptHook.h"
+#include "content/GameComponentTypes.h"
 #include "game/shell/Settings_Handler.h"
 #include "game/shell/UrlOpener.h"
 #include "platform/core/Engine.h"
@@ -168,6 +169,9 @@ int RunApp(int argc, char** argv, std::ostream& out, std::ostream& err) {
   engine.Provide<DataFolder>(&dataFolder);
   AssetFolder assets{opt.assets};
   engine.Provide<AssetFolder>(&assets);
+  ComponentTypes componentTypes;  // the classes scene files may name
+  content::RegisterGameComponents(componentTypes);
+  engine.Provide<ComponentTypes>(&componentTypes);
   // Systems run in this order each frame: device events, input, UI pointer routing, ..., drawing.
   bool sdlVideo = false;
   struct SdlQuit {
