@@ -126,6 +126,7 @@ void AdsManager::RegisterOperations() {
   Op("AdNotAvalilablePanel", &AdsManager::AdNotAvalilablePanel);
   Op("_HideAdNotAvalilablePanel", &AdsManager::_HideAdNotAvalilablePanel);
   Op("_AdInspector", &AdsManager::_AdInspector);
+  Op("TryStartGameplayAd", &AdsManager::TryStartGameplayAd);
 }
 
 ads::MobileAds* AdsManager::Sdk() const { return engine().Get<ads::MobileAds>(); }

@@ -24,6 +24,7 @@ void NativeInterstitialController::OnDestroy() { HideAd(); }
 void NativeInterstitialController::RegisterOperations() {
   Op("PreloadNativeInterstitialAd", &NativeInterstitialController::PreloadNativeInterstitialAd);
   Op("ShowAdInstantly", &NativeInterstitialController::ShowAdInstantly);
+  Op("TryShowAdInstantly", &NativeInterstitialController::TryShowAdInstantly);
   Op("HideAd", &NativeInterstitialController::HideAd);
   Op("OnInterstitialNativeLoaded", &NativeInterstitialController::OnInterstitialNativeLoaded);
   Op("OnInterstitialNativeFailed", &NativeInterstitialController::OnInterstitialNativeFailed);

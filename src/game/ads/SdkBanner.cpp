@@ -21,6 +21,9 @@ void SdkBanner::RegisterOperations() {
   Op("HideAd", &SdkBanner::HideAd);
   Op("DestroyAd", &SdkBanner::DestroyAd);
   Op("RefreshLayout", &SdkBanner::RefreshLayout);
+  Op("isRequestSendNeeded", &SdkBanner::isRequestSendNeeded);
+  Op("ReserveSpaceForBanner", &SdkBanner::ReserveSpaceForBanner);
+  Op("RestoreSpace", &SdkBanner::RestoreSpace);
 }
 
 void SdkBanner::OnDestroy() {

@@ -12,6 +12,7 @@ void SdkMrecBanner::RegisterOperations() {
   Op("ShowMrecBannerAd", &SdkMrecBanner::ShowMrecBannerAd);
   Op("HideMrecBannerAd", &SdkMrecBanner::HideMrecBannerAd);
   Op("DestroyAd", &SdkMrecBanner::DestroyAd);
+  Op("isRequestSendNeeded", &SdkMrecBanner::isRequestSendNeeded);
 }
 
 void SdkMrecBanner::OnDestroy() {
