@@ -1,6 +1,5 @@
 #include "content/GameComponentTypes.h"
 
-#include "game/ads/AdsManager.h"
 #include "game/data/DataComponents.h"
 #include "game/garage/GarageComponents.h"
 #include "game/shell/ShellComponents.h"
@@ -18,6 +17,7 @@
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleSceneManager.h"
 #include "platform/vehicle/WheelCollider.h"
+#include "game/ads/AdsComponents.h"
 
 namespace tv::content {
 
@@ -46,7 +46,7 @@ void RegisterGameComponents(ComponentTypes& types) {
   types.Add<VehicleSceneManager>();
   // The game, by library.
   RegisterDataComponents(types);
-  types.Add<AdsManager>();
+  RegisterAdsComponents(types);
   RegisterShellComponents(types);
   RegisterGarageComponents(types);
 }
