@@ -1,0 +1,23 @@
+#include "game/city/AudioReverbZone.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+
+namespace tv {
+
+namespace {
+bool g_reverbOn = false;
+}
+
+void SwitchCityReverb(Engine& engine, bool on, float decayTime, float wetGain) {
+  if (g_reverbOn == on) return;
+  g_reverbOn = on;
+  engine.log().Infof("Reverb zone {} (decay {:.1f} s, wet {:.2f})", on ? "entered" : "left", decayTime, wetGain);
+}
+
+bool CityReverbOn() { return g_reverbOn; }
+
+void AudioReverbZone::OnEnable() { SwitchCityReverb(engine(), true, decayTime, wetGain); }
+void AudioReverbZone::OnDisable() { SwitchCityReverb(engine(), false, decayTime, wetGain); }
+
+}  // namespace tv
