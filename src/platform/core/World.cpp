@@ -42,9 +42,9 @@ GameObject* World::CloneTree(const GameObject& src, Transform* parent, CloneCont
   o->activeSelf_ = src.activeSelf_;
   ctx.Map(&src, o);
   ctx.Map(src.transform_, o->transform_);
-  o->transform_->localPosition = src.transform_->localPosition;
-  o->transform_->localRotation = src.transform_->localRotation;
-  o->transform_->localScale = src.transform_->localScale;
+  o->transform_->SetLocalPosition(src.transform_->localPosition);
+  o->transform_->SetLocalRotation(src.transform_->localRotation);
+  o->transform_->SetLocalScale(src.transform_->localScale);
   for (auto& c : src.components_) {
     if (c.get() == src.transform_ || c->destroyQueued_) continue;
     auto copy = c->cloner_ ? c->cloner_(*c) : nullptr;
