@@ -1,5 +1,7 @@
 #include "game/city/AudioReverbZone.h"
 
+#include "platform/core/GameObject.h"
+
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 

@@ -1,5 +1,7 @@
 #include "game/city/Clutch_Script.h"
 
+#include "platform/core/GameObject.h"
+
 #include <cmath>
 
 #include "platform/core/Time.h"

@@ -1,5 +1,7 @@
 #include "game/city/Gameplay_Handler.h"
 
+#include "platform/core/GameObject.h"
+
 #include <cmath>
 
 #include "game/ads/AdsManager.h"

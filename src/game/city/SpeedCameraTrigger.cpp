@@ -1,5 +1,7 @@
 #include "game/city/SpeedCameraTrigger.h"
 
+#include "platform/core/GameObject.h"
+
 #include "game/city/Gameplay_Handler.h"
 #include "game/city/PlayerContact.h"
 #include "game/data/Keys.h"

@@ -1,5 +1,7 @@
 #include "game/city/SpeedMeterContainer.h"
 
+#include "platform/core/GameObject.h"
+
 #include "game/city/PlayerContact.h"
 #include "platform/core/World.h"
 #include "platform/ui/Image.h"

@@ -1,5 +1,7 @@
 #include "game/city/TimeManager.h"
 
+#include "platform/core/GameObject.h"
+
 #include "platform/core/Time.h"
 #include "platform/ui/Text.h"
 
@@ -22,7 +24,8 @@ std::string TimeManager::TwoDigits(int v) { return (v < 10 ? "0" : "") + std::to
 void TimeManager::OnFrame() {
   if (!StartTimer) return;
   milliCount += time().deltaTime() * 10;
-  if (milliCount >= 9) {
+  // "Reaches 9": a sum of frame steps lands a hair below it, which must not cost a frame.
+  if (milliCount >= 9 - 1e-4f) {
     ++secondCount;
     milliCount = 0;
   }
