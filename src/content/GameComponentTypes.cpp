@@ -1,9 +1,19 @@
 #include "content/GameComponentTypes.h"
 
+#include "content/CityProp.h"
+#include "game/city/CityComponents.h"
+
 namespace tv::content {
 
 void RegisterGameComponents(ComponentTypes& types) {
   RegisterPlatformComponents(types);
+  RegisterCityComponents(types);
+  types.Add<CityProp>();
+  types.Add<Ragdoll>();
+  types.Add<BrokenPieces>();
+  types.Add<PoliceCarSpawn>();
+  types.Add<SwingArm>();
+  types.Add<CinematicFollow>();
 }
 
 }  // namespace tv::content

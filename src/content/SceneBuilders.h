@@ -28,5 +28,7 @@ void BuildGarageScreens(World& w, ContentState& state, Transform* canvas, const 
 // The showroom cameras, part markers and idle camera flights of the garage.
 void BuildShowroom(World& w, Transform* canvas, VehicleSelection& selection, Garage_Customization& garage);
 void BuildDrivingPlaceholder(SceneBuild& b, ContentState& state);
+// The free-roam city from assets/scenes/city.json (the flat fallback when it does not load).
+void BuildCity(SceneBuild& b, ContentState& state);
 
 }  // namespace tv::content

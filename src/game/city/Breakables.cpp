@@ -56,6 +56,10 @@ std::vector<MeshRenderer*> BreakableObjects_Chair::Renderers() {
   std::vector<MeshRenderer*> out;
   for (auto& r : meshRenderers)
     if (r) out.push_back(r.get());
+  // A chair whose parts build their looks when shown lists none: take the ones below it.
+  if (meshRenderers.empty())
+    for (Transform* c : transform()->children())
+      if (auto* r = c->gameObject()->GetComponent<MeshRenderer>()) out.push_back(r);
   return out;
 }
 

@@ -33,7 +33,7 @@ class BreakableObjects_Chair : public BreakableBase {
  public:
   Ref<Transform> pos;
   Ref<GameObject> breakable_Chair;
-  std::vector<Ref<MeshRenderer>> meshRenderers;
+  std::vector<Ref<MeshRenderer>> meshRenderers;  // empty: the renderers of its children
   void RegisterOperations() override;
 
  protected:

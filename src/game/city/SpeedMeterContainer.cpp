@@ -43,8 +43,9 @@ void SpeedMeterContainer::FindCar() {
 }
 
 void SpeedMeterContainer::OnFrame() {
-  // The driving scenes spawn the car after the HUD is shown: look again until there is one.
-  if (!car_Controller) FindCar();
+  // The driving scenes spawn the player's car after the HUD is shown: take it once it is there.
+  VehicleSceneManager* vsm = VehicleSceneManager::instance.get();
+  if (!car_Controller || (vsm && vsm->currentVehicle() && vsm->currentVehicle() != car_Controller.get())) FindCar();
   VehicleController* car = car_Controller.get();
   if (!car || !car->speedText) return;
   auto parsed = city::ParseWholeNumber(car->speedText->text);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Time.h"
 
 namespace tv {
@@ -14,7 +15,7 @@ void AnimationEvents::RegisterOperations() {
   Field("unscaledTime", &AnimationEvents::unscaledTime);
 }
 
-void AnimationEvents::Add(float at, Component* target, std::string operation) {
+void AnimationEvents::Add(float at, GameObject* target, std::string operation) {
   eventTimes.push_back(at);
   eventTargets.emplace_back(target);
   eventOperations.push_back(std::move(operation));
@@ -31,7 +32,16 @@ void AnimationEvents::OnFrame() {
   // An event can hide this object: stop as soon as it is no longer shown.
   while (next_ < n && elapsed_ >= eventTimes[next_] && isActiveAndEnabled()) {
     size_t i = next_++;
-    if (Component* c = eventTargets[i].get()) c->CallOperation(eventOperations[i]);
+    GameObject* target = eventTargets[i].get();
+    if (!target) continue;
+    bool called = false;
+    for (Component* c : target->GetComponents<Component>())
+      if (c->operations().Find(eventOperations[i])) {
+        c->CallOperation(eventOperations[i]);
+        called = true;
+        break;
+      }
+    if (!called) log().Warningf("AnimationEvents: nothing on '{}' has an operation '{}'", target->name(), eventOperations[i]);
   }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Timed events of an animation clip: each time the object is shown the clock starts at 0 and
-// every event whose time has come calls its operation on its component, in list order. The
-// three lists run in parallel (time, component, operation name).
+// every event whose time has come calls its operation on its object (on the first component
+// there that has an operation of that name), in list order. The three lists run in parallel
+// (time, object, operation name).
 #include <string>
 #include <vector>
 
@@ -12,11 +13,11 @@ namespace tv {
 class AnimationEvents : public Component {
  public:
   std::vector<float> eventTimes;
-  std::vector<Ref<Component>> eventTargets;
+  std::vector<Ref<GameObject>> eventTargets;
   std::vector<std::string> eventOperations;
   bool unscaledTime = false;  // true: runs through a paused game
 
-  void Add(float at, Component* target, std::string operation);
+  void Add(float at, GameObject* target, std::string operation);
   float elapsed() const { return elapsed_; }
 
   void OnEnable() override;

@@ -104,9 +104,12 @@ TEST_F(SpeedCamera, TheFailureAnimationRunsItsThreeStagesAndResets) {
   handler->CurrentSpeed = Obj("CurrentSpeed", false, anim);
   handler->RequiredSpeed = Obj("RequiredSpeed", false, anim);
   auto* events = anim->AddComponent<AnimationEvents>();
-  events->Add(0.6f, anim->AddComponent<enableCurrentSpeed>(), "EnableCurrentSpeed");
-  events->Add(1.2f, anim->AddComponent<enableRequiredSpeed>(), "EnableRequiredSpeed");
-  events->Add(2.0f, anim->AddComponent<resetAnimation>(), "ResetAnim");
+  anim->AddComponent<enableCurrentSpeed>();
+  anim->AddComponent<enableRequiredSpeed>();
+  anim->AddComponent<resetAnimation>();
+  events->Add(0.6f, anim, "EnableCurrentSpeed");
+  events->Add(1.2f, anim, "EnableRequiredSpeed");
+  events->Add(2.0f, anim, "ResetAnim");
   Shown(70, *cam);
   Seconds(0.3);
   EXPECT_TRUE(handler->WarningText->activeSelf());
@@ -127,7 +130,8 @@ TEST_F(SpeedCamera, TheFailureAnimationRunsItsThreeStagesAndResets) {
 TEST_F(SpeedCamera, TheFlashHidesItselfAtTheEndOfItsAnimation) {
   Start();
   GameObject* flash = h->FlashScreen.get();
-  flash->AddComponent<AnimationEvents>()->Add(0.3f, flash->AddComponent<flashScript>(), "DisableFlash");
+  flash->AddComponent<flashScript>();
+  flash->AddComponent<AnimationEvents>()->Add(0.3f, flash, "DisableFlash");
   Shown(50, *cam);
   EXPECT_TRUE(flash->activeSelf());
   Seconds(0.4);
