@@ -388,11 +388,11 @@ def hud():
                          "SpeedFill_img": "CityCanvas/SpeedMeterContainer/SpeedMeter/Fill",
                          "Speed_text": "CityCanvas/SpeedMeterContainer/Speed_text"}],
          "children": [
-             {"name": "SpeedMeter", "rect": {"anchor": [0.5, 0], "position": [0, 10], "size": [520, 26]},
+             {"name": "SpeedMeter", "rect": {"anchor": [0.5, 0], "pivot": [0.5, 0], "position": [0, 10], "size": [520, 26]},
               "components": [{"class": "Image", "color": [0.1, 0.1, 0.12, 0.8]},
                              {"class": "Slider", "maxValue": 220, "interactable": False,
                               "fillImage": "CityCanvas/SpeedMeterContainer/SpeedMeter/Fill"}],
-              "children": [{"name": "Fill", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1]},
+              "children": [{"name": "Fill", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},
                             "components": [{"class": "Image", "color": [0, 1, 0, 1], "type": 1, "fillAmount": 0}]}]},
              {"name": "RpmMeter", "active": False, "components": [{"class": "Slider"}]},
              label("Speed_text", "0", [0.5, 0], [-40, 78], [200, 80], 64, bold=True),
@@ -401,7 +401,7 @@ def hud():
         label("SpeedText", "0", [1, 0], [-2000, -2000], [10, 10], 10),
         label("DistanceTravelled_Text", "0 M", [0, 1], [200, -60], [360, 60], 36, align=3),
         # On-screen driving controls.
-        {"name": "MobileControls", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1]}, "children": [
+        {"name": "MobileControls", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]}, "children": [
             axis("SteerLeft", "<", "Steering", -1, [0, 0], [130, 140]),
             axis("SteerRight", ">", "Steering", 1, [0, 0], [330, 140]),
             axis("Throttle", "GAS", "Throttle", 1, [1, 0], [-130, 160], (170, 230)),
@@ -439,14 +439,14 @@ def hud():
               "eventOperations": ["EnableCurrentSpeed", "EnableRequiredSpeed", "ResetAnim"]}],
          "children": [
              label("WarningText", "TOO SLOW!", [0.5, 0.5], [0, 0], [700, 120], 72, (1, 0.9, 0.2, 1), bold=True),
-             {"name": "CurrentSpeed", "active": False, "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1]}, "children": [
+             {"name": "CurrentSpeed", "active": False, "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]}, "children": [
                  label("Caption", "YOUR SPEED", [0.5, 1], [0, -35], [700, 50], 34),
                  label("SpeedCamCurrentSpeedText", "", [0.5, 0], [0, 45], [700, 80], 64, bold=True)]},
-             {"name": "RequiredSpeed", "active": False, "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1]}, "children": [
+             {"name": "RequiredSpeed", "active": False, "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]}, "children": [
                  label("Caption", "NEEDED", [0.5, 1], [0, -35], [700, 50], 34),
                  label("SpeedCamRequiredSpeedText", "", [0.5, 0], [0, 45], [700, 80], 64, (1, 0.85, 0.3, 1), bold=True)]},
          ]},
-        {"name": "FlashScreen", "active": False, "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1]},
+        {"name": "FlashScreen", "active": False, "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},
          "components": [{"class": "Image", "color": [1, 1, 1, 0.85], "raycastTarget": False},
                         {"class": "flashScript"},
                         {"class": "AnimationEvents", "eventTimes": [0.25], "eventTargets": ["CityCanvas/FlashScreen"],
@@ -479,7 +479,7 @@ def widgets():
     return {"version": 1, "comment": "Templates of the city's screens.", "templates": {
         "Button": {"name": "Button", "rect": {"size": [300, 96]},
                    "components": [{"class": "Image", "color": [0.16, 0.42, 0.82, 1]}, {"class": "Button"}],
-                   "children": [{"name": "Label", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1]},
+                   "children": [{"name": "Label", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},
                                  "components": [{"class": "Text", "text": "", "fontSize": 38, "alignment": 4,
                                                  "bold": True}]}]}},
         "objects": []}

@@ -2,12 +2,14 @@
 
 #include "content/CityProp.h"
 #include "game/city/CityComponents.h"
+#include "game/scenery/SceneryEffects.h"
 
 namespace tv::content {
 
 void RegisterGameComponents(ComponentTypes& types) {
   RegisterPlatformComponents(types);
   RegisterCityComponents(types);
+  RegisterSceneryComponents(types);
   types.Add<CityProp>();
   types.Add<Ragdoll>();
   types.Add<BrokenPieces>();

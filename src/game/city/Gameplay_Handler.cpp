@@ -10,6 +10,7 @@
 #include "game/data/Data_Info_Handler.h"
 #include "game/data/Keys.h"
 #include "game/data/VehicleDataManager.h"
+#include "game/garage/PlayerVehicle_Settings.h"
 #include "game/garage/Vehicle_Elements.h"
 #include "game/shell/LoadingManager.h"
 #include "game/shell/SceneNames.h"
@@ -139,6 +140,8 @@ void Gameplay_Handler::SpawnPlayer() {
   car->SetActive(true);
   TagTree(car->transform(), "Player");
   currentPlayer = car;
+  // The car's distance counter writes the scene's odometer label.
+  if (auto* odometer = car->GetComponentInChildren<PlayerVehicle_Settings>(true)) odometer->DistanceTravelled_Text = DistanceTravelled_Text;
   if (auto* vc = car->GetComponent<VehicleController>()) {
     vc->SetParked(false);
     vc->speedText = DashboardSpeedText;
