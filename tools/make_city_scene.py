@@ -323,6 +323,25 @@ def street_props():
     return group("Props", out)
 
 
+def billboard(name, at, yaw, back, slats=8, width=1.0, height=4.0):
+    """`back`: the side of local Z (+1 or -1) the frame goes on, away from the road."""
+    parts = []
+    for i in range(slats):
+        parts.append({"name": f"Slat_{i}", "transform": {"position": r3([(i - (slats - 1) / 2) * width, 0, 0])},
+                      "components": [{"class": "BillboardSlat", "index": i, "count": slats, "width": width,
+                                      "height": height}]})
+    frame = [prop("Frame", 5, [slats * width + 0.6, height + 0.6, 0.3], [0, 0, back * 0.7], [0.2, 0.2, 0.22, 1]),
+             prop("LegL", 3, [0.35, 5, 0.35], [-slats * width / 2 + 0.5, -height / 2 - 2.5, back * 0.7], [0.3, 0.3, 0.3, 1]),
+             prop("LegR", 3, [0.35, 5, 0.35], [slats * width / 2 - 0.5, -height / 2 - 2.5, back * 0.7], [0.3, 0.3, 0.3, 1])]
+    return {"name": name, "transform": {"position": r3(at), "rotation": [0, yaw, 0]},
+            "components": [{"class": "RotatingBillboardScript", "Turnspeed": 70, "WaitBeforeTurnTime": 5,
+                            "WaitTimeBetweenParts": 0.1, "Advertisement1": "city/poster_sunset",
+                            "Advertisement2": "city/poster_stripes", "Advertisement3": "city/poster_track",
+                            "AdvertisementParts": [f"Billboards/{name}/Slats/Slat_{i}" for i in range(slats)]},
+                           {"class": "AnimationCycler"}],
+            "children": [group("Slats", parts)] + frame}
+
+
 def police():
     spots = [(PITCH * 1 - LANE, 0.9, -40), (PITCH * 2 + LANE, 0.9, 40), (PITCH * 0 + LANE, 0.9, PITCH - 30)]
     kids = []
@@ -499,6 +518,11 @@ def main():
         {"name": "TrafficSettings", "components": [road_network()]},
         police(),
         street_props(),
+        group("Billboards", [
+            billboard("Billboard_0", [PITCH * 1.5, 7.5, -14], 0, -1),
+            billboard("Billboard_1", [PITCH * 3 + 14, 7.5, PITCH * 1.5], 90, 1),
+            billboard("Billboard_2", [PITCH * 1.5 - 25, 5.0, PITCH * 1.5], 90, 1, slats=6),
+        ]),
         templates(),
         {"name": "PlayerSpawnPoint", "transform": {"position": [PITCH + LANE, 0.5, 25.0], "rotation": [0, 0, 0]}},
         hud(),

@@ -92,6 +92,33 @@ def main():
         lambda x, y: tuple(int(c * (0.85 + 0.3 * noise(x, y, 1))) for c in (58, 60, 64)))
     for i in range(10):
         sign(i, 60 + 10 * i, 100 + 50 * i)
+    posters()
+
+
+def posters():
+    w, h = 192, 96
+    def sunset(x, y):
+        t = y / h
+        c = (int(250 - 80 * t), int(120 + 60 * t), int(60 + 150 * t))
+        dx, dy = x - w * 0.7, y - h * 0.55
+        if dx * dx + dy * dy < 22 * 22:
+            return (255, 230, 120)
+        if y > h * 0.75 and (x // 12) % 2 == 0:
+            return (40, 40, 60)
+        return c
+    def stripes(x, y):
+        band = ((x + y) // 14) % 3
+        return [(20, 120, 200), (250, 250, 250), (230, 60, 50)][band]
+    def track(x, y):
+        cx, cy = w / 2, h / 2
+        d = ((x - cx) / (w * 0.42)) ** 2 + ((y - cy) / (h * 0.38)) ** 2
+        if 0.7 < d < 1.0:
+            return (40, 40, 44) if (x // 6 + y // 6) % 2 else (250, 250, 250)
+        if d <= 0.7:
+            return (60, 160, 70)
+        return (250, 200, 30)
+    for name, fn in (("poster_sunset", sunset), ("poster_stripes", stripes), ("poster_track", track)):
+        png(os.path.join(OUT, name + ".png"), w, h, fn)
 
 
 if __name__ == "__main__":

@@ -213,6 +213,31 @@ void CinematicFollow::OnLateFrame() {
   transform()->SetPosition(glm::mix(p, want, k));
 }
 
+void BillboardSlat::RegisterOperations() {
+  Field("index", &BillboardSlat::index);
+  Field("count", &BillboardSlat::count);
+  Field("width", &BillboardSlat::width);
+  Field("height", &BillboardSlat::height);
+}
+
+void BillboardSlat::OnCreate() {
+  if (built_) return;
+  built_ = true;
+  float r = width / (2 * std::sqrt(3.0f));  // the faces' distance from the axis
+  auto mesh = BoxMesh({width, height, 0.03f});
+  for (int k = 0; k < 3; ++k) {
+    GameObject* face = world().CreateObject("Face_" + std::to_string(k), transform());
+    glm::quat yaw = EulerToQuat({0, 120.0f * k, 0});
+    face->transform()->SetLocalRotation(yaw);
+    face->transform()->SetLocalPosition(yaw * glm::vec3(0, 0, -r));
+    auto m = Material::Make("BillboardFace", glm::vec4(1));
+    m->textureScale = {1.0f / std::max(count, 1), 1};
+    m->textureOffset = {float(index) / std::max(count, 1), 0};
+    m->emission = glm::vec3(0.25f);
+    Look(face, mesh, m);
+  }
+}
+
 void PoliceCarSpawn::RegisterOperations() { Field("chaseSpeed", &PoliceCarSpawn::chaseSpeed); }
 
 void PoliceCarSpawn::OnCreate() {

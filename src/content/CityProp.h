@@ -89,6 +89,19 @@ class CinematicFollow : public Component {
   void RegisterOperations() override;
 };
 
+// One slat of a three-sided billboard: a triangular prism of three faces ("Face_0".."Face_2",
+// each with its own material) showing slice `index` of `count` of whatever poster is on it.
+class BillboardSlat : public Component {
+ public:
+  int index = 0, count = 1;
+  float width = 1, height = 4;
+  void OnCreate() override;
+  void RegisterOperations() override;
+
+ private:
+  bool built_ = false;
+};
+
 // A police car of the chase, built where this object stands: AI driver, pursuit and siren.
 class PoliceCarSpawn : public Component {
  public:

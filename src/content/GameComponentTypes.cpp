@@ -16,6 +16,7 @@ void RegisterGameComponents(ComponentTypes& types) {
   types.Add<PoliceCarSpawn>();
   types.Add<SwingArm>();
   types.Add<CinematicFollow>();
+  types.Add<BillboardSlat>();
 }
 
 }  // namespace tv::content

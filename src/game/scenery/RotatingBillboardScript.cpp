@@ -131,10 +131,14 @@ void RotatingBillboardScript::ApplyPosters() {
   for (Slot& s : slots) {
     if (s.poster.empty() || s.poster == s.applied) continue;
     for (auto& part : AdvertisementParts) {
-      auto* r = part ? part->GetComponent<MeshRenderer>() : nullptr;
-      if (!r || r->sharedMaterials.size() <= s.k) continue;
-      // The slats share their face materials: setting one shows on all of them.
-      if (r->sharedMaterials[s.k]) r->sharedMaterials[s.k]->mainTexture = s.poster;
+      if (!part) continue;
+      // A slat's faces: the material slots of its own renderer, or (a slat built of face
+      // objects) the k-th face's material.
+      std::shared_ptr<Material> face;
+      if (auto* r = part->GetComponent<MeshRenderer>(); r && r->sharedMaterials.size() > s.k) face = r->sharedMaterials[s.k];
+      else if (Transform* f = part->transform()->GetChild(int(s.k)))
+        if (auto* fr = f->gameObject()->GetComponent<MeshRenderer>()) face = fr->sharedMaterial();
+      if (face) face->mainTexture = s.poster;
     }
     s.applied = s.poster;
   }
