@@ -19,8 +19,8 @@ class AudioReverbZone : public Component {
   }
 };
 
-// The one place the city switches the mixer's reverb. Until the mixer has a reverb effect of its
-// own this only records the request, so the zone can be checked; on a mixer with one, it sets it.
+// The one place the city switches the mixer's reverb (an underpass preset with the zone's decay
+// and wet level); CityReverbOn tells whether a zone holds it on.
 void SwitchCityReverb(Engine& engine, bool on, float decayTime, float wetGain);
 bool CityReverbOn();
 

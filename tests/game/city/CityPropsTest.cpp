@@ -1,6 +1,7 @@
 // The city's hazards and props: pedestrians that shout and fall, breakables that come back,
 // zones that switch things while the car is inside, and the one-off props.
 #include "game/city/AudioReverbZone.h"
+#include "platform/audio/AudioSystem.h"
 #include "game/city/Breakables.h"
 #include "game/city/CityFixture.h"
 #include "game/city/CityProps.h"
@@ -136,6 +137,8 @@ TEST_F(Props, TheTrashCanDisablesItsCapsuleFirstAndTheChairItsRenderers) {
 
 // Zones switch on entry and off on exit, for the player's car only.
 TEST_F(Props, ZonesFollowTheCarInAndOut) {
+  AudioSystem audio(engine, std::make_unique<NullAudioDevice>());
+  engine.Provide<AudioSystem>(&audio);
   Start();
   auto zone = [&](const char* name, float z) {
     GameObject* o = Obj(name);
@@ -172,6 +175,7 @@ TEST_F(Props, ZonesFollowTheCarInAndOut) {
     EXPECT_EQ(block->CityBlock->activeSelf(), p.block);
     EXPECT_EQ(reverb->ReverbZone->activeSelf(), p.reverb);
     EXPECT_EQ(CityReverbOn(), p.reverb);
+    EXPECT_EQ(audio.reverbOn(), p.reverb) << "the mixer's reverb";
     EXPECT_EQ(gate->CanPlayAudio, p.gate);
     if (p.gate) {
       gate->PlayGateClip();
@@ -181,6 +185,7 @@ TEST_F(Props, ZonesFollowTheCarInAndOut) {
   gate->aud->Stop();
   gate->PlayGateClip();
   EXPECT_FALSE(gate->aud->isPlaying()) << "the gate's clip plays only while the car is near";
+  engine.Provide<AudioSystem>(nullptr);
 }
 
 TEST_F(Props, TheMirrorBreaksOnce) {
