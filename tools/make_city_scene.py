@@ -76,18 +76,9 @@ def streets():
                     continue
                 length = PITCH - ROAD
                 cx, cz = x + di * PITCH / 2, z + dj * PITCH / 2
-                out.append(prop(f"Road_{i}_{j}_{'x' if di else 'z'}", 1, [ROAD, 0.04, length], [cx, 0.02, cz], road_color,
-                                "city/asphalt", [3, length / 4], rot=[0, rot, 0]))
-                # Centre dashes and the two edge lines.
-                dashes = []
-                n = int(length // 8)
-                for k in range(n):
-                    along = -length / 2 + 4 + k * 8
-                    dashes.append(prop(f"Dash_{k}", 1, [0.25, 0.02, 3.0], [0, 0.04, along], [0.95, 0.95, 0.9, 1]))
-                for side in (-1, 1):
-                    dashes.append(prop(f"Edge_{'L' if side < 0 else 'R'}", 1, [0.2, 0.02, length],
-                                       [side * (ROAD / 2 - 0.4), 0.04, 0], [0.95, 0.95, 0.9, 1]))
-                out[-1]["children"] = dashes
+                # Lane markings are in the texture: one dash every 8 m.
+                out.append(prop(f"Road_{i}_{j}_{'x' if di else 'z'}", 1, [ROAD, 0.04, length], [cx, 0.02, cz],
+                                [1, 1, 1, 1], "city/road", [1, length / 8], rot=[0, rot, 0]))
     return out
 
 
@@ -118,7 +109,7 @@ def buildings(bi, bj):
             z = -inner / 2 + cell * (b + 0.5)
             floors = max(1, round(h / 3.2))
             kids.append(prop(f"Building_{a}_{b}", 0, [w, h, d], [x, KERB + h / 2, z], TINTS[k], FACADES[k],
-                             [max(1, round(w / 8)), max(1, floors / 4)]))
+                             [max(1, round(w / 8)), max(1, round(floors / 4))]))
             kids.append(prop(f"Roof_{a}_{b}", 5, [w + 0.6, 0.6, d + 0.6], [x, KERB + h + 0.3, z], [0.3, 0.3, 0.32, 1]))
     return kids
 

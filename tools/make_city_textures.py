@@ -88,6 +88,13 @@ def main():
     png(os.path.join(OUT, "paving.png"), 64, 64,
         lambda x, y: (150, 148, 140) if (x % 16 == 0 or y % 16 == 0) else
         tuple(int(c * (0.93 + 0.1 * noise(x, y, 9))) for c in (190, 186, 176)))
+    def road(x, y):
+        # 64 texels across a 12 m road: edge lines near both sides, a dash in the middle for half
+        # of each repeat along it.
+        if 3 <= x <= 4 or 59 <= x <= 60 or (31 <= x <= 32 and y < 32):
+            return (235, 235, 228)
+        return tuple(int(c * (0.85 + 0.3 * noise(x, y, 1))) for c in (58, 60, 64))
+    png(os.path.join(OUT, "road.png"), 64, 64, road)
     png(os.path.join(OUT, "asphalt.png"), 64, 64,
         lambda x, y: tuple(int(c * (0.85 + 0.3 * noise(x, y, 1))) for c in (58, 60, 64)))
     for i in range(10):

@@ -58,8 +58,8 @@ std::vector<MeshRenderer*> BreakableObjects_Chair::Renderers() {
     if (r) out.push_back(r.get());
   // A chair whose parts build their looks when shown lists none: take the ones below it.
   if (meshRenderers.empty())
-    for (Transform* c : transform()->children())
-      if (auto* r = c->gameObject()->GetComponent<MeshRenderer>()) out.push_back(r);
+    for (MeshRenderer* r : gameObject()->GetComponentsInChildren<MeshRenderer>(true))
+      if (r->gameObject() != gameObject()) out.push_back(r);
   return out;
 }
 

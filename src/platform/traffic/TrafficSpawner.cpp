@@ -28,8 +28,13 @@ void TrafficSpawner::Spawn() {
     log().Warning("TrafficSpawner: no road network; no traffic");
     return;
   }
+  // Closer together when the lanes could not hold `count` cars at the wanted spacing.
+  float lanes = 0;
+  for (size_t k = 0; k < roads; ++k) lanes += 2 * std::max(0.0f, glm::distance(net->nodes[net->edgeFrom[k]], net->nodes[net->edgeTo[k]]) - 33);
+  float gap = count > 0 ? std::min(spacing, 0.6f * lanes / count) : spacing;
+  gap = std::max(gap, 7.0f);
   std::vector<glm::vec3> taken;
-  for (int i = 0, tries = 0; i < count && tries < count * 40; ++tries) {
+  for (int i = 0, tries = 0; i < count && tries < count * 60; ++tries) {
     int k = GameRandom::Range(0, int(roads));
     bool forward = GameRandom::Value() < 0.5f;
     int a = forward ? net->edgeFrom[k] : net->edgeTo[k], b = forward ? net->edgeTo[k] : net->edgeFrom[k];
@@ -39,7 +44,7 @@ void TrafficSpawner::Spawn() {
     float t = GameRandom::Range(15.0f / length, 1 - 18.0f / length);
     glm::vec3 p = net->LanePoint(a, b, t);
     bool clear = true;
-    for (auto& q : taken) clear &= glm::distance(p, q) >= spacing;
+    for (auto& q : taken) clear &= glm::distance(p, q) >= gap;
     if (!clear) continue;
     taken.push_back(p);
     VehicleBlueprint bp;
