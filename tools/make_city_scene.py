@@ -122,6 +122,14 @@ def park(bi, bj):
             prop("Fountain", 3, [8, 1.0, 8], [0, 0.5, 0], [0.75, 0.76, 0.8, 1]),
             prop("FountainWater", 3, [6.5, 0.2, 6.5], [0, 1.0, 0], [0.35, 0.6, 0.85, 1]),
             prop("FountainPillar", 3, [1.0, 3.0, 1.0], [0, 2.0, 0], [0.75, 0.76, 0.8, 1])]
+    # A wind turbine turning over the park.
+    blades = [prop(f"Blade_{b}", 5, [0.5, 7, 0.2], [0, 3.5, 0], [0.95, 0.95, 0.95, 1]) for b in range(3)]
+    rotor = {"name": "Rotor", "transform": {"position": [0, 18, 0.6], "rotation": [0, 90, 0]},
+             "components": [{"class": "WindRotate"}],
+             "children": [{"name": f"Arm_{b}", "transform": {"rotation": [b * 120, 0, 0]}, "children": [blades[b]]}
+                          for b in range(3)]}
+    kids.append(group("WindTurbine", [prop("Mast", 3, [0.8, 18, 0.8], [0, 9, 0], [0.9, 0.9, 0.92, 1]), rotor],
+                      at=[38, 0, -38]))
     # Two jump ramps along the park's paths and a landing slab.
     kids.append(prop("Ramp_0", 6, [6, 0.5, 12], [-30, 1.2, -18], [0.85, 0.55, 0.15, 1], tilt=12))
     kids.append(prop("Ramp_1", 6, [6, 0.5, 12], [30, 1.2, 18], [0.85, 0.55, 0.15, 1], rot=[0, 180, 0], tilt=12))
@@ -281,6 +289,14 @@ def street_props():
                                     "breakable_Chair": "Templates/ChairPieces"}],
                     "children": [prop("Seat", 5, [1.8, 0.1, 0.6], [0, 0, 0], [0.5, 0.33, 0.2, 1]),
                                  prop("Back", 5, [1.8, 0.6, 0.08], [0, 0.35, -0.28], [0.5, 0.33, 0.2, 1])]})
+    # A tower crane over a corner block, slewing slowly.
+    kx, kz = block_origin(2, 0)
+    jib = group("Jib", [prop("Boom", 5, [1.0, 1.0, 30], [0, 0, 9], [0.95, 0.75, 0.1, 1]),
+                        prop("Counterweight", 5, [2.5, 2, 3], [0, -0.5, -7], [0.4, 0.4, 0.42, 1]),
+                        prop("Hook", 5, [0.2, 8, 0.2], [0, -4.5, 20], [0.2, 0.2, 0.2, 1])],
+                at=[0, 44, 0], comps=[{"class": "CraneRotate", "speed": 6}])
+    out.append(group("Crane", [prop("Tower", 0, [1.6, 44, 1.6], [0, 22, 0], [0.95, 0.75, 0.1, 1]), jib],
+                     at=[kx, KERB, kz]))
     # A shop mirror on a building corner by the road.
     mx, mz = block_origin(0, 0)
     edge = (PITCH - ROAD) / 2
@@ -462,6 +478,10 @@ def hud():
                         {"class": "AnimationEvents", "eventTimes": [0.25], "eventTargets": ["CityCanvas/FlashScreen"],
                          "eventOperations": ["DisableFlash"]}]},
     ]
+    titles = [f"CityCanvas/newLevelsPanel_{i}/Title" for i in range(3)]
+    kids.append({"name": "OfferTitleColours", "components": [
+        {"class": "ColorLerp_WithTime", "lerpTime": 1.2, "ToChangeColors": titles,
+         "Colors": [[1, 0.8, 0.2, 1], [1, 0.45, 0.2, 1], [0.5, 0.9, 1, 1]], "nextcolor": [1, 0.8, 0.2, 1]}]})
     return {"name": "CityCanvas", "components": [{"class": "Canvas", "sortOrder": 1}], "children": kids}
 
 
