@@ -8,6 +8,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${1:-${BUILD:-$root/build-bench}}
 peers=${PEERS:-$root/../shared/peers}
+# A worktree one level further down finds the peers beside its parent.
+[ -d "$peers" ] || peers=$root/../../shared/peers
 tmp=$(mktemp -d); trap 'rm -rf "$tmp"' EXIT
 export SIM_SECONDS=${SIM_SECONDS:-60}
 
