@@ -3,6 +3,7 @@
 #include "content/CityProp.h"
 #include "game/city/CityComponents.h"
 #include "game/scenery/SceneryEffects.h"
+#include "game/ads/AdsComponents.h"
 
 namespace tv::content {
 
@@ -17,6 +18,7 @@ void RegisterGameComponents(ComponentTypes& types) {
   types.Add<SwingArm>();
   types.Add<CinematicFollow>();
   types.Add<BillboardSlat>();
+  RegisterAdsComponents(types);
 }
 
 }  // namespace tv::content
