@@ -17,6 +17,9 @@
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleSceneManager.h"
 #include "platform/vehicle/WheelCollider.h"
+#include "content/CityProp.h"
+#include "game/city/CityComponents.h"
+#include "game/scenery/SceneryEffects.h"
 #include "game/ads/AdsComponents.h"
 
 namespace tv::content {
@@ -46,6 +49,15 @@ void RegisterGameComponents(ComponentTypes& types) {
   types.Add<VehicleSceneManager>();
   // The game, by library.
   RegisterDataComponents(types);
+  RegisterCityComponents(types);
+  RegisterSceneryComponents(types);
+  types.Add<CityProp>();
+  types.Add<Ragdoll>();
+  types.Add<BrokenPieces>();
+  types.Add<PoliceCarSpawn>();
+  types.Add<SwingArm>();
+  types.Add<CinematicFollow>();
+  types.Add<BillboardSlat>();
   RegisterAdsComponents(types);
   RegisterShellComponents(types);
   RegisterGarageComponents(types);

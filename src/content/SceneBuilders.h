@@ -47,5 +47,7 @@ ShowroomPoints BuildGarageScreens(World& w, ContentState& state, Transform* canv
 ShowroomPoints BuildShowroom(World& w, Transform* canvas, VehicleSelection& selection, Garage_Customization& garage,
                              const ShowroomCameras& cameras);
 void BuildDrivingPlaceholder(SceneBuild& b, ContentState& state);
+// The free-roam city from assets/scenes/city.json (the flat fallback when it does not load).
+void BuildCity(SceneBuild& b, ContentState& state);
 
 }  // namespace tv::content
