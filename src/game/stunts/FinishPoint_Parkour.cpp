@@ -3,6 +3,7 @@
 #include "game/data/Keys.h"
 #include "game/stunts/CheckPoint_Stunts.h"
 #include "game/stunts/ParkourMission.h"
+#include "game/stunts/StuntGhost.h"
 #include "game/stunts/StuntsMissionManager.h"
 #include "game/stunts/TimeManager.h"
 #include "platform/core/Engine.h"
@@ -58,6 +59,7 @@ Task FinishPoint_Parkour::Complete() {
   if (clock)
     if (StarReveal* fx = clock->starFx.get()) fx->Show(stars);
   log().Infof("Stunt course {} finished in {} with {} stars", mission, shown, stars);
+  if (StuntGhost* ghost = StuntGhost::instance.get()) ghost->OnFinished(shown);
 
   Ref<GameObject> car = manager ? manager->currentPlayer : Ref<GameObject>();
   co_await WaitSeconds(0.2f);

@@ -3,6 +3,7 @@
 #include "game/data/Data_Info_Handler.h"
 #include "game/data/Keys.h"
 #include "game/stunts/Cashcollectorstunts.h"
+#include "game/stunts/StuntGhost.h"
 #include "game/stunts/StuntsMissionManager.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Rigidbody.h"
@@ -116,6 +117,7 @@ void ParkourMission::SetupInitialPlayer() {
   car->AddComponent<Cashcollectorstunts>()->confetti = manager->cashConfetti;
   manager->currentPlayer = car;
   manager->UpdateVehicle_Physics();
+  if (StuntGhost* ghost = StuntGhost::instance.get()) ghost->OnPlayerSpawned(car, *cars[id], manager->missionIndex());
   ResetCheckpointsVisuals();
 }
 

@@ -8,6 +8,7 @@
 #include "game/shell/LoadingManager.h"
 #include "game/shell/SceneNames.h"
 #include "game/stunts/ParkourMission.h"
+#include "game/stunts/StuntGhost.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Rigidbody.h"
@@ -124,6 +125,7 @@ void StuntsMissionManager::StartVehicleEngine() {
   if (AudioSource* a = EngineStart.get()) a->Play();
   // The car stands with its engine off until the player starts it.
   if (VehicleController* car = car_Controller.get()) car->StartEngine();
+  if (StuntGhost* ghost = StuntGhost::instance.get()) ghost->OnEngineStarted();
 }
 
 void StuntsMissionManager::UpdateVehicle_Physics() {
@@ -163,6 +165,7 @@ void StuntsMissionManager::RetryMissionFromLastCheckpoint() {
   Show(MissionFailedScreen, false);
   if (ParkourMission* course = ParkourMission::instance.get()) {
     course->RespawnPlayerAtLastCheckpoint();
+    if (StuntGhost* ghost = StuntGhost::instance.get()) ghost->OnRespawned();
   } else {
     log().Error("ParkourMission instance not found! Cannot respawn. Reloading scene as fallback.");
     Restart();
