@@ -3,8 +3,6 @@
 #include "game/data/Data_Info_Handler.h"
 #include "game/data/VehicleDataManager.h"
 #include "game/garage/PlayerVehicleSttings.h"
-#include "game/stunts/GhostPlayer.h"
-#include "game/stunts/GhostRecorder.h"
 #include "platform/core/Engine.h"
 #include "platform/io/AtomicFile.h"
 #include "platform/io/DataFolder.h"
@@ -50,8 +48,17 @@ std::optional<GhostRun> StuntGhost::LoadBest(int course) {
   return run;
 }
 
+void StuntGhost::OnPhysicsStep() {
+  if (recorder_) recorder_->Step(time().fixedDeltaTime());
+  if (replay_) replay_->Step();
+  if (ghostDriver_) ghostDriver_->Step();
+}
+
 void StuntGhost::OnPlayerSpawned(GameObject* car, const GameObject& carTemplate, int course) {
   course_ = course;
+  recorder_.reset();
+  replay_.reset();
+  ghostDriver_.reset();
   if (GameObject* old = ghost_.get()) {
     old->SetActive(false);
     world().Destroy(old);
@@ -70,12 +77,14 @@ void StuntGhost::OnPlayerSpawned(GameObject* car, const GameObject& carTemplate,
       log().Errorf("Replay: cannot use {}: {}", replay->file.string(), text ? why : text.Error());
       return;
     }
-    auto* player = car->AddComponent<GhostPlayer>();
-    player->run = std::move(*run);
-    player->mode = GhostPlayer::Mode::Player;
+    replay_.emplace();
+    replay_->car = car->GetComponent<VehicleController>();
+    replay_->run = std::move(*run);
+    replay_->mode = GhostPlayer::Mode::Player;
     return;
   }
-  recorder_ = car->AddComponent<GhostRecorder>();
+  recorder_.emplace();
+  recorder_->car = car->GetComponent<VehicleController>();
   recorder_->run.course = course;
   best_ = LoadBest(course);
   if (best_ && showGhost) ghost_ = SpawnGhost(carTemplate, *best_, *car);
@@ -105,32 +114,33 @@ GameObject* StuntGhost::SpawnGhost(const GameObject& carTemplate, const GhostRun
     vc->externalController = true;
   }
   for (auto* w : g->GetComponentsInChildren<WheelCollider>(true)) w->def.layerMask &= ~(1u << kPlayerLayer);
-  auto* p = g->AddComponent<GhostPlayer>();
-  p->run = run;
-  p->mode = GhostPlayer::Mode::Ghost;
+  ghostDriver_.emplace();
+  ghostDriver_->car = g->GetComponent<VehicleController>();
+  ghostDriver_->run = run;
+  ghostDriver_->mode = GhostPlayer::Mode::Ghost;
   g->SetActive(true);
   log().Infof("Ghost: racing the best run of course {} ({})", course_, run.finishTime);
   return g;
 }
 
 void StuntGhost::OnEngineStarted() {
-  if (GhostRecorder* r = recorder_.get()) r->Note(GhostEvent::Kind::Start);
+  if (recorder_) recorder_->Note(GhostEvent::Kind::Start);
 }
 
 void StuntGhost::OnRespawned() {
-  if (GhostRecorder* r = recorder_.get()) r->Note(GhostEvent::Kind::Retry);
+  if (recorder_) recorder_->Note(GhostEvent::Kind::Retry);
 }
 
 void StuntGhost::OnFinished(const std::string& clockText) {
   if (GhostReplayRequest* replay = engine().Get<GhostReplayRequest>()) {
-    if (auto* p = gameObject() ? world().FindObjectOfType<GhostPlayer>() : nullptr) {
+    if (replay_) {
       replay->finished = true;
       replay->finishTime = clockText;
-      replay->drivingSteps = int64_t(p->nextStep) - (p->run.startStep < 0 ? 0 : p->run.startStep);
+      replay->drivingSteps = int64_t(replay_->nextStep) - (replay_->run.startStep < 0 ? 0 : replay_->run.startStep);
     }
     return;
   }
-  GhostRecorder* r = recorder_.get();
+  GhostRecorder* r = recorder_ ? &*recorder_ : nullptr;
   if (!r) return;
   r->Finish(clockText);
   const GhostRun& run = r->run;

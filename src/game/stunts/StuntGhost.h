@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "game/stunts/GhostRun.h"
+#include "game/stunts/GhostDrivers.h"
 #include "platform/core/Component.h"
 
 namespace tv {
@@ -20,8 +20,6 @@ struct GhostReplayRequest {
   int64_t drivingSteps = -1;
 };
 
-class GhostRecorder;
-
 class StuntGhost : public Component {
  public:
   inline static Ref<StuntGhost> instance;
@@ -32,6 +30,7 @@ class StuntGhost : public Component {
 
   void RegisterOperations() override;
   void OnCreate() override { SetInstance(instance); }
+  void OnPhysicsStep() override;
 
   // The course spawned the player's car from `carTemplate`.
   void OnPlayerSpawned(GameObject* car, const GameObject& carTemplate, int course);
@@ -44,10 +43,14 @@ class StuntGhost : public Component {
   // The stored best run of a course; nothing (with a warning for a damaged or foreign file).
   std::optional<GhostRun> LoadBest(int course);
   GameObject* ghostCar() const { return ghost_.get(); }
+  const GhostRecorder* recorder() const { return recorder_ ? &*recorder_ : nullptr; }
+  const GhostPlayer* replay() const { return replay_ ? &*replay_ : nullptr; }
 
  private:
   GameObject* SpawnGhost(const GameObject& carTemplate, const GhostRun& run, const GameObject& player);
-  Ref<GhostRecorder> recorder_;
+  std::optional<GhostRecorder> recorder_;
+  std::optional<GhostPlayer> replay_;  // the player's car driven from a file
+  std::optional<GhostPlayer> ghostDriver_;
   Ref<GameObject> ghost_;
   std::optional<GhostRun> best_;
   int course_ = 0;

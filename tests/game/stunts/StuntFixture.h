@@ -10,8 +10,11 @@
 #include "game/shell/LoadingManager.h"
 #include "game/stunts/FinishPoint_Parkour.h"
 #include "game/stunts/ParkourMission.h"
+#include "game/stunts/StuntGhost.h"
 #include "game/stunts/StuntsMissionManager.h"
 #include "game/stunts/TimeManager.h"
+#include "platform/input/Input.h"
+#include "platform/io/DataFolder.h"
 #include "platform/physics/physics.h"
 #include "platform/render/Mesh.h"
 #include "platform/ui/Slider.h"
@@ -29,8 +32,13 @@ struct StuntFixture : GameFixture {
   GameObject* courseTemplate = nullptr;
   std::shared_ptr<GarageData> garage = std::make_shared<GarageData>();
   int checkpointCount = 3;
+  DataFolder folder{dir.path};
+  Input input;
 
   StuntFixture() {
+    t.engine.Provide<Input>(&input);
+    t.engine.AddSystem(&input);
+    t.engine.Provide<DataFolder>(&folder);
     t.engine.time().SetFixedDeltaTime(1.0f / 50.0f);
     for (const char* name : {"MainMenu", "Gameplay_City", "Gameplay_Parking", "Gameplay_Stunts"})
       t.engine.scenes().Register(name, [](SceneBuild&) {});
@@ -82,6 +90,7 @@ struct StuntFixture : GameFixture {
     data->garageData = garage;
 
     m = Obj("StuntsMissionManager")->AddComponent<StuntsMissionManager>();
+    Obj("StuntGhost")->AddComponent<StuntGhost>();
     for (auto [name, field, on] :
          {std::tuple{"PlayerControls", &m->PlayerControls, true}, {"MissionCompleteScreen", &m->MissionCompleteScreen, false},
           {"MissionFailedScreen", &m->MissionFailedScreen, false}, {"EngineStart_Btn", &m->EngineStart_Btn, true},
@@ -130,6 +139,7 @@ struct StuntFixture : GameFixture {
     course->levelFailTrigger = fail->AddComponent<StuntsLevelFailed_Trigger>();
     GameObject* fail2 = Trigger("FailTrigger_1", courseTemplate, {-60, 0, 0}, {20, 4, 20});
     fail2->AddComponent<StuntsLevelFailed_Trigger>();
+    Trigger("FailTrigger_2", courseTemplate, {0, 0, -20}, {20, 4, 4})->AddComponent<StuntsLevelFailed_Trigger>();
     m->Missions.push_back(courseTemplate);
     extra();
   }
@@ -159,9 +169,9 @@ struct StuntFixture : GameFixture {
     int64_t target = physics.stepCount() + n;
     while (physics.stepCount() < target) t.Frames(1);
   }
+  // The player's throttle axis (the car's recorder reads the axes every step).
   void Drive(float throttle, float seconds) {
-    vc()->externalController = true;
-    vc()->throttleInput = throttle;
+    input.SetAxisOverride("Throttle", throttle);
     Steps(int(seconds * 50 + 0.5f));
   }
 };

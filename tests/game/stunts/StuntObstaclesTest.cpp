@@ -104,9 +104,7 @@ TEST_F(StuntObstacles, CarRidesThePlatformAndKeepsItsOwnMotionUntilItLeaves) {
   Steps(25);
   ASSERT_EQ(car()->transform()->parent(), zone->transform()) << "rides the platform";
   // Move the deck 2 m/s sideways for 2 s while the car rolls slowly forward.
-  vc()->externalController = true;
-  vc()->throttleInput = 0;
-  vc()->brakeInput = 1;
+  input.SetAxisOverride("Handbrake", 1);
   glm::vec3 carStart = car()->transform()->position();
   for (int i = 0; i < 100; ++i) {
     deck->transform()->SetPosition(deck->transform()->position() + glm::vec3(0.04f, 0, 0));
@@ -115,8 +113,8 @@ TEST_F(StuntObstacles, CarRidesThePlatformAndKeepsItsOwnMotionUntilItLeaves) {
   float carried = car()->transform()->position().x - carStart.x;
   EXPECT_NEAR(carried, 4, 0.8f) << "carried with the deck, neither left behind nor dragged twice as far";
   // Drive off the far end: released to the scene root.
-  vc()->brakeInput = 0;
-  vc()->throttleInput = 1;
+  input.SetAxisOverride("Handbrake", 0);
+  input.SetAxisOverride("Throttle", 1);
   Steps(150);
   EXPECT_EQ(car()->transform()->parent(), nullptr);
 }
