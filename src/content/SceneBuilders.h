@@ -28,5 +28,8 @@ void BuildGarageScreens(World& w, ContentState& state, Transform* canvas, const 
 // The showroom cameras, part markers and idle camera flights of the garage.
 void BuildShowroom(World& w, Transform* canvas, VehicleSelection& selection, Garage_Customization& garage);
 void BuildDrivingPlaceholder(SceneBuild& b, ContentState& state);
+// "Gameplay_Stunts": its screens from assets/scenes/gameplay_stunts.json, the twelve courses from
+// assets/levels/stunts/, the camera rig and the sounds.
+void BuildStuntsScene(SceneBuild& b, ContentState& state);
 
 }  // namespace tv::content

@@ -13,6 +13,7 @@
 #include "platform/core/Engine.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/store/Store.h"
+#include "platform/vehicle/VehicleSceneManager.h"
 
 namespace tv {
 
@@ -136,7 +137,17 @@ void StuntsMissionManager::UpdateVehicle_Physics() {
   VehicleController* car = game::VehicleHandling::UpdateVehicle_Physics_Stunts(player, record, log());
   if (!player || !car) return;
   car_Controller = car;
-  if (PlayerCamera) StartCoroutine(CinematicCamSettings(1));
+  if (VehicleSceneManager* vsm = VehicleSceneManager::instance.get()) vsm->RegisterPlayerVehicle(car, true, car->engineRunning);
+  if (VehicleCamera* cam = PlayerCamera.get()) {
+    cam->playerCar = car;
+    // The cinematic camera rides behind the car: the stunt scene drives in that view.
+    if (Transform* cine = cam->cinematicCamera.get()) {
+      cine->SetParent(player->transform());
+      cine->SetLocalPosition({0, 2.8f, -8});
+      cine->SetLocalRotation(glm::quat(1, 0, 0, 0));
+    }
+    StartCoroutine(CinematicCamSettings(1));
+  }
 }
 
 Task StuntsMissionManager::CinematicCamSettings(float time) {
