@@ -2,7 +2,7 @@
 """Writes the twelve stunt courses as scene files (course_00.json .. course_11.json) into this folder.
 
 Each course is laid out by a "turtle" that drives along it: it keeps a position and a heading and
-places one piece after another (straight road, ramp and gap, loop, banked curve, moving floor,
+places one piece after another (straight road, ramp and gap, banked curve, moving floor,
 turntable, hammer gate, spinning rings, cash pick-ups), then the checkpoints, the finish, the start
 points and the failure volumes. Headings are multiples of 90 degrees, and hammers stand only on
 legs that run along the world's Z axis (they swing about it). Every checkpoint and the finish face
@@ -19,7 +19,6 @@ ROAD_W = 8.0          # m, road width
 ROAD_T = 0.5          # m, slab thickness
 ROAD = [0.38, 0.4, 0.45, 1]
 RAMP = [0.95, 0.55, 0.1, 1]
-LOOP = [0.2, 0.55, 0.95, 1]
 CURVE = [0.45, 0.42, 0.5, 1]
 MOVER = [0.3, 0.8, 0.45, 1]
 HAMMER = [0.8, 0.15, 0.15, 1]
@@ -29,7 +28,7 @@ FINISH = [1.0, 1.0, 1.0, 0.45]
 COIN = [1.0, 0.82, 0.1, 1]
 
 # Piece shapes of the TrackPiece component.
-BOX, RAMPS, LOOPS, CURVES, VOLUME = 0, 1, 2, 3, 4
+BOX, RAMPS, CURVES, VOLUME = 0, 1, 3, 4
 
 
 def r3(v):
@@ -107,8 +106,10 @@ class Course:
         self.since_piece += length
 
     def ramp_jump(self, ramp_len, height, gap, drop=0.0):
-        """A ramp up `height`, a gap of `gap` metres with a failure volume below, and a landing
-        `drop` metres below the ramp's lip, followed by 16 m of road to settle on."""
+        """20 m of run-up, a ramp up `height`, a gap of `gap` metres with a failure volume below,
+        and a landing `drop` metres below the ramp's lip: 36 m of road, long enough for every
+        take-off speed from about 70 to 120 km/h."""
+        self.straight(20)
         centre = self.at(ramp_len / 2)
         self.add(self.obj("Ramp_%d" % len(self.pieces), centre, self.yaw, [self.piece(RAMPS, [ROAD_W, height, ramp_len], RAMP)]))
         # A block under the ramp so it does not float.
@@ -119,17 +120,7 @@ class Course:
         self.pos = self.at(gap)
         self.pos[1] = lip - drop
         self.since_piece = 0
-        self.straight(16)
-
-    def loop(self, radius):
-        shift = ROAD_W + 2
-        self.add(self.obj("Loop_%d" % len(self.pieces), list(self.pos), self.yaw,
-                          [self.piece(LOOPS, [ROAD_W, 0.2, shift], LOOP, radius=radius)]))
-        top = self.at(0, shift / 2, 2 * radius)
-        self.note(top)
-        self.pos = self.at(0, shift)
-        self.since_piece = 0
-        self.straight(12)
+        self.straight(36)
 
     def curve(self, angle, radius, bank=0.0):
         self.add(self.obj("Curve_%d" % len(self.pieces), list(self.pos), self.yaw,
@@ -284,38 +275,38 @@ def build(index, name, cash, diamonds, plan):
 
 
 # Each plan: (piece, arguments...) in driving order. Difficulty rises: longer gaps, tighter
-# curves, loops, moving floors and hammers come in from the fourth course on.
+# curves, banked S-bends, moving floors and hammers come in from the fourth course on.
 COURSES = [
-    ("Ramp Run", 500, 1, [("straight", 20), ("checkpoint",), ("ramp_jump", 10, 1.5, 6), ("checkpoint",),
-                          ("coins_line", 3), ("ramp_jump", 10, 1.5, 8), ("checkpoint",)]),
-    ("Loop Lane", 600, 1, [("straight", 30), ("checkpoint",), ("loop", 8), ("checkpoint",),
-                           ("straight", 20), ("ramp_jump", 10, 2, 8), ("checkpoint",)]),
+    ("Ramp Run", 500, 1, [("straight", 20), ("checkpoint",), ("ramp_jump", 12, 1.5, 6), ("checkpoint",),
+                          ("coins_line", 3), ("ramp_jump", 12, 1.5, 8), ("checkpoint",)]),
+    ("Loop Lane", 600, 1, [("straight", 30), ("checkpoint",), ("curve", 90, 20, 16), ("curve", -90, 20, 16), ("checkpoint",),
+                           ("straight", 20), ("ramp_jump", 12, 2, 8), ("checkpoint",)]),
     ("Barrel Roll", 700, 1, [("checkpoint",), ("curve", 90, 24, 10), ("checkpoint",), ("ramp_jump", 12, 2, 10),
                              ("curve", -90, 24, 10), ("checkpoint",), ("coins_line", 4)]),
     ("Hammer Alley", 800, 2, [("checkpoint",), ("hammer_gate", 24, 45, 0.0), ("checkpoint",),
-                              ("hammer_gate", 24, 50, 1.6), ("checkpoint",), ("ramp_jump", 10, 2, 10)]),
-    ("Sky Bridge", 900, 2, [("checkpoint",), ("ramp_jump", 12, 3, 12, 1), ("checkpoint",), ("moving_floor", 10, 3),
+                              ("hammer_gate", 24, 50, 1.6), ("checkpoint",), ("ramp_jump", 12, 2, 10)]),
+    ("Sky Bridge", 900, 2, [("checkpoint",), ("ramp_jump", 12, 2.5, 12, 1), ("checkpoint",), ("moving_floor", 10, 3),
                             ("checkpoint",), ("ramp_jump", 12, 2, 12)]),
-    ("Twin Towers", 1000, 2, [("checkpoint",), ("loop", 8), ("checkpoint",), ("curve", 90, 22, 12),
-                              ("checkpoint",), ("curve", -90, 22, 12), ("loop", 9), ("checkpoint",)]),
+    ("Twin Towers", 1000, 2, [("checkpoint",), ("curve", 90, 20, 16), ("curve", -90, 20, 16), ("checkpoint",), ("curve", 90, 22, 12),
+                              ("checkpoint",), ("curve", -90, 22, 12), ("curve", 90, 22, 16), ("curve", -90, 22, 16), ("checkpoint",)]),
     ("Corkscrew", 1100, 3, [("checkpoint",), ("curve", 90, 20, 14), ("checkpoint",), ("curve", 90, 20, 14),
                             ("spin_rings", 20, 1), ("checkpoint",), ("curve", -90, 20, 14), ("ramp_jump", 12, 2, 12),
                             ("checkpoint",)]),
-    ("Drop Zone", 1200, 3, [("checkpoint",), ("ramp_jump", 12, 4, 14, 2), ("checkpoint",), ("turntable", 16, 20),
-                            ("checkpoint",), ("ramp_jump", 12, 3, 16, 1), ("checkpoint",)]),
+    ("Drop Zone", 1200, 3, [("checkpoint",), ("ramp_jump", 12, 2.5, 14, 2), ("checkpoint",), ("turntable", 16, 20),
+                            ("checkpoint",), ("ramp_jump", 12, 2.5, 14, 1), ("checkpoint",)]),
     ("Spin Cycle", 1300, 3, [("checkpoint",), ("hammer_gate", 24, 55, 0.8), ("hammer_gate", 24, 55, 2.4),
-                                ("checkpoint",), ("moving_floor", 12, 3), ("checkpoint",), ("loop", 9),
+                                ("checkpoint",), ("moving_floor", 12, 3), ("checkpoint",), ("curve", 90, 22, 16), ("curve", -90, 22, 16),
                                 ("checkpoint",)]),
-    ("Canyon Leap", 1400, 4, [("checkpoint",), ("curve", 90, 18, 15), ("checkpoint",), ("ramp_jump", 12, 3, 14),
+    ("Canyon Leap", 1400, 4, [("checkpoint",), ("curve", 90, 18, 15), ("checkpoint",), ("ramp_jump", 12, 2.5, 14),
                              ("curve", -90, 18, 15), ("checkpoint",), ("turntable", 16, 30), ("curve", -90, 18, 15),
-                             ("checkpoint",), ("curve", 90, 18, 15), ("ramp_jump", 12, 3, 16), ("checkpoint",)]),
-    ("Steel Maze", 1600, 4, [("checkpoint",), ("loop", 9), ("checkpoint",), ("hammer_gate", 24, 60, 1.2),
-                           ("moving_floor", 12, 3), ("checkpoint",), ("ramp_jump", 14, 4, 18, 2), ("checkpoint",),
-                           ("spin_rings", 20, 2), ("loop", 10), ("checkpoint",)]),
-    ("Grand Finale", 2000, 5, [("checkpoint",), ("ramp_jump", 14, 4, 18, 1), ("checkpoint",), ("loop", 10),
+                             ("checkpoint",), ("curve", 90, 18, 15), ("ramp_jump", 12, 2.5, 14), ("checkpoint",)]),
+    ("Steel Maze", 1600, 4, [("checkpoint",), ("curve", 90, 22, 16), ("curve", -90, 22, 16), ("checkpoint",), ("hammer_gate", 24, 60, 1.2),
+                           ("moving_floor", 12, 3), ("checkpoint",), ("ramp_jump", 14, 2.5, 14, 2), ("checkpoint",),
+                           ("spin_rings", 20, 2), ("curve", 90, 25, 16), ("curve", -90, 25, 16), ("checkpoint",)]),
+    ("Grand Finale", 2000, 5, [("checkpoint",), ("ramp_jump", 14, 2.5, 14, 1), ("checkpoint",), ("curve", 90, 25, 16), ("curve", -90, 25, 16),
                                ("curve", 90, 18, 15), ("checkpoint",), ("turntable", 18, 35), ("curve", -90, 18, 15),
                                ("hammer_gate", 24, 60, 0.4), ("checkpoint",), ("moving_floor", 12, 4),
-                               ("ramp_jump", 14, 4, 20, 2), ("checkpoint",), ("loop", 10), ("checkpoint",),
+                               ("ramp_jump", 14, 2.5, 14, 2), ("checkpoint",), ("curve", 90, 25, 16), ("curve", -90, 25, 16), ("checkpoint",),
                                ("coins_line", 5), ("checkpoint",)]),
 ]
 

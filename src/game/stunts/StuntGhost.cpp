@@ -64,7 +64,8 @@ void StuntGhost::OnPlayerSpawned(GameObject* car, const GameObject& carTemplate,
     world().Destroy(old);
   }
   PhysicsWorld* physics = engine().Get<PhysicsWorld>();
-  if (physics) physics->IgnoreLayerCollision(kPlayerLayer, kGhostLayer);
+  if (physics && !physics->GetIgnoreLayerCollision(kPlayerLayer, kGhostLayer))
+    physics->IgnoreLayerCollision(kPlayerLayer, kGhostLayer);
   car->SetLayer(kPlayerLayer);
   // The tyres stand on the track, never on the other car.
   for (auto* w : car->GetComponentsInChildren<WheelCollider>(true)) w->def.layerMask &= ~(1u << kGhostLayer);

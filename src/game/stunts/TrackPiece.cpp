@@ -59,26 +59,15 @@ std::shared_ptr<Mesh> TrackPiece::MakeMesh() const {
     Quad(*m, fr, fl, tl, tr);  // the steep end
     Quad(*m, br, fr, tr, tr);  // right side (a triangle)
     Quad(*m, fl, bl, tl, tl);  // left side
-  } else if (shape == Loop) {
-    m->name = "Loop";
-    const int n = 64;
-    std::vector<glm::vec3> left, right;
-    for (int i = 0; i <= n; ++i) {
-      float t = float(i) / n, a = t * glm::two_pi<float>();
-      // Centre (0, radius, 0): starts at the bottom heading +Z, climbs, and comes round.
-      glm::vec3 c{size.z * t, radius - radius * std::cos(a), radius * std::sin(a)};
-      left.push_back(c + glm::vec3(-w, 0, 0));
-      right.push_back(c + glm::vec3(w, 0, 0));
-    }
-    Strip(*m, left, right);
   } else if (shape == Curve) {
     m->name = "Curve";
     const int n = std::max(4, int(std::abs(angle) / 5));
     float dir = angle >= 0 ? 1.0f : -1.0f;  // right turn: centre on +X
     std::vector<glm::vec3> left, right;
-    float rise = w * std::sin(glm::radians(bank));
     for (int i = 0; i <= n; ++i) {
       float a = glm::radians(std::abs(angle)) * float(i) / n;
+      // The banking eases in and out, so both ends meet flat road.
+      float rise = w * std::sin(glm::radians(bank)) * std::sin(glm::pi<float>() * float(i) / n);
       glm::vec3 centre{dir * radius, 0, 0};
       glm::vec3 toCar{-dir * std::cos(a), 0, std::sin(a)};  // from the centre to the road's middle line
       glm::vec3 mid = centre + toCar * radius;

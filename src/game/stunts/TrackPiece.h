@@ -3,10 +3,9 @@
 // when the piece is first shown (a course template costs nothing until it is spawned).
 //   Box     a slab or block of `size` (x width, y height, z length), centred
 //   Ramp    a wedge `size.z` long rising from 0 to `size.y` along +Z, `size.x` wide, bottom at y 0
-//   Loop    a vertical loop of `radius` entered along +Z at the origin, `size.x` wide, shifted
-//           `size.z` sideways over the turn so the exit clears the entry
 //   Curve   a flat or banked road turning `angle` degrees (positive: to the right) on `radius`,
-//           `size.x` wide, banked `bank` degrees towards the inside, entered along +Z at the origin
+//           `size.x` wide, banked up to `bank` degrees towards the inside at its middle (flat at both
+//           ends), entered along +Z at the origin
 //   Volume  a box trigger of `size` (checkpoints, finish, failure volumes, pick-ups), invisible
 //           unless it has a colour with alpha above 0
 #include <glm/glm.hpp>
@@ -19,10 +18,10 @@ struct Mesh;
 
 class TrackPiece : public Component {
  public:
-  enum Shape { Box = 0, Ramp = 1, Loop = 2, Curve = 3, Volume = 4 };
+  enum Shape { Box = 0, Ramp = 1, Curve = 3, Volume = 4 };  // 2 is not used
   int shape = Box;
   glm::vec3 size{4, 0.5f, 10};  // m
-  float radius = 10;            // m (Loop, Curve)
+  float radius = 10;            // m (Curve)
   float angle = 90;             // degrees (Curve)
   float bank = 0;               // degrees (Curve)
   glm::vec4 color{0.55f, 0.56f, 0.6f, 1};
