@@ -7,6 +7,7 @@
 #include "game/shell/LoadingManager.h"
 #include "content/SceneBuilders.h"
 #include "game/stunts/CheckPoint_Stunts.h"
+#include "game/stunts/ParkourMission.h"
 #include "game/stunts/StuntsMissionManager.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Engine.h"
@@ -79,8 +80,14 @@ void BuildStuntsScene(SceneBuild& b, ContentState& state) {
     GameObject* root = c ? c.scene.root() : nullptr;
     if (root) {
       root->SetActive(false);
-      for (auto* cp : root->GetComponentsInChildren<CheckPoint_Stunts>(true))
+      // Each checkpoint's sound, and its distance read-out in the HUD (the screens are another file).
+      ParkourMission* mission = root->GetComponent<ParkourMission>();
+      for (size_t k = 0; mission && k < mission->CheckPoints.size(); ++k) {
+        CheckPoint_Stunts* cp = mission->CheckPoints[k].get();
+        if (!cp) continue;
         Sound(cp->gameObject(), chime, false);
+        cp->distance = &RequireChild<Text>(canvas, fmt::format("Hud/Distance_{}", k));
+      }
     }
     m.Missions.push_back(root);
   }

@@ -217,8 +217,7 @@ class Course:
         o = self.obj(name, p, self.yaw,
                      [self.piece(VOLUME, [ROAD_W + 4, 5, 2], [0, 0, 0, 0]),
                       {"class": "CheckPoint_Stunts", "Checkpoint_Visual": self.root + "/" + name + "/Marker",
-                       "DestinationTrigger": self.root + "/" + name + "/Respawn",
-                       "distance": "Canvas/Hud/Distance_%d" % i}],
+                       "DestinationTrigger": self.root + "/" + name + "/Respawn"}],
                      [marker, {"name": "Respawn", "transform": {"position": [0, -1.7, 0]}}])
         self.checkpoints.append(name)
         self.add(o)
