@@ -25,11 +25,13 @@ void Quad(Mesh& m, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d) {
 }
 
 // A strip of road between two rails of points (left and right edges, surface up = the quads'
-// front face), with a thin underside so it shows from below too.
-void Strip(Mesh& m, const std::vector<glm::vec3>& left, const std::vector<glm::vec3>& right) {
+// front face), with an underside 0.1 m below so it shows from below too (not in the same plane:
+// the two faces would fight over every pixel).
+void Strip(Mesh& m, const std::vector<glm::vec3>& left, const std::vector<glm::vec3>& right, bool underside) {
+  const glm::vec3 down{0, -0.1f, 0};
   for (size_t i = 0; i + 1 < left.size(); ++i) {
     Quad(m, left[i], right[i], right[i + 1], left[i + 1]);
-    Quad(m, left[i + 1], right[i + 1], right[i], left[i]);
+    if (underside) Quad(m, left[i + 1] + down, right[i + 1] + down, right[i] + down, left[i] + down);
   }
 }
 
@@ -47,7 +49,7 @@ void TrackPiece::RegisterOperations() {
   Field("solid", &TrackPiece::solid);
 }
 
-std::shared_ptr<Mesh> TrackPiece::MakeMesh() const {
+std::shared_ptr<Mesh> TrackPiece::MakeMesh(bool forLooks) const {
   auto m = std::make_shared<Mesh>();
   float w = size.x * 0.5f;
   if (shape == Ramp) {
@@ -77,7 +79,7 @@ std::shared_ptr<Mesh> TrackPiece::MakeMesh() const {
       left.push_back(dir > 0 ? outer : inner);
       right.push_back(dir > 0 ? inner : outer);
     }
-    Strip(*m, left, right);
+    Strip(*m, left, right, forLooks);
   } else {
     return nullptr;
   }
@@ -93,7 +95,7 @@ void TrackPiece::OnCreate() {
     box->size = size;
     box->isTrigger = shape == Volume;
     box->material.friction = friction;
-  } else if (auto mesh = MakeMesh()) {
+  } else if (auto mesh = MakeMesh(false)) {
     auto* mc = o->AddComponent<MeshCollider>();
     mc->sharedMesh = mesh;
     mc->material.friction = friction;
@@ -105,7 +107,7 @@ void TrackPiece::OnCreate() {
   }
   if (shape == Volume && color.a <= 0) return;
   auto* mr = o->AddComponent<MeshRenderer>();
-  mr->mesh = shape == Box || shape == Volume ? Mesh::Box(size) : MakeMesh();
+  mr->mesh = shape == Box || shape == Volume ? Mesh::Box(size) : MakeMesh(true);
   mr->SetSharedMaterial(Material::Make("Track", color));
   mr->castShadows = color.a >= 1;
 }

@@ -32,8 +32,9 @@ class TrackPiece : public Component {
   void RegisterOperations() override;
   void OnCreate() override;
 
-  // The shape's surface in the piece's own space (null for Box and Volume, which use boxes).
-  std::shared_ptr<Mesh> MakeMesh() const;
+  // The shape's surface in the piece's own space (null for Box and Volume, which use boxes);
+  // for the looks with an underside, for the collider the driving surface alone.
+  std::shared_ptr<Mesh> MakeMesh(bool forLooks) const;
 };
 
 }  // namespace tv
