@@ -101,10 +101,19 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
 
 }  // namespace
 
+// Bullet's default pools (4,096 manifolds and algorithms) take ~3 ms to set up at every start;
+// our scenes hold a few hundred contacts at once, and past the pool Bullet allocates as needed.
+btDefaultCollisionConstructionInfo PoolSizes() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 512;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+  return info;
+}
+
 struct PhysicsWorld::Impl : btOverlapFilterCallback, TransformWatcher {
   PhysicsWorld* owner = nullptr;
   bool tearingDown = false;  // the world is going: removed bodies hand no colliders back
-  btDefaultCollisionConfiguration config;
+  btDefaultCollisionConfiguration config{PoolSizes()};
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
