@@ -72,11 +72,26 @@ std::string GhostRun::Serialize() const {
   };
   for (size_t i = 0; i < inputs.size();) {
     eventsBefore(int64_t(i));
+    int64_t nextEvent = e < events.size() ? events[e].step : INT64_MAX;
+    auto sameButSteer = [&](const GhostInput& a, const GhostInput& b) {
+      GhostInput x = a;
+      x.steer = b.steer;
+      return x == b;
+    };
     // A run ends where the inputs change or where an event falls.
     size_t j = i + 1;
-    int64_t nextEvent = e < events.size() ? events[e].step : INT64_MAX;
     while (j < inputs.size() && inputs[j] == inputs[i] && int64_t(j) < nextEvent) ++j;
+    // Steering that moves every step under held pedals is one line of steering values.
+    size_t k = i + 1;
+    while (k < inputs.size() && sameButSteer(inputs[k], inputs[i]) && inputs[k] != inputs[k - 1] && int64_t(k) < nextEvent) ++k;
     const GhostInput& in = inputs[i];
+    if (k - i >= 4 && k - i > j - i) {
+      out += fmt::format("steer {} {} {} {} {} {}", k - i, in.throttle, in.brake, in.handbrake, in.boost, in.reversing ? 1 : 0);
+      for (size_t q = i; q < k; ++q) out += fmt::format(" {}", inputs[q].steer);
+      out += '\n';
+      i = k;
+      continue;
+    }
     out += fmt::format("run {} {} {} {} {} {} {}\n", j - i, in.throttle, in.brake, in.steer, in.handbrake, in.boost,
                        in.reversing ? 1 : 0);
     i = j;
@@ -119,6 +134,17 @@ std::optional<GhostRun> GhostRun::Parse(std::string_view text, std::string* erro
         return fail("bad run line");
       GhostInput g{uint8_t(t), uint8_t(b), int8_t(s), uint8_t(h), uint8_t(o), r == 1};
       run.inputs.insert(run.inputs.end(), count, g);
+    } else if (word == "steer") {
+      size_t count;
+      int t, b, h, o, r;
+      if (!(in >> count >> t >> b >> h >> o >> r) || count == 0 || run.inputs.size() + count > declared || t < 0 ||
+          t > 255 || b < 0 || b > 255 || h < 0 || h > 255 || o < 0 || o > 255 || (r != 0 && r != 1))
+        return fail("bad steer line");
+      for (size_t q = 0; q < count; ++q) {
+        int sv;
+        if (!(in >> sv) || sv < -127 || sv > 127) return fail("bad steer line");
+        run.inputs.push_back(GhostInput{uint8_t(t), uint8_t(b), int8_t(sv), uint8_t(h), uint8_t(o), r == 1});
+      }
     } else if (word == "event") {
       GhostEvent ev;
       std::string kind;

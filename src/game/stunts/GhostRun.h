@@ -7,6 +7,8 @@
 //   torqueville-ghost 1
 //   course <index>              steps <n>   start <step>   finish <step> <mm:ss>  (finish -1 --:-- when unfinished)
 //   run <count> <throttle> <brake> <steer> <handbrake> <boost> <reversing>    held for <count> steps
+//   steer <count> <throttle> <brake> <handbrake> <boost> <reversing> <steer>...  pedals held, one
+//                                                steering value per step
 //   event <step> start | event <step> retry <x> <y> <z> <qw> <qx> <qy> <qz>  (hexadecimal floats)
 //   sum <fnv-1a of every byte before this line, 8 hex digits>
 #include <cstdint>

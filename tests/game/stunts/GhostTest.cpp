@@ -53,6 +53,15 @@ TEST(GhostRunFile, RoundTripsAndRejectsDamagedOrForeignText) {
   EXPECT_EQ(back->drivingSteps(), 1);
   EXPECT_NE(text.find("run 2 255 0 -127 0 0 0"), std::string::npos) << "held inputs are one line";
 
+  // Steering that moves every step under held pedals: one line of values, read back the same.
+  GhostRun wheel;
+  for (int i = 0; i < 30; ++i) wheel.inputs.push_back(GhostInput{255, 0, int8_t(i * 4 - 60), 0, 0, false});
+  std::string wheelText = wheel.Serialize();
+  EXPECT_NE(wheelText.find("steer 30 255 0 0 0 0 -60 -56 -52"), std::string::npos) << wheelText;
+  auto wheelBack = GhostRun::Parse(wheelText);
+  ASSERT_TRUE(wheelBack);
+  EXPECT_EQ(wheelBack->inputs, wheel.inputs);
+
   std::string flipped = text;
   flipped[text.find("255")] = '1';
   struct Bad {
