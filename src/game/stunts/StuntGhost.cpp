@@ -51,7 +51,7 @@ std::optional<GhostRun> StuntGhost::LoadBest(int course) {
 void StuntGhost::OnPhysicsStep() {
   if (recorder_) recorder_->Step(time().fixedDeltaTime());
   if (replay_) replay_->Step();
-  if (ghostDriver_) ghostDriver_->Step();
+  if (ghostDriver_ && ghostRunning_) ghostDriver_->Step();
 }
 
 void StuntGhost::OnPlayerSpawned(GameObject* car, const GameObject& carTemplate, int course) {
@@ -59,6 +59,7 @@ void StuntGhost::OnPlayerSpawned(GameObject* car, const GameObject& carTemplate,
   recorder_.reset();
   replay_.reset();
   ghostDriver_.reset();
+  ghostRunning_ = false;
   if (GameObject* old = ghost_.get()) {
     old->SetActive(false);
     world().Destroy(old);
@@ -126,6 +127,14 @@ GameObject* StuntGhost::SpawnGhost(const GameObject& carTemplate, const GhostRun
 
 void StuntGhost::OnEngineStarted() {
   if (recorder_) recorder_->Note(GhostEvent::Kind::Start);
+  // The ghost waits on the start line and sets off with the player, from its own engine start.
+  if (ghostDriver_ && !ghostRunning_) {
+    ghostRunning_ = true;
+    GhostPlayer& g = *ghostDriver_;
+    g.nextStep = size_t(std::max<int64_t>(0, g.run.startStep));
+    g.nextEvent = 0;
+    while (g.nextEvent < g.run.events.size() && g.run.events[g.nextEvent].step < g.run.startStep) ++g.nextEvent;
+  }
 }
 
 void StuntGhost::OnRespawned() {

@@ -1,7 +1,8 @@
 #pragma once
 // The ghost of the player's best run on each course: records every attempt, keeps the best
 // finished one in its own file beside the save files, and replays it as a translucent car that
-// touches nothing but the track. With a replay request (the app's --replay) it drives the
+// touches nothing but the track, setting off when the player starts the engine (obstacles it meets
+// may stand otherwise than in the recording, so a ghost that touches one can stray from it). With a replay request (the app's --replay) it drives the
 // player's own car from a file instead and reports the finish time.
 #include <filesystem>
 #include <optional>
@@ -52,6 +53,7 @@ class StuntGhost : public Component {
   std::optional<GhostPlayer> replay_;  // the player's car driven from a file
   std::optional<GhostPlayer> ghostDriver_;
   Ref<GameObject> ghost_;
+  bool ghostRunning_ = false;  // set off with the player's engine start
   std::optional<GhostRun> best_;
   int course_ = 0;
 };

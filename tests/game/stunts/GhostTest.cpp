@@ -125,7 +125,11 @@ TEST(StuntGhostRuns, LaterAttemptRacesATranslucentGhostThatTouchesNothingButTheT
   EXPECT_FALSE(ghost->CompareTag("Player"));
   for (auto* r : ghost->GetComponentsInChildren<MeshRenderer>(true))
     for (auto& mat : r->sharedMaterials) EXPECT_LT(mat->color.a, 1);
-  // The player stands still on the start while the ghost drives through it and on to the end.
+  // The ghost waits for the player's engine start.
+  second.Steps(100);
+  EXPECT_NEAR(ghost->transform()->position().z, second.car()->transform()->position().z, 0.3f);
+  // The player then stands still on the start while the ghost drives through it and on to the end.
+  second.m->StartVehicleEngine();
   for (int i = 0; i < 600; ++i) second.Steps(1);
   EXPECT_GT(ghost->transform()->position().z, 100);
   EXPECT_NEAR(second.car()->transform()->position().z, 0, 0.2f) << "the ghost passed through the player's car";
@@ -133,7 +137,6 @@ TEST(StuntGhostRuns, LaterAttemptRacesATranslucentGhostThatTouchesNothingButTheT
   EXPECT_FALSE(second.m->isMissionFailed) << "nor fails the mission";
 
   // A slower finish (twelve seconds idle after the start) keeps the better file.
-  second.m->StartVehicleEngine();
   second.Steps(600);
   second.Drive(1, 15);
   ASSERT_TRUE(second.m->MissionCompleteScreen->activeSelf());
