@@ -70,6 +70,7 @@ def main():
                # Speedometer: the HUD's SpeedMeterContainer goes here.
                {"name": "SpeedMeterContainer", "rect": rect([1, 0], [-200, 90], [360, 120]), "components": []},
                button("PauseBtn", [1, 1], [-70, -50], [100, 70], "II", [mgr("Pause")], GREY),
+               text("LevelText", [1, 1], [-260, -50], [220, 60], "", 34, bold=True),
            ] + [text("Distance_%d" % i, [0, 1], [200, -40 - 38 * i], [380, 36], "", 28, align=3)
                 for i in range(CHECKPOINT_LABELS)]}
     controls = {"name": "PlayerControls", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},
@@ -135,7 +136,8 @@ def main():
          "Homebtn_Pause": "Canvas/PauseScreen/Frame/Homebtn_Pause",
          "Cash_Reward_Txt": "Canvas/MissionCompleteScreen/Frame/Cash_Reward_Txt",
          "Diamond_Reward_Txt": "Canvas/MissionCompleteScreen/Frame/Diamond_Reward_Txt",
-         "cashConfetti": "Canvas/Confetti"}]}
+         "cashConfetti": "Canvas/Confetti",
+         "LevelText": "Canvas/Hud/LevelText"}]}
     # The mission clock sits on the timer it shows, which the start button also starts.
     hud["children"][0]["components"].append({"class": "TimeManager", "TimerUI": "Canvas/Hud/TimerUI",
                                              "minuteTxt": "Canvas/Hud/TimerUI/minuteTxt",

@@ -52,6 +52,7 @@ void StuntsMissionManager::RegisterOperations() {
   Field("DAnimations", &StuntsMissionManager::DAnimations);
   Field("isMissionFailed", &StuntsMissionManager::isMissionFailed);
   Field("cashConfetti", &StuntsMissionManager::cashConfetti);
+  Field("LevelText", &StuntsMissionManager::LevelText);
   Op("StartVehicleEngine", &StuntsMissionManager::StartVehicleEngine);
   Op("UpdateVehicle_Physics", &StuntsMissionManager::UpdateVehicle_Physics);
   Op("HandleMissionFail", &StuntsMissionManager::HandleMissionFail);
@@ -97,6 +98,7 @@ void StuntsMissionManager::OnStart() {
     i = 0;
   }
   missionIndex_ = i;
+  if (Text* t = LevelText.get()) t->text = "Level " + std::to_string(i + 1);
   GameObject* course = i < count ? Missions[i].get() : nullptr;
   if (!course) {
     // A course that failed to load: the pause screen still offers the way out.

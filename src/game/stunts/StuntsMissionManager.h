@@ -34,6 +34,7 @@ class StuntsMissionManager : public Component {
   std::vector<Ref<TweenAnimation>> DAnimations;
   bool isMissionFailed = false;
   Ref<GameObject> cashConfetti;  // shown by the car's cash collector on every pick-up
+  Ref<Text> LevelText;           // the HUD's "Level N" of the course being played
 
   // The mission index this scene plays ("CurrentSelectedStuntEvent", checked against Missions).
   int missionIndex() const { return missionIndex_; }
