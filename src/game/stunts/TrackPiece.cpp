@@ -109,7 +109,8 @@ void TrackPiece::OnCreate() {
   auto* mr = o->AddComponent<MeshRenderer>();
   mr->mesh = shape == Box || shape == Volume ? Mesh::Box(size) : MakeMesh(true);
   mr->SetSharedMaterial(Material::Make("Track", color));
-  mr->castShadows = color.a >= 1;
+  // A thin curved road shades itself in stripes from the shadow map: curves cast no shadow.
+  mr->castShadows = color.a >= 1 && shape != Curve;
 }
 
 }  // namespace tv
