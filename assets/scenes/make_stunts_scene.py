@@ -82,16 +82,16 @@ def main():
              "components": [{"class": "StarReveal", "delay": 0.4,
                              "Stars": ["Canvas/MissionCompleteScreen/Frame/StarFx/Star_%d" % i for i in range(3)]}],
              "children": [{"name": "StarSlot_%d" % i, "rect": rect([0.5, 0.5], [-130 + 130 * i, 0], [100, 100]),
-                           "components": [{"class": "Image", "sprite": "star_empty"}]} for i in range(3)] +
+                           "components": [{"class": "Image", "sprite": "ui/star_empty.png"}]} for i in range(3)] +
                          [{"name": "Star_%d" % i, "active": False, "rect": rect([0.5, 0.5], [-130 + 130 * i, 0], [100, 100]),
-                           "components": [{"class": "Image", "sprite": "star_filled"}]} for i in range(3)]}
+                           "components": [{"class": "Image", "sprite": "ui/star_filled.png"}]} for i in range(3)]}
     complete = panel("MissionCompleteScreen", "COURSE COMPLETE", [
         stars,
-        text("CashLabel", [0.5, 0.5], [-120, 20], [220, 50], "Cash", 34),
-        text("Cash_Reward_Txt", [0.5, 0.5], [120, 20], [240, 50], "0", 40, bold=True),
-        text("DiamondLabel", [0.5, 0.5], [-120, -35], [220, 50], "Diamonds", 34),
-        text("Diamond_Reward_Txt", [0.5, 0.5], [120, -35], [240, 50], "0", 40, bold=True),
-        button("BonusBtn", [0.5, 0], [0, 200], [420, 70], "+100 CASH (VIDEO)", [mgr("RewardedVideo")], ORANGE),
+        text("CashLabel", [0.5, 0.5], [-120, 40], [220, 46], "Cash", 34),
+        text("Cash_Reward_Txt", [0.5, 0.5], [120, 40], [240, 46], "0", 40, bold=True),
+        text("DiamondLabel", [0.5, 0.5], [-120, -8], [220, 46], "Diamonds", 34),
+        text("Diamond_Reward_Txt", [0.5, 0.5], [120, -8], [240, 46], "0", 40, bold=True),
+        button("BonusBtn", [0.5, 0], [0, 175], [420, 66], "+100 CASH (VIDEO)", [mgr("RewardedVideo")], ORANGE),
         button("Homebtn", [0.5, 0], [-250, 80], [200, 80], "HOME", [mgr("Home")], GREY),
         button("RestartBtn", [0.5, 0], [0, 80], [220, 80], "RESTART", [mgr("Restart")], BLUE),
         button("NextBtn", [0.5, 0], [250, 80], [200, 80], "NEXT", [mgr("Next")], GREEN),
@@ -116,8 +116,8 @@ def main():
                            {"name": "Confetti", "active": False, "rect": rect([0.5, 1], [0, -140], [520, 60]),
                             "components": [{"class": "Text", "text": "+50 CASH!", "fontSize": 48,
                                             "color": [1, 0.85, 0.2, 1], "bold": True}]},
-                           {"name": "VictoryEffects", "active": False, "rect": rect([0.5, 1], [0, -150], [900, 90]),
-                            "components": [{"class": "Text", "text": "★ FINISHED ★", "fontSize": 64,
+                           {"name": "VictoryEffects", "active": False, "rect": rect([0.5, 1], [0, -40], [900, 70]),
+                            "components": [{"class": "Text", "text": "★ FINISHED ★", "fontSize": 52,
                                             "color": [1, 0.9, 0.3, 1], "bold": True}]}]}
     manager = {"name": M, "components": [
         {"class": M,
