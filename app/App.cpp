@@ -159,7 +159,7 @@ int RunApp(int argc, char** argv, std::ostream& out, std::ostream& err) {
   // A replay runs headless on the manual clock, and never in the player's own progress.
   std::optional<GhostReplayRequest> replay;
   std::optional<std::filesystem::path> replayFolder;
-  int replayCourse = 0;
+  int replayCourse = 0, replayCar = 0;
   if (!opt.replay.empty()) {
     auto text = ReadFile(opt.replay);
     std::string why;
@@ -169,6 +169,7 @@ int RunApp(int argc, char** argv, std::ostream& out, std::ostream& err) {
       return 1;
     }
     replayCourse = run->course;
+    replayCar = run->car;
     replay.emplace();
     replay->file = opt.replay;
     opt.headless = opt.fast = true;
@@ -206,6 +207,7 @@ int RunApp(int argc, char** argv, std::ostream& out, std::ostream& err) {
   engine.Provide<Store>(store.get());
   if (replay) {
     store->SetInt("CurrentSelectedStuntEvent", replayCourse);
+    store->SetInt("PlayerVehicleID", replayCar);
     engine.Provide<GhostReplayRequest>(&*replay);
   }
   DataFolder dataFolder{folder.Value()};

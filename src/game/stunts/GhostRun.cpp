@@ -55,8 +55,8 @@ std::string GhostRun::Serialize() const {
   out.reserve(64 + inputs.size() / 4);
   out += kMagic;
   out += '\n';
-  out += fmt::format("course {} steps {} start {} finish {} {}\n", course, inputs.size(), startStep, finishStep,
-                     finishTime);
+  out += fmt::format("course {} car {} steps {} start {} finish {} {}\n", course, car, inputs.size(), startStep,
+                     finishStep, finishTime);
   size_t e = 0;
   auto eventsBefore = [&](int64_t step) {
     for (; e < events.size() && events[e].step <= step; ++e) {
@@ -118,7 +118,8 @@ std::optional<GhostRun> GhostRun::Parse(std::string_view text, std::string* erro
   std::istringstream in{std::string(text.substr(kMagic.size() + 1, sumAt - kMagic.size() - 1))};
   std::string word;
   size_t declared = 0;
-  if (!(in >> word) || word != "course" || !(in >> run.course) || !(in >> word) || word != "steps" || !(in >> declared) ||
+  if (!(in >> word) || word != "course" || !(in >> run.course) || !(in >> word) || word != "car" || !(in >> run.car) ||
+      run.car < 0 || !(in >> word) || word != "steps" || !(in >> declared) ||
       !(in >> word) || word != "start" || !(in >> run.startStep) || !(in >> word) || word != "finish" ||
       !(in >> run.finishStep >> run.finishTime))
     return fail("bad header");

@@ -5,7 +5,7 @@
 //
 // Text file, one line each (values quantised so a replay feeds exactly what was driven):
 //   torqueville-ghost 1
-//   course <index>              steps <n>   start <step>   finish <step> <mm:ss>  (finish -1 --:-- when unfinished)
+//   course <index> car <id>     steps <n>   start <step>   finish <step> <mm:ss>  (finish -1 --:-- when unfinished)
 //   run <count> <throttle> <brake> <steer> <handbrake> <boost> <reversing>    held for <count> steps
 //   steer <count> <throttle> <brake> <handbrake> <boost> <reversing> <steer>...  pedals held, one
 //                                                steering value per step
@@ -47,6 +47,7 @@ struct GhostEvent {
 struct GhostRun {
   static constexpr std::string_view kMagic = "torqueville-ghost 1";
   int course = 0;
+  int car = 0;                     // the catalogue car it was driven with ("PlayerVehicleID")
   std::vector<GhostInput> inputs;  // one per physics step
   std::vector<GhostEvent> events;  // in step order
   int64_t startStep = -1;          // the engine start

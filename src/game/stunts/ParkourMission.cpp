@@ -117,7 +117,7 @@ void ParkourMission::SetupInitialPlayer() {
   car->AddComponent<Cashcollectorstunts>()->confetti = manager->cashConfetti;
   manager->currentPlayer = car;
   manager->UpdateVehicle_Physics();
-  if (StuntGhost* ghost = StuntGhost::instance.get()) ghost->OnPlayerSpawned(car, *cars[id], manager->missionIndex());
+  if (StuntGhost* ghost = StuntGhost::instance.get()) ghost->OnPlayerSpawned(car, cars, id, manager->missionIndex());
   ResetCheckpointsVisuals();
 }
 

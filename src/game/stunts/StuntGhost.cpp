@@ -54,7 +54,7 @@ void StuntGhost::OnPhysicsStep() {
   if (ghostDriver_ && ghostRunning_) ghostDriver_->Step();
 }
 
-void StuntGhost::OnPlayerSpawned(GameObject* car, const GameObject& carTemplate, int course) {
+void StuntGhost::OnPlayerSpawned(GameObject* car, const std::vector<Ref<GameObject>>& cars, int carId, int course) {
   course_ = course;
   recorder_.reset();
   replay_.reset();
@@ -88,8 +88,14 @@ void StuntGhost::OnPlayerSpawned(GameObject* car, const GameObject& carTemplate,
   recorder_.emplace();
   recorder_->car = car->GetComponent<VehicleController>();
   recorder_->run.course = course;
+  recorder_->run.car = carId;
   best_ = LoadBest(course);
-  if (best_ && showGhost) ghost_ = SpawnGhost(carTemplate, *best_, *car);
+  // The ghost drives the car it was recorded with (the same inputs in another car are another run).
+  if (best_ && showGhost) {
+    int id = best_->car >= 0 && best_->car < int(cars.size()) && cars[best_->car] ? best_->car : -1;
+    if (id >= 0) ghost_ = SpawnGhost(*cars[id], *best_, *car);
+    else log().Warningf("Ghost: the best run of course {} was driven with car {}, which is not in the garage", course, best_->car);
+  }
 }
 
 GameObject* StuntGhost::SpawnGhost(const GameObject& carTemplate, const GhostRun& run, const GameObject& player) {

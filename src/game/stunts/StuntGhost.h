@@ -2,8 +2,9 @@
 // The ghost of the player's best run on each course: records every attempt, keeps the best
 // finished one in its own file beside the save files, and replays it as a translucent car that
 // touches nothing but the track, setting off when the player starts the engine (obstacles it meets
-// may stand otherwise than in the recording, so a ghost that touches one can stray from it). With a replay request (the app's --replay) it drives the
-// player's own car from a file instead and reports the finish time.
+// may stand otherwise than in the recording, so a ghost that touches one can stray from it).
+// With a replay request (the app's --replay) it drives the player's own car from a file instead
+// and reports the finish time.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -33,8 +34,8 @@ class StuntGhost : public Component {
   void OnCreate() override { SetInstance(instance); }
   void OnPhysicsStep() override;
 
-  // The course spawned the player's car from `carTemplate`.
-  void OnPlayerSpawned(GameObject* car, const GameObject& carTemplate, int course);
+  // The course spawned the player's car `carId` of the catalogue `cars`.
+  void OnPlayerSpawned(GameObject* car, const std::vector<Ref<GameObject>>& cars, int carId, int course);
   void OnEngineStarted();
   void OnRespawned();
   void OnFinished(const std::string& clockText);

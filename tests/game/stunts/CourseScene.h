@@ -11,6 +11,7 @@
 #include "game/stunts/StuntsMissionManager.h"
 #include "platform/input/Input.h"
 #include "platform/io/AssetFolder.h"
+#include "platform/io/AtomicFile.h"
 #include "platform/io/DataFolder.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "support/GameFixture.h"
@@ -18,6 +19,12 @@
 namespace tv::test {
 
 struct CourseScene : GameFixture {
+  // The car a ghost file was driven with (0 when it does not say).
+  static int ReplayCar(const std::filesystem::path& file) {
+    auto text = ReadFile(file);
+    auto run = text ? GhostRun::Parse(text.Value()) : std::nullopt;
+    return run ? run->car : 0;
+  }
   PhysicsWorld physics{t.engine};
   Input input;
   AssetFolder assets{TV_TEST_ASSETS};
@@ -33,7 +40,7 @@ struct CourseScene : GameFixture {
     t.engine.Provide<ComponentTypes>(&types);
     if (replay) t.engine.Provide<GhostReplayRequest>(replay);
     keys::Set(*store, keys::CurrentSelectedStuntEvent, course);
-    keys::Set(*store, keys::PlayerVehicleID, 0);
+    keys::Set(*store, keys::PlayerVehicleID, replay ? ReplayCar(replay->file) : 0);
     content::RegisterScenes(t.engine);
     t.engine.scenes().LoadScene("Gameplay_Stunts");
     t.engine.scenes().ApplyPendingSwitch();

@@ -40,6 +40,7 @@ std::string ReadAll(const std::filesystem::path& p) {
 TEST(GhostRunFile, RoundTripsAndRejectsDamagedOrForeignText) {
   GhostRun run;
   run.course = 4;
+  run.car = 2;
   run.inputs = {GhostInput{255, 0, -127, 0, 0, false}, GhostInput{255, 0, -127, 0, 0, false}, GhostInput{0, 255, 3, 9, 1, true}};
   run.events = {{2, GhostEvent::Kind::Start}, {3, GhostEvent::Kind::Retry, {1.5f, 0.8f, -3.25e-7f}, glm::quat(0.6f, 0, 0.8f, 0)}};
   run.startStep = 2, run.finishStep = 3, run.finishTime = "00:42";
@@ -51,6 +52,7 @@ TEST(GhostRunFile, RoundTripsAndRejectsDamagedOrForeignText) {
   EXPECT_EQ(back->events[1].position, run.events[1].position) << "positions survive bit for bit";
   EXPECT_EQ(back->events[1].rotation, run.events[1].rotation);
   EXPECT_EQ(back->drivingSteps(), 1);
+  EXPECT_EQ(back->car, 2);
   EXPECT_NE(text.find("run 2 255 0 -127 0 0 0"), std::string::npos) << "held inputs are one line";
 
   // Steering that moves every step under held pedals: one line of values, read back the same.
