@@ -21,6 +21,7 @@
 #include "game/city/CityComponents.h"
 #include "game/scenery/SceneryEffects.h"
 #include "game/ads/AdsComponents.h"
+#include "game/stunts/StuntsComponents.h"
 
 namespace tv::content {
 
@@ -61,6 +62,7 @@ void RegisterGameComponents(ComponentTypes& types) {
   RegisterAdsComponents(types);
   RegisterShellComponents(types);
   RegisterGarageComponents(types);
+  RegisterStuntsComponents(types);
 }
 
 }  // namespace tv::content
