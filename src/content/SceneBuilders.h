@@ -28,5 +28,7 @@ void BuildGarageScreens(World& w, ContentState& state, Transform* canvas, const 
 // The showroom cameras, part markers and idle camera flights of the garage.
 void BuildShowroom(World& w, Transform* canvas, VehicleSelection& selection, Garage_Customization& garage);
 void BuildDrivingPlaceholder(SceneBuild& b, ContentState& state);
+// "Gameplay_Parking": the lot, the screens and the missions from their files.
+void BuildParkingScene(SceneBuild& b, ContentState& state);
 
 }  // namespace tv::content

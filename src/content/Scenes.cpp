@@ -14,6 +14,7 @@ void RegisterScenes(Engine& engine) {
   engine.scenes().Register(scenes::MainMenu, [state](SceneBuild& b) { BuildMainMenu(b, *state); });
   for (const char* driving : {scenes::Gameplay_City, scenes::Gameplay_Parking, scenes::Gameplay_Stunts})
     engine.scenes().Register(driving, [state](SceneBuild& b) { BuildDrivingPlaceholder(b, *state); });
+  engine.scenes().Register(scenes::Gameplay_Parking, [state](SceneBuild& b) { BuildParkingScene(b, *state); });
   engine.scenes().Register("TestTrack", [state](SceneBuild& b) { BuildTestTrack(b, *state); });
 }
 

@@ -1,6 +1,7 @@
 #include "game/shell/SSTools.h"
 
 #include "platform/core/Engine.h"
+#include "platform/scene/SceneFile.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -28,15 +29,14 @@ float SSTools::Seconds(Time time) {
   return 2;
 }
 
-GameObject* SSTools::ShowCopy(World& world, const GameObject& templ, std::string_view message, Position position,
-                              Time time) {
-  GameObject* copy = world.Instantiate(templ);
+GameObject* SSTools::Present(World& world, GameObject& copy_, std::string_view message, Position position, Time time) {
+  GameObject* copy = &copy_;
   Transform* box = copy->transform()->GetChild(0);
   Transform* label = box ? box->GetChild(0) : nullptr;
   Text* text = label ? label->gameObject()->GetComponent<Text>() : nullptr;
   if (!text) {
     world.engine().log().Errorf("SSTools: the message template '{}' has no text on its first child's first child",
-                                templ.name());
+                                copy->name());
     world.Destroy(copy);
     return nullptr;
   }
@@ -56,10 +56,13 @@ GameObject* SSTools::ShowCopy(World& world, const GameObject& templ, std::string
 namespace tv {
 
 bool SSTools::ShowMessage(World& world, std::string_view message, Position position, Time time) {
-  (void)position;
-  (void)time;
-  world.engine().log().Errorf("SSTools: no message template '{}'; '{}' is not shown", kMessageTemplate, message);
-  return false;
+  // Every message loads its own copy of the template.
+  SceneLoad load = InstantiateTemplate(world, kMessageTemplate);
+  if (!load || !load.scene.root()) {
+    world.engine().log().Errorf("SSTools: no message template '{}'; '{}' is not shown", kMessageTemplate, message);
+    return false;
+  }
+  return Present(world, *load.scene.root(), message, position, time) != nullptr;
 }
 
 }  // namespace tv

@@ -19,13 +19,12 @@ class SSTools {
   // The template's resource: assets-relative file of one root object.
   static constexpr std::string_view kMessageTemplate = "ui/Message.json";
 
-  // Loads the "Message" template and shows a copy. False (with a logged error) when the
-  // template cannot be loaded: the game goes on without the toast.
+  // Loads a copy of the "Message" template and shows it. False (with a logged error) when the
+  // template cannot be loaded or lacks its text: the game goes on without the toast.
   static bool ShowMessage(World& world, std::string_view message, Position position, Time time);
-  // Shows a copy of `templ` (already loaded) the same way; the copy, or null when the template
-  // lacks the box or its text.
-  static GameObject* ShowCopy(World& world, const GameObject& templ, std::string_view message, Position position,
-                              Time time);
+  // Writes the message into a fresh copy, places it and schedules its removal; null (the copy
+  // destroyed) when it lacks the box or its text.
+  static GameObject* Present(World& world, GameObject& copy, std::string_view message, Position position, Time time);
   static float Seconds(Time time);
 };
 
