@@ -321,9 +321,10 @@ def final_mission(i):
     m = Mission(i, "Grand Finale")
     width, length = 2.6, 6.0
     gz = 14.0
-    garage(m, (0, gz), 180, width, length, door_side=-1)
+    # Turned round: the doors open towards the lane (world -Z).
+    garage(m, (0, gz), 180, width, length, door_side=1)
     for n in (-1, 1):
-        garage(m, (n * (width + 0.6), gz), 180, width, length, door_side=-1)
+        garage(m, (n * (width + 0.6), gz), 180, width, length, door_side=1)
         m.car((n * (width + 0.6), gz), 180, rng, size=(1.75, 1.4, 4.1))
     m.set_bay((0, gz), 180, width, length, lines=False)
     # Slalom gates along x = -20 .. 0 at z = gz - 9.
