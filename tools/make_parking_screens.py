@@ -92,11 +92,12 @@ def screens():
          "children": [label("DashboardSpeedText", [0.5, 0.5], [-45, 0], [150, 80], "0", 56, align=5, bold=True),
                       label("Unit", [0.5, 0.5], [75, -14], [90, 40], "km/h", 24, align=3)]},
         label("MissionTitle", [0.5, 1], [0, -45], [700, 50], "", 34, bold=True),
-        image("ParkingFillEffect", [0.5, 1], [0, -150], [112, 112], [0.2, 0.9, 0.35, 1],
-              extra={"type": 1, "fillMethod": 2, "fillAmount": 0}),
+        image("ParkingFillEffect", [0.5, 1], [0, -95], [460, 26], [0.2, 0.9, 0.35, 1],
+              extra={"type": 1, "fillMethod": 0, "fillAmount": 0}),
         controls,
         button("EngineStart_Btn", [0.5, 0], [0, 200], [360, 110], "START ENGINE", "StartVehicleEngine", GREEN, font=34),
     ]
+    # See-through: the car's victory lap shows behind the rewards.
     complete = panel("MissionCompleteScreen", [
         label("Title", [0.5, 1], [0, -110], [900, 90], "PARKED!", 72, [1, 0.85, 0.2, 1], bold=True),
         image("CashIcon", [0.5, 0.5], [-190, 120], [64, 64], WHITE, "ui/icon_cash.png"),
@@ -108,7 +109,7 @@ def screens():
         button("RestartBtn", [0.5, 0], [-60, 130], [240, 90], "RESTART", "Restart"),
         button("NextBtn", [0.5, 0], [230, 130], [260, 90], "NEXT", "Next", GREEN),
         button("ContinueBtn", [0.5, 0], [230, 240], [260, 90], "CONTINUE", "ContinueBtnFn", GREEN),
-    ])
+    ], color=[0.05, 0.06, 0.09, 0.6])
     fail = panel("MissionFailScreen", [
         label("Title", [0.5, 1], [0, -120], [900, 90], "MISSION FAILED", 64, bold=True),
         button("Homebtn_fail", [0.5, 0.5], [-150, -40], [240, 90], "HOME", "Home"),
@@ -162,7 +163,7 @@ def screens():
         }]}
     canvas = {"name": "ParkingCanvas", "components": [{"class": "Canvas", "referenceResolution": [1280, 720],
                                                        "matchWidthOrHeight": 0.5, "sortOrder": 1}],
-              "children": hud + [victory, complete, fail, pause]}
+              "children": hud + [complete, victory, fail, pause]}
     return {"version": 1, "comment": "The parking scene's screens. Written by tools/make_parking_screens.py.",
             "objects": [canvas, manager]}
 

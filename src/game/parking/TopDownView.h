@@ -10,7 +10,7 @@ class VehicleCamera;
 class TopDownView : public Component {
  public:
   Ref<VehicleCamera> PlayerCamera;
-  float height = 16;  // m above the car: a bay and its neighbours fill the screen
+  float height = 26;  // m above the car: the bay, its neighbours and the way in fill the screen
 
   void OnFrame() override;
   void RegisterOperations() override;
