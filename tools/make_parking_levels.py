@@ -110,7 +110,7 @@ class Mission:
                 {"name": "Arrow_3D", "transform": {"position": r3([bx, 2.4, bz])},
                  "components": [{"class": "ParkingProp", "kind": ARROW, "size": [1, 1.6, 1], "color": [1.0, 0.85, 0.1, 1]}]},
                 {"name": "ParkingBay", "transform": {"position": r3([bx, 0, bz]), "rotation": r3([0, byaw, 0])},
-                 "components": [{"class": "ParkingManager", "manager": "Parking_Missions_Manager"}],
+                 "components": [{"class": "ParkingManager", "manager": "ParkingScene/Parking_Missions_Manager"}],
                  "children": bay_children},
                 {"name": "Layout", "children": self.props},
             ],

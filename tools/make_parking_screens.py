@@ -137,11 +137,10 @@ def screens():
                "comment": "Confetti over the completion screen."}
     manager = {
         "name": M, "active": False,
-        "comment": "Activated by the scene builder once the missions are loaded into its Missions list.",
+        "comment": "The builder gives it the camera, the sounds and the missions, then shows it.",
         "components": [{
             "class": M,
             "VictoryEffects": "ParkingCanvas/VictoryEffects",
-            "PlayerCamera": "PlayerCamera",
             "PlayerControls": "ParkingCanvas/PlayerControls",
             "MissionCompleteScreen": "ParkingCanvas/MissionCompleteScreen",
             "EngineStart_Btn": "ParkingCanvas/EngineStart_Btn",
@@ -156,16 +155,17 @@ def screens():
             "ParkingFillEffect": "ParkingCanvas/ParkingFillEffect",
             "Cash_Reward_Txt": "ParkingCanvas/MissionCompleteScreen/Cash_Reward_Txt",
             "Diamond_Reward_Txt": "ParkingCanvas/MissionCompleteScreen/Diamond_Reward_Txt",
-            "GameplayMusic": "GameplayMusic",
-            "ParkingTune": "ParkingTune",
-            "FinishPoint_Music": "FinishPoint_Music",
             "DashboardSpeedText": "ParkingCanvas/SpeedMeterSlot/DashboardSpeedText",
         }]}
+    # The top-view switch and the sensors live here, beside the controls bound to them.
+    view = {"name": "ParkingView", "components": [{"class": "TopDownView", "height": 26}], "comment": "The builder gives it the camera."}
+    sensors = {"name": "ParkingSensors", "comment": "The builder gives it its beep (a sound source).",
+               "components": [{"class": "ParkingSensors", "range": 1.5, "steadyBelow": 0.3}]}
     canvas = {"name": "ParkingCanvas", "components": [{"class": "Canvas", "referenceResolution": [1280, 720],
                                                        "matchWidthOrHeight": 0.5, "sortOrder": 1}],
               "children": hud + [complete, victory, fail, pause]}
     return {"version": 1, "comment": "The parking scene's screens. Written by tools/make_parking_screens.py.",
-            "objects": [canvas, manager]}
+            "objects": [canvas, manager, view, sensors]}
 
 
 def message():

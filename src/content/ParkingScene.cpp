@@ -40,8 +40,9 @@ std::shared_ptr<AudioClip> Tune(std::string name, std::initializer_list<float> n
   return AudioClip::FromSamples(std::move(name), rate, 1, std::move(samples));
 }
 
-AudioSource* Sound(World& w, const char* name, std::shared_ptr<AudioClip> clip, AudioGroup group, bool loop, float volume) {
-  auto* s = w.CreateObject(name)->AddComponent<AudioSource>();
+AudioSource* Sound(World& w, Transform* root, const char* name, std::shared_ptr<AudioClip> clip, AudioGroup group, bool loop,
+                   float volume) {
+  auto* s = w.CreateObject(name, root)->AddComponent<AudioSource>();
   s->clip = std::move(clip);
   s->output = group;
   s->loop = loop;
@@ -56,30 +57,29 @@ void BuildParkingScene(SceneBuild& b, ContentState& state) {
   Log& log = w.engine().log();
   if (!LoadSceneFile(w, "levels/parking/lot.json")) log.Error("Gameplay_Parking: the lot did not load");
 
-  w.CreateObject("VehicleSceneManager")->AddComponent<VehicleSceneManager>();
-  GameObject* rig = w.CreateObject("PlayerCamera");
+  // One root for what the code makes and what the files hold.
+  Transform* root = w.CreateObject("ParkingScene")->transform();
+  w.CreateObject("VehicleSceneManager", root)->AddComponent<VehicleSceneManager>();
+  GameObject* rig = w.CreateObject("PlayerCamera", root);
   auto* cam = rig->AddComponent<VehicleCamera>();
   cam->TPSDistance = 6.0f;  // closer and higher than on the road: the bay's lines stay in view
   cam->TPSHeight = 3.0f;
   GameObject* lens = w.CreateObject("Main Camera", rig->transform());
   lens->SetTag("MainCamera");
   lens->AddComponent<Camera>();
-  GameObject* sun = w.CreateObject("Sun");
+  GameObject* sun = w.CreateObject("Sun", root);
   sun->transform()->SetLocalEulerAngles({55, -35, 0});
   sun->AddComponent<Light>();
 
-  Sound(w, "GameplayMusic", Tune("ParkingMusic", {220, 277, 330, 277, 247, 294, 370, 294}, 0.5f, 0.12f), AudioGroup::Music, true, 0.5f)
-      ->playOnAwake = true;
-  Sound(w, "ParkingTune", Tune("BayTune", {660, 880}, 0.25f, 0.2f), AudioGroup::Effects, true, 0.6f);
-  Sound(w, "FinishPoint_Music", Tune("FinishTune", {523, 659, 784, 1047}, 0.18f, 0.3f), AudioGroup::Music, false, 0.8f);
-  auto* sensors = w.CreateObject("ParkingSensors")->AddComponent<ParkingSensors>();
-  sensors->beep = sensors->gameObject()->AddComponent<AudioSource>();
-  w.CreateObject("ParkingView")->AddComponent<TopDownView>()->PlayerCamera = cam;
+  AudioSource* music = Sound(w, root, "GameplayMusic", Tune("ParkingMusic", {220, 277, 330, 277, 247, 294, 370, 294}, 0.5f, 0.12f), AudioGroup::Music, true, 0.5f);
+  music->playOnAwake = true;
+  AudioSource* bayTune = Sound(w, root, "ParkingTune", Tune("BayTune", {660, 880}, 0.25f, 0.2f), AudioGroup::Effects, true, 0.6f);
+  AudioSource* finish = Sound(w, root, "FinishPoint_Music", Tune("FinishTune", {523, 659, 784, 1047}, 0.18f, 0.3f), AudioGroup::Music, false, 0.8f);
 
   // Started straight from the command line the boot scene never ran: build the garage here.
   if (!state.garage.garage) BuildGarageObjects(w, state);
 
-  SceneLoad screens = LoadSceneFile(w, "ui/parking.json");
+  SceneLoad screens = LoadSceneFile(w, "ui/parking.json", root);
   if (!screens) {
     log.Error("Gameplay_Parking: the screens did not load; nothing to play");
     return;
@@ -87,10 +87,18 @@ void BuildParkingScene(SceneBuild& b, ContentState& state) {
   GameObject* canvas = screens.scene.Find("ParkingCanvas");
   if (canvas) BuildLoadingPanel(w, canvas->transform());
   auto& manager = screens.scene.Require<Parking_Missions_Manager>("Parking_Missions_Manager");
+  // What the code made, the code wires.
+  manager.PlayerCamera = cam;
+  manager.GameplayMusic = music;
+  manager.ParkingTune = bayTune;
+  manager.FinishPoint_Music = finish;
+  screens.scene.Require<TopDownView>("ParkingView").PlayerCamera = cam;
+  auto& sensors = screens.scene.Require<ParkingSensors>("ParkingSensors");
+  sensors.beep = sensors.gameObject()->AddComponent<AudioSource>();
 
   // Every mission is its own file; one that does not load leaves its slot empty, and the
   // controller offers the way home when that mission is chosen.
-  GameObject* missions = w.CreateObject("Missions");
+  GameObject* missions = w.CreateObject("Missions", root);
   manager.Missions.clear();
   for (int i = 0; i < kParkingMissions; ++i) {
     SceneLoad m = LoadSceneFile(w, fmt::format("levels/parking/mission_{:02d}.json", i), missions->transform());
