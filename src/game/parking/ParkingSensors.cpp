@@ -56,15 +56,16 @@ float ParkingSensors::Measure(VehicleController& vc) const {
   const Rigidbody* self = vc.rigid();
   glm::vec3 half = box->size * 0.5f;
   float best = -1;
-  // Three rays from each bumper (both corners and the middle), straight out, and one from each
+  // Five rays straight out of each bumper, no more than half a metre apart, and one from each
   // corner turned 30 degrees outwards, so a post beside the wing is heard before the door hits it.
   for (float end : {1.0f, -1.0f}) {
     glm::vec3 out = t->forward() * end;
-    for (float side : {-1.0f, 0.0f, 1.0f}) {
+    for (float side : {-1.0f, -0.5f, 0.0f, 0.5f, 1.0f}) {
       glm::vec3 local = box->center + glm::vec3(side * (half.x - 0.05f), 0, end * (half.z - 0.02f));
       glm::vec3 origin = t->TransformPoint(local);
-      glm::vec3 dirs[2] = {out, glm::normalize(out * 0.866f + t->right() * (side * 0.5f))};
-      for (int k = 0; k < (side == 0 ? 1 : 2); ++k) {
+      float corner = std::abs(side) == 1.0f ? side : 0.0f;
+      glm::vec3 dirs[2] = {out, glm::normalize(out * 0.866f + t->right() * (corner * 0.5f))};
+      for (int k = 0; k < (corner == 0 ? 1 : 2); ++k) {
         RaycastHit hit;
         if (physics->Raycast(origin, dirs[k], range, &hit, kAllLayers, QueryTriggers::Ignore, self) &&
             (best < 0 || hit.distance < best))
