@@ -4,6 +4,7 @@
 
 #include "ParkingFixture.h"
 #include "game/shell/SceneNames.h"
+#include "platform/io/AssetFolder.h"
 
 namespace tv::test {
 namespace {
@@ -222,6 +223,8 @@ TEST(ParkingMissions, RewardsAndUnlocksByRoute) {
 
 TEST(ParkingMissions, EachBonusVideoAddsAHundredAndTheLabelShowsTheBalance) {
   ParkingFixture f;
+  AssetFolder assets{TV_TEST_ASSETS};
+  f.t.engine.Provide<AssetFolder>(&assets);
   f.Set(TotalCash, 40);
   f.Start();
   f.PutCar({0, 0, 0});
@@ -231,6 +234,10 @@ TEST(ParkingMissions, EachBonusVideoAddsAHundredAndTheLabelShowsTheBalance) {
   f.manager->EnableReward();
   EXPECT_EQ(f.Key(TotalCash), 240);
   EXPECT_EQ(f.manager->Cash_Reward_Txt->text, "240");
+  f.t.Frames(1);
+  GameObject* toast = f.world.Find("Message");
+  ASSERT_TRUE(toast && toast->activeInHierarchy());
+  EXPECT_EQ(toast->transform()->GetChild(0)->GetChild(0)->gameObject()->GetComponent<Text>()->text, "100 Coins Added");
   f.manager->EnableReward();
   EXPECT_EQ(f.Key(TotalCash), 340);
   EXPECT_EQ(f.manager->Cash_Reward_Txt->text, "340") << "the balance, not the mission's 100";
