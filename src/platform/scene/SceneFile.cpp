@@ -624,12 +624,15 @@ SceneLoad RunBuild(World& world, std::string file, const SceneLoadOptions& optio
     out.error = file + ": " + e.what();
   }
   if (!out.error.empty()) {
-    // Destroy the topmost objects; their children go with them.
+    // Destroy the topmost objects; their children go with them. Found first: a destroyed
+    // parent frees its children, which the walk would read after.
     std::unordered_set<GameObject*> mine(b.created.begin(), b.created.end());
+    std::vector<GameObject*> topmost;
     for (GameObject* o : b.created) {
       Transform* p = o->transform()->parent();
-      if (!p || !mine.count(p->gameObject())) world.DestroyImmediate(o);
+      if (!p || !mine.count(p->gameObject())) topmost.push_back(o);
     }
+    for (GameObject* o : topmost) world.DestroyImmediate(o);
     out.scene.roots.clear();
     world.engine().log().Error(out.error);
   }

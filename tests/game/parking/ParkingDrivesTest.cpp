@@ -8,6 +8,8 @@
 #include <cstdlib>
 
 #include "ParkingAutopilot.h"
+#include "game/shell/LoadingManager.h"
+#include "support/TempDir.h"
 
 namespace tv::test {
 namespace {
@@ -38,6 +40,40 @@ TEST(ParkingDrives, EveryMissionIsDrivenIntoItsBayByItsRecordedLog) {
     EXPECT_EQ(keys::Get(*lot.store, keys::TotalCash) - cashBefore, ParkingMission_Handler::instance->MissionCompleteReward_Cash)
         << i;
   }
+}
+
+TEST(ParkingDrives, AMissingOrDamagedMissionFileLeavesTheOtherMissionsAndTheWayHome) {
+  TempDir copy;
+  std::filesystem::copy(TV_TEST_ASSETS, copy.path / "assets", std::filesystem::copy_options::recursive);
+  std::filesystem::path levels = copy.path / "assets/levels/parking";
+  std::filesystem::remove(levels / "mission_04.json");
+  {
+    // Mission 3 names a component class that does not exist, deep in its layout.
+    std::ifstream in(levels / "mission_03.json");
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    auto at = text.find("\"class\": \"ParkingProp\"", text.find("\"Layout\""));
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, std::string("\"class\": \"ParkingProp\"").size(), "\"class\": \"NoSuchProp\"");
+    std::ofstream(levels / "mission_03.json") << text;
+  }
+  ParkingLot lot(copy.path / "assets");
+  for (int i : {3, 4}) {
+    lot.Load(i);
+    ASSERT_TRUE(lot.manager()) << i;
+    EXPECT_TRUE(lot.Logged("Gameplay_Parking: mission " + std::to_string(i) + " did not load")) << i;
+    EXPECT_TRUE(lot.Logged("Parking_Missions_Manager: mission " + std::to_string(i) + " is missing")) << i;
+    EXPECT_FALSE(lot.car()) << i;
+    GameObject* home = lot.manager()->Homebtn_Pause.get();
+    ASSERT_TRUE(home && home->activeInHierarchy()) << "the pause screen offers the way home";
+    home->GetComponent<Button>()->onClick.Invoke();
+    EXPECT_EQ(LoadingManager::instance->SceneName, "MainMenu");
+  }
+  // The others still play.
+  lot.Load(5);
+  EXPECT_TRUE(lot.car());
+  EXPECT_TRUE(lot.manager()->Missions[5]->activeSelf());
+  EXPECT_FALSE(lot.manager()->Missions[3]) << "the damaged mission left nothing behind";
+  EXPECT_EQ(lot.world.Find("Missions_3"), nullptr);
 }
 
 TEST(ParkingDrives, DISABLED_RecordDrives) {

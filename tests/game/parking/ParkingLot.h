@@ -3,6 +3,7 @@
 // from the shipped assets, physics, input, the UI, silent audio and the garage's cars. The
 // player's car is driven through the input axes, as a player's keys or pedals would.
 #include <cmath>
+#include <filesystem>
 #include <fmt/format.h>
 #include <fstream>
 #include <memory>
@@ -70,7 +71,7 @@ struct DriveLog {
 };
 
 struct ParkingLot : GameFixture {
-  AssetFolder assets{TV_TEST_ASSETS};
+  AssetFolder assets;
   ComponentTypes types;
   Input input;
   NullRenderer renderer;
@@ -79,7 +80,7 @@ struct ParkingLot : GameFixture {
   PhysicsWorld physics{t.engine};
   VehicleSettings vehicleSettings;
 
-  ParkingLot() {
+  explicit ParkingLot(std::filesystem::path assetsRoot = TV_TEST_ASSETS) : assets{std::move(assetsRoot)} {
     Engine& e = t.engine;
     e.Provide<AssetFolder>(&assets);
     content::RegisterGameComponents(types);
