@@ -125,7 +125,7 @@ def screens():
          "components": [{"class": "Image", "color": GREY},
                         {"class": "Toggle", "isOn": True,
                          "onValueChanged": [{"target": "ParkingSensors", "call": "ParkingSensors.SetSensorsOn", "passValue": True}]}],
-         "children": [label("Label", [0.5, 0.5], [0, 0], [340, 60], "PARKING SENSORS", 26, bold=True)]},
+         "children": [label("Label", [0.5, 0.5], [0, 0], [340, 60], "PARKING SENSORS: ON", 26, bold=True)]},
     ])
     confetti = []
     colours = [[1, 0.3, 0.3, 1], [0.3, 0.8, 1, 1], [1, 0.85, 0.2, 1], [0.5, 1, 0.4, 1], [1, 0.5, 0.9, 1]]
@@ -160,7 +160,9 @@ def screens():
     # The top-view switch and the sensors live here, beside the controls bound to them.
     view = {"name": "ParkingView", "components": [{"class": "TopDownView", "height": 26}], "comment": "The builder gives it the camera."}
     sensors = {"name": "ParkingSensors", "comment": "The builder gives it its beep (a sound source).",
-               "components": [{"class": "ParkingSensors", "range": 1.5, "steadyBelow": 0.3}]}
+               "components": [{"class": "ParkingSensors", "range": 1.5, "steadyBelow": 0.3,
+                                               "toggle": "ParkingCanvas/PauseScreen/SensorsToggle",
+                                               "stateLabel": "ParkingCanvas/PauseScreen/SensorsToggle/Label"}]}
     canvas = {"name": "ParkingCanvas", "components": [{"class": "Canvas", "referenceResolution": [1280, 720],
                                                        "matchWidthOrHeight": 0.5, "sortOrder": 1}],
               "children": hud + [complete, victory, fail, pause]}

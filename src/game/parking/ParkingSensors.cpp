@@ -9,6 +9,8 @@
 #include "platform/core/Engine.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/store/Store.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleSceneManager.h"
 
@@ -21,6 +23,8 @@ void ParkingSensors::RegisterOperations() {
   Field("steadyBelow", &ParkingSensors::steadyBelow);
   Field("slowestInterval", &ParkingSensors::slowestInterval);
   Field("fastestInterval", &ParkingSensors::fastestInterval);
+  Field("toggle", &ParkingSensors::toggle);
+  Field("stateLabel", &ParkingSensors::stateLabel);
   Op("SetSensorsOn", &ParkingSensors::SetSensorsOn);
 }
 
@@ -31,11 +35,18 @@ void ParkingSensors::OnStart() {
     s->output = AudioGroup::Effects;
     clip_ = s->clip;
   }
+  if (Toggle* t = toggle.get()) t->SetIsOnWithoutNotify(sensorsOn);
+  ShowState();
+}
+
+void ParkingSensors::ShowState() {
+  if (Text* label = stateLabel.get()) label->text = sensorsOn ? "PARKING SENSORS: ON" : "PARKING SENSORS: OFF";
 }
 
 void ParkingSensors::SetSensorsOn(bool on) {
   sensorsOn = on;
   if (Store* store = engine().Get<Store>()) keys::Set(*store, keys::ParkingSensors, on ? 1 : 0);
+  ShowState();
   if (!on) {
     nearestDistance = -1;
     if (AudioSource* s = beep.get()) s->Stop();

@@ -11,6 +11,8 @@ namespace tv {
 
 class AudioClip;
 class AudioSource;
+class Text;
+class Toggle;
 class VehicleController;
 
 class ParkingSensors : public Component {
@@ -21,6 +23,8 @@ class ParkingSensors : public Component {
   float steadyBelow = 0.3f;    // m: closer than this the beep becomes one tone
   float slowestInterval = 0.8f, fastestInterval = 0.12f;  // s between beeps at the range / the tone
   bool sensorsOn = true;
+  Ref<Toggle> toggle;    // the pause screen's switch: shows the stored choice
+  Ref<Text> stateLabel;  // "PARKING SENSORS: ON" / "OFF"
 
   // What the last physics step found: metres from the nearest bumper to an obstacle, or -1.
   float nearestDistance = -1;
@@ -40,6 +44,7 @@ class ParkingSensors : public Component {
 
  private:
   VehicleController* Target() const;
+  void ShowState();
   std::shared_ptr<AudioClip> clip_;
   float sinceBeep_ = 0;
 };

@@ -6,6 +6,7 @@
 #include "game/parking/ParkingSensors.h"
 #include "game/parking/TopDownView.h"
 #include "platform/input/Input.h"
+#include "platform/ui/Toggle.h"
 
 namespace tv::test {
 namespace {
@@ -21,6 +22,10 @@ struct SensorScene : ParkingFixture {
     GameObject* o = world.CreateObject("ParkingSensors");
     sensors = o->AddComponent<ParkingSensors>();
     sensors->beep = o->AddComponent<AudioSource>();
+    GameObject* sw = world.CreateObject("SensorsToggle");
+    sensors->toggle = sw->AddComponent<Toggle>();
+    sensors->toggle->SetIsOnWithoutNotify(true);
+    sensors->stateLabel = world.CreateObject("Label", sw->transform())->AddComponent<Text>();
     t.Frames(2);
   }
   void Post(glm::vec3 offset) {
@@ -87,10 +92,13 @@ TEST(ParkingSensors, SwitchedOffTheySayNothingAndTheChoiceIsStored) {
   EXPECT_EQ(keys::Get(*s.store, keys::ParkingSensors), 0);
   EXPECT_EQ(s.BeepsIn(2), 0);
   EXPECT_EQ(s.sensors->nearestDistance, -1);
+  EXPECT_EQ(s.sensors->stateLabel->text, "PARKING SENSORS: OFF");
   // A scene started with the stored choice off stays silent.
   SensorScene off(false);
   off.Post({0, 0, 2.75f});
   EXPECT_FALSE(off.sensors->sensorsOn);
+  EXPECT_FALSE(off.sensors->toggle->isOn()) << "the switch shows the stored choice";
+  EXPECT_EQ(off.sensors->stateLabel->text, "PARKING SENSORS: OFF");
   EXPECT_EQ(off.BeepsIn(2), 0);
 }
 
