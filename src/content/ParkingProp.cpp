@@ -6,6 +6,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/tween/TweenAnimation.h"
 
 namespace tv::content {
 
@@ -79,15 +80,28 @@ void ParkingProp::OnCreate() {
       break;
     }
     case Kind::Arrow: {
-      // A shaft and a head turned 45 degrees: a diamond tip pointing down at the bay.
+      // A shaft and a head turned 45 degrees: a diamond tip pointing down at the bay, bobbing.
       float h = s.y;
-      Look("Shaft", {0, h * 0.65f, 0}, {h * 0.18f, h * 0.7f, h * 0.18f}, color);
-      GameObject* head = world().CreateObject("Head", transform());
-      head->transform()->SetLocalPosition({0, h * 0.2f, 0});
-      head->transform()->SetLocalEulerAngles({0, 0, 45});
-      auto* r = head->AddComponent<MeshRenderer>();
-      r->mesh = Mesh::Box(glm::vec3(h * 0.38f, h * 0.38f, h * 0.14f));
-      r->SetSharedMaterial(Material::Make("Head", color));
+      GameObject* pointer = world().CreateObject("Pointer", transform());
+      auto look = [&](const char* name, glm::vec3 at, glm::vec3 euler, glm::vec3 box) {
+        GameObject* o = world().CreateObject(name, pointer->transform());
+        o->transform()->SetLocalPosition(at);
+        o->transform()->SetLocalEulerAngles(euler);
+        auto* r = o->AddComponent<MeshRenderer>();
+        r->mesh = Mesh::Box(box);
+        r->SetSharedMaterial(Material::Make(name, color));
+      };
+      look("Shaft", {0, h * 0.65f, 0}, {0, 0, 0}, {h * 0.18f, h * 0.7f, h * 0.18f});
+      look("Head", {0, h * 0.2f, 0}, {0, 0, 45}, glm::vec3(h * 0.38f, h * 0.38f, h * 0.14f));
+      auto* bob = pointer->AddComponent<TweenAnimation>();
+      bob->id = "Bob";
+      bob->kind = TweenAnimation::Kind::LocalMove;
+      bob->from = {0, 0, 0, 0};
+      bob->to = {0, h * 0.3f, 0, 0};
+      bob->duration = 0.6f;
+      bob->ease = Ease::InOutQuad;
+      bob->loops = -1;
+      bob->loopType = TweenAnimation::LoopType::Yoyo;
       break;
     }
   }

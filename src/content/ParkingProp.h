@@ -8,7 +8,7 @@
 //   Cone      a traffic cone standing on the ground (size: base width, height, base width)
 //   Paint     a flat marking on the ground, no collider (size: width, -, length)
 //   Trigger   a trigger box of `size` whose bottom rests on the object's origin
-//   Arrow     the guide arrow over a bay, pointing down, no collider (size.y: its height)
+//   Arrow     the guide arrow over a bay, pointing down and bobbing, no collider (size.y: its height)
 //   Ground    the lot's floor: a solid box whose top is at the object's origin
 #include <glm/glm.hpp>
 
