@@ -159,7 +159,7 @@ def open_bay(i):
     m = Mission(i, ["First Bay", "Kerbside", "Open Lot", "Corner Spot", "Side Entry"][i])
     width = [3.8, 3.6, 3.5, 3.4, 3.3][i]
     target = [2, 1, 3, 0, 4][i]
-    cars = {[[], [0], [2, 4], [1, 2], [2, 3]][i][k] for k in range(len([[], [0], [2, 4], [1, 2], [2, 3]][i]))}
+    cars = set([[], [0], [2, 4], [1, 2], [2, 3]][i])
     bx, bz = row_of_bays(m, rng, 5, width, 5.5, target, 10, cars, head="kerb" if i < 2 else "wall")
     m.set_bay((bx, bz), 0, width, 5.5)
     # The start: in the aisle, facing the row; later ones off to the side, needing a turn in.
@@ -176,8 +176,7 @@ def open_bay(i):
     else:
         # Along the aisle, then a turn into the bay.
         d = 1 if offset < 0 else -1
-        m.route = [seg(1, (bx - d * 5.5, sz), *arc(bx - d * 5.5 + d * 5.5, sz + 5.5, 5.5, 270 - d * 90, 270 - d * 90 + d * 90, 6)[:-1],
-                       (bx, bz - 4), (bx, bz))]
+        m.route = [seg(1, (bx - d * 5.5, sz), *arc(bx, sz + 5.5, 5.5, 270 - d * 90, 270, 6)[:-1], (bx, bz - 4), (bx, bz))]
     return m
 
 
@@ -310,8 +309,7 @@ def garage_mission(i):
     if k < 2:
         m.route = [seg(1, (0, gz - 10), (0, gz - 4), (0, gz))]
     else:
-        m.route = [seg(1, (-6.0, sz), *arc(-0.5, sz + 5.5, 5.5, 270 - 90 + 10, 270 - 90 + 80, 6), (0, gz - 5), (0, gz - 2), (0, gz))]
-        m.route[0]["points"] = [r3(p) for p in [(-7.0, sz)] + arc(0.0, sz, 0.0, 0, 0, 1)[:0]] + m.route[0]["points"][1:]
+        m.route = [seg(1, (-7.0, sz), *arc(-0.5, sz + 5.5, 5.5, 190, 260, 6), (0, gz - 5), (0, gz - 2), (0, gz))]
     return m
 
 
