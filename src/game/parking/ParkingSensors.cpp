@@ -8,6 +8,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/store/Store.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
@@ -89,7 +90,10 @@ float ParkingSensors::Measure(VehicleController& vc) const {
 
 void ParkingSensors::OnPhysicsStep() {
   VehicleController* vc = sensorsOn ? Target() : nullptr;
-  nearestDistance = vc ? Measure(*vc) : -1;
+  // Quiet until the engine runs and once the car stands frozen in its bay.
+  Rigidbody* body = vc ? vc->rigid() : nullptr;
+  bool listening = vc && vc->engineRunning && !(body && body->isKinematic);
+  nearestDistance = listening ? Measure(*vc) : -1;
 }
 
 float ParkingSensors::IntervalAt(float distance) const {

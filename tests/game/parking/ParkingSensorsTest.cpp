@@ -18,6 +18,7 @@ struct SensorScene : ParkingFixture {
   explicit SensorScene(bool on = true) {
     if (!on) keys::Set(*store, keys::ParkingSensors, 0);
     Start(1);
+    manager->StartVehicleEngine();
     PutCar({0, 0, 0});
     GameObject* o = world.CreateObject("ParkingSensors");
     sensors = o->AddComponent<ParkingSensors>();
@@ -94,6 +95,16 @@ TEST(ParkingSensors, SwitchedOffTheySayNothingAndTheChoiceIsStored) {
   EXPECT_EQ(s.sensors->nearestDistance, -1);
   EXPECT_EQ(s.sensors->stateLabel->text, "PARKING SENSORS: OFF");
   // A scene started with the stored choice off stays silent.
+  // Silent with the engine off, and with the car frozen in its bay at the end.
+  SensorScene engineOff;
+  engineOff.Post({0, 0, 2.75f});
+  engineOff.controller()->KillEngine();
+  EXPECT_EQ(engineOff.BeepsIn(2), 0);
+  engineOff.controller()->StartEngine();
+  EXPECT_GT(engineOff.BeepsIn(1), 0);
+  engineOff.body()->isKinematic = true;
+  engineOff.t.Frames(2);
+  EXPECT_EQ(engineOff.BeepsIn(2), 0);
   SensorScene off(false);
   off.Post({0, 0, 2.75f});
   EXPECT_FALSE(off.sensors->sensorsOn);
