@@ -408,22 +408,8 @@ def offer_panels():
 def hud():
     kids = [
         # Dashboard and speedometer, bottom centre.
-        {"name": "SpeedMeterContainer", "rect": {"anchor": [0.5, 0], "position": [0, 70], "size": [520, 120]},
-         "components": [{"class": "SpeedMeterContainer", "SpeedMeter": "CityCanvas/SpeedMeterContainer/SpeedMeter",
-                         "RpmMeter": "CityCanvas/SpeedMeterContainer/RpmMeter",
-                         "SpeedFill_img": "CityCanvas/SpeedMeterContainer/SpeedMeter/Fill",
-                         "Speed_text": "CityCanvas/SpeedMeterContainer/Speed_text"}],
-         "children": [
-             {"name": "SpeedMeter", "rect": {"anchor": [0.5, 0], "pivot": [0.5, 0], "position": [0, 10], "size": [520, 26]},
-              "components": [{"class": "Image", "color": [0.1, 0.1, 0.12, 0.8]},
-                             {"class": "Slider", "maxValue": 220, "interactable": False,
-                              "fillImage": "CityCanvas/SpeedMeterContainer/SpeedMeter/Fill"}],
-              "children": [{"name": "Fill", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},
-                            "components": [{"class": "Image", "color": [0, 1, 0, 1], "type": 1, "fillAmount": 0}]}]},
-             {"name": "RpmMeter", "active": False, "components": [{"class": "Slider"}]},
-             label("Speed_text", "0", [0.5, 0], [-40, 78], [200, 80], 64, bold=True),
-             label("Unit", "KM/H", [0.5, 0], [110, 70], [140, 50], 30, (0.8, 0.8, 0.85, 1)),
-         ]},
+        {"name": "SpeedMeterContainer", "template": "ui/speed_meter.json",
+         "rect": {"anchor": [0.5, 0], "position": [0, 70], "size": [520, 120]}},
         label("SpeedText", "0", [1, 0], [-2000, -2000], [10, 10], 10),
         label("DistanceTravelled_Text", "0 M", [0, 1], [200, -60], [360, 60], 36, align=3),
         # On-screen driving controls.
