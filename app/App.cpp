@@ -53,6 +53,7 @@ struct Options {
   std::string screenshot;
   bool fullScreen = false;
   int64_t seed = -1;  // none: a fresh seed each run
+  bool gles = false;
 };
 
 bool HasDisplay() {
@@ -75,6 +76,7 @@ std::unique_ptr<Renderer> OpenRenderer(Engine& engine, const Options& opt, bool&
       def.hidden = !display;
       def.vsync = display && !opt.fast;
       def.fullScreen = opt.fullScreen;
+      def.gles = opt.gles;
       std::string error;
       if (auto gl = GlRenderer::Open(engine, def, error)) return gl;
       engine.log().Warningf("Renderer: {}; running headless", error);
@@ -102,6 +104,7 @@ int RunApp(int argc, char** argv, std::ostream& out, std::ostream& err) {
   cli.add_option("--screenshot", opt.screenshot,
                  "Write the last frame as a PNG when the game quits (renders offscreen when there is no display)");
   cli.add_flag("--fullscreen", opt.fullScreen, "Start in full screen (Alt+Enter toggles)");
+  cli.add_flag("--gles", opt.gles, "Render through OpenGL ES 3.0, the phones' API, instead of desktop OpenGL 3.3");
   cli.add_option("--seed", opt.seed, "Seed every random choice of play (offers, traffic, pedestrians) so a run repeats exactly")
       ->check(CLI::Range(int64_t(0), int64_t(UINT32_MAX)));
   try {
