@@ -1,0 +1,45 @@
+#include "platform/input/TiltSteering.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/input/Input.h"
+
+namespace tv {
+
+namespace {
+constexpr float kGravity = 9.81f;
+}
+
+float TiltSteering::RollDegrees() const {
+  const auto& a = input_.accelerometer();
+  if (!a) return 0;
+  float len = glm::length(*a);
+  if (len < 0.1f * kGravity) return 0;  // free fall or a broken reading: no direction to read
+  // In landscape the device's X axis points up; turning it clockwise tips gravity's pull onto
+  // its Y axis. asin of that share is the roll whatever the lean back.
+  float s = std::clamp(a->y / len, -1.0f, 1.0f) * upSign_;
+  return glm::degrees(std::asin(s));
+}
+
+void TiltSteering::BeginFrame() {
+  const auto& a = input_.accelerometer();
+  if (a) {
+    // Which long edge is up decides the sign; near flat (X carries little gravity) keep the last.
+    if (std::abs(a->x) > 0.2f * kGravity) upSign_ = a->x > 0 ? 1.0f : -1.0f;
+  }
+  input_.SetAxisSource("Accelerometer", "Tilt", a ? AxisFor(RollDegrees()) : 0.0f);
+}
+
+float TiltSteering::AxisFor(float roll) const {
+  float d = roll - restDegrees;
+  float past = std::max(std::abs(d) - std::max(neutralZoneDegrees, 0.0f), 0.0f);
+  return std::clamp(std::copysign(past, d) / 90.0f, -1.0f, 1.0f);
+}
+
+float TiltSteering::Calibrate() {
+  restDegrees = RollDegrees();
+  return restDegrees;
+}
+
+}  // namespace tv
