@@ -18,6 +18,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/input/Input.h"
 #include "platform/input/SdlInput.h"
+#include "platform/input/TiltSteering.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/NullRenderer.h"
 #include "platform/ui/UiSystem.h"
@@ -156,6 +157,9 @@ int RunApp(int argc, char** argv, std::ostream& out, std::ostream& err) {
   if (renderer->drawsFrames()) engine.Provide<UrlOpener>(&urlOpener);
   engine.Provide<Input>(&input);
   engine.AddSystem(&input);
+  TiltSteering tiltSteering(input);
+  engine.Provide<TiltSteering>(&tiltSteering);
+  engine.AddSystem(&tiltSteering);
   UiSystem ui(engine, input, *renderer);
   engine.Provide<UiSystem>(&ui);
   engine.AddSystem(&ui);

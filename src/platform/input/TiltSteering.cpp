@@ -14,12 +14,13 @@ constexpr float kGravity = 9.81f;
 float TiltSteering::RollDegrees() const {
   const auto& a = input_.accelerometer();
   if (!a) return 0;
-  float len = glm::length(*a);
-  if (len < 0.1f * kGravity) return 0;  // free fall or a broken reading: no direction to read
-  // In landscape the device's X axis points up; turning it clockwise tips gravity's pull onto
-  // its Y axis. asin of that share is the roll whatever the lean back.
-  float s = std::clamp(a->y / len, -1.0f, 1.0f) * upSign_;
-  return glm::degrees(std::asin(s));
+  // In landscape the device's X axis points up; turning it clockwise about the screen's normal
+  // tips gravity's pull onto its Y axis. Leaning back shrinks both alike, so their angle is the
+  // turn whatever the lean, until the phone lies (nearly) flat and the screen plane carries too
+  // little gravity to read: straight ahead then.
+  glm::vec2 inPlane = glm::vec2(a->x, a->y) * upSign_;
+  if (glm::length(inPlane) < 0.15f * kGravity) return 0;
+  return glm::degrees(std::atan2(inPlane.y, inPlane.x));
 }
 
 void TiltSteering::BeginFrame() {

@@ -1,7 +1,7 @@
 #pragma once
 // Turns the accelerometer into the "Tilt" axis: the phone held in landscape and turned like a
-// steering wheel. The angle is the device's roll against gravity (about the screen's normal),
-// so how far back the player leans the phone does not steer. A calibrated resting angle is
+// steering wheel. The angle is the turn about the screen's normal read from gravity, so how far
+// back the player leans the phone does not steer (lying flat reads straight ahead). A calibrated resting angle is
 // subtracted, a neutral zone around it reads as straight ahead, and the axis is the angle past
 // the zone over 90 degrees (the vehicle settings' tilt sensitivity scales it to steering).
 // Runs at the start of each frame; with no reading (no sensor) the axis stays 0.

@@ -3,6 +3,8 @@
 // phone turned like a wheel with its neutral zone and calibration.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <fmt/format.h>
 #include <sstream>
 
 #include "platform/input/Input.h"
@@ -69,6 +71,14 @@ struct DeviceScript : ::testing::Test, PhysicsScene {
     if (!driver.Load(script, "s.txt")) return -1;
     return driver.Run();
   }
+  // A `tilt` line for the phone in landscape (its right side up, or its left when flipped),
+  // turned `roll` degrees clockwise and leaned back `lean` degrees from upright.
+  static std::string Tilt(float roll, float lean = 0, bool flipped = false) {
+    float r = glm::radians(roll), l = glm::radians(lean), g = 9.81f;
+    float x = g * std::cos(r) * std::cos(l), y = g * std::sin(r) * std::cos(l), z = g * std::sin(l);
+    if (flipped) x = -x, y = -y;
+    return fmt::format("tilt {} {} {}\nframes 2\n", x, y, z);
+  }
 };
 
 TEST_F(DeviceScript, TwoThumbsSteerAndAccelerateAtOnce) {
@@ -98,6 +108,61 @@ TEST_F(DeviceScript, ThumbRollsFromOneArrowToTheOther) {
   EXPECT_FLOAT_EQ(input.GetAxis("Steering"), 1) << "drifting off every control keeps the hold";
   ASSERT_EQ(Run("touch 3 640 300 up\nframes 2\n"), 0) << err.str();
   EXPECT_FLOAT_EQ(input.GetAxis("Steering"), 0);
+}
+
+// Sensitivity 2 (the default): steering = 2 * (roll past the 3-degree zone) / 90.
+TEST_F(DeviceScript, TiltSteersThroughTheNeutralZoneWhateverTheLean) {
+  settings.mobileController = VehicleSettings::MobileController::Gyro;
+  struct Case {
+    float roll, lean;
+    bool flipped;
+    float steer;
+  };
+  const Case cases[] = {
+      {0, 30, false, 0},      {2.5f, 30, false, 0},   {-2.5f, 0, false, 0},  // inside the zone
+      {30, 0, false, 0.6f},   {30, 50, false, 0.6f},  {-30, 30, false, -0.6f},
+      {80, 30, false, 1},                                                    // past full lock
+      {30, 30, true, 0.6f},   {-12, 30, true, -0.2f},                        // the other way up
+      {0, 90, true, 0},                                                      // lying flat
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(Run(Tilt(c.roll, c.lean, c.flipped)), 0) << err.str();
+    EXPECT_NEAR(car->steerInput, c.steer, 1e-3f) << "roll " << c.roll << " lean " << c.lean << (c.flipped ? " flipped" : "");
+  }
+}
+
+TEST_F(DeviceScript, CalibrationMakesTheRestingAngleStraightAhead) {
+  settings.mobileController = VehicleSettings::MobileController::Gyro;
+  ASSERT_EQ(Run(Tilt(10, 30)), 0) << err.str();
+  EXPECT_NEAR(car->steerInput, 2 * 7 / 90.0f, 1e-3f);
+  EXPECT_NEAR(tilt.Calibrate(), 10, 1e-3f);
+  ASSERT_EQ(Run("frames 2\n"), 0);
+  EXPECT_NEAR(car->steerInput, 0, 1e-6f);
+  ASSERT_EQ(Run(Tilt(40, 30)), 0) << err.str();
+  EXPECT_NEAR(car->steerInput, 2 * 27 / 90.0f, 1e-3f);
+  ASSERT_EQ(Run(Tilt(-20, 30)), 0) << err.str();
+  EXPECT_NEAR(car->steerInput, -2 * 27 / 90.0f, 1e-3f);
+}
+
+// Each steering method of the settings feeds the car; the other methods' inputs are ignored.
+TEST_F(DeviceScript, EachSteeringMethodSteersAndOnlyItsOwnInputCounts) {
+  using M = VehicleSettings::MobileController;
+  const std::string tilted = Tilt(30, 30), wheel = "axis SteeringWheel 0.5\nframes 2\n";
+  const std::string arrow = "touch 0 265 625 down\nframes 2\n", lift = "touch 0 265 625 up\nframes 2\n";
+  struct Case {
+    M method;
+    float arrowSteer, tiltSteer, wheelSteer;
+  };
+  for (const Case& c : {Case{M::TouchScreen, 1, 0, 0}, Case{M::Gyro, 1, 0.6f, 0}, Case{M::SteeringWheel, 1, 0, 0.5f}}) {
+    settings.mobileController = c.method;
+    ASSERT_EQ(Run(arrow), 0) << err.str();
+    EXPECT_NEAR(car->steerInput, c.arrowSteer, 1e-3f) << int(c.method);
+    ASSERT_EQ(Run(lift + tilted), 0) << err.str();
+    EXPECT_NEAR(car->steerInput, c.tiltSteer, 1e-3f) << int(c.method);
+    ASSERT_EQ(Run(Tilt(0) + wheel), 0) << err.str();
+    EXPECT_NEAR(car->steerInput, c.wheelSteer, 1e-3f) << int(c.method);
+    ASSERT_EQ(Run("axis SteeringWheel 0\n"), 0);
+  }
 }
 
 TEST_F(DeviceScript, MalformedDeviceLinesFailBeforeAnythingRuns) {
