@@ -1,5 +1,6 @@
 // "Boot": the splash, and the objects that live for the whole run (the garage catalogue and its
 // car models, Data_Info_Handler with the vehicle container, the ad coordinator).
+#include "content/AdsObjects.h"
 #include "content/SceneBuilders.h"
 #include "content/UiBuilder.h"
 #include "game/ads/AdsManager.h"
@@ -37,9 +38,7 @@ void BuildBoot(SceneBuild& b, ContentState& state) {
   World& w = b.world;
   BuildGarageObjects(w, state);
 
-  GameObject* ads = w.CreateObject("AdsManager");
-  ads->AddComponent<AdsManager>();
-  ads->AddComponent<DontDestroy>();
+  BuildAdsObjects(w);
 
   GameObject* camera = w.CreateObject("Main Camera");
   camera->SetTag("MainCamera");

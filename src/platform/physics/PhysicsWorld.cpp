@@ -9,6 +9,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/Joint.h"
+#include "platform/physics/TriggerOverlap.h"
 
 namespace tv {
 
@@ -114,7 +115,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback, TransformWatcher {
   PhysicsWorld* owner = nullptr;
   bool tearingDown = false;  // the world is going: removed bodies hand no colliders back
   btDefaultCollisionConfiguration config{PoolSizes()};
-  btCollisionDispatcher dispatcher{&config};
+  bt::TriggerAwareDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
