@@ -37,6 +37,7 @@ void Settings_Handler::RegisterOperations() {
   Op("SetTiltControls", &Settings_Handler::SetTiltControls);
   Op("CalibrateTilt", &Settings_Handler::CalibrateTilt);
   Op("SetTiltNeutralZone", &Settings_Handler::SetTiltNeutralZone);
+  Op("SetLeftHanded", &Settings_Handler::SetLeftHanded);
   Op("CheckAllSettings", &Settings_Handler::CheckAllSettings);
   Op("CheckVolumeSettings", &Settings_Handler::CheckVolumeSettings);
   Op("CheckQualitySettings", &Settings_Handler::CheckQualitySettings);
@@ -113,6 +114,7 @@ void Settings_Handler::ApplyStoredSettings(Engine& engine) {
                           : keys::Get(*store, keys::Steering) == 1 ? SteeringWheel
                                                                    : TouchScreen;
     vs->mobileController = static_cast<VehicleSettings::MobileController>(type);
+    vs->leftHandedControls = keys::Get(*store, keys::LeftHanded) == 1;
   }
   if (TiltSteering* tilt = engine.Get<TiltSteering>()) {
     tilt->restDegrees = std::clamp(keys::Get(*store, keys::TiltRestAngle), -90.0f, 90.0f);
@@ -127,6 +129,13 @@ void Settings_Handler::CalibrateTilt() {
   Store* store = engine().Get<Store>();
   if (!tilt || !store) return;
   keys::Set(*store, keys::TiltRestAngle, tilt->Calibrate());
+}
+
+void Settings_Handler::SetLeftHanded(bool on) {
+  Store* store = engine().Get<Store>();
+  if (!store) return;
+  keys::SetFlag(*store, keys::LeftHanded, on);
+  if (VehicleSettings* vs = engine().Get<VehicleSettings>()) vs->leftHandedControls = on;
 }
 
 void Settings_Handler::SetTiltNeutralZone(float degrees) {

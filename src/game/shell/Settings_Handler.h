@@ -42,6 +42,8 @@ class Settings_Handler : public Component {
   // 0-20) around it reads as straight too. Both are stored and applied at once.
   void CalibrateTilt();
   void SetTiltNeutralZone(float degrees);
+  // The on-screen driving controls mirrored for left-handed play (stored, applied at once).
+  void SetLeftHanded(bool on);
   void CheckAllSettings();
   void CheckVolumeSettings();
   void CheckQualitySettings();

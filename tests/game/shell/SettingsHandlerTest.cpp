@@ -261,5 +261,18 @@ TEST_F(SettingsTest, TiltCalibrationAndNeutralZonePersist) {
   EXPECT_FLOAT_EQ(restarted.neutralZoneDegrees, 0);
 }
 
+TEST_F(SettingsTest, LeftHandedControlsPersist) {
+  Start();
+  s->SetLeftHanded(true);
+  EXPECT_TRUE(vehicle.leftHandedControls);
+  EXPECT_EQ(store->GetInt("LeftHanded", 0), 1);
+  vehicle.leftHandedControls = false;  // a restart
+  Settings_Handler::ApplyStoredSettings(t.engine);
+  EXPECT_TRUE(vehicle.leftHandedControls);
+  s->SetLeftHanded(false);
+  Settings_Handler::ApplyStoredSettings(t.engine);
+  EXPECT_FALSE(vehicle.leftHandedControls);
+}
+
 }  // namespace
 }  // namespace tv::test

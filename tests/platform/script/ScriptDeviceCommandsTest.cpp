@@ -19,6 +19,7 @@
 #include "platform/vehicle/VehicleBuilder.h"
 #include "platform/vehicle/VehicleSceneManager.h"
 #include "platform/vehicle/VehicleSettings.h"
+#include "platform/vehicle/VehicleTouchControls.h"
 
 namespace tv::test {
 namespace {
@@ -50,16 +51,26 @@ struct DeviceScript : ::testing::Test, PhysicsScene {
     vsm->RegisterPlayerVehicle(car);
     GameObject* canvas = world.CreateObject("Canvas");
     canvas->AddComponent<Canvas>();
-    auto control = [&](const char* name, const char* axis, float value, glm::vec2 anchor, glm::vec2 pos) {
-      GameObject* o = world.CreateObject(name, canvas->transform());
-      o->AddComponent<RectTransform>()->SetAnchor(anchor, pos, {150, 150});
+    GameObject* panel = world.CreateObject("TouchControls", canvas->transform());
+    panel->AddComponent<RectTransform>()->Stretch();
+    panel->AddComponent<VehicleTouchControls>();
+    auto group = [&](const char* name, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size) {
+      GameObject* o = world.CreateObject(name, panel->transform());
+      o->AddComponent<RectTransform>()->SetAnchor(anchor, pos, size);
+      return o;
+    };
+    GameObject* steer = group("SteerGroup", {0, 0}, {20, 20}, {320, 150});
+    GameObject* pedals = group("PedalGroup", {1, 0}, {-20, 20}, {150, 150});
+    auto control = [&](const char* name, GameObject* parent, const char* axis, float value, glm::vec2 pos) {
+      GameObject* o = world.CreateObject(name, parent->transform());
+      o->AddComponent<RectTransform>()->SetAnchor({0, 0}, pos, {150, 150});
       auto* b = o->AddComponent<AxisButton>();
       b->axis = axis;
       b->value = value;
     };
-    control("Left_Btn", "Steering", -1, {0, 0}, {20, 20});
-    control("Right_Btn", "Steering", 1, {0, 0}, {190, 20});
-    control("Throttle_Btn", "Throttle", 1, {1, 0}, {-20, 20});
+    control("Left_Btn", steer, "Steering", -1, {0, 0});
+    control("Right_Btn", steer, "Steering", 1, {170, 0});
+    control("Throttle_Btn", pedals, "Throttle", 1, {0, 0});
     Frames(2);
   }
   ~DeviceScript() override {
@@ -97,6 +108,28 @@ TEST_F(DeviceScript, TwoThumbsSteerAndAccelerateAtOnce) {
   EXPECT_FLOAT_EQ(car->throttleInput, 1);
   ASSERT_EQ(Run("touch 1 1185 625 up\nframes 2\n"), 0) << err.str();
   EXPECT_FLOAT_EQ(car->throttleInput, 0);
+}
+
+// Left-handed: the arrows move to the bottom-right (left arrow centred at 1015, right at 1185),
+// the pedal to the bottom-left (95); the arrows keep their order. Switching back restores all.
+TEST_F(DeviceScript, LeftHandedMirrorSwapsTheThumbsSides) {
+  settings.leftHandedControls = true;
+  ASSERT_EQ(Run("frames 1\n"
+                "touch 0 1015 625 down\n"
+                "touch 1 95 625 down\n"
+                "frames 2\n"),
+            0)
+      << err.str();
+  EXPECT_FLOAT_EQ(input.GetAxis("Steering"), -1);
+  EXPECT_FLOAT_EQ(input.GetAxis("Throttle"), 1);
+  ASSERT_EQ(Run("touch 0 1185 625 move\nframes 2\n"), 0) << err.str();
+  EXPECT_FLOAT_EQ(input.GetAxis("Steering"), 1);
+  ASSERT_EQ(Run("touch 0 1185 625 up\ntouch 1 95 625 up\nframes 1\n"), 0) << err.str();
+
+  settings.leftHandedControls = false;
+  ASSERT_EQ(Run("frames 1\ntouch 2 95 625 down\ntouch 3 1185 625 down\nframes 2\n"), 0) << err.str();
+  EXPECT_FLOAT_EQ(input.GetAxis("Steering"), -1);
+  EXPECT_FLOAT_EQ(input.GetAxis("Throttle"), 1);
 }
 
 TEST_F(DeviceScript, ThumbRollsFromOneArrowToTheOther) {
