@@ -4,6 +4,8 @@
 // left-handed option each group is mirrored across the screen, so the steering thumb and the
 // pedal thumb change sides while the controls within a group keep their order (the left arrow
 // stays left of the right one). Mirroring twice restores the scene's layout exactly.
+// The panel itself is stretched over the screen's safe area every frame, so no group sits under
+// a notch, a rounded corner or the home indicator.
 #include "platform/core/GameObject.h"
 
 namespace tv {
@@ -15,6 +17,7 @@ class VehicleTouchControls : public Component {
 
  private:
   void MirrorGroups();
+  void FitSafeArea();
   bool mirrored_ = false;
 };
 

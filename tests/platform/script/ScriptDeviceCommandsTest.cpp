@@ -43,6 +43,7 @@ struct DeviceScript : ::testing::Test, PhysicsScene {
     engine.AddSystem(&tilt);
     engine.Provide<Input>(&input);
     engine.Provide<VehicleSettings>(&settings);
+    engine.Provide<Screen>(&screen);
     Ground();
     auto* vsm = world.CreateObject("VehicleSceneManager")->AddComponent<VehicleSceneManager>();
     VehicleBlueprint bp;
@@ -130,6 +131,16 @@ TEST_F(DeviceScript, LeftHandedMirrorSwapsTheThumbsSides) {
   ASSERT_EQ(Run("frames 1\ntouch 2 95 625 down\ntouch 3 1185 625 down\nframes 2\n"), 0) << err.str();
   EXPECT_FLOAT_EQ(input.GetAxis("Steering"), -1);
   EXPECT_FLOAT_EQ(input.GetAxis("Throttle"), 1);
+}
+
+// Notches left and right (60 px) and a home indicator (30 px) move the groups inside: the left
+// arrow spans x 80-230, y 520-670 (from the top) instead of x 20-170, y 550-700.
+TEST_F(DeviceScript, ControlsStayInsideTheSafeArea) {
+  screen.safeArea = {60, 30, 1160, 690};
+  ASSERT_EQ(Run("frames 1\ntouch 0 40 690 down\nframes 2\n"), 0) << err.str();
+  EXPECT_FLOAT_EQ(input.GetAxis("Steering"), 0) << "under the notch: no control there any more";
+  ASSERT_EQ(Run("touch 0 40 690 up\ntouch 1 220 530 down\nframes 2\n"), 0) << err.str();
+  EXPECT_FLOAT_EQ(input.GetAxis("Steering"), -1);
 }
 
 TEST_F(DeviceScript, ThumbRollsFromOneArrowToTheOther) {
