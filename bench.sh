@@ -43,6 +43,7 @@ group_core() {
   "$B/bench/store/tv_store_bench" "$work/store"
   "$B/bench/audio/bench_audio_frame" 2>/dev/null | grep "^BENCH"
   "$B/bench/core/bench_frame_scan" 2>/dev/null | grep "^BENCH"
+  "$B/bench/scene/bench_scene_load"
 
   mkdir -p "$work/godot-start" "$work/home" "$work/data"
   PREPARE_ONLY="$work/godot-start" "$peers/run-godot.sh" godot-start
