@@ -2,7 +2,7 @@
 //   BENCH render_splash_ms       the splash-like screen: full-screen picture, bar, label
 //   BENCH render_test_scene_ms   the car scene plus 200 boxes, shadows on, quality High
 //   BENCH render_test_scene_gles_ms   the same scene through the OpenGL ES 3.0 path
-//   RATIO render_gles_vs_gl      the two, measured back to back in this run
+//   RATIO render_gles_vs_gl      the two, measured in this run in the order GL, ES, ES, GL
 // Each scene is warmed up, then timed over a fixed number of frames (glFinish each frame so
 // the GPU work is counted, as a swap would wait for it).
 #include <SDL.h>
@@ -70,7 +70,11 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::printf("BENCH render_splash_ms %.3f ms\n", Run(true, frames));
+  // In the order desktop, ES, ES, desktop, each figure the mean of its two: neither path gains
+  // from going second on a machine whose speed drifts.
   double gl = Run(false, frames), gles = Run(false, frames, true);
+  gles = (gles + Run(false, frames, true)) / 2;
+  gl = (gl + Run(false, frames)) / 2;
   std::printf("BENCH render_test_scene_ms %.3f ms\n", gl);
   std::printf("BENCH render_test_scene_gles_ms %.3f ms\n", gles);
   std::printf("RATIO render_gles_vs_gl %.3f\n", gles / gl);
