@@ -9,6 +9,7 @@ struct VehicleSettings {
   float tiltSensitivity = 2.0f;  // device tilt (-1..1 at 90 degrees) to steering input
   bool useAutomaticGear = true;
   bool leftHandedControls = false;  // on-screen steering on the right, pedals on the left
+  bool exhaustFlamePreview = false;  // every car shows its exhaust flame (tuning the look)
 };
 
 }  // namespace tv
