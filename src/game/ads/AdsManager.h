@@ -12,6 +12,20 @@ namespace tv {
 class AdsManager : public Component {
  public:
   bool ScreenChangeBool = false;  // set by the scene loader when a scene change starts
+  int TimerInter = 0;
+  int interstitialADFrequnecyCappingValue = 0;
+  int nativeRefreshTime = 0;
+  int nativeOnFailedRefreshTime = 0;
+  int nativeMrecOnFailedRefreshTime = 0;
+  int nativeInterOnFailedRefreshTime = 0;
+  bool WantTOShowNativeAds = false;
+  bool WantTOShowMRECNativeAds = false;
+  bool WantTOShowInterNativeAds = false;
+  bool showAdaptiveBanner = false;
+  bool WantTOShowInterNativeAdsMenu = false;
+  bool WantTOShowInterNativeAdsGameplay = false;
+  bool NativeInterFirstShowMainMenu = false;
+  bool NativeInterFirstShowGamePlay = false;
 
   inline static Ref<AdsManager> instance;
   void OnCreate() override { SetInstance(instance); }
