@@ -23,6 +23,10 @@
 #include "platform/io/AssetFolder.h"
 #include "platform/io/DataFolder.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/net/Reachability.h"
+#include "platform/services/AnalyticsService.h"
+#include "platform/services/ServiceSession.h"
+#include "platform/services/ServicesSettings.h"
 #include "platform/script/ScriptDriver.h"
 #include "platform/store/Store.h"
 #include "platform/vehicle/VehicleSettings.h"
@@ -50,6 +54,7 @@ struct Options {
   std::string assets = TORQUEVILLE_ASSETS_DIR;
   std::string screenshot;
   bool fullScreen = false;
+  std::string services;
 };
 
 bool HasDisplay() {
@@ -99,6 +104,9 @@ int RunApp(int argc, char** argv, std::ostream& out, std::ostream& err) {
   cli.add_option("--screenshot", opt.screenshot,
                  "Write the last frame as a PNG when the game quits (renders offscreen when there is no display)");
   cli.add_flag("--fullscreen", opt.fullScreen, "Start in full screen (Alt+Enter toggles)");
+  cli.add_option("--services", opt.services,
+                 "Settings of the online services (default: services.json in the content folder; "
+                 "TORQUEVILLE_CONFIG_SERVER replaces the server address)");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -117,6 +125,10 @@ int RunApp(int argc, char** argv, std::ostream& out, std::ostream& err) {
 
   RealClock realClock;
   ManualClock manualClock(60);
+  // The online services outlive the engine: its components' network jobs, stopped when the world
+  // goes, may be using them until then.
+  std::unique_ptr<ServiceSession> session;
+  std::unique_ptr<AnalyticsService> analytics;
   Clock& clock = opt.fast ? static_cast<Clock&>(manualClock) : realClock;
   Engine engine(clock);
   engine.log().SetEcho(opt.verbose, true);
@@ -159,6 +171,19 @@ int RunApp(int argc, char** argv, std::ostream& out, std::ostream& err) {
   PhysicsWorld physics(engine);  // provides itself and steps inside every fixed step
   VehicleSettings vehicleSettings;
   engine.Provide<VehicleSettings>(&vehicleSettings);
+
+  // Online services: the configuration server's address and the probe, the sign-in, analytics.
+  ServicesSettings servicesSettings =
+      ServicesSettings::Load(opt.services.empty() ? assets / "services.json" : std::filesystem::path(opt.services),
+                             engine.log());
+  servicesSettings.ApplyEnvironment(engine.log());
+  session = std::make_unique<ServiceSession>(servicesSettings, folder.Value(), engine.log());
+  engine.Provide<ServiceSession>(session.get());
+  Reachability reachability;
+  engine.Provide<Reachability>(&reachability);
+  analytics = std::make_unique<AnalyticsService>(folder.Value(), engine.log());
+  engine.Provide<AnalyticsService>(analytics.get());
+  analytics->StartUploads(*session, servicesSettings.analyticsUploadSeconds);
 
   // The player's stored volumes, quality and steering apply from the first frame, not only once
   // a settings panel has been opened.
@@ -208,6 +233,7 @@ int RunApp(int argc, char** argv, std::ostream& out, std::ostream& err) {
   }
   engine.RemoveSystem(renderer.get());
   engine.RemoveSystem(audio.get());
+  analytics->Stop();  // its threads report to the engine's queue: done before the engine goes
   return status;
 }
 

@@ -50,6 +50,7 @@ void BuildDrivingPlaceholder(SceneBuild& b, ContentState& state) {
   home->AddComponent<RectTransform>()->SetAnchor({1, 1}, {-150, -50}, {240, 56});  // top right, clear of the car
   w.CreateObject("Caption", home->transform())->AddComponent<Text>()->text = "Home";
   BuildLoadingPanel(w, canvas->transform());
+  BuildAdaptiveQuality(w);
 }
 
 }  // namespace tv::content

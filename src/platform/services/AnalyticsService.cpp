@@ -34,7 +34,9 @@ const char* DependencyStatusName(DependencyStatus status) {
 AnalyticsService::AnalyticsService(fs::path folder, Log& log, size_t rotateBytes, const FileOps& ops)
     : folder_(std::move(folder)), file_(folder_ / "analytics.jsonl"), log_(log), rotateBytes_(rotateBytes), ops_(ops) {}
 
-AnalyticsService::~AnalyticsService() {
+AnalyticsService::~AnalyticsService() { Stop(); }
+
+void AnalyticsService::Stop() {
   {
     std::lock_guard lock(stopMutex_);
     stop_ = true;

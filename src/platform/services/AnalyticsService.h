@@ -57,6 +57,8 @@ class AnalyticsService {
   // Uploads every `seconds` on a background thread until destroyed.
   void StartUploads(ServiceSession& session, int seconds);
   size_t PendingCount() const;
+  // Ends the upload thread and waits for the dependency check (also done by the destructor).
+  void Stop();
 
   const std::filesystem::path& file() const { return file_; }
   std::filesystem::path rotatedFile() const;
