@@ -187,12 +187,6 @@ class Server {
       res.set_content("{\"error\":\"no configuration file\"}", "application/json");
       return;
     }
-    std::string etag = ETagOf(body);
-    res.set_header("ETag", etag);
-    if (req.get_header_value("If-None-Match") == etag) {
-      res.status = 304;
-      return;
-    }
     if (opt_.dieMidAnswer) {
       size_t total = body.size();
       res.set_content_provider(total, "application/json",
@@ -201,6 +195,12 @@ class Server {
                                  std::_Exit(3);  // the process dies half-way through the body
                                  return false;
                                });
+      return;
+    }
+    std::string etag = ETagOf(body);
+    res.set_header("ETag", etag);
+    if (req.get_header_value("If-None-Match") == etag) {
+      res.status = 304;
       return;
     }
     res.set_content(body, "application/json");

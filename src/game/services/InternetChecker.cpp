@@ -72,6 +72,7 @@ Task InternetChecker::Check() {
     });
   }
   co_await WaitUntil([result] { return result->done; });
+  if (!request.url.empty()) ++probesAnswered_;
   if (result->online) HideNoInternet();
   else ShowNoInternet();
 }

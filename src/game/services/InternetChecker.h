@@ -35,6 +35,7 @@ class InternetChecker : public Component {
   void HideNoInternet();
 
   int probesSent() const { return probesSent_; }
+  int probesAnswered() const { return probesAnswered_; }  // with an answer or a failure
 
  private:
   Task CheckLoop();
@@ -42,6 +43,7 @@ class InternetChecker : public Component {
 
   std::unique_ptr<NetWorker> worker_;
   int probesSent_ = 0;
+  int probesAnswered_ = 0;
 };
 
 }  // namespace tv
