@@ -71,6 +71,16 @@ class ConfigServer {
     for (std::string l; std::getline(in, l);) lines.push_back(l);
     return lines;
   }
+  // The server logs a request after answering it, so a client can be ahead of the log: waits up to
+  // 2 s for `expected` matching lines and returns how many there are.
+  int WaitForRequests(const std::string& needle, int expected) const {
+    int n = CountRequests(needle);
+    for (int i = 0; i < 200 && n < expected; ++i) {
+      usleep(10000);
+      n = CountRequests(needle);
+    }
+    return n;
+  }
   int CountRequests(const std::string& needle) const {
     int n = 0;
     for (auto& l : Requests()) n += l.find(needle) != std::string::npos;

@@ -107,7 +107,7 @@ TEST(AnalyticsService, UploadsInBatchesAndKeepsEventsWhileTheServerIsAway) {
     ASSERT_TRUE(session.SignInAnonymously(error)) << error;
     EXPECT_TRUE(sdk.UploadPending(session));
     EXPECT_EQ(sdk.PendingCount(), 0u);
-    EXPECT_EQ(server.CountRequests("POST /v1/events 204"), 2);
+    EXPECT_EQ(server.WaitForRequests("POST /v1/events 204", 2), 2);
 
     server.Stop();
     sdk.LogEvent("while_offline");

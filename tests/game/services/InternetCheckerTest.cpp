@@ -124,7 +124,7 @@ TEST_F(InternetCheckerTest, RetryWhenTheServerIsBackRestoresAndFetchesTheConfigu
   EXPECT_FALSE(audio.paused());
   ASSERT_TRUE(FramesUntil([&] { return config->fetchesCompleted() == 2; }));
   EXPECT_TRUE(config->HasValidConfig()) << "the configuration that never arrived is fetched again";
-  EXPECT_EQ(server.CountRequests("POST /v1/config 200"), 1);
+  EXPECT_EQ(server.WaitForRequests("POST /v1/config 200", 1), 1);
   world.DestroyImmediate(config->gameObject());
 }
 

@@ -67,8 +67,8 @@ TEST_F(HttpConfigTest, SignsInFetchesCachesAndRevalidatesWithTheETag) {
   ConfigResponse second = Fetch(again);
   EXPECT_EQ(second.requestOrigin, ConfigOrigin::Remote);
   EXPECT_EQ(second.config, first.config);
-  EXPECT_EQ(server.CountRequests("POST /v1/auth/anonymous"), 1);
-  EXPECT_EQ(server.CountRequests("POST /v1/config 304"), 1);
+  EXPECT_EQ(server.WaitForRequests("POST /v1/auth/anonymous", 1), 1);
+  EXPECT_EQ(server.WaitForRequests("POST /v1/config 304", 1), 1);
 
   server.SetConfig(R"({"TimerInter": 7})");
   EXPECT_EQ(Fetch(again).config["TimerInter"], 7) << "a changed file is fetched anew";
