@@ -13,6 +13,7 @@
 #include "game/shell/Settings_Handler.h"
 #include "game/shell/UrlOpener.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Random.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/input/Input.h"
 #include "platform/input/SdlInput.h"
@@ -55,6 +56,7 @@ struct Options {
   std::string screenshot;
   bool fullScreen = false;
   std::string services;
+  int64_t seed = -1;  // none: a fresh seed each run
 };
 
 bool HasDisplay() {
@@ -107,6 +109,8 @@ int RunApp(int argc, char** argv, std::ostream& out, std::ostream& err) {
   cli.add_option("--services", opt.services,
                  "Settings of the online services (default: services.json in the content folder; "
                  "TORQUEVILLE_CONFIG_SERVER replaces the server address)");
+  cli.add_option("--seed", opt.seed, "Seed every random choice of play (offers, traffic, pedestrians) so a run repeats exactly")
+      ->check(CLI::Range(int64_t(0), int64_t(UINT32_MAX)));
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -123,6 +127,7 @@ int RunApp(int argc, char** argv, std::ostream& out, std::ostream& err) {
     return 1;
   }
 
+  if (opt.seed >= 0) GameRandom::Seed(uint32_t(opt.seed));
   RealClock realClock;
   ManualClock manualClock(60);
   // The online services outlive the engine: its components' network jobs, stopped when the world

@@ -3,12 +3,34 @@
 #include <fmt/format.h>
 
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/render/Renderer.h"
 
 namespace tv {
 
 void FC_AdaptiveQuality::RegisterOperations() {
+  Field("Debugger", &FC_AdaptiveQuality::Debugger);
+  Field("ShowDebugLog", &FC_AdaptiveQuality::ShowDebugLog);
+  Field("TargetFPS_min", &FC_AdaptiveQuality::TargetFPS_min);
+  Field("TargetFPS_max", &FC_AdaptiveQuality::TargetFPS_max);
+  Field("DelayBeforeStarting", &FC_AdaptiveQuality::DelayBeforeStarting);
+  Field("AtStart_CheckEvery", &FC_AdaptiveQuality::AtStart_CheckEvery);
+  Field("Then_WhenItsStable_CheckEvery", &FC_AdaptiveQuality::Then_WhenItsStable_CheckEvery);
+  Field("StayOnTheMostUsedQualitySettingsAfterTheTimeBelow", &FC_AdaptiveQuality::StayOnTheMostUsedQualitySettingsAfterTheTimeBelow);
+  Field("StayOnTheMostUsedQualitySettingsAfter", &FC_AdaptiveQuality::StayOnTheMostUsedQualitySettingsAfter);
+  Field("SaveHowManyTimesTheCurrentQualityWasUsed_Array", &FC_AdaptiveQuality::SaveHowManyTimesTheCurrentQualityWasUsed_Array);
+  Field("ApplyExpensiveQualityChanges", &FC_AdaptiveQuality::ApplyExpensiveQualityChanges);
+  Field("Current_Frames", &FC_AdaptiveQuality::Current_Frames);
+  Field("Current_Time", &FC_AdaptiveQuality::Current_Time);
+  Field("Total_Time", &FC_AdaptiveQuality::Total_Time);
+  Field("OK_To_Start_Counting", &FC_AdaptiveQuality::OK_To_Start_Counting);
+  Field("Currently_CheckEvery", &FC_AdaptiveQuality::Currently_CheckEvery);
+  Field("Current_FPS", &FC_AdaptiveQuality::Current_FPS);
+  Field("Current_Quality", &FC_AdaptiveQuality::Current_Quality);
+  Field("ItsTimeToSkipFrames_ToLetTheNewQualityApply", &FC_AdaptiveQuality::ItsTimeToSkipFrames_ToLetTheNewQualityApply);
+  Field("CurrentFramesSkiped_AfterTheQualityHasChanged", &FC_AdaptiveQuality::CurrentFramesSkiped_AfterTheQualityHasChanged);
+  Field("FramesToSkip_AfterTheQualityHasChanged", &FC_AdaptiveQuality::FramesToSkip_AfterTheQualityHasChanged);
   Op("FC_StartQualityCheck", &FC_AdaptiveQuality::FC_StartQualityCheck);
 }
 

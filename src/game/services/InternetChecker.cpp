@@ -4,6 +4,7 @@
 #include "game/services/Remteconfg.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/net/Http.h"
 #include "platform/net/NetWorker.h"
 #include "platform/net/Reachability.h"
@@ -16,6 +17,12 @@ InternetChecker::InternetChecker() = default;
 InternetChecker::~InternetChecker() = default;
 
 void InternetChecker::RegisterOperations() {
+  Field("noInternetPanel", &InternetChecker::noInternetPanel);
+  Field("retryButton", &InternetChecker::retryButton);
+  Field("checkInterval", &InternetChecker::checkInterval);
+  Field("isOffline", &InternetChecker::isOffline);
+  Field("savedTimeScale", &InternetChecker::savedTimeScale);
+  Field("probeTimeout", &InternetChecker::probeTimeout);
   Op("CheckInternet", &InternetChecker::CheckInternet);
   Op("ShowNoInternet", &InternetChecker::ShowNoInternet);
   Op("HideNoInternet", &InternetChecker::HideNoInternet);

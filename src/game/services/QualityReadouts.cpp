@@ -4,10 +4,21 @@
 
 #include "game/services/FC_AdaptiveQuality.h"
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/render/Renderer.h"
 
 namespace tv {
+
+void QualityDetector::RegisterOperations() { Field("QualityLevel", &QualityDetector::QualityLevel); }
+void FPSDisplay::RegisterOperations() {
+  Field("avgFrameRate", &FPSDisplay::avgFrameRate);
+  Field("display_Text", &FPSDisplay::display_Text);
+}
+void showFPS::RegisterOperations() {
+  Field("fpsText", &showFPS::fpsText);
+  Field("deltaTime", &showFPS::deltaTime);
+}
 
 void Lowest_Quality_At_Start::OnEnable() {
   if (Renderer* r = engine().Get<Renderer>()) FC_AdaptiveQuality::PrepareLevels(r->quality(), true);

@@ -16,6 +16,7 @@ class QualityDetector : public Component {
  public:
   Ref<Text> QualityLevel;  // found on its own object at start
   void OnStart() override { QualityLevel = GetComponent<Text>(); }
+  void RegisterOperations() override;
   void OnFrame() override;
 };
 
@@ -24,6 +25,7 @@ class FPSDisplay : public Component {
   int avgFrameRate = 0;
   Ref<Text> display_Text;  // found on its own object at start
   void OnStart() override { display_Text = GetComponent<Text>(); }
+  void RegisterOperations() override;
   void OnFrame() override;
 };
 
@@ -32,6 +34,7 @@ class showFPS : public Component {
   Ref<Text> fpsText;
   float deltaTime = 0;  // s, smoothed
   void OnStart() override;
+  void RegisterOperations() override;
   void OnFrame() override;
 };
 

@@ -6,6 +6,8 @@
 #include "game/ads/AdsManager.h"
 #include "game/data/Keys.h"
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
 #include "platform/net/NetWorker.h"
 #include "platform/services/ServiceSession.h"
 #include "platform/store/Store.h"
@@ -15,7 +17,42 @@ namespace tv {
 Remteconfg::Remteconfg() = default;
 Remteconfg::~Remteconfg() = default;
 
-void Remteconfg::RegisterOperations() { Op("FetchRemoteConfig", &Remteconfg::FetchRemoteConfig); }
+void Remteconfg::RegisterOperations() {
+  Field("NativeIdNew", &Remteconfg::NativeIdNew);
+  Field("NativeMrecIdNew", &Remteconfg::NativeMrecIdNew);
+  Field("NativeInterIdNew", &Remteconfg::NativeInterIdNew);
+  Field("TimerInter", &Remteconfg::TimerInter);
+  Field("nativeRefreshTime", &Remteconfg::nativeRefreshTime);
+  Field("nativeOnFailedRefreshTime", &Remteconfg::nativeOnFailedRefreshTime);
+  Field("nativeMrecOnFailedRefreshTime", &Remteconfg::nativeMrecOnFailedRefreshTime);
+  Field("nativeInterOnFailedRefreshTime", &Remteconfg::nativeInterOnFailedRefreshTime);
+  Field("interstitialADFrequnecyCappingValue", &Remteconfg::interstitialADFrequnecyCappingValue);
+  Field("wantsToShowNative", &Remteconfg::wantsToShowNative);
+  Field("showAdaptiveBanner", &Remteconfg::showAdaptiveBanner);
+  Field("wantsToShowMrecNative", &Remteconfg::wantsToShowMrecNative);
+  Field("wantTOShowInterNativeAdsMenu", &Remteconfg::wantTOShowInterNativeAdsMenu);
+  Field("wantTOShowInterNativeAdsGameplay", &Remteconfg::wantTOShowInterNativeAdsGameplay);
+  Field("wantsToShowInterNative", &Remteconfg::wantsToShowInterNative);
+  Field("nativeInterFirstShowMainMenu", &Remteconfg::nativeInterFirstShowMainMenu);
+  Field("internetCheckBool", &Remteconfg::internetCheckBool);
+  Field("nativeInterFirstShowGamePlay", &Remteconfg::nativeInterFirstShowGamePlay);
+  Op("FetchRemoteConfig", &Remteconfg::FetchRemoteConfig);
+}
+
+// The native controllers are reached by class name and their registered id field, like the script
+// driver reaches them, so the configuration applies to whichever controllers the scene holds.
+void Remteconfg::ApplyNativeId(std::string_view controllerClass, std::string_view idField, std::string_view value) {
+  std::optional<std::string> id = UsableNativeId(value);
+  if (!id) return;  // blank: the coordinator's id stays
+  Component* controller = world().FindComponentByClass(controllerClass);
+  if (!controller) return;
+  FieldInfo* field = controller->fields().Find(idField);
+  if (!field || field->kind() != FieldKind::String) {
+    log().Warningf("Remote configuration: {} has no text field {}; its id is unchanged", controllerClass, idField);
+    return;
+  }
+  *static_cast<std::string*>(field->address) = *id;
+}
 
 void Remteconfg::FetchRemoteConfig() {
   if (!worker_) worker_ = std::make_unique<NetWorker>();
@@ -166,6 +203,10 @@ void Remteconfg::ApplyRemoteConfig(const ConfigResponse& configResponse) {
   ads->interstitialADFrequnecyCappingValue = interstitialADFrequnecyCappingValue;
   ads->nativeMrecOnFailedRefreshTime = nativeMrecOnFailedRefreshTime;
   ads->nativeInterOnFailedRefreshTime = nativeInterOnFailedRefreshTime;
+
+  ApplyNativeId("NativeAdController", "native_id", NativeIdNew);
+  ApplyNativeId("NativeMrecController", "native_id_mrec", NativeMrecIdNew);
+  ApplyNativeId("NativeInterstitialController", "native_id_interstitial", NativeInterIdNew);
 
   ads->WantTOShowNativeAds = wantsToShowNative;
   ads->WantTOShowMRECNativeAds = wantsToShowMrecNative;

@@ -21,6 +21,14 @@
 //   expect-log TEXT              a log line so far contains TEXT
 //   set-key KEY int|float|string VALUE
 //   print TEXT                   print-store   (every key as KEY = VALUE, sorted)
+//   place NAME TARGET [METRES]   move to TARGET's pose, METRES along its forward axis (a body
+//   place NAME X Y Z [YAW]       stops dead); or to a point, facing YAW degrees about up
+//   drive NAME KMH|off           hold a body's forward speed every physics step, or stop holding
+//   expect-count GLOB N          exactly N active objects match
+//   expect-text-like NAME REGEX  the label's or input field's text contains a match of REGEX
+//
+// NAME may also be "@player" (the scene's player car, "@player/child" below it) or hold '*' and
+// '?' (the first active match).
 //
 // The first failing line stops the run: status 1 and "FILE:LINE: ..." on standard error. An
 // unknown command or a malformed line fails the same way before anything runs.

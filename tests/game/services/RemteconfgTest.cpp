@@ -7,6 +7,14 @@
 #include "support/GameFixture.h"
 
 namespace tv {
+
+// The native banner controller as the configuration reaches it: by class name and id field.
+class NativeAdController : public Component {
+ public:
+  std::string native_id = "from-the-coordinator";
+  void RegisterOperations() override { Field("native_id", &NativeAdController::native_id); }
+};
+
 namespace {
 
 struct RemteconfgTest : ::testing::Test, test::GameFixture {
@@ -114,6 +122,17 @@ TEST_F(RemteconfgTest, WrongTypesReadAsMissingWithOneWarning) {
   EXPECT_EQ(config->NativeIdNew, "");
   EXPECT_EQ(t.engine.log().Count("had the wrong type"), 1u);
   EXPECT_TRUE(Logged("TimerInter, NativeRefreshTime, NativeOnFailedRefreshTime, NativeIdNew, WantTOShowNativeAds"));
+}
+
+TEST_F(RemteconfgTest, NativeIdsReachTheControllerTrimmedAndBlankOnesAreIgnored) {
+  auto* banner = world.CreateObject("NativeAd")->AddComponent<NativeAdController>();
+  Apply({{"NativeIdNew", " \t  "}});
+  EXPECT_EQ(banner->native_id, "from-the-coordinator");
+  Apply({{"NativeIdNew", "  native-7 \n"}});
+  EXPECT_EQ(banner->native_id, "native-7");
+  EXPECT_EQ(config->NativeIdNew, "  native-7 \n") << "the component keeps the fetched text";
+  Apply({{"NativeMrecIdNew", "mrec-1"}});  // no rectangle controller in the scene: nothing to do
+  EXPECT_EQ(banner->native_id, "native-7");
 }
 
 TEST(RemteconfgNativeIds, BlankIdsAreIgnoredAndOthersTrimmed) {
