@@ -13,6 +13,10 @@ void BuildAdaptiveQuality(World& w) {
   UiBuilder ui(w);
   GameObject* canvas = ui.MakeCanvas("QualityCanvas", 50);
   auto* adaptive = canvas->AddComponent<FC_AdaptiveQuality>();
+  // The game is paced at 60 frames a second: a level holding less than 55 is too heavy, one at
+  // the pace (above 59) has room for more.
+  adaptive->TargetFPS_min = 55;
+  adaptive->TargetFPS_max = 59;
   GameObject* debugger = ui.MakeObject("Debugger", canvas, Place::At({0, 0}, {20, 20}, {360, 90}));
   ui.MakeLabel("QualityDetector", debugger, Place::At({0, 1}, {0, 0}, {360, 40}), "", 28, TextAnchor::UpperLeft)
       ->gameObject()

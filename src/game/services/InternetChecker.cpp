@@ -68,7 +68,7 @@ Task InternetChecker::Check() {
     if (!worker_) worker_ = std::make_unique<NetWorker>();
     ++probesSent_;
     MainThreadQueue* queue = &engine().mainThread();
-    const std::atomic<bool>* cancel = &worker_->cancelled();
+    HttpCancel* cancel = worker_->cancel();
     worker_->Run([request, result, queue, cancel] {
       HttpResponse res = HttpPerform(request, cancel);
       bool online = res.Answered() && res.status > 0 && res.status < 400;

@@ -58,7 +58,7 @@ void Remteconfg::FetchRemoteConfig() {
   if (!worker_) worker_ = std::make_unique<NetWorker>();
   ServiceSession* session = engine().Get<ServiceSession>();
   MainThreadQueue* queue = &engine().mainThread();
-  const std::atomic<bool>* cancel = &worker_->cancelled();
+  HttpCancel* cancel = worker_->cancel();
   Ref<Remteconfg> self = this;
   worker_->Run([session, queue, cancel, self] {
     // Each step waits for the one before; a failed step ends the fetch with nothing applied.

@@ -12,7 +12,7 @@ namespace {
 
 struct Transfer {
   const HttpRequest* request;
-  const std::atomic<bool>* cancel;
+  HttpCancel* cancel;
   HttpResponse* response;
   bool tooLong = false;
 };
@@ -47,36 +47,65 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
 
 int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   auto* t = static_cast<Transfer*>(user);
-  return t->cancel && t->cancel->load() ? 1 : 0;
+  return t->cancel && t->cancel->cancelled() ? 1 : 0;
 }
 
-// The transfer through a multi handle polled in short slices, so a cancel (the game quitting while a
-// server stalls) ends it within a slice instead of at libcurl's next progress call.
-CURLcode Perform(CURL* easy, const std::atomic<bool>* cancel) {
+}  // namespace
+
+// Registers the transfer's multi handle with its cancel object for as long as it runs.
+class HttpTransferGuard {
+ public:
+  HttpTransferGuard(HttpCancel* cancel, CURLM* multi) : cancel_(cancel) {
+    if (!cancel_) return;
+    std::lock_guard lock(cancel_->mutex_);
+    cancel_->multi_ = multi;
+  }
+  ~HttpTransferGuard() {
+    if (!cancel_) return;
+    std::lock_guard lock(cancel_->mutex_);
+    cancel_->multi_ = nullptr;
+  }
+
+ private:
+  HttpCancel* cancel_;
+};
+
+void HttpCancel::Cancel() {
+  flag_ = true;
+  std::lock_guard lock(mutex_);
+  if (multi_) curl_multi_wakeup(static_cast<CURLM*>(multi_));
+}
+
+namespace {
+
+// The transfer through a multi handle, so Cancel can wake the wait and end it at once.
+CURLcode Perform(CURL* easy, HttpCancel* cancel) {
   CURLM* multi = curl_multi_init();
   if (!multi) return curl_easy_perform(easy);
   curl_multi_add_handle(multi, easy);
   CURLcode result = CURLE_OK;
-  bool finished = false;
-  while (!finished) {
-    int running = 0;
-    if (curl_multi_perform(multi, &running) != CURLM_OK) {
-      result = CURLE_FAILED_INIT;
-      break;
-    }
-    int queued = 0;
-    while (CURLMsg* msg = curl_multi_info_read(multi, &queued)) {
-      if (msg->msg == CURLMSG_DONE) {
-        result = msg->data.result;
-        finished = true;
+  {
+    HttpTransferGuard guard(cancel, multi);
+    bool finished = false;
+    while (!finished) {
+      if (cancel && cancel->cancelled()) {
+        result = CURLE_ABORTED_BY_CALLBACK;
+        break;
       }
+      int running = 0;
+      if (curl_multi_perform(multi, &running) != CURLM_OK) {
+        result = CURLE_FAILED_INIT;
+        break;
+      }
+      int queued = 0;
+      while (CURLMsg* msg = curl_multi_info_read(multi, &queued)) {
+        if (msg->msg == CURLMSG_DONE) {
+          result = msg->data.result;
+          finished = true;
+        }
+      }
+      if (!finished) curl_multi_poll(multi, nullptr, 0, 200, nullptr);
     }
-    if (finished) break;
-    if (cancel && cancel->load()) {
-      result = CURLE_ABORTED_BY_CALLBACK;
-      break;
-    }
-    curl_multi_poll(multi, nullptr, 0, 20, nullptr);
   }
   curl_multi_remove_handle(multi, easy);
   curl_multi_cleanup(multi);
@@ -90,7 +119,7 @@ void GlobalInit() {
 
 }  // namespace
 
-HttpResponse HttpPerform(const HttpRequest& request, const std::atomic<bool>* cancel) {
+HttpResponse HttpPerform(const HttpRequest& request, HttpCancel* cancel) {
   GlobalInit();
   HttpResponse response;
   CURL* curl = curl_easy_init();

@@ -5,6 +5,7 @@
 // redirect is followed and only http and https are spoken.
 #include <atomic>
 #include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -37,7 +38,20 @@ struct HttpResponse {
   }
 };
 
-// `cancel`, when given and set, ends the transfer early (the worker shutting down).
-HttpResponse HttpPerform(const HttpRequest& request, const std::atomic<bool>* cancel = nullptr);
+// Ends a transfer in flight from another thread at once (the game quitting while a server stalls),
+// and every later one before it starts.
+class HttpCancel {
+ public:
+  void Cancel();
+  bool cancelled() const { return flag_.load(); }
+
+ private:
+  friend class HttpTransferGuard;
+  std::atomic<bool> flag_{false};
+  std::mutex mutex_;
+  void* multi_ = nullptr;  // the transfer in flight, woken by Cancel
+};
+
+HttpResponse HttpPerform(const HttpRequest& request, HttpCancel* cancel = nullptr);
 
 }  // namespace tv

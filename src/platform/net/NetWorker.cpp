@@ -10,6 +10,7 @@ NetWorker::~NetWorker() {
     stop_ = true;
     jobs_.clear();
   }
+  cancel_.Cancel();
   wake_.notify_all();
   thread_.join();
 }

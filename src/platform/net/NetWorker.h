@@ -1,13 +1,15 @@
 #pragma once
 // One thread that runs blocking network jobs in order, so a frame never waits on the network.
 // A job reports back by posting to the engine's main-thread queue; it never touches game state.
-// The destructor cancels the job in flight (HttpPerform checks cancelled()) and joins.
+// The destructor cancels the request in flight (see cancel()) and joins.
 #include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
 #include <mutex>
 #include <thread>
+
+#include "platform/net/Http.h"
 
 namespace tv {
 
@@ -19,8 +21,8 @@ class NetWorker {
   NetWorker& operator=(const NetWorker&) = delete;
 
   void Run(std::function<void()> job);
-  // Set while shutting down: pass it to HttpPerform so a stalled request ends at once.
-  const std::atomic<bool>& cancelled() const { return stop_; }
+  // Cancelled while shutting down: pass it to HttpPerform so a stalled request ends at once.
+  HttpCancel* cancel() { return &cancel_; }
   bool Idle() const;
 
  private:
@@ -31,6 +33,7 @@ class NetWorker {
   std::deque<std::function<void()>> jobs_;
   bool busy_ = false;
   std::atomic<bool> stop_{false};
+  HttpCancel cancel_;
   std::thread thread_;
 };
 

@@ -41,6 +41,7 @@ void AnalyticsService::Stop() {
     std::lock_guard lock(stopMutex_);
     stop_ = true;
   }
+  uploadCancel_.Cancel();
   stopWake_.notify_all();
   if (checker_.joinable()) checker_.join();
   if (uploader_.joinable()) uploader_.join();
@@ -124,7 +125,7 @@ size_t AnalyticsService::PendingCount() const {
   return pending_.size();
 }
 
-bool AnalyticsService::UploadPending(ServiceSession& session, const std::atomic<bool>* cancel) {
+bool AnalyticsService::UploadPending(ServiceSession& session, HttpCancel* cancel) {
   std::string error;
   if (!session.Initialize(error) || !session.IsSignedIn()) return false;
   while (true) {
@@ -155,7 +156,7 @@ void AnalyticsService::StartUploads(ServiceSession& session, int seconds) {
       stopWake_.wait_for(lock, std::chrono::seconds(seconds), [this] { return stop_.load(); });
       if (stop_) break;
       lock.unlock();
-      UploadPending(session, &stop_);
+      UploadPending(session, &uploadCancel_);
       lock.lock();
     }
   });

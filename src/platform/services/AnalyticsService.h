@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "platform/io/AtomicFile.h"
+#include "platform/net/Http.h"
 
 namespace tv {
 
@@ -53,7 +54,7 @@ class AnalyticsService {
   void CustomEvent(std::string_view name) { Record(name, "engine"); }
 
   // Sends queued events in batches; blocking. Events stay queued when the server cannot take them.
-  bool UploadPending(ServiceSession& session, const std::atomic<bool>* cancel = nullptr);
+  bool UploadPending(ServiceSession& session, HttpCancel* cancel = nullptr);
   // Uploads every `seconds` on a background thread until destroyed.
   void StartUploads(ServiceSession& session, int seconds);
   size_t PendingCount() const;
@@ -87,6 +88,7 @@ class AnalyticsService {
   std::mutex stopMutex_;
   std::condition_variable stopWake_;
   std::atomic<bool> stop_{false};
+  HttpCancel uploadCancel_;
 };
 
 }  // namespace tv

@@ -54,7 +54,7 @@ ConfigResponse RemoteConfigClient::FromCache(const Cache& cache, const std::stri
 }
 
 ConfigResponse RemoteConfigClient::FetchConfigs(const UserAttributes& user, const AppAttributes& app,
-                                                const std::atomic<bool>* cancel) {
+                                                HttpCancel* cancel) {
   Cache cache = LoadCache();
   OrderedJson body = OrderedJson::object();
   body["userAttributes"] = {{"expansionFlag", user.expansionFlag}};

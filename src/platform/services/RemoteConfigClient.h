@@ -13,6 +13,7 @@
 namespace tv {
 
 class ServiceSession;
+class HttpCancel;
 
 enum class ConfigOrigin { Default = 0, Cached = 1, Remote = 2 };
 
@@ -38,7 +39,7 @@ class RemoteConfigClient {
   // Blocking, for a worker thread. Never fails: a server that cannot give a configuration (no
   // answer, an error status, garbage, too long) logs one warning and the cache or the defaults serve.
   ConfigResponse FetchConfigs(const UserAttributes& user, const AppAttributes& app,
-                              const std::atomic<bool>* cancel = nullptr);
+                              HttpCancel* cancel = nullptr);
 
   static constexpr const char* kCacheFile = "remote_config.json";
 

@@ -86,7 +86,7 @@ HttpRequest ServiceSession::Request(const std::string& method, const std::string
   return r;
 }
 
-bool ServiceSession::SignInAnonymously(std::string& error, const std::atomic<bool>* cancel) {
+bool ServiceSession::SignInAnonymously(std::string& error, HttpCancel* cancel) {
   HttpRequest req = Request("POST", "/v1/auth/anonymous");
   req.headers.clear();
   req.headers.push_back("Content-Type: application/json");

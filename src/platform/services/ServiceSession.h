@@ -27,7 +27,7 @@ class ServiceSession {
   bool Initialize(std::string& error) const;
   bool IsSignedIn() const;
   // Blocking: asks the server for a new token and stores it.
-  bool SignInAnonymously(std::string& error, const std::atomic<bool>* cancel = nullptr);
+  bool SignInAnonymously(std::string& error, HttpCancel* cancel = nullptr);
   // The server no longer knows the token (it restarted): drop it so the next step signs in again.
   void ForgetToken();
 
