@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "content/Scenes.h"
+#include "content/GameComponentTypes.h"
 #include "game/shell/Settings_Handler.h"
 #include "game/shell/UrlOpener.h"
 #include "platform/core/Engine.h"
@@ -144,6 +145,9 @@ int RunApp(int argc, char** argv, std::ostream& out, std::ostream& err) {
   engine.Provide<DataFolder>(&dataFolder);
   AssetFolder assets{opt.assets};
   engine.Provide<AssetFolder>(&assets);
+  ComponentTypes componentTypes;  // the classes scene files may name
+  content::RegisterGameComponents(componentTypes);
+  engine.Provide<ComponentTypes>(&componentTypes);
   // Systems run in this order each frame: device events, input, UI pointer routing, ..., drawing.
   bool sdlVideo = false;
   struct SdlQuit {

@@ -98,6 +98,7 @@ std::string SlotTypeName(const FieldSlot& s) {
     case FieldKind::ObjectRef: return "Ref<GameObject>";
     case FieldKind::ComponentRef: return "Ref<" + (s.refType ? Demangled(*s.refType) : std::string("Component")) + ">";
     case FieldKind::List: return "list";
+    case FieldKind::Event: return "event";
   }
   return "?";
 }
@@ -126,6 +127,16 @@ std::string SlotToText(const FieldSlot& s, const void* a) {
       return "none";
     }
     case FieldKind::List: return "";
+    case FieldKind::Event: {
+      std::string out;
+      for (auto& b : static_cast<const Event*>(a)->bindings()) {
+        if (!out.empty()) out += ", ";
+        Component* c = b.target.get();
+        out += c && c->gameObject() ? c->gameObject()->name() + ":" + std::string(c->ClassName()) : std::string("none");
+        out += "." + b.operation;
+      }
+      return out;
+    }
   }
   return "";
 }
@@ -206,6 +217,7 @@ std::optional<std::string> SetSlotFromText(const FieldSlot& s, void* a, std::str
       return std::nullopt;
     }
     case FieldKind::List: return std::string("nested lists are not fields");
+    case FieldKind::Event: return std::string("events are bound in scene files, not set from text");
   }
   return std::string("unknown field kind");
 }

@@ -4,6 +4,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/core/Event.h"
 #include "platform/core/Fields.h"
 #include "platform/core/GameObject.h"
 
@@ -26,6 +27,7 @@ FieldSlot SlotFor() {
   else if constexpr (std::is_same_v<M, glm::vec3>) s.kind = FieldKind::Vec3;
   else if constexpr (std::is_same_v<M, glm::vec4>) s.kind = FieldKind::Vec4;
   else if constexpr (std::is_same_v<M, glm::quat>) s.kind = FieldKind::Quat;
+  else if constexpr (std::is_same_v<M, Event>) s.kind = FieldKind::Event;
   else if constexpr (std::is_enum_v<M>) {
     static_assert(sizeof(M) <= sizeof(long long), "enum fields are integers");
     s.kind = FieldKind::Enum;
@@ -47,7 +49,7 @@ FieldSlot SlotFor() {
       };
     }
   } else {
-    static_assert(sizeof(M) == 0, "field types: int, float, bool, string, glm vectors, quat, enums, Refs, vectors of these");
+    static_assert(sizeof(M) == 0, "field types: int, float, bool, string, glm vectors, quat, enums, Refs, Events, vectors of these");
   }
   return s;
 }

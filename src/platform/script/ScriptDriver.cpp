@@ -77,6 +77,30 @@ bool IsGlob(std::string_view name) { return name.find_first_of("*?") != std::str
 
 constexpr std::string_view kPlayer = "@player";
 
+// Component fields by name: expect-field / set-field [NAME] Class.field VALUE.
+const char* const kFieldVerbs[] = {"expect-field", "set-field"};
+
+// The words of a field command: an optional object NAME (a word without '.'), Class.field, VALUE.
+struct FieldCommand {
+  std::string object, cls, field, value;
+};
+std::optional<FieldCommand> ParseFieldCommand(const ScriptDriver::Command& c) {
+  FieldCommand f;
+  std::string_view member = c.arg1, value = c.rest2;
+  if (c.arg1.find('.') == std::string::npos) {
+    f.object = c.arg1;
+    auto [m, v] = SplitWord(c.rest2);
+    member = m;
+    value = v;
+  }
+  auto dot = member.find('.');
+  if (dot == std::string_view::npos || dot == 0 || dot + 1 == member.size()) return std::nullopt;
+  f.cls = std::string(member.substr(0, dot));
+  f.field = std::string(member.substr(dot + 1));
+  f.value = std::string(value);
+  return f;
+}
+
 }  // namespace
 
 ScriptDriver::ScriptDriver(Engine& engine, std::function<void()> runFrame, std::ostream& out, std::ostream& err)
@@ -125,6 +149,7 @@ bool ScriptDriver::Load(std::string_view text, std::string fileName) {
 std::optional<std::string> ScriptDriver::Check(const Command& c) const {
   bool known = false;
   for (const char* v : kVerbs) known |= c.verb == v;
+  for (const char* v : kFieldVerbs) known |= c.verb == v;
   if (!known) return fmt::format("unknown command '{}'", c.verb);
   auto need = [&](bool ok, std::string_view usage) -> std::optional<std::string> {
     if (ok) return std::nullopt;
@@ -152,6 +177,7 @@ std::optional<std::string> ScriptDriver::Check(const Command& c) const {
     return need(ok, "set-key KEY int|float|string VALUE");
   }
   if (v == "print-store") return need(c.rest.empty(), "print-store");
+  if (v == "expect-field" || v == "set-field") return need(ParseFieldCommand(c).has_value(), v + " [NAME] Class.field VALUE");
   if (v == "tap") return need(ParseNumber(c.arg1).has_value() && ParseNumber(c.rest2).has_value(), "tap X Y");
   if (v == "place") {
     auto w = Words(c.rest2);
@@ -427,6 +453,34 @@ std::optional<std::string> ScriptDriver::Execute(const Command& c) {
   if (v == "print-store") {
     for (auto& e : store->All()) out_ << e.key << " = " << StoredText(e.value) << "\n";
     out_.flush();
+    return std::nullopt;
+  }
+  if (v == "expect-field" || v == "set-field") {
+    FieldCommand fc = *ParseFieldCommand(c);
+    Component* comp = nullptr;
+    if (fc.object.empty()) {
+      comp = world.FindComponentByClass(fc.cls);
+      if (!comp) return fmt::format("expected a component of class {}, found none", fc.cls);
+    } else {
+      GameObject* o;
+      if (auto e = findObject(fc.object, o)) return e;
+      comp = o->FindComponentByClass(fc.cls);
+      if (!comp) return fmt::format("expected a {} on '{}', found none", fc.cls, fc.object);
+    }
+    FieldInfo* field = comp->fields().Find(fc.field);
+    if (!field) {
+      std::string names;
+      for (auto& f : comp->fields().all()) names += (names.empty() ? "" : ", ") + f.name;
+      return fmt::format("expected {} to have a field {}, found none (its fields: {})", fc.cls, fc.field, names.empty() ? "none" : names);
+    }
+    std::string where = fc.object.empty() ? fc.cls : fc.object + " " + fc.cls;
+    if (v == "expect-field") {
+      if (!FieldEqualsText(*field, fc.value))
+        return fmt::format("expected {}.{} = {}, found {}", where, fc.field, fc.value, FieldToText(*field));
+      return std::nullopt;
+    }
+    FieldResolver resolve = [&](std::string_view name) { return world.Find(name); };
+    if (auto err = SetFieldFromText(*field, fc.value, resolve)) return fmt::format("set-field {}.{}: {}", where, fc.field, *err);
     return std::nullopt;
   }
   return fmt::format("unknown command '{}'", v);

@@ -29,6 +29,11 @@
 //
 // NAME may also be "@player" (the scene's player car, "@player/child" below it) or hold '*' and
 // '?' (the first active match).
+//   expect-field [NAME] Class.field VALUE   a registered field of the component of that class on
+//                                NAME (without NAME: the one `call` would find) equals VALUE:
+//                                numbers as numbers, true/false, text exactly, a reference by
+//                                the referenced object's name (`none`: null). NAME has no '.'.
+//   set-field [NAME] Class.field VALUE      sets it (a reference by object name or path)
 //
 // The first failing line stops the run: status 1 and "FILE:LINE: ..." on standard error. An
 // unknown command or a malformed line fails the same way before anything runs.
