@@ -3,6 +3,7 @@
 // real HTTP. The request log is read back to see what the game sent. Killed when it goes out of
 // scope. CONFIG_SERVER_BIN is the server's path, set by the test's CMakeLists.
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,6 +31,7 @@ class ConfigServer {
     args.insert(args.end(), extra.begin(), extra.end());
     pid_ = fork();
     if (pid_ == 0) {
+      prctl(PR_SET_PDEATHSIG, SIGKILL);  // a test that crashes takes its server with it
       dup2(out[1], 1);
       close(out[0]);
       close(out[1]);

@@ -78,7 +78,9 @@ Task InternetChecker::Check() {
       });
     });
   }
-  co_await WaitUntil([result] { return result->done; });
+  // A named awaitable: g++ 12 destroys a lambda temporary inside a co_await expression twice.
+  WaitUntil answered([result] { return result->done; });
+  co_await answered;
   if (!request.url.empty()) ++probesAnswered_;
   if (result->online) HideNoInternet();
   else ShowNoInternet();
