@@ -2,7 +2,7 @@
 # Builds and runs the benchmarks and prints one line per figure:
 #   BENCH name value unit     a measurement
 #   RATIO name value          ours / a peer's, measured in this same run (lower is better)
-# usage: ./bench.sh [GROUP]   groups: core data render physics services; no group runs them all.
+# usage: ./bench.sh [GROUP]   groups: core data render physics ads city services; no group runs them all.
 set -euo pipefail
 cd "$(dirname "$0")"
 root=$(pwd)
@@ -41,7 +41,9 @@ group_core() {
   ratio frame_hook_vs_godot "$(awk '/frame_hook_ns/ {print $3}' <<<"$ours")" "$(field "$line" ns_per_node)"
 
   "$B/bench/store/tv_store_bench" "$work/store"
-  "$B/bench/audio/bench_audio_frame" 2>/dev/null | grep '^BENCH'
+  "$B/bench/audio/bench_audio_frame" 2>/dev/null | grep "^BENCH"
+  "$B/bench/core/bench_frame_scan" 2>/dev/null | grep "^BENCH"
+  "$B/bench/scene/bench_scene_load"
 
   mkdir -p "$work/godot-start" "$work/home" "$work/data"
   PREPARE_ONLY="$work/godot-start" "$peers/run-godot.sh" godot-start
@@ -64,11 +66,11 @@ run_group_script() {  # groups whose figures come from their own runner
 }
 
 groups=("$@")
-[ ${#groups[@]} -eq 0 ] && groups=(core data render physics services)
+[ ${#groups[@]} -eq 0 ] && groups=(core data render physics ads city services)
 for g in "${groups[@]}"; do
   case "$g" in
     core) group_core ;;
-    data|render|physics|services) run_group_script "$g" ;;
-    *) echo "bench.sh: unknown group '$g' (core data render physics services)" >&2; exit 2 ;;
+    data|render|physics|ads|city) run_group_script "$g" ;;
+    *) echo "bench.sh: unknown group '$g' (core data render physics ads city services)" >&2; exit 2 ;;
   esac
 done

@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "bench_audio_frame: a benchmark did not run\n");
     return 1;
   }
-  std::printf("BENCH frame_scan_ns_per_object %.4f ns\n", report.nsPerFrame[idle] / kObjects);
+  std::printf("BENCH audio_scan_ns_per_object %.4f ns\n", report.nsPerFrame[idle] / kObjects);
   std::printf("BENCH audio_frame_ns_8_playing %.1f ns\n", report.nsPerFrame[busy]);
   return 0;
 }

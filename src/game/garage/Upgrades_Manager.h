@@ -56,6 +56,7 @@ class Upgrades_Manager : public UpgradesManagerLink {
   static std::string NextStepText(int level) { return fmt::format("Upgrade to Stage {}", level + 1); }
 
  private:
+  int noRecordLevel_ = 0;  // what a stat points at while no record is shown
   struct Stat {
     int* level;
     std::vector<int>* prices;

@@ -4,6 +4,9 @@
 #include <vector>
 
 #include "game/ads/AdsManager.h"
+#include "game/ads/NativeAdController.h"
+#include "game/ads/NativeInterstitialController.h"
+#include "game/ads/NativeMrecController.h"
 #include "game/data/Keys.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -37,21 +40,6 @@ void Remteconfg::RegisterOperations() {
   Field("internetCheckBool", &Remteconfg::internetCheckBool);
   Field("nativeInterFirstShowGamePlay", &Remteconfg::nativeInterFirstShowGamePlay);
   Op("FetchRemoteConfig", &Remteconfg::FetchRemoteConfig);
-}
-
-// The native controllers are reached by class name and their registered id field, like the script
-// driver reaches them, so the configuration applies to whichever controllers the scene holds.
-void Remteconfg::ApplyNativeId(std::string_view controllerClass, std::string_view idField, std::string_view value) {
-  std::optional<std::string> id = UsableNativeId(value);
-  if (!id) return;  // blank: the coordinator's id stays
-  Component* controller = world().FindComponentByClass(controllerClass);
-  if (!controller) return;
-  FieldInfo* field = controller->fields().Find(idField);
-  if (!field || field->kind() != FieldKind::String) {
-    log().Warningf("Remote configuration: {} has no text field {}; its id is unchanged", controllerClass, idField);
-    return;
-  }
-  *static_cast<std::string*>(field->address) = *id;
 }
 
 void Remteconfg::FetchRemoteConfig() {
@@ -181,10 +169,7 @@ void Remteconfg::ApplyRemoteConfig(const ConfigResponse& configResponse) {
   nativeInterFirstShowMainMenu = r.Bool("NativeInterFirstShowMainMenu");
   nativeInterFirstShowGamePlay = r.Bool("NativeInterFirstShowGamePlay");
   internetCheckBool = r.Bool("entireGameInternetCheck");
-  if (Store* store = engine().Get<Store>()) {
-    keys::SetFlag(*store, keys::internetCheckBool, internetCheckBool);
-    store->Save();
-  }
+  AdsManager::SetBool(std::string(keys::internetCheckBool.name), internetCheckBool, engine());
   showAdaptiveBanner = r.Bool("ShowAdaptiveBanner");
   if (!r.wrongType.empty()) {
     std::string names;
@@ -204,9 +189,13 @@ void Remteconfg::ApplyRemoteConfig(const ConfigResponse& configResponse) {
   ads->nativeMrecOnFailedRefreshTime = nativeMrecOnFailedRefreshTime;
   ads->nativeInterOnFailedRefreshTime = nativeInterOnFailedRefreshTime;
 
-  ApplyNativeId("NativeAdController", "native_id", NativeIdNew);
-  ApplyNativeId("NativeMrecController", "native_id_mrec", NativeMrecIdNew);
-  ApplyNativeId("NativeInterstitialController", "native_id_interstitial", NativeInterIdNew);
+  // A blank id keeps the one the coordinator gave the controller at creation.
+  if (auto id = UsableNativeId(NativeIdNew); id && NativeAdController::instance)
+    NativeAdController::instance->native_id = *id;
+  if (auto id = UsableNativeId(NativeMrecIdNew); id && NativeMrecController::instance)
+    NativeMrecController::instance->native_id_mrec = *id;
+  if (auto id = UsableNativeId(NativeInterIdNew); id && NativeInterstitialController::instance)
+    NativeInterstitialController::instance->native_id_interstitial = *id;
 
   ads->WantTOShowNativeAds = wantsToShowNative;
   ads->WantTOShowMRECNativeAds = wantsToShowMrecNative;

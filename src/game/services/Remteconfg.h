@@ -55,8 +55,6 @@ class Remteconfg : public Component {
   int fetchesCompleted() const { return fetchesCompleted_; }
 
  private:
-  void ApplyNativeId(std::string_view controllerClass, std::string_view idField, std::string_view value);
-
   std::unique_ptr<NetWorker> worker_;
   bool hasValidConfig_ = false;
   int fetchesCompleted_ = 0;  // applied or failed

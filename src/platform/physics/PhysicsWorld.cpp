@@ -9,6 +9,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/Joint.h"
+#include "platform/physics/TriggerOverlap.h"
 
 namespace tv {
 
@@ -101,11 +102,20 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
 
 }  // namespace
 
+// Bullet's default pools (4,096 manifolds and algorithms) take ~3 ms to set up at every start;
+// our scenes hold a few hundred contacts at once, and past the pool Bullet allocates as needed.
+btDefaultCollisionConstructionInfo PoolSizes() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 512;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+  return info;
+}
+
 struct PhysicsWorld::Impl : btOverlapFilterCallback, TransformWatcher {
   PhysicsWorld* owner = nullptr;
   bool tearingDown = false;  // the world is going: removed bodies hand no colliders back
-  btDefaultCollisionConfiguration config;
-  btCollisionDispatcher dispatcher{&config};
+  btDefaultCollisionConfiguration config{PoolSizes()};
+  bt::TriggerAwareDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};

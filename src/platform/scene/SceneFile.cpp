@@ -625,11 +625,14 @@ SceneLoad RunBuild(World& world, std::string file, const SceneLoadOptions& optio
   }
   if (!out.error.empty()) {
     // Destroy the topmost objects; their children go with them.
+    // Find them all first: destroying one frees its children, which are in the list too.
     std::unordered_set<GameObject*> mine(b.created.begin(), b.created.end());
+    std::vector<GameObject*> top;
     for (GameObject* o : b.created) {
       Transform* p = o->transform()->parent();
-      if (!p || !mine.count(p->gameObject())) world.DestroyImmediate(o);
+      if (!p || !mine.count(p->gameObject())) top.push_back(o);
     }
+    for (GameObject* o : top) world.DestroyImmediate(o);
     out.scene.roots.clear();
     world.engine().log().Error(out.error);
   }

@@ -150,6 +150,7 @@ struct RemteconfgFetchTest : ::testing::Test, test::GameFixture {
     session = std::make_unique<ServiceSession>(s, dir.path, t.engine.log());
     t.engine.Provide<ServiceSession>(session.get());
     ads = world.CreateObject("AdsManager")->AddComponent<AdsManager>();
+    ads->TimerInter = 3;  // a scene value under the bound: only an apply changes it
     config = world.CreateObject("Remteconfg")->AddComponent<Remteconfg>();
     for (int i = 0; i < 2000 && config->fetchesCompleted() == 0; ++i) {
       t.Frames(1);
@@ -175,7 +176,7 @@ TEST_F(RemteconfgFetchTest, TheServersValuesReachTheCoordinator) {
 TEST_F(RemteconfgFetchTest, FailedSignInAppliesNothing) {
   Start("http://127.0.0.1:" + std::to_string(test::ClosedPort(dir.path)));
   EXPECT_FALSE(config->HasValidConfig());
-  EXPECT_EQ(ads->TimerInter, 0) << "the coordinator keeps its scene values";
+  EXPECT_EQ(ads->TimerInter, 3) << "the coordinator keeps its scene values";
   EXPECT_TRUE(Logged("Remote configuration not fetched: sign-in failed"));
 }
 

@@ -3,17 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "game/ads/AdsManager.h"
+#include "game/ads/NativeAdController.h"
 #include "game/services/Remteconfg.h"
 #include "support/GameFixture.h"
 
 namespace tv {
-
-// The native banner controller as the configuration reaches it: by class name and id field.
-class NativeAdController : public Component {
- public:
-  std::string native_id = "from-the-coordinator";
-  void RegisterOperations() override { Field("native_id", &NativeAdController::native_id); }
-};
 
 namespace {
 
@@ -126,6 +120,9 @@ TEST_F(RemteconfgTest, WrongTypesReadAsMissingWithOneWarning) {
 
 TEST_F(RemteconfgTest, NativeIdsReachTheControllerTrimmedAndBlankOnesAreIgnored) {
   auto* banner = world.CreateObject("NativeAd")->AddComponent<NativeAdController>();
+  t.Frames(1);
+  ASSERT_EQ(NativeAdController::instance.get(), banner);
+  banner->native_id = "from-the-coordinator";
   Apply({{"NativeIdNew", " \t  "}});
   EXPECT_EQ(banner->native_id, "from-the-coordinator");
   Apply({{"NativeIdNew", "  native-7 \n"}});
