@@ -438,7 +438,7 @@ def hud():
             button("LightsOnBtn", "LIGHTS", "ToggleVehicleLightsON", [1, 1], [-260, -70], (200, 80)),
             button("LightsOffBtn", "DIM", "ToggleVehicleLightsOFF", [1, 1], [-440, -70], (150, 80)),
         ]},
-        button("EngineStart_Btn", "START ENGINE", "StartVehicleEngine", [0.5, 0.5], [0, -180], (520, 150),
+        button("EngineStart_Btn", "START ENGINE", "StartVehicleEngine", [0.5, 0.5], [0, -110], (480, 120),
                [0.8, 0.15, 0.1, 1]),
     ] + offer_panels() + [
         panel("PauseScreen", [
