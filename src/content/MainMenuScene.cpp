@@ -16,6 +16,7 @@
 #include <cmath>
 #include <map>
 
+#include "content/ContentFiles.h"
 #include "content/LoadingPanel.h"
 #include "content/MenuContent.h"
 #include "content/SceneBuilders.h"
@@ -46,6 +47,7 @@
 #include "platform/io/AssetFolder.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
+#include "platform/scene/SceneFile.h"
 #include "platform/tween/TweenAnimation.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -194,34 +196,21 @@ AudioSource* PanelCloseSource(GameObject* panel) {
 
 // [SECTION] top bar and entries -------------------------------------------------------------------
 
+// The top bar and the menu panel are a scene file; the handler's fields and the pieces that are
+// not data yet (the tween on the cash, the avatar picked from the content) are wired here.
 void BuildTopBar(Builder& b, GameObject* canvas, Manu_Handler* m, const MenuContent& c) {
-  GameObject* bar = b.Panel("MainTopBar_Panel", canvas, true, Flow{{180, 56}, 7, true, {20, -12}});
-  auto* barRect = bar->GetComponent<RectTransform>();
-  barRect->anchorMin = {0, 1};
-  barRect->anchorMax = {1, 1};
-  barRect->pivot = {0.5f, 1};
-  barRect->anchoredPosition = {0, 0};
-  barRect->sizeDelta = {0, 80};
-  m->MainTopBar_Panel = bar;
-  m->TotalCash = b.Label("TotalCash", bar, "00");
-  m->TotalDiamond = b.Label("TotalDiamond", bar, "00");
-  m->NumberofUnlockedCars = b.Label("NumberofUnlockedCars", bar, "1");
+  SceneInstance menu = LoadContentFile(b.w, "ui/main_menu.json", canvas->transform());
+  m->MainTopBar_Panel = &menu.RequireObject("MainTopBar_Panel");
+  m->TotalCash = &menu.Require<Text>("MainTopBar_Panel/CashBox/TotalCash");
+  m->TotalDiamond = &menu.Require<Text>("MainTopBar_Panel/DiamondBox/TotalDiamond");
+  m->NumberofUnlockedCars = &menu.Require<Text>("MainTopBar_Panel/CarsBox/NumberofUnlockedCars");
   b.Bounce(m->TotalCash->gameObject(), "Bounce");
-  GameObject* avatar = b.Obj("avatrimg", bar);
-  m->avatrimg = b.Decor(avatar);
+  m->avatrimg = &menu.Require<Image>("MainTopBar_Panel/avatrimg");
   m->avatrimg->sprite = c.avatars.front();
-  auto* rewardsOpener = bar->AddComponent<PanelToggle>();
-  b.Btn("DailyRewardBtn", bar, "Daily Reward", rewardsOpener, "Show");
-  (void)rewardsOpener;  // its target is set once the panel exists
-
-  GameObject* scroller = b.Obj("Scroller_Garage_Panel", canvas);
-  b.Place(scroller, {0.5f, 0.5f}, {0, -40}, {260, 400});
-  b.flows[scroller] = Flow{{240, 56}, 6, false, {10, -10}};
-  m->Scroller_Garage_Panel = scroller;
-  b.Btn("Garage_Btn", scroller, "Garage", m, "Garage_Btn");
-  b.Btn("Settings_Btn", scroller, "Settings", m, "Settings_Btn");
-  b.Btn("Exit_Btn", scroller, "Exit", m, "Exit_Btn");
-  m->anim = b.Label("anim", scroller, "1");
+  menu.Require<PanelToggle>("MainTopBar_Panel");  // its target is set once the rewards panel exists
+  m->Scroller_Garage_Panel = &menu.RequireObject("Scroller_Garage_Panel");
+  m->anim = &menu.Require<Text>("Scroller_Garage_Panel/CarsBadge/anim");
+  menu.Require<Button>("Scroller_Garage_Panel/ShowRateUs");  // bound once the rating screen exists
 }
 
 // [SECTION] garage screens ------------------------------------------------------------------------
@@ -579,7 +568,7 @@ void BuildRating(Builder& b, GameObject* canvas, Manu_Handler* m, const MenuCont
     rate->starsImages.push_back(filled);
   }
   rate->okayButton = b.Btn("okayButton", panel, "OK");
-  b.Btn("ShowRateUs", m->Scroller_Garage_Panel.get(), "Rate Us", rate, "ShowRateUs");
+  RequireChild<Button>(*m->Scroller_Garage_Panel, "ShowRateUs").onClick.Bind(rate, "ShowRateUs");
 }
 
 // [SECTION] first-run picker ----------------------------------------------------------------------
