@@ -11,9 +11,14 @@
 
 #include "content/GameComponentTypes.h"
 #include "game/shell/LoadingManager.h"
+#include "game/shell/Manu_Handler.h"
+#include "game/shell/PanelToggle.h"
 #include "game/shell/Splash.h"
 #include "platform/core/World.h"
 #include "platform/scene/SceneFile.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "support/TestEngine.h"
 
 namespace tv::test {
@@ -24,7 +29,11 @@ namespace fs = std::filesystem;
 struct Wired {
   const char* file;  // under assets/
   std::vector<std::pair<const char*, std::function<bool(GameObject&)>>> paths;
+  // What the file's bindings name in the scene it is loaded into, built before it loads.
+  std::function<void(World&)> host = {};
 };
+
+void MenuHandlerHost(World& world) { world.CreateObject("Manu_Handler")->AddComponent<Manu_Handler>(); }
 
 template <class T>
 std::function<bool(GameObject&)> Has() {
@@ -35,6 +44,16 @@ const std::vector<Wired>& Table() {
   static const std::vector<Wired> table = {
       {"ui/boot_splash.json", {{"Canvas/Splash", Has<Splash>()}}},
       {"ui/loading_panel.json", {{"LoadingManager", Has<LoadingManager>()}}},
+      {"ui/main_menu.json",
+       {{"MainTopBar_Panel", Has<PanelToggle>()},
+        {"MainTopBar_Panel/CashBox/TotalCash", Has<Text>()},
+        {"MainTopBar_Panel/DiamondBox/TotalDiamond", Has<Text>()},
+        {"MainTopBar_Panel/CarsBox/NumberofUnlockedCars", Has<Text>()},
+        {"MainTopBar_Panel/avatrimg", Has<Image>()},
+        {"Scroller_Garage_Panel", Has<Image>()},
+        {"Scroller_Garage_Panel/CarsBadge/anim", Has<Text>()},
+        {"Scroller_Garage_Panel/ShowRateUs", Has<Button>()}},
+       MenuHandlerHost},
   };
   return table;
 }
@@ -58,6 +77,8 @@ TEST(SceneFilesTest, EveryFileLoadsAndHasWhatItsBuilderWires) {
   for (const std::string& file : files) {
     SCOPED_TRACE(file);
     TestEngine t;
+    for (const Wired& w : Table())
+      if (file == w.file && w.host) w.host(t.world);
     GameObject* parent = t.world.CreateObject("Canvas");  // screens load under a canvas
     SceneLoad s = LoadSceneFile(t.world, file, parent->transform(), options);
     ASSERT_TRUE(s) << s.error;
