@@ -1,5 +1,6 @@
 #include "content/GameComponentTypes.h"
 
+#include "content/ParkingProp.h"
 #include "game/data/DataComponents.h"
 #include "game/garage/GarageComponents.h"
 #include "game/shell/ShellComponents.h"
@@ -21,6 +22,8 @@
 #include "game/city/CityComponents.h"
 #include "game/scenery/SceneryEffects.h"
 #include "game/ads/AdsComponents.h"
+#include "game/stunts/StuntsComponents.h"
+#include "game/parking/ParkingComponents.h"
 
 namespace tv::content {
 
@@ -61,6 +64,9 @@ void RegisterGameComponents(ComponentTypes& types) {
   RegisterAdsComponents(types);
   RegisterShellComponents(types);
   RegisterGarageComponents(types);
+  RegisterStuntsComponents(types);
+  RegisterParkingComponents(types);
+  types.Add<ParkingProp>();
 }
 
 }  // namespace tv::content

@@ -96,9 +96,11 @@ class VehicleController : public Component {
 
   // One simulation step with the current inputs (OnPhysicsStep reads the inputs first).
   void Step(float dt);
+  // Reads the player's axes into the inputs; an external controller that records or filters
+  // what the player does calls it itself.
+  void ReadPlayerInputs(float dt);
 
  private:
-  void ReadPlayerInputs(float dt);
   void FindWheels();
   void UpdateGearbox(float dt, float groundOmega);
   float DriveShare(const WheelCollider& w) const;
