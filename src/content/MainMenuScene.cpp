@@ -210,6 +210,8 @@ void BuildTopBar(Builder& b, GameObject* canvas, Manu_Handler* m, const MenuCont
   menu.Require<PanelToggle>("MainTopBar_Panel");  // its target is set once the rewards panel exists
   m->Scroller_Garage_Panel = &menu.RequireObject("Scroller_Garage_Panel");
   m->anim = &menu.Require<Text>("Scroller_Garage_Panel/CarsBadge/anim");
+  for (const char* entry : {"Garage_Btn", "Settings_Btn", "Exit_Btn"})
+    RequireChild<Button>(*m->Scroller_Garage_Panel, entry).onClick.Bind(m, entry);
   menu.Require<Button>("Scroller_Garage_Panel/ShowRateUs");  // bound once the rating screen exists
 }
 
@@ -329,7 +331,8 @@ void BuildLevelButton(Builder& b, GameObject* list, Manager* mgr, Manu_Handler* 
   // The unlock-by-video button is the sixth child of the level button.
   while (o->transform()->childCount() < 5) b.Place(b.Obj("Frame", o), {0, 0}, {0, 0}, {0, 0});
   GameObject* unlock = b.Btn("rewardedLevelBtn", o, "Watch to unlock")->gameObject();
-  unlock->AddComponent<RectTransform>()->Stretch();  // covers the locked level it opens
+  // Over the lower part of the locked level it opens, below its name, which stays readable.
+  b.Place(unlock, {0.5f, 0}, {0, 34}, {230, 64});
   unlock->SetActive(false);
   mgr->missions.push_back(entry);
 }
@@ -578,7 +581,7 @@ void BuildStartPanel(Builder& b, GameObject* canvas) {
   auto* sp = holder->AddComponent<Startpanel>();
   // A card at the side, so the privacy notice under it can be read and accepted meanwhile.
   GameObject* main = b.Panel("mainpanel", holder, false, Flow{{340, 56}, 5, false, {20, -20}});
-  b.Place(main, {1, 0.5f}, {-20, 0}, {380, 340});
+  b.Place(main, {1, 0.5f}, {-20, -36}, {380, 370});
   sp->mainpanel = main;
   b.Label("StartTitle", main, "Choose a mode");
   sp->timerText = b.Label("timerText", main, "Auto Hide: 10");

@@ -11,7 +11,6 @@
 
 #include "content/GameComponentTypes.h"
 #include "game/shell/LoadingManager.h"
-#include "game/shell/Manu_Handler.h"
 #include "game/shell/PanelToggle.h"
 #include "game/shell/Splash.h"
 #include "platform/core/World.h"
@@ -29,11 +28,7 @@ namespace fs = std::filesystem;
 struct Wired {
   const char* file;  // under assets/
   std::vector<std::pair<const char*, std::function<bool(GameObject&)>>> paths;
-  // What the file's bindings name in the scene it is loaded into, built before it loads.
-  std::function<void(World&)> host = {};
 };
-
-void MenuHandlerHost(World& world) { world.CreateObject("Manu_Handler")->AddComponent<Manu_Handler>(); }
 
 template <class T>
 std::function<bool(GameObject&)> Has() {
@@ -52,8 +47,7 @@ const std::vector<Wired>& Table() {
         {"MainTopBar_Panel/avatrimg", Has<Image>()},
         {"Scroller_Garage_Panel", Has<Image>()},
         {"Scroller_Garage_Panel/CarsBadge/anim", Has<Text>()},
-        {"Scroller_Garage_Panel/ShowRateUs", Has<Button>()}},
-       MenuHandlerHost},
+        {"Scroller_Garage_Panel/ShowRateUs", Has<Button>()}}},
   };
   return table;
 }
@@ -77,8 +71,6 @@ TEST(SceneFilesTest, EveryFileLoadsAndHasWhatItsBuilderWires) {
   for (const std::string& file : files) {
     SCOPED_TRACE(file);
     TestEngine t;
-    for (const Wired& w : Table())
-      if (file == w.file && w.host) w.host(t.world);
     GameObject* parent = t.world.CreateObject("Canvas");  // screens load under a canvas
     SceneLoad s = LoadSceneFile(t.world, file, parent->transform(), options);
     ASSERT_TRUE(s) << s.error;
