@@ -332,7 +332,7 @@ void BuildLevelButton(Builder& b, GameObject* list, Manager* mgr, Manu_Handler* 
   while (o->transform()->childCount() < 5) b.Place(b.Obj("Frame", o), {0, 0}, {0, 0}, {0, 0});
   GameObject* unlock = b.Btn("rewardedLevelBtn", o, "Watch to unlock")->gameObject();
   // Over the lower part of the locked level it opens, below its name, which stays readable.
-  b.Place(unlock, {0.5f, 0}, {0, 34}, {230, 64});
+  b.Place(unlock, {0.5f, 0}, {0, 4}, {222, 58});
   unlock->SetActive(false);
   mgr->missions.push_back(entry);
 }
