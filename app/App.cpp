@@ -29,6 +29,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/input/Input.h"
 #include "platform/input/SdlInput.h"
+#include "platform/input/TiltSteering.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/NullRenderer.h"
 #include "platform/ui/UiSystem.h"
@@ -64,6 +65,7 @@ struct Options {
   std::string screenshot;
   bool fullScreen = false;
   int64_t seed = -1;  // none: a fresh seed each run
+  bool gles = false;
   std::string replay;  // a stunt ghost file to play headless
 };
 
@@ -113,6 +115,7 @@ std::unique_ptr<Renderer> OpenRenderer(Engine& engine, const Options& opt, bool&
       def.hidden = !display;
       def.vsync = display && !opt.fast;
       def.fullScreen = opt.fullScreen;
+      def.gles = opt.gles;
       std::string error;
       if (auto gl = GlRenderer::Open(engine, def, error)) return gl;
       engine.log().Warningf("Renderer: {}; running headless", error);
@@ -140,6 +143,7 @@ int RunApp(int argc, char** argv, std::ostream& out, std::ostream& err) {
   cli.add_option("--screenshot", opt.screenshot,
                  "Write the last frame as a PNG when the game quits (renders offscreen when there is no display)");
   cli.add_flag("--fullscreen", opt.fullScreen, "Start in full screen (Alt+Enter toggles)");
+  cli.add_flag("--gles", opt.gles, "Render through OpenGL ES 3.0, the phones' API, instead of desktop OpenGL 3.3");
   cli.add_option("--replay", opt.replay,
                  "Play a stunt ghost file headless (in a throw-away data folder unless --data-dir is given) and "
                  "print its finish time")
@@ -234,6 +238,9 @@ int RunApp(int argc, char** argv, std::ostream& out, std::ostream& err) {
   if (renderer->drawsFrames()) engine.Provide<UrlOpener>(&urlOpener);
   engine.Provide<Input>(&input);
   engine.AddSystem(&input);
+  TiltSteering tiltSteering(input);
+  engine.Provide<TiltSteering>(&tiltSteering);
+  engine.AddSystem(&tiltSteering);
   UiSystem ui(engine, input, *renderer);
   engine.Provide<UiSystem>(&ui);
   engine.AddSystem(&ui);
