@@ -81,15 +81,20 @@ struct Builder {
 
   GameObject* Obj(const std::string& name, GameObject* parent, bool active = true) {
     GameObject* o = Loose(name, parent, active);
+    FlowPlace(o, parent);
+    return o;
+  }
+  // Puts an object made elsewhere (a template's copy) in the next cell of its parent's flow.
+  void FlowPlace(GameObject* o, GameObject* parent) {
     if (auto it = flows.find(parent); it != flows.end()) {
       Flow& f = it->second;
       int line = f.count / f.perLine, pos = f.count % f.perLine;
       ++f.count;
       int col = f.horizontal ? pos : line, row = f.horizontal ? line : pos;
       glm::vec2 at = f.start + glm::vec2(col * (f.cell.x + f.gap), -row * (f.cell.y + f.gap));
-      o->AddComponent<RectTransform>()->SetAnchor({0, 1}, at, f.cell, {0, 1});
+      auto* rt = o->GetComponent<RectTransform>();
+      (rt ? rt : o->AddComponent<RectTransform>())->SetAnchor({0, 1}, at, f.cell, {0, 1});
     }
-    return o;
   }
   // Outside the parent's flow (placed by hand, or filling the parent).
   GameObject* Loose(const std::string& name, GameObject* parent, bool active = true) {
@@ -304,36 +309,30 @@ void BuildGarage(Builder& b, GameObject* canvas, Manu_Handler* m) {
 
 // [SECTION] level selection and lists -------------------------------------------------------------
 
+// One level button from the list's template, in the next cell of the list's flow; the texts come
+// from the level content and the clicks select the level and start its scene.
 template <class Manager>
 void BuildLevelButton(Builder& b, GameObject* list, Manager* mgr, Manu_Handler* m, int i, const std::string& family,
                       const std::string& name, const char* selectOp, bool stunts) {
-  Button* btn = b.Btn(family + "Btn_" + std::to_string(i), list, "");
+  SceneInstance made = LoadContentTemplate(b.w, "ui/level_list.json#" + family + "Btn", list->transform());
+  GameObject* o = made.root();
+  o->SetName(family + "Btn_" + std::to_string(i));
+  b.FlowPlace(o, list);
+  Button* btn = o->GetComponent<Button>();
   btn->onClick.Bind(mgr, selectOp, i);
   btn->onClick.Bind(m, stunts ? "EnableStuntsGamePlay" : "EnableParkingGamePlay", false);
   btn->onClick.Bind(m, "GoToGameplay", std::string(stunts ? scenes::Gameplay_Stunts : scenes::Gameplay_Parking));
-  b.Bounce(btn->gameObject(), "Pop");
-  GameObject* o = btn->gameObject();
+  b.Bounce(o, "Pop");
   typename Manager::Missions entry;
   entry.button = btn;
-  entry.Name = b.Label("Name", o, name, 20);                        // child 0
-  b.Place(entry.Name->gameObject(), {0.5f, 1}, {0, -6}, {220, 26});
-  entry.Number = b.Label("Number", o, std::to_string(i + 1), 30);   // child 1
-  b.Place(entry.Number->gameObject(), {0, 0.5f}, {24, -4}, {40, 40});
-  entry.Lock = b.Decor(b.Obj("Lock", o));                           // child 2
-  entry.Lock->sprite = "ui/padlock.png";
-  b.Place(entry.Lock->gameObject(), {0.5f, 0.5f}, {0, -6}, {40, 40});
-  entry.Star = b.Decor(b.Obj("Star", o));                           // child 3
-  b.Place(entry.Star->gameObject(), {1, 0.5f}, {-34, -4}, {56, 28});
-  if constexpr (requires { entry.BestTime; }) {                     // stunts: child 4
-    entry.BestTime = b.Label("BestTime", o, "Best: 00:00", 18);
-    b.Place(entry.BestTime->gameObject(), {0.5f, 0}, {0, 16}, {200, 24});
-  }
-  // The unlock-by-video button is the sixth child of the level button.
-  while (o->transform()->childCount() < 5) b.Place(b.Obj("Frame", o), {0, 0}, {0, 0}, {0, 0});
-  GameObject* unlock = b.Btn("rewardedLevelBtn", o, "Watch to unlock")->gameObject();
-  // Over the lower part of the locked level it opens, below its name, which stays readable.
-  b.Place(unlock, {0.5f, 0}, {0, 4}, {222, 58});
-  unlock->SetActive(false);
+  entry.Name = &RequireChild<Text>(*o, "Name");
+  entry.Name->text = name;
+  entry.Number = &RequireChild<Text>(*o, "Number");
+  entry.Number->text = std::to_string(i + 1);
+  entry.Lock = &RequireChild<Image>(*o, "Lock");
+  entry.Star = &RequireChild<Image>(*o, "Star");
+  if constexpr (requires { entry.BestTime; }) entry.BestTime = &RequireChild<Text>(*o, "BestTime");
+  RequireChild<Button>(*o, "rewardedLevelBtn");  // the manager finds it as the sixth child
   mgr->missions.push_back(entry);
 }
 
