@@ -48,6 +48,22 @@ const std::vector<Wired>& Table() {
         {"Scroller_Garage_Panel", Has<Image>()},
         {"Scroller_Garage_Panel/CarsBadge/anim", Has<Text>()},
         {"Scroller_Garage_Panel/ShowRateUs", Has<Button>()}}},
+      // A template is wired as "file#name"; its paths start at the copy's root.
+      {"ui/level_list.json#StuntLevelBtn",
+       {{"StuntLevelBtn", Has<Button>()},
+        {"StuntLevelBtn/Name", Has<Text>()},
+        {"StuntLevelBtn/Number", Has<Text>()},
+        {"StuntLevelBtn/Lock", Has<Image>()},
+        {"StuntLevelBtn/Star", Has<Image>()},
+        {"StuntLevelBtn/BestTime", Has<Text>()},
+        {"StuntLevelBtn/rewardedLevelBtn", Has<Button>()}}},
+      {"ui/level_list.json#ParkingLevelBtn",
+       {{"ParkingLevelBtn", Has<Button>()},
+        {"ParkingLevelBtn/Name", Has<Text>()},
+        {"ParkingLevelBtn/Number", Has<Text>()},
+        {"ParkingLevelBtn/Lock", Has<Image>()},
+        {"ParkingLevelBtn/Star", Has<Image>()},
+        {"ParkingLevelBtn/rewardedLevelBtn", Has<Button>()}}},
   };
   return table;
 }
@@ -66,7 +82,10 @@ TEST(SceneFilesTest, EveryFileLoadsAndHasWhatItsBuilderWires) {
     for (auto& e : fs::recursive_directory_iterator(root))
       if (e.path().extension() == ".json") files.insert(fs::relative(e.path(), TV_ASSETS_DIR).string());
   }
-  for (const Wired& w : Table()) EXPECT_TRUE(files.count(w.file)) << w.file << " is wired by a builder but missing";
+  for (const Wired& w : Table()) {
+    std::string file = w.file;
+    EXPECT_TRUE(files.count(file.substr(0, file.find('#')))) << w.file << " is wired by a builder but missing";
+  }
 
   for (const std::string& file : files) {
     SCOPED_TRACE(file);
@@ -86,9 +105,18 @@ TEST(SceneFilesTest, EveryFileLoadsAndHasWhatItsBuilderWires) {
       }
     }
     for (const Wired& w : Table()) {
-      if (file != w.file) continue;
+      std::string wired = w.file;
+      SceneInstance copy;
+      const SceneInstance* built = &s.scene;
+      if (wired.substr(0, wired.find('#')) != file) continue;
+      if (wired.find('#') != std::string::npos) {
+        SceneLoad one = InstantiateTemplate(t.world, wired, parent->transform(), options);
+        ASSERT_TRUE(one) << wired << ": " << one.error;
+        copy = std::move(one.scene);
+        built = &copy;
+      }
       for (auto& [path, check] : w.paths) {
-        GameObject* o = s.scene.Find(path);
+        GameObject* o = built->Find(path);
         ASSERT_NE(o, nullptr) << path;
         EXPECT_TRUE(check(*o)) << path << " lacks the component its builder requires";
       }
