@@ -2,7 +2,7 @@
 # Builds and runs the benchmarks and prints one line per figure:
 #   BENCH name value unit     a measurement
 #   RATIO name value          ours / a peer's, measured in this same run (lower is better)
-# usage: ./bench.sh [GROUP]   groups: core data render physics ads city stunts parking; no group runs them all.
+# usage: ./bench.sh [GROUP]   groups: core data render physics ads city stunts parking services; no group runs them all.
 set -euo pipefail
 cd "$(dirname "$0")"
 root=$(pwd)
@@ -66,11 +66,11 @@ run_group_script() {  # groups whose figures come from their own runner
 }
 
 groups=("$@")
-[ ${#groups[@]} -eq 0 ] && groups=(core data render physics ads city stunts parking)
+[ ${#groups[@]} -eq 0 ] && groups=(core data render physics ads city stunts parking services)
 for g in "${groups[@]}"; do
   case "$g" in
     core) group_core ;;
-    data|render|physics|ads|city|stunts|parking) run_group_script "$g" ;;
-    *) echo "bench.sh: unknown group '$g' (core data render physics ads city stunts parking)" >&2; exit 2 ;;
+    data|render|physics|ads|city|stunts|parking|services) run_group_script "$g" ;;
+    *) echo "bench.sh: unknown group '$g' (core data render physics ads city stunts parking services)" >&2; exit 2 ;;
   esac
 done

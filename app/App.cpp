@@ -37,6 +37,10 @@
 #include "platform/io/AssetFolder.h"
 #include "platform/io/DataFolder.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/net/Reachability.h"
+#include "platform/services/AnalyticsService.h"
+#include "platform/services/ServiceSession.h"
+#include "platform/services/ServicesSettings.h"
 #include "platform/script/ScriptDriver.h"
 #include "platform/store/Store.h"
 #include "platform/vehicle/VehicleSettings.h"
@@ -64,6 +68,7 @@ struct Options {
   std::string assets = TORQUEVILLE_ASSETS_DIR;
   std::string screenshot;
   bool fullScreen = false;
+  std::string services;
   int64_t seed = -1;  // none: a fresh seed each run
   bool gles = false;
   std::string replay;  // a stunt ghost file to play headless
@@ -148,6 +153,9 @@ int RunApp(int argc, char** argv, std::ostream& out, std::ostream& err) {
                  "Play a stunt ghost file headless (in a throw-away data folder unless --data-dir is given) and "
                  "print its finish time")
       ->check(CLI::ExistingFile);
+  cli.add_option("--services", opt.services,
+                 "Settings of the online services (default: services.json in the content folder; "
+                 "TORQUEVILLE_CONFIG_SERVER replaces the server address)");
   cli.add_option("--seed", opt.seed, "Seed every random choice of play (offers, traffic, pedestrians) so a run repeats exactly")
       ->check(CLI::Range(int64_t(0), int64_t(UINT32_MAX)));
   try {
@@ -199,6 +207,10 @@ int RunApp(int argc, char** argv, std::ostream& out, std::ostream& err) {
   if (opt.seed >= 0) GameRandom::Seed(uint32_t(opt.seed));
   RealClock realClock;
   ManualClock manualClock(60);
+  // The online services outlive the engine: its components' network jobs, stopped when the world
+  // goes, may be using them until then.
+  std::unique_ptr<ServiceSession> session;
+  std::unique_ptr<AnalyticsService> analytics;
   Clock& clock = opt.fast ? static_cast<Clock&>(manualClock) : realClock;
   // The ads SDK and the plug-ins outlive the engine: the world's components hold their ads.
   std::unique_ptr<ads::MobileAds> adsSdk;
@@ -295,6 +307,19 @@ int RunApp(int argc, char** argv, std::ostream& out, std::ostream& err) {
   VehicleSettings vehicleSettings;
   engine.Provide<VehicleSettings>(&vehicleSettings);
 
+  // Online services: the configuration server's address and the probe, the sign-in, analytics.
+  ServicesSettings servicesSettings =
+      ServicesSettings::Load(opt.services.empty() ? assets / "services.json" : std::filesystem::path(opt.services),
+                             engine.log());
+  servicesSettings.ApplyEnvironment(engine.log());
+  session = std::make_unique<ServiceSession>(servicesSettings, folder.Value(), engine.log());
+  engine.Provide<ServiceSession>(session.get());
+  Reachability reachability;
+  engine.Provide<Reachability>(&reachability);
+  analytics = std::make_unique<AnalyticsService>(folder.Value(), engine.log());
+  engine.Provide<AnalyticsService>(analytics.get());
+  analytics->StartUploads(*session, servicesSettings.analyticsUploadSeconds);
+
   // The player's stored volumes, quality and steering apply from the first frame, not only once
   // a settings panel has been opened.
   Settings_Handler::ApplyStoredSettings(engine);
@@ -355,6 +380,7 @@ int RunApp(int argc, char** argv, std::ostream& out, std::ostream& err) {
   }
   engine.RemoveSystem(renderer.get());
   engine.RemoveSystem(audio.get());
+  analytics->Stop();  // its threads report to the engine's queue: done before the engine goes
   return status;
 }
 

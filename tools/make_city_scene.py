@@ -325,6 +325,20 @@ def street_props():
                           "onLift": [{"target": "Props/CarParkGate/GateZone", "call": "GateOpener_Audio.PlayGateClip"}]}]),
             prop("GateZone", 2, [20, 4, 20], [3, 2, 0], extra=[{"class": "GateOpener_Audio"}])]
     out.append(group("CarParkGate", gate, at=[gx - (PITCH - ROAD) / 2 + 3, KERB, gz - 10], rot=[0, 90, 0]))
+    # By the first street the player drives: a sign that turns with the car, a poster spinning on
+    # its post, and a banner whose stripes scroll along.
+    sx, sz = PITCH, 25.0
+    out.append(prop("TurningSignPost", 5, [0.2, 3.0, 0.2], [sx - ROAD / 2 - 2, KERB + 1.5, sz + 30], [0.3, 0.3, 0.32, 1]))
+    out.append(prop("TurningSign", 5, [3.0, 1.6, 0.1], [sx - ROAD / 2 - 2, KERB + 3.8, sz + 30], [1, 1, 1, 1], "city/poster_track",
+                    extra=[{"class": "ImageLookAt"}]))
+    out.append(prop("SpinningPosterPost", 5, [0.25, 4.0, 0.25], [sx + ROAD / 2 + 2.5, KERB + 2.0, sz + 55], [0.3, 0.3, 0.32, 1]))
+    out.append(prop("SpinningPoster", 5, [3.2, 1.8, 0.12], [sx + ROAD / 2 + 2.5, KERB + 5.0, sz + 55], [1, 1, 1, 1],
+                    "city/poster_sunset", extra=[{"class": "Rotate"}]))
+    out.append(prop("ScrollingBanner", 5, [0.12, 1.4, 10], [sx - ROAD / 2 - 1.2, KERB + 4.5, sz + 80], [1, 1, 1, 1],
+                    "city/poster_stripes", [3, 1], extra=[{"class": "Scroll_Texture", "Scroll_X": 0.2, "Scroll_Y": 0}]))
+    for e in (-1, 1):
+        out.append(prop(f"ScrollingBannerPost_{(e + 1) // 2}", 5, [0.2, 5.2, 0.2], [sx - ROAD / 2 - 1.2, KERB + 2.6, sz + 80 + e * 5],
+                        [0.3, 0.3, 0.32, 1]))
     # Out of the world: a fresh city.
     out.append(prop("RestartTrigger", 2, [2000, 4, 2000], [far / 2, -40, far / 2], extra=[{"class": "RestartTrigger"}]))
     return group("Props", out)
@@ -408,22 +422,8 @@ def offer_panels():
 def hud():
     kids = [
         # Dashboard and speedometer, bottom centre.
-        {"name": "SpeedMeterContainer", "rect": {"anchor": [0.5, 0], "position": [0, 70], "size": [520, 120]},
-         "components": [{"class": "SpeedMeterContainer", "SpeedMeter": "CityCanvas/SpeedMeterContainer/SpeedMeter",
-                         "RpmMeter": "CityCanvas/SpeedMeterContainer/RpmMeter",
-                         "SpeedFill_img": "CityCanvas/SpeedMeterContainer/SpeedMeter/Fill",
-                         "Speed_text": "CityCanvas/SpeedMeterContainer/Speed_text"}],
-         "children": [
-             {"name": "SpeedMeter", "rect": {"anchor": [0.5, 0], "pivot": [0.5, 0], "position": [0, 10], "size": [520, 26]},
-              "components": [{"class": "Image", "color": [0.1, 0.1, 0.12, 0.8]},
-                             {"class": "Slider", "maxValue": 220, "interactable": False,
-                              "fillImage": "CityCanvas/SpeedMeterContainer/SpeedMeter/Fill"}],
-              "children": [{"name": "Fill", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},
-                            "components": [{"class": "Image", "color": [0, 1, 0, 1], "type": 1, "fillAmount": 0}]}]},
-             {"name": "RpmMeter", "active": False, "components": [{"class": "Slider"}]},
-             label("Speed_text", "0", [0.5, 0], [-40, 78], [200, 80], 64, bold=True),
-             label("Unit", "KM/H", [0.5, 0], [110, 70], [140, 50], 30, (0.8, 0.8, 0.85, 1)),
-         ]},
+        {"name": "SpeedMeterContainer", "template": "ui/speed_meter.json",
+         "rect": {"anchor": [0.5, 0], "position": [0, 70], "size": [520, 120]}},
         label("SpeedText", "0", [1, 0], [-2000, -2000], [10, 10], 10),
         label("DistanceTravelled_Text", "0 M", [0, 1], [200, -60], [360, 60], 36, align=3),
         # On-screen driving controls.

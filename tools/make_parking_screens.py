@@ -86,11 +86,10 @@ def screens():
                                            "alignment": 4, "bold": True}]}]},
         ]}
     hud = [
-        {"name": "SpeedMeterSlot", "rect": rect([0.5, 0], [0, 60], [260, 90]),
-         "comment": "Where the driving HUD's bar speedometer goes; until then the dashboard's speed label.",
-         "components": [{"class": "Image", "color": [0, 0, 0, 0.45], "raycastTarget": False}],
-         "children": [label("DashboardSpeedText", [0.5, 0.5], [-45, 0], [150, 80], "0", 56, align=5, bold=True),
-                      label("Unit", [0.5, 0.5], [75, -14], [90, 40], "km/h", 24, align=3)]},
+        {"name": "SpeedMeterSlot", "rect": rect([0.5, 0], [0, 70], [520, 120]),
+         "comment": "The bar speedometer, reading the dashboard label the spawned car writes (kept out of sight).",
+         "children": [{"name": "SpeedMeterContainer", "template": "ui/speed_meter.json", "rect": dict(fill(), position=[0, 0])},
+                      label("DashboardSpeedText", [0, 0], [-2000, -2000], [10, 10], "0", 10)]},
         label("MissionTitle", [0.5, 1], [0, -45], [700, 50], "", 34, bold=True),
         image("ParkingFillEffect", [0.5, 1], [0, -95], [460, 26], [0.2, 0.9, 0.35, 1],
               extra={"type": 1, "fillMethod": 0, "fillAmount": 0}),

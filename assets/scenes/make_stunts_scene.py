@@ -67,8 +67,10 @@ def main():
                 "children": [text("minuteTxt", [0.5, 0.5], [-50, 0], [90, 70], "00", 52, bold=True),
                              text("Colon", [0.5, 0.5], [0, 0], [20, 70], ":", 52, bold=True),
                              text("secondTxt", [0.5, 0.5], [50, 0], [90, 70], "00", 52, bold=True)]},
-               # Speedometer: the HUD's SpeedMeterContainer goes here.
-               {"name": "SpeedMeterContainer", "rect": rect([1, 0], [-200, 90], [360, 120]), "components": []},
+               # The bar speedometer (ui/speed_meter.json) reads the dashboard label, which the
+               # controller gives every spawned car; the label itself stays out of sight.
+               {"name": "SpeedMeterContainer", "template": "ui/speed_meter.json", "rect": rect([1, 0], [-290, 80], [520, 120])},
+               text("SpeedText", [1, 0], [-2000, -2000], [10, 10], "0", 10),
                button("PauseBtn", [1, 1], [-70, -50], [100, 70], "II", [mgr("Pause")], GREY),
                text("LevelText", [1, 1], [-260, -50], [220, 60], "", 34, bold=True),
            ] + [text("Distance_%d" % i, [0, 1], [200, -40 - 38 * i], [380, 36], "", 28, align=3)
@@ -137,7 +139,8 @@ def main():
          "Cash_Reward_Txt": "Canvas/MissionCompleteScreen/Frame/Cash_Reward_Txt",
          "Diamond_Reward_Txt": "Canvas/MissionCompleteScreen/Frame/Diamond_Reward_Txt",
          "cashConfetti": "Canvas/Confetti",
-         "LevelText": "Canvas/Hud/LevelText"}]}
+         "LevelText": "Canvas/Hud/LevelText",
+         "DashboardSpeedText": "Canvas/Hud/SpeedText"}]}
     # The mission clock sits on the timer it shows, which the start button also starts.
     hud["children"][0]["components"].append({"class": "TimeManager", "TimerUI": "Canvas/Hud/TimerUI",
                                              "minuteTxt": "Canvas/Hud/TimerUI/minuteTxt",

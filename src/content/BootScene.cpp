@@ -10,6 +10,12 @@
 #include "game/shell/DontDestroy.h"
 #include "game/shell/SceneNames.h"
 #include "game/shell/Splash.h"
+#include "game/services/AnalyticsBootstrap.h"
+#include "game/services/AnalyticsManager.h"
+#include "game/services/InternetChecker.h"
+#include "game/services/QualityReadouts.h"
+#include "game/services/Remteconfg.h"
+#include "platform/ui/Button.h"
 #include "platform/core/Engine.h"
 #include "platform/io/AssetFolder.h"
 #include "platform/render/Camera.h"
@@ -35,11 +41,43 @@ void BuildGarageObjects(World& w, ContentState& state) {
   data->AddComponent<Vehicles_Data_Container>()->vehicle = state.garage.entries;
 }
 
+// Kept for the run: the remote configuration (its fetch starts as the object is created), the
+// connectivity watchdog over everything with its panel, analytics, and the frame-rate read-out
+// (its label hidden: a developer's tool).
+void BuildServiceObjects(World& w) {
+  GameObject* config = w.CreateObject("Remteconfg");
+  config->AddComponent<Remteconfg>();
+  config->AddComponent<DontDestroy>();
+
+  GameObject* analytics = w.CreateObject("AnalyticsManager");
+  analytics->AddComponent<AnalyticsBootstrap>();
+  analytics->AddComponent<AnalyticsManager>();
+  analytics->AddComponent<DontDestroy>();
+
+  UiBuilder ui(w);
+  GameObject* watchdog = ui.MakeCanvas("InternetChecker", 1000);
+  auto* checker = watchdog->AddComponent<InternetChecker>();
+  watchdog->AddComponent<DontDestroy>();
+  GameObject* panel = ui.MakePanel("noInternetPanel", watchdog);
+  ui.MakeLabel("NoInternetTitle", panel, Place::Centre({1400, 110}, {0, 140}), "No internet connection", 72)->bold = true;
+  ui.MakeLabel("NoInternetText", panel, Place::Centre({1400, 80}, {0, 40}),
+               "The game needs a connection. Check your network and try again.", 38);
+  checker->noInternetPanel = panel;
+  checker->retryButton = ui.MakeButton("retryButton", panel, Place::Centre({360, 110}, {0, -120}), "Retry");
+  panel->SetActive(false);
+
+  GameObject* fps = ui.MakeCanvas("showFPS", 999);
+  auto* readout = fps->AddComponent<showFPS>();
+  readout->fpsText = ui.MakeLabel("fpsText", fps, Place::At({0, 1}, {20, -20}, {160, 50}), "", 32, TextAnchor::UpperLeft);
+  readout->fpsText->gameObject()->SetActive(false);
+}
+
 void BuildBoot(SceneBuild& b, ContentState& state) {
   World& w = b.world;
   BuildGarageObjects(w, state);
 
   BuildAdsObjects(w);
+  BuildServiceObjects(w);
 
   GameObject* camera = w.CreateObject("Main Camera");
   camera->SetTag("MainCamera");

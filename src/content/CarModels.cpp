@@ -10,6 +10,7 @@
 #include "game/data/TireWidth.h"
 #include "game/data/VehicleCustomization.h"
 #include "game/data/VehicleDataManager.h"
+#include "game/scenery/SceneryEffects.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
@@ -50,7 +51,7 @@ GameObject* ShapedPart(World& w, const std::string& name, Transform* parent, con
 // pointer null and the part keeps its simple shape.
 struct CarMeshes {
   std::shared_ptr<Mesh> body, cabin, glass, spoiler, tyre, rimBarrel, rimSpoke;
-  std::shared_ptr<Material> glassMaterial;
+  std::shared_ptr<Material> glassMaterial, flameMaterial;
 };
 
 CarMeshes LoadCarMeshes(World& w) {
@@ -67,6 +68,8 @@ CarMeshes LoadCarMeshes(World& w) {
   m.rimSpoke = files.Get("models/rim_spoke.obj");
   m.glassMaterial = Material::Make("Glass", {0.06f, 0.08f, 0.11f, 1});
   m.glassMaterial->smoothness = 0.9f;
+  m.flameMaterial = Material::Make("ExhaustFlame", {1, 0.55f, 0.1f, 1});
+  m.flameMaterial->emission = {1, 0.45f, 0.05f};
   return m;
 }
 
@@ -217,6 +220,18 @@ GameObject* BuildCar(World& w, const CarEntry& entry, const std::shared_ptr<Vehi
     s->SetActive(false);
     custom->Skoopers.push_back(s);
   }
+  // The exhaust flame behind the rear bumper: FC_Exhaust shows it while boosting and on a
+  // lift-off near the redline, and hides it whenever the engine is off.
+  GameObject* exhaust = w.CreateObject("Exhaust", root->transform());
+  exhaust->transform()->SetLocalPosition({m.width * 0.25f, r * 0.8f, -m.length * 0.5f});
+  GameObject* flame = Part(w, "ExhaustFlame", exhaust->transform(), Mesh::Cylinder(0.09f, 0.4f, 10), files.flameMaterial,
+                           {0, 0, -0.2f});
+  flame->transform()->SetLocalEulerAngles({90, 0, 0});  // the cylinder's axis along the car
+  flame->GetComponent<MeshRenderer>()->castShadows = false;  // a glow, not a solid
+  flame->SetActive(false);
+  auto* exhaustFx = exhaust->AddComponent<FC_Exhaust>();
+  exhaustFx->carController = controller;
+  exhaustFx->FlameParent = flame;
   AddShowroomParts(w, root, m, shared.BodyMaterial, sounds);
   w.MarkPersistent(root);
   return root;

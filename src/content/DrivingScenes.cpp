@@ -52,6 +52,7 @@ void BuildDrivingPlaceholder(SceneBuild& b, ContentState& state) {
   w.CreateObject("Caption", home->transform())->AddComponent<Text>()->text = "Home";
   BuildLoadingPanel(w, canvas->transform());
   BuildAdBreak(w, canvas);
+  BuildAdaptiveQuality(w);
 }
 
 }  // namespace tv::content

@@ -24,6 +24,7 @@
 #include "game/ads/AdsComponents.h"
 #include "game/stunts/StuntsComponents.h"
 #include "game/parking/ParkingComponents.h"
+#include "game/services/ServicesComponents.h"
 
 namespace tv::content {
 
@@ -67,6 +68,7 @@ void RegisterGameComponents(ComponentTypes& types) {
   RegisterStuntsComponents(types);
   RegisterParkingComponents(types);
   types.Add<ParkingProp>();
+  RegisterServicesComponents(types);
 }
 
 }  // namespace tv::content

@@ -22,6 +22,8 @@ struct ContentState {
 // The garage catalogue's models and the run-long Data_Info_Handler with the vehicle container.
 void BuildGarageObjects(World& w, ContentState& state);
 void BuildBoot(SceneBuild& b, ContentState& state);
+// The driving scenes' adaptive quality controller with its read-outs.
+void BuildAdaptiveQuality(World& w);
 void BuildTestTrack(SceneBuild& b, ContentState& state);
 void BuildMainMenu(SceneBuild& b, ContentState& state);
 // The menu's cameras, which the garage places and drives.

@@ -82,6 +82,7 @@ void BuildTestTrack(SceneBuild& b, ContentState& state) {
   gate->AddComponent<TimingGate>();
 
   BuildDrivingRig(w, state, PlayerCarDriver::Mode::City, /*allowSwitching=*/true);
+  BuildAdaptiveQuality(w);
 }
 
 }  // namespace tv::content

@@ -9,6 +9,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
 #include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/scene/ComponentTypes.h"
 #include "platform/ui/Text.h"
 #include "platform/vehicle/VehicleController.h"
@@ -70,6 +71,13 @@ void Scroll_Texture::RegisterOperations() {
 }
 void Scroll_Texture::OnEnable() { SetInstance(instance); }
 void Scroll_Texture::OnPhysicsStep() {
+  // Scenes cannot name a material: scroll this object's own, as a copy so that props sharing
+  // its look stay still.
+  if (!material)
+    if (auto* r = GetComponent<MeshRenderer>(); r && r->sharedMaterial()) {
+      r->OwnMaterial();
+      material = r->sharedMaterial();
+    }
   if (!material) return;
   float t = float(time().time());
   material->textureOffset = {t * Scroll_X, t * Scroll_Y};

@@ -1,6 +1,7 @@
 #include "game/shell/Manu_Handler.h"
 
 #include "game/ads/AdsManager.h"
+#include "game/services/AnalyticsManager.h"
 #include "game/data/Economy.h"
 #include "game/data/Keys.h"
 #include "game/data/VehicleData.h"
@@ -11,6 +12,7 @@
 #include "game/shell/UrlOpener.h"
 #include "game/stunts/StuntsEventsManager.h"
 #include "platform/core/Engine.h"
+#include "platform/net/Reachability.h"
 #include "platform/render/Camera.h"
 #include "platform/tween/TweenAnimation.h"
 
@@ -202,6 +204,8 @@ void Manu_Handler::OnStart() {
   PlayAnimations(MainTopBar_Panel.get());
   CheckScreens_ForAnimation();
   if (Store* store = engine().Get<Store>()) keys::Set(*store, keys::PoliceChaseGameplay, 0);
+  if (Reachability* reach = engine().Get<Reachability>(); reach && !reach->IsReachable())
+    if (AnalyticsManager* analytics = AnalyticsManager::instance.get()) analytics->SendCustomMessage("Internet_Disconnected");
 }
 
 void Manu_Handler::ProfileAtStart() {

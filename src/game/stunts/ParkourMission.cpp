@@ -112,6 +112,7 @@ void ParkourMission::SetupInitialPlayer() {
   if (auto* vc = car->GetComponent<VehicleController>()) {
     vc->SetParked(false);
     vc->KillEngine();  // until the engine-start button
+    vc->speedText = manager->DashboardSpeedText;
   }
   // The course's cash pick-ups pay whoever touches them with this car.
   car->AddComponent<Cashcollectorstunts>()->confetti = manager->cashConfetti;

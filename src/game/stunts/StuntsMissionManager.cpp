@@ -53,6 +53,7 @@ void StuntsMissionManager::RegisterOperations() {
   Field("isMissionFailed", &StuntsMissionManager::isMissionFailed);
   Field("cashConfetti", &StuntsMissionManager::cashConfetti);
   Field("LevelText", &StuntsMissionManager::LevelText);
+  Field("DashboardSpeedText", &StuntsMissionManager::DashboardSpeedText);
   Op("StartVehicleEngine", &StuntsMissionManager::StartVehicleEngine);
   Op("UpdateVehicle_Physics", &StuntsMissionManager::UpdateVehicle_Physics);
   Op("HandleMissionFail", &StuntsMissionManager::HandleMissionFail);

@@ -35,6 +35,7 @@ class StuntsMissionManager : public Component {
   bool isMissionFailed = false;
   Ref<GameObject> cashConfetti;  // shown by the car's cash collector on every pick-up
   Ref<Text> LevelText;           // the HUD's "Level N" of the course being played
+  Ref<Text> DashboardSpeedText;  // the speed label every spawned car writes (the speedometer reads it)
 
   // The mission index this scene plays ("CurrentSelectedStuntEvent", checked against Missions).
   int missionIndex() const { return missionIndex_; }

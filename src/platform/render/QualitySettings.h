@@ -38,8 +38,14 @@ class QualitySettings {
   void SetAntiAliasing(int samples);
   void SetResolutionScale(float scale);
 
+  // The most detailed level-of-detail index the current level allows (0 = the full model), kept
+  // per level like the level's other settings.
+  int maximumLODLevel() const { return maximumLodLevels_[level_]; }
+  void SetMaximumLODLevel(int index) { maximumLodLevels_[level_] = index < 0 ? 0 : index; }
+
  private:
   int level_ = kHigh;
+  std::array<int, kLevelCount> maximumLodLevels_{};
 };
 
 }  // namespace tv

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "game/scenery/SceneryEffects.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/ui/Text.h"
 #include "platform/vehicle/VehicleController.h"
 #include "support/TestEngine.h"
@@ -54,6 +56,23 @@ TEST(SceneryEffects, APaletteOfOneColourDoesNotHangAndKeepsIt) {
   t.Seconds(2);
   EXPECT_EQ(label->color, glm::vec4(0, 1, 0, 1));
   EXPECT_TRUE(t.engine.log().Contains("needs two different colours"));
+}
+
+TEST(SceneryEffects, ATextureScrollsItsOwnRenderersCopyOnly) {
+  Effects t;
+  auto shared = Material::Make("Poster");
+  GameObject* ticker = t.world.CreateObject("Ticker");
+  auto* r = ticker->AddComponent<MeshRenderer>();
+  r->SetSharedMaterial(shared);
+  t.world.CreateObject("SameLook")->AddComponent<MeshRenderer>()->SetSharedMaterial(shared);
+  auto* scroll = ticker->AddComponent<Scroll_Texture>();
+  scroll->Scroll_X = 0.5f;
+  scroll->Scroll_Y = 0;
+  t.Seconds(2);
+  ASSERT_NE(r->sharedMaterial(), shared);
+  EXPECT_NEAR(r->sharedMaterial()->textureOffset.x, 1.0f, 0.05f);
+  EXPECT_EQ(r->sharedMaterial()->textureOffset.y, 0);
+  EXPECT_EQ(shared->textureOffset, glm::vec2(0)) << "the props sharing the look stay still";
 }
 
 TEST(SceneryEffects, AFacingSignWithNoDriverKeepsSearching) {

@@ -1,0 +1,45 @@
+#!/usr/bin/env python3
+"""Writes assets/ui/speed_meter.json: the bar speedometer every driving scene instantiates
+("template": "ui/speed_meter.json"), a bar coloured by speed band with the number beside it.
+The instance sets its own "rect"; the meter is 520 x 120 units.
+Run it again after changing the meter: `python3 tools/make_speed_meter.py`.
+"""
+import json
+import os
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
+
+
+def label(name, text, anchor, pos, size, font, color=(1, 1, 1, 1), bold=False):
+    return {"name": name, "rect": {"anchor": anchor, "position": pos, "size": list(size)},
+            "components": [{"class": "Text", "text": text, "fontSize": font, "color": list(color), "alignment": 4,
+                            "bold": bold}]}
+
+
+def meter():
+    # Paths are relative to the object holding the component, so every copy binds its own parts.
+    return {"name": "SpeedMeterContainer", "rect": {"anchor": [0.5, 0], "position": [0, 70], "size": [520, 120]},
+            "components": [{"class": "SpeedMeterContainer", "SpeedMeter": "./SpeedMeter", "RpmMeter": "./RpmMeter",
+                            "SpeedFill_img": "./SpeedMeter/Fill", "Speed_text": "./Speed_text"}],
+            "children": [
+                {"name": "SpeedMeter", "rect": {"anchor": [0.5, 0], "pivot": [0.5, 0], "position": [0, 10], "size": [520, 26]},
+                 "components": [{"class": "Image", "color": [0.1, 0.1, 0.12, 0.8]},
+                                {"class": "Slider", "maxValue": 220, "interactable": False, "fillImage": "./Fill"}],
+                 "children": [{"name": "Fill", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},
+                               "components": [{"class": "Image", "color": [0, 1, 0, 1], "type": 1, "fillAmount": 0}]}]},
+                {"name": "RpmMeter", "active": False, "components": [{"class": "Slider"}]},
+                label("Speed_text", "0", [0.5, 0], [-40, 78], [200, 80], 64, bold=True),
+                label("Unit", "KM/H", [0.5, 0], [110, 70], [140, 50], 30, (0.8, 0.8, 0.85, 1)),
+            ]}
+
+
+def main():
+    doc = {"version": 1, "comment": "The driving scenes' bar speedometer, written by tools/make_speed_meter.py.",
+           "objects": [meter()]}
+    with open(os.path.join(ROOT, "ui", "speed_meter.json"), "w") as f:
+        json.dump(doc, f, indent=1)
+        f.write("\n")
+
+
+if __name__ == "__main__":
+    main()
