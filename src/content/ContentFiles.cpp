@@ -7,7 +7,9 @@
 
 namespace tv::content {
 
-SceneInstance LoadContentFile(World& world, std::string_view path, Transform* parent) {
+namespace {
+
+SceneLoadOptions ContentOptions(World& world) {
   SceneLoadOptions options;
   if (!world.engine().Get<ComponentTypes>()) {
     static const ComponentTypes all = [] {
@@ -18,7 +20,19 @@ SceneInstance LoadContentFile(World& world, std::string_view path, Transform* pa
     options.types = &all;
   }
   if (!world.engine().Get<AssetFolder>()) options.assetsRoot = TORQUEVILLE_ASSETS_DIR;
-  SceneLoad s = LoadSceneFile(world, path, parent, options);
+  return options;
+}
+
+}  // namespace
+
+SceneInstance LoadContentFile(World& world, std::string_view path, Transform* parent) {
+  SceneLoad s = LoadSceneFile(world, path, parent, ContentOptions(world));
+  if (!s) throw SceneError(s.error);
+  return std::move(s.scene);
+}
+
+SceneInstance LoadContentTemplate(World& world, std::string_view templateRef, Transform* parent) {
+  SceneLoad s = InstantiateTemplate(world, templateRef, parent, ContentOptions(world));
   if (!s) throw SceneError(s.error);
   return std::move(s.scene);
 }

@@ -12,5 +12,7 @@ namespace tv::content {
 // The file's objects under `parent`; a file that does not load throws SceneError (the scene
 // manager then shows the error screen).
 SceneInstance LoadContentFile(World& world, std::string_view path, Transform* parent);
+// One copy of a template ("ui/level_list.json#StuntLevelBtn") under `parent`, thrown as above.
+SceneInstance LoadContentTemplate(World& world, std::string_view templateRef, Transform* parent);
 
 }  // namespace tv::content

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <map>
 
+#include "content/ContentFiles.h"
 #include "content/LoadingPanel.h"
 #include "content/MenuContent.h"
 #include "content/SceneBuilders.h"
@@ -46,6 +47,7 @@
 #include "platform/io/AssetFolder.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
+#include "platform/scene/SceneFile.h"
 #include "platform/tween/TweenAnimation.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -79,15 +81,20 @@ struct Builder {
 
   GameObject* Obj(const std::string& name, GameObject* parent, bool active = true) {
     GameObject* o = Loose(name, parent, active);
+    FlowPlace(o, parent);
+    return o;
+  }
+  // Puts an object made elsewhere (a template's copy) in the next cell of its parent's flow.
+  void FlowPlace(GameObject* o, GameObject* parent) {
     if (auto it = flows.find(parent); it != flows.end()) {
       Flow& f = it->second;
       int line = f.count / f.perLine, pos = f.count % f.perLine;
       ++f.count;
       int col = f.horizontal ? pos : line, row = f.horizontal ? line : pos;
       glm::vec2 at = f.start + glm::vec2(col * (f.cell.x + f.gap), -row * (f.cell.y + f.gap));
-      o->AddComponent<RectTransform>()->SetAnchor({0, 1}, at, f.cell, {0, 1});
+      auto* rt = o->GetComponent<RectTransform>();
+      (rt ? rt : o->AddComponent<RectTransform>())->SetAnchor({0, 1}, at, f.cell, {0, 1});
     }
-    return o;
   }
   // Outside the parent's flow (placed by hand, or filling the parent).
   GameObject* Loose(const std::string& name, GameObject* parent, bool active = true) {
@@ -194,34 +201,23 @@ AudioSource* PanelCloseSource(GameObject* panel) {
 
 // [SECTION] top bar and entries -------------------------------------------------------------------
 
+// The top bar and the menu panel are a scene file; the handler's fields and the pieces that are
+// not data yet (the tween on the cash, the avatar picked from the content) are wired here.
 void BuildTopBar(Builder& b, GameObject* canvas, Manu_Handler* m, const MenuContent& c) {
-  GameObject* bar = b.Panel("MainTopBar_Panel", canvas, true, Flow{{180, 56}, 7, true, {20, -12}});
-  auto* barRect = bar->GetComponent<RectTransform>();
-  barRect->anchorMin = {0, 1};
-  barRect->anchorMax = {1, 1};
-  barRect->pivot = {0.5f, 1};
-  barRect->anchoredPosition = {0, 0};
-  barRect->sizeDelta = {0, 80};
-  m->MainTopBar_Panel = bar;
-  m->TotalCash = b.Label("TotalCash", bar, "00");
-  m->TotalDiamond = b.Label("TotalDiamond", bar, "00");
-  m->NumberofUnlockedCars = b.Label("NumberofUnlockedCars", bar, "1");
+  SceneInstance menu = LoadContentFile(b.w, "ui/main_menu.json", canvas->transform());
+  m->MainTopBar_Panel = &menu.RequireObject("MainTopBar_Panel");
+  m->TotalCash = &menu.Require<Text>("MainTopBar_Panel/CashBox/TotalCash");
+  m->TotalDiamond = &menu.Require<Text>("MainTopBar_Panel/DiamondBox/TotalDiamond");
+  m->NumberofUnlockedCars = &menu.Require<Text>("MainTopBar_Panel/CarsBox/NumberofUnlockedCars");
   b.Bounce(m->TotalCash->gameObject(), "Bounce");
-  GameObject* avatar = b.Obj("avatrimg", bar);
-  m->avatrimg = b.Decor(avatar);
+  m->avatrimg = &menu.Require<Image>("MainTopBar_Panel/avatrimg");
   m->avatrimg->sprite = c.avatars.front();
-  auto* rewardsOpener = bar->AddComponent<PanelToggle>();
-  b.Btn("DailyRewardBtn", bar, "Daily Reward", rewardsOpener, "Show");
-  (void)rewardsOpener;  // its target is set once the panel exists
-
-  GameObject* scroller = b.Obj("Scroller_Garage_Panel", canvas);
-  b.Place(scroller, {0.5f, 0.5f}, {0, -40}, {260, 400});
-  b.flows[scroller] = Flow{{240, 56}, 6, false, {10, -10}};
-  m->Scroller_Garage_Panel = scroller;
-  b.Btn("Garage_Btn", scroller, "Garage", m, "Garage_Btn");
-  b.Btn("Settings_Btn", scroller, "Settings", m, "Settings_Btn");
-  b.Btn("Exit_Btn", scroller, "Exit", m, "Exit_Btn");
-  m->anim = b.Label("anim", scroller, "1");
+  menu.Require<PanelToggle>("MainTopBar_Panel");  // its target is set once the rewards panel exists
+  m->Scroller_Garage_Panel = &menu.RequireObject("Scroller_Garage_Panel");
+  m->anim = &menu.Require<Text>("Scroller_Garage_Panel/CarsBadge/anim");
+  for (const char* entry : {"Garage_Btn", "Settings_Btn", "Exit_Btn"})
+    RequireChild<Button>(*m->Scroller_Garage_Panel, entry).onClick.Bind(m, entry);
+  menu.Require<Button>("Scroller_Garage_Panel/ShowRateUs");  // bound once the rating screen exists
 }
 
 // [SECTION] garage screens ------------------------------------------------------------------------
@@ -313,35 +309,30 @@ void BuildGarage(Builder& b, GameObject* canvas, Manu_Handler* m) {
 
 // [SECTION] level selection and lists -------------------------------------------------------------
 
+// One level button from the list's template, in the next cell of the list's flow; the texts come
+// from the level content and the clicks select the level and start its scene.
 template <class Manager>
 void BuildLevelButton(Builder& b, GameObject* list, Manager* mgr, Manu_Handler* m, int i, const std::string& family,
                       const std::string& name, const char* selectOp, bool stunts) {
-  Button* btn = b.Btn(family + "Btn_" + std::to_string(i), list, "");
+  SceneInstance made = LoadContentTemplate(b.w, "ui/level_list.json#" + family + "Btn", list->transform());
+  GameObject* o = made.root();
+  o->SetName(family + "Btn_" + std::to_string(i));
+  b.FlowPlace(o, list);
+  Button* btn = o->GetComponent<Button>();
   btn->onClick.Bind(mgr, selectOp, i);
   btn->onClick.Bind(m, stunts ? "EnableStuntsGamePlay" : "EnableParkingGamePlay", false);
   btn->onClick.Bind(m, "GoToGameplay", std::string(stunts ? scenes::Gameplay_Stunts : scenes::Gameplay_Parking));
-  b.Bounce(btn->gameObject(), "Pop");
-  GameObject* o = btn->gameObject();
+  b.Bounce(o, "Pop");
   typename Manager::Missions entry;
   entry.button = btn;
-  entry.Name = b.Label("Name", o, name, 20);                        // child 0
-  b.Place(entry.Name->gameObject(), {0.5f, 1}, {0, -6}, {220, 26});
-  entry.Number = b.Label("Number", o, std::to_string(i + 1), 30);   // child 1
-  b.Place(entry.Number->gameObject(), {0, 0.5f}, {24, -4}, {40, 40});
-  entry.Lock = b.Decor(b.Obj("Lock", o));                           // child 2
-  entry.Lock->sprite = "ui/padlock.png";
-  b.Place(entry.Lock->gameObject(), {0.5f, 0.5f}, {0, -6}, {40, 40});
-  entry.Star = b.Decor(b.Obj("Star", o));                           // child 3
-  b.Place(entry.Star->gameObject(), {1, 0.5f}, {-34, -4}, {56, 28});
-  if constexpr (requires { entry.BestTime; }) {                     // stunts: child 4
-    entry.BestTime = b.Label("BestTime", o, "Best: 00:00", 18);
-    b.Place(entry.BestTime->gameObject(), {0.5f, 0}, {0, 16}, {200, 24});
-  }
-  // The unlock-by-video button is the sixth child of the level button.
-  while (o->transform()->childCount() < 5) b.Place(b.Obj("Frame", o), {0, 0}, {0, 0}, {0, 0});
-  GameObject* unlock = b.Btn("rewardedLevelBtn", o, "Watch to unlock")->gameObject();
-  unlock->AddComponent<RectTransform>()->Stretch();  // covers the locked level it opens
-  unlock->SetActive(false);
+  entry.Name = &RequireChild<Text>(*o, "Name");
+  entry.Name->text = name;
+  entry.Number = &RequireChild<Text>(*o, "Number");
+  entry.Number->text = std::to_string(i + 1);
+  entry.Lock = &RequireChild<Image>(*o, "Lock");
+  entry.Star = &RequireChild<Image>(*o, "Star");
+  if constexpr (requires { entry.BestTime; }) entry.BestTime = &RequireChild<Text>(*o, "BestTime");
+  RequireChild<Button>(*o, "rewardedLevelBtn");  // the manager finds it as the sixth child
   mgr->missions.push_back(entry);
 }
 
@@ -579,7 +570,7 @@ void BuildRating(Builder& b, GameObject* canvas, Manu_Handler* m, const MenuCont
     rate->starsImages.push_back(filled);
   }
   rate->okayButton = b.Btn("okayButton", panel, "OK");
-  b.Btn("ShowRateUs", m->Scroller_Garage_Panel.get(), "Rate Us", rate, "ShowRateUs");
+  RequireChild<Button>(*m->Scroller_Garage_Panel, "ShowRateUs").onClick.Bind(rate, "ShowRateUs");
 }
 
 // [SECTION] first-run picker ----------------------------------------------------------------------
@@ -589,7 +580,7 @@ void BuildStartPanel(Builder& b, GameObject* canvas) {
   auto* sp = holder->AddComponent<Startpanel>();
   // A card at the side, so the privacy notice under it can be read and accepted meanwhile.
   GameObject* main = b.Panel("mainpanel", holder, false, Flow{{340, 56}, 5, false, {20, -20}});
-  b.Place(main, {1, 0.5f}, {-20, 0}, {380, 340});
+  b.Place(main, {1, 0.5f}, {-20, -36}, {380, 370});
   sp->mainpanel = main;
   b.Label("StartTitle", main, "Choose a mode");
   sp->timerText = b.Label("timerText", main, "Auto Hide: 10");

@@ -11,9 +11,13 @@
 
 #include "content/GameComponentTypes.h"
 #include "game/shell/LoadingManager.h"
+#include "game/shell/PanelToggle.h"
 #include "game/shell/Splash.h"
 #include "platform/core/World.h"
 #include "platform/scene/SceneFile.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "support/TestEngine.h"
 
 namespace tv::test {
@@ -35,6 +39,31 @@ const std::vector<Wired>& Table() {
   static const std::vector<Wired> table = {
       {"ui/boot_splash.json", {{"Canvas/Splash", Has<Splash>()}}},
       {"ui/loading_panel.json", {{"LoadingManager", Has<LoadingManager>()}}},
+      {"ui/main_menu.json",
+       {{"MainTopBar_Panel", Has<PanelToggle>()},
+        {"MainTopBar_Panel/CashBox/TotalCash", Has<Text>()},
+        {"MainTopBar_Panel/DiamondBox/TotalDiamond", Has<Text>()},
+        {"MainTopBar_Panel/CarsBox/NumberofUnlockedCars", Has<Text>()},
+        {"MainTopBar_Panel/avatrimg", Has<Image>()},
+        {"Scroller_Garage_Panel", Has<Image>()},
+        {"Scroller_Garage_Panel/CarsBadge/anim", Has<Text>()},
+        {"Scroller_Garage_Panel/ShowRateUs", Has<Button>()}}},
+      // A template is wired as "file#name"; its paths start at the copy's root.
+      {"ui/level_list.json#StuntLevelBtn",
+       {{"StuntLevelBtn", Has<Button>()},
+        {"StuntLevelBtn/Name", Has<Text>()},
+        {"StuntLevelBtn/Number", Has<Text>()},
+        {"StuntLevelBtn/Lock", Has<Image>()},
+        {"StuntLevelBtn/Star", Has<Image>()},
+        {"StuntLevelBtn/BestTime", Has<Text>()},
+        {"StuntLevelBtn/rewardedLevelBtn", Has<Button>()}}},
+      {"ui/level_list.json#ParkingLevelBtn",
+       {{"ParkingLevelBtn", Has<Button>()},
+        {"ParkingLevelBtn/Name", Has<Text>()},
+        {"ParkingLevelBtn/Number", Has<Text>()},
+        {"ParkingLevelBtn/Lock", Has<Image>()},
+        {"ParkingLevelBtn/Star", Has<Image>()},
+        {"ParkingLevelBtn/rewardedLevelBtn", Has<Button>()}}},
   };
   return table;
 }
@@ -53,7 +82,10 @@ TEST(SceneFilesTest, EveryFileLoadsAndHasWhatItsBuilderWires) {
     for (auto& e : fs::recursive_directory_iterator(root))
       if (e.path().extension() == ".json") files.insert(fs::relative(e.path(), TV_ASSETS_DIR).string());
   }
-  for (const Wired& w : Table()) EXPECT_TRUE(files.count(w.file)) << w.file << " is wired by a builder but missing";
+  for (const Wired& w : Table()) {
+    std::string file = w.file;
+    EXPECT_TRUE(files.count(file.substr(0, file.find('#')))) << w.file << " is wired by a builder but missing";
+  }
 
   for (const std::string& file : files) {
     SCOPED_TRACE(file);
@@ -73,9 +105,18 @@ TEST(SceneFilesTest, EveryFileLoadsAndHasWhatItsBuilderWires) {
       }
     }
     for (const Wired& w : Table()) {
-      if (file != w.file) continue;
+      std::string wired = w.file;
+      SceneInstance copy;
+      const SceneInstance* built = &s.scene;
+      if (wired.substr(0, wired.find('#')) != file) continue;
+      if (wired.find('#') != std::string::npos) {
+        SceneLoad one = InstantiateTemplate(t.world, wired, parent->transform(), options);
+        ASSERT_TRUE(one) << wired << ": " << one.error;
+        copy = std::move(one.scene);
+        built = &copy;
+      }
       for (auto& [path, check] : w.paths) {
-        GameObject* o = s.scene.Find(path);
+        GameObject* o = built->Find(path);
         ASSERT_NE(o, nullptr) << path;
         EXPECT_TRUE(check(*o)) << path << " lacks the component its builder requires";
       }
