@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <atomic>
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <optional>
@@ -10,6 +11,7 @@
 #include <thread>
 
 #include "content/Scenes.h"
+#include "game/data/Economy.h"
 #include "game/shell/Settings_Handler.h"
 #include "game/shell/UrlOpener.h"
 #include "platform/core/Engine.h"
@@ -108,6 +110,10 @@ int RunApp(int argc, char** argv, std::ostream& out, std::ostream& err) {
     err << e.what() << "\n\n" << cli.help();
     return 2;
   }
+  if (!std::isfinite(opt.quitAfter)) {  // NaN compares false with every time: it would never quit
+    err << "--quit-after: expected a finite number of seconds\n";
+    return 2;
+  }
 
   auto folder = ResolveAppDataFolder(opt.dataDir.empty() ? std::nullopt : std::optional<std::string>(opt.dataDir));
   if (!folder) {
@@ -123,6 +129,7 @@ int RunApp(int argc, char** argv, std::ostream& out, std::ostream& err) {
 
   auto store = Store::Open(folder.Value() / "progress.db", engine.log());
   engine.Provide<Store>(store.get());
+  SettlePendingPurchases(*store, engine.log());
   DataFolder dataFolder{folder.Value()};
   engine.Provide<DataFolder>(&dataFolder);
   AssetFolder assets{opt.assets};
@@ -174,6 +181,7 @@ int RunApp(int argc, char** argv, std::ostream& out, std::ostream& err) {
   std::signal(SIGINT, OnStopSignal);
   std::signal(SIGTERM, OnStopSignal);
 
+  bool quitByTimer = false;
   auto runFrame = [&] {
     if (opt.fast) {
       engine.StepFrame(1);
@@ -188,7 +196,10 @@ int RunApp(int argc, char** argv, std::ostream& out, std::ostream& err) {
     if ((input.GetKey("LeftAlt") || input.GetKey("RightAlt")) && input.GetKeyDown("Return"))
       renderer->SetFullScreen(!renderer->fullScreen());
     if (g_stopSignal) engine.Quit(0);
-    if (opt.quitAfter >= 0 && engine.time().unscaledTime() + 1e-9 >= opt.quitAfter) engine.Quit(0);
+    if (opt.quitAfter >= 0 && engine.time().unscaledTime() + 1e-9 >= opt.quitAfter) {
+      quitByTimer = true;
+      engine.Quit(0);
+    }
   };
 
   int status = 0;
@@ -196,6 +207,11 @@ int RunApp(int argc, char** argv, std::ostream& out, std::ostream& err) {
     ScriptDriver driver(engine, runFrame, out, err);
     if (!driver.LoadFile(opt.script)) return 1;
     status = driver.Run();
+    // Frames run only inside script commands: a timer that fired ended a script still running.
+    if (status == 0 && quitByTimer) {
+      err << "torqueville: --quit-after " << opt.quitAfter << " ended the script before it finished\n";
+      status = 1;
+    }
   } else {
     while (!engine.quitRequested()) runFrame();
     status = engine.exitCode();
@@ -203,8 +219,10 @@ int RunApp(int argc, char** argv, std::ostream& out, std::ostream& err) {
   store->Save();
   if (!opt.screenshot.empty()) {
     FrameImage shot = renderer->CaptureFrame();
+    bool written = !shot.empty() && WritePng(opt.screenshot, shot);
     if (shot.empty()) err << "torqueville: no frame was drawn; no screenshot written\n";
-    else if (!WritePng(opt.screenshot, shot)) err << "torqueville: cannot write the screenshot " << opt.screenshot << "\n";
+    else if (!written) err << "torqueville: cannot write the screenshot " << opt.screenshot << "\n";
+    if (!written && status == 0) status = 1;
   }
   engine.RemoveSystem(renderer.get());
   engine.RemoveSystem(audio.get());

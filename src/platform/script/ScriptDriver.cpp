@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fmt/format.h>
 #include <fstream>
 #include <ostream>
@@ -66,9 +67,15 @@ ScriptDriver::ScriptDriver(Engine& engine, std::function<void()> runFrame, std::
     : engine_(engine), runFrame_(std::move(runFrame)), out_(out), err_(err) {}
 
 bool ScriptDriver::LoadFile(const std::string& path) {
+  // A FIFO or device would block the open or never end: only a regular file is a script.
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) {
+    err_ << ShownText(path) << ": cannot read the script: not a regular file\n";
+    return false;
+  }
   std::ifstream f(path, std::ios::binary);
   if (!f) {
-    err_ << path << ": cannot open the script\n";
+    err_ << ShownText(path) << ": cannot open the script\n";
     return false;
   }
   std::stringstream ss;
@@ -81,9 +88,11 @@ bool ScriptDriver::Load(std::string_view text, std::string fileName) {
   commands_.clear();
   int lineNo = 0;
   while (!text.empty() || lineNo == 0) {
-    auto nl = text.find('\n');
+    // A line ends at LF, CR LF or a lone CR.
+    auto nl = text.find_first_of("\r\n");
     std::string_view line = text.substr(0, nl);
-    text = nl == std::string_view::npos ? std::string_view{} : text.substr(nl + 1);
+    size_t next = nl == std::string_view::npos ? text.size() : nl + (text.compare(nl, 2, "\r\n") == 0 ? 2 : 1);
+    text = text.substr(next);
     ++lineNo;
     line = Trim(line);
     if (line.empty() || line.front() == '#') {
@@ -140,7 +149,7 @@ std::optional<std::string> ScriptDriver::Check(const Command& c) const {
 }
 
 bool ScriptDriver::Fail(int line, const std::string& message) {
-  err_ << fileName_ << ":" << line << ": " << message << "\n";
+  err_ << ShownText(fileName_) << ":" << line << ": " << ShownText(message) << "\n";
   return false;
 }
 
