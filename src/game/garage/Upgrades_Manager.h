@@ -54,7 +54,7 @@ class Upgrades_Manager : public UpgradesManagerLink {
   // The screen's texts for a stat at stage L.
   static std::string StageText(int level) { return fmt::format("0{}", level); }
   // Wide arithmetic: a saved level may be anything an int holds.
-  static std::string BonusText(int level) { return fmt::format("+{}", 2 * int64_t(level)); }
+  static std::string BonusText(int level) { return fmt::format("{:+}", 2 * int64_t(level)); }
   static std::string NextStepText(int level) { return fmt::format("Upgrade to Stage {}", int64_t(level) + 1); }
 
  private:
