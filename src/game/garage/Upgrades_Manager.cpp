@@ -138,8 +138,9 @@ void Upgrades_Manager::UpgradeVehicle_Btn() {
   int price = (*s.prices)[level - 1];
   auto record = vehicleData;
   VehicleDataManager* manager = VehicleDataManager::instance.get();
-  if (!manager) {
-    log().Warning("Upgrades_Manager: no car model on show; not upgraded");
+  if (!manager || manager->data != record) {
+    // The charge must land in the save file of the record it changes.
+    log().Warning("Upgrades_Manager: the screen's car is not the car on show; not upgraded");
     return;
   }
   int type = upgradeType;

@@ -199,8 +199,9 @@ void VehicleSelection::UnlockVehicle() {
   auto record = vehicleData;
   if (carindex == 0 || record->isUnlocked) return;  // owned already: nothing to charge
   VehicleDataManager* manager = SavingManager();
-  if (!manager) {
-    log().Warning("VehicleSelection: no car model on show; nothing bought");
+  if (!manager || manager->data != record) {
+    // The charge must land in the save file of the record it changes.
+    log().Warning("VehicleSelection: the car on show has no model of its own; nothing bought");
     return;
   }
   Purchase purchase;
