@@ -59,7 +59,7 @@ std::string StoredText(const Store::Value& v) {
 const char* const kVerbs[] = {"wait",         "frames",        "click",          "call",       "slider",
                               "type",         "key",           "axis",           "expect-scene", "expect-active",
                               "expect-inactive", "expect-text", "expect-key",    "expect-log", "set-key",
-                              "print",        "print-store",   "tap"};
+                              "print",        "print-store",   "tap",            "print-objects"};
 
 }  // namespace
 
@@ -144,6 +144,7 @@ std::optional<std::string> ScriptDriver::Check(const Command& c) const {
     return need(ok, "set-key KEY int|float|string VALUE");
   }
   if (v == "print-store") return need(c.rest.empty(), "print-store");
+  if (v == "print-objects") return need(c.rest.empty(), "print-objects");
   if (v == "tap") return need(ParseNumber(c.arg1).has_value() && ParseNumber(c.rest2).has_value(), "tap X Y");
   return std::nullopt;  // print
 }
@@ -312,6 +313,11 @@ std::optional<std::string> ScriptDriver::Execute(const Command& c) {
   }
   if (v == "print") {
     out_ << c.rest << "\n";
+    out_.flush();
+    return std::nullopt;
+  }
+  if (v == "print-objects") {
+    out_ << "objects = " << world.objectCount() << "\n";
     out_.flush();
     return std::nullopt;
   }

@@ -21,6 +21,7 @@
 //   expect-log TEXT              a log line so far contains TEXT
 //   set-key KEY int|float|string VALUE
 //   print TEXT                   print-store   (every key as KEY = VALUE, sorted)
+//   print-objects                "objects = N": the objects alive now (leak checks)
 //
 // The first failing line stops the run: status 1 and "FILE:LINE: ..." on standard error. An
 // unknown command or a malformed line fails the same way before anything runs.
