@@ -11,10 +11,12 @@
 #include <thread>
 
 #include "content/Scenes.h"
+#include "content/GameComponentTypes.h"
 #include "game/data/Economy.h"
 #include "game/shell/Settings_Handler.h"
 #include "game/shell/UrlOpener.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Random.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/input/Input.h"
 #include "platform/input/SdlInput.h"
@@ -52,6 +54,7 @@ struct Options {
   std::string assets = TORQUEVILLE_ASSETS_DIR;
   std::string screenshot;
   bool fullScreen = false;
+  int64_t seed = -1;  // none: a fresh seed each run
 };
 
 bool HasDisplay() {
@@ -101,6 +104,8 @@ int RunApp(int argc, char** argv, std::ostream& out, std::ostream& err) {
   cli.add_option("--screenshot", opt.screenshot,
                  "Write the last frame as a PNG when the game quits (renders offscreen when there is no display)");
   cli.add_flag("--fullscreen", opt.fullScreen, "Start in full screen (Alt+Enter toggles)");
+  cli.add_option("--seed", opt.seed, "Seed every random choice of play (offers, traffic, pedestrians) so a run repeats exactly")
+      ->check(CLI::Range(int64_t(0), int64_t(UINT32_MAX)));
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -121,6 +126,7 @@ int RunApp(int argc, char** argv, std::ostream& out, std::ostream& err) {
     return 1;
   }
 
+  if (opt.seed >= 0) GameRandom::Seed(uint32_t(opt.seed));
   RealClock realClock;
   ManualClock manualClock(60);
   Clock& clock = opt.fast ? static_cast<Clock&>(manualClock) : realClock;
@@ -134,6 +140,9 @@ int RunApp(int argc, char** argv, std::ostream& out, std::ostream& err) {
   engine.Provide<DataFolder>(&dataFolder);
   AssetFolder assets{opt.assets};
   engine.Provide<AssetFolder>(&assets);
+  ComponentTypes componentTypes;  // the classes scene files may name
+  content::RegisterGameComponents(componentTypes);
+  engine.Provide<ComponentTypes>(&componentTypes);
   // Systems run in this order each frame: device events, input, UI pointer routing, ..., drawing.
   bool sdlVideo = false;
   struct SdlQuit {

@@ -28,7 +28,7 @@ namespace {
 GameObject* Part(World& w, const std::string& name, Transform* parent, std::shared_ptr<Mesh> mesh,
                  std::shared_ptr<Material> material, glm::vec3 position) {
   GameObject* o = w.CreateObject(name, parent);
-  o->transform()->localPosition = position;
+  o->transform()->SetLocalPosition(position);
   auto* r = o->AddComponent<MeshRenderer>();
   r->mesh = std::move(mesh);
   r->SetSharedMaterial(std::move(material));
@@ -40,7 +40,7 @@ GameObject* ShapedPart(World& w, const std::string& name, Transform* parent, con
                        std::shared_ptr<Material> material, glm::vec3 position) {
   if (!unitModel) return Part(w, name, parent, Mesh::Box(size), std::move(material), position);
   GameObject* o = Part(w, name, parent, unitModel, std::move(material), position);
-  o->transform()->localScale = size;
+  o->transform()->SetLocalScale(size);
   return o;
 }
 
@@ -201,7 +201,7 @@ GameObject* BuildCar(World& w, const CarEntry& entry, const std::shared_ptr<Vehi
     GameObject* model = Part(w, std::string("Wheel_") + c.tag, wheelsRoot->transform(), Mesh::Wheel(r, 0.22f), tyre, at);
     // The collider sits at the suspension's mount, its rest length above the wheel's centre.
     GameObject* colliderObject = w.CreateObject(std::string("WheelCollider_") + c.tag, root->transform());
-    colliderObject->transform()->localPosition = at + glm::vec3(0, wheel.suspensionRestLength, 0);
+    colliderObject->transform()->SetLocalPosition(at + glm::vec3(0, wheel.suspensionRestLength, 0));
     auto* collider = colliderObject->AddComponent<WheelCollider>();
     collider->def = wheel;
     collider->def.front = collider->def.steered = c.z > 0;

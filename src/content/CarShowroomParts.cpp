@@ -16,7 +16,7 @@ namespace {
 
 GameObject* Box(World& w, const std::string& name, Transform* parent, glm::vec3 size, std::shared_ptr<Material> m, glm::vec3 at) {
   GameObject* o = w.CreateObject(name, parent);
-  o->transform()->localPosition = at;
+  o->transform()->SetLocalPosition(at);
   auto* r = o->AddComponent<MeshRenderer>();
   r->mesh = Mesh::Box(size);
   r->SetSharedMaterial(std::move(m));
@@ -33,10 +33,10 @@ struct Swing {
 Swing SwingingPart(World& w, Transform* parent, const std::string& name, glm::vec3 hinge, glm::vec3 panelSize, glm::vec3 panelOffset,
                    const std::shared_ptr<Material>& body, AudioSource* sound, const GarageSounds& sounds) {
   GameObject* h = w.CreateObject(name + "Model", parent);
-  h->transform()->localPosition = hinge;
+  h->transform()->SetLocalPosition(hinge);
   Box(w, name + "_Panel", h->transform(), panelSize, body, panelOffset);
   GameObject* anchor = w.CreateObject(name, h->transform());
-  anchor->transform()->localPosition = panelOffset;
+  anchor->transform()->SetLocalPosition(panelOffset);
   auto* d = h->AddComponent<Door>();
   d->door = h->transform();
   d->doorOpen = sounds.doorOpen;
@@ -102,7 +102,7 @@ void AddShowroomParts(World& w, GameObject* car, const CarModelSpec& m, const st
     light->shadows = false;
   }
   GameObject* inner = w.CreateObject("InnerLight", car->transform());
-  inner->transform()->localPosition = {0, top + 0.2f, 0};
+  inner->transform()->SetLocalPosition({0, top + 0.2f, 0});
   inner->AddComponent<Light>()->intensity = 0.5f;
   GameObject* flares = Box(w, "Front_Flares", car->transform(), {m.width * 0.8f, 0.02f, 0.02f}, lamp, {0, r + bodyHeight * 0.6f, m.length * 0.5f + 0.05f});
   lights->FrontLights = front;

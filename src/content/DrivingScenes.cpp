@@ -21,10 +21,10 @@ namespace tv::content {
 void BuildDrivingPlaceholder(SceneBuild& b, ContentState& state) {
   World& w = b.world;
   GameObject* ground = w.CreateObject("Ground");
-  ground->transform()->localPosition = {0, -1, 0};
+  ground->transform()->SetLocalPosition({0, -1, 0});
   ground->AddComponent<BoxCollider>()->size = {400, 2, 400};
   GameObject* look = w.CreateObject("Mesh", ground->transform());
-  look->transform()->localScale = {400, 2, 400};
+  look->transform()->SetLocalScale({400, 2, 400});
   auto* mr = look->AddComponent<MeshRenderer>();
   mr->mesh = Mesh::Box();
   mr->SetSharedMaterial(Material::Make("Ground_Mat", {0.33f, 0.36f, 0.35f, 1}));

@@ -240,7 +240,7 @@ void BuildGarageScreens(World& w, ContentState& state, Transform* canvas, const 
 
   // [car browser] --------------------------------------------------------------------------
   GameObject* showroom = w.CreateObject("GarageVehicles");
-  showroom->transform()->localRotation = glm::angleAxis(glm::radians(-30.0f), glm::vec3(0, 1, 0));
+  showroom->transform()->SetLocalRotation(glm::angleAxis(glm::radians(-30.0f), glm::vec3(0, 1, 0)));
   for (size_t i = 0; i < catalogue->Cars.size(); ++i) {
     GameObject* model = catalogue->Cars[i] ? w.Instantiate(*catalogue->Cars[i], showroom->transform()) : nullptr;
     if (model) model->SetActive(false);  // the browser shows one at a time

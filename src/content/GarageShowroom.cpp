@@ -23,7 +23,7 @@ namespace {
 GameObject* WorldPoint(World& w, const std::string& name, Transform* parent, glm::vec3 at) {
   if (GameObject* found = w.Find(name)) return found;
   GameObject* o = w.CreateObject(name, parent);
-  o->transform()->localPosition = at;
+  o->transform()->SetLocalPosition(at);
   return o;
 }
 
@@ -31,7 +31,7 @@ GameObject* CameraObject(World& w, const std::string& name, glm::vec3 at, float 
   GameObject* o = w.Find(name);
   if (!o) {
     o = w.CreateObject(name);
-    o->transform()->localPosition = at;
+    o->transform()->SetLocalPosition(at);
   }
   if (!o->GetComponent<Camera>()) o->AddComponent<Camera>()->fieldOfView = fov;
   return o;

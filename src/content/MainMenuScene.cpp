@@ -632,7 +632,7 @@ void BuildMainMenu(SceneBuild& sb, ContentState& state) {
     GameObject* o = b.Obj(name, nullptr, active);
     o->SetTag("MainCamera");
     o->AddComponent<Camera>()->fieldOfView = 40;
-    o->transform()->localPosition = {4.5f, 2.2f, 6.5f};
+    o->transform()->SetLocalPosition({4.5f, 2.2f, 6.5f});
     o->transform()->LookAt({0, 0.6f, 0});
     return o;
   };

@@ -26,7 +26,7 @@ PlayerCarDriver* BuildDrivingRig(World& w, ContentState& state, PlayerCarDriver:
   lens->SetTag("MainCamera");
   lens->AddComponent<Camera>();
   GameObject* cine = w.CreateObject("CinematicCameraSystem");
-  cine->transform()->localPosition = start + glm::vec3(12, 6, 30);
+  cine->transform()->SetLocalPosition(start + glm::vec3(12, 6, 30));
   cam->cinematicCamera = cine->transform();
   cam->cinematicFov = cine->AddComponent<FieldOfViewHolder>();
   GameObject* sun = w.CreateObject("Sun");

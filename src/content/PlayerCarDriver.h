@@ -67,8 +67,8 @@ class PlayerCarDriver : public Component {
       world().Destroy(old);
     }
     GameObject* car = world().Instantiate(*cars[carIndex]);
-    car->transform()->localPosition = start;
-    car->transform()->localRotation = glm::quat(1, 0, 0, 0);
+    car->transform()->SetLocalPosition(start);
+    car->transform()->SetLocalRotation(glm::quat(1, 0, 0, 0));
     car->SetActive(true);
     current = car;
     auto* vc = car->GetComponent<VehicleController>();

@@ -28,13 +28,13 @@ namespace {
 GameObject* Block(World& w, const char* name, glm::vec3 pos, glm::vec3 size, glm::vec4 color, float friction = 1.0f,
                   glm::vec3 eulerDeg = glm::vec3(0)) {
   GameObject* o = w.CreateObject(name);
-  o->transform()->localPosition = pos;
+  o->transform()->SetLocalPosition(pos);
   o->transform()->SetLocalEulerAngles(eulerDeg);
   auto* c = o->AddComponent<BoxCollider>();
   c->size = size;
   c->material.friction = friction;
   GameObject* look = w.CreateObject("Mesh", o->transform());
-  look->transform()->localScale = size;
+  look->transform()->SetLocalScale(size);
   auto* mr = look->AddComponent<MeshRenderer>();
   mr->mesh = Mesh::Box();
   mr->SetSharedMaterial(Material::Make(std::string(name) + "_Mat", color));
@@ -64,7 +64,7 @@ void BuildTestTrack(SceneBuild& b, ContentState& state) {
   // Slalom: cones 15 m apart, alternating sides.
   for (int i = 0; i < 8; ++i) {
     GameObject* cone = w.CreateObject("Cone_" + std::to_string(i));
-    cone->transform()->localPosition = {-30.0f + (i % 2 ? 2.5f : -2.5f), 0.4f, 20.0f + 15.0f * i};
+    cone->transform()->SetLocalPosition({-30.0f + (i % 2 ? 2.5f : -2.5f), 0.4f, 20.0f + 15.0f * i});
     cone->AddComponent<BoxCollider>()->size = {0.5f, 0.8f, 0.5f};
     cone->AddComponent<Rigidbody>()->mass = 4;
     auto* mr = cone->AddComponent<MeshRenderer>();
@@ -75,7 +75,7 @@ void BuildTestTrack(SceneBuild& b, ContentState& state) {
   Block(w, "IcePatch", {40, 0.01f, 40}, {40, 0.02f, 60}, {0.75f, 0.85f, 1, 1}, 0.15f);
   // Timing gate across the start straight.
   GameObject* gate = w.CreateObject("TimingGate");
-  gate->transform()->localPosition = {0, 2, 25};
+  gate->transform()->SetLocalPosition({0, 2, 25});
   auto* gc = gate->AddComponent<BoxCollider>();
   gc->size = {12, 4, 1};
   gc->isTrigger = true;

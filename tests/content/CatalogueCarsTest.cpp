@@ -18,7 +18,7 @@ struct Track : test::PhysicsScene {
   Track() {
     engine.time().SetFixedDeltaTime(1.0f / 50.0f);
     GameObject* g = world.CreateObject("Ground");
-    g->transform()->localPosition = {0, 0, 2900};
+    g->transform()->SetLocalPosition({0, 0, 2900});
     auto* mc = g->AddComponent<MeshCollider>();
     mc->sharedMesh = Mesh::Plane(400, 6000);
   }
@@ -39,7 +39,7 @@ TEST(CatalogueCars, EachReachesAndHoldsItsTopSpeedWithTheCitySetUp) {
   std::vector<VehicleController*> cars;
   for (size_t i = 0; i < garage.garage->Cars.size(); ++i) {
     GameObject* car = t.world.Instantiate(*garage.garage->Cars[i]);
-    car->transform()->localPosition = {-30.0f + 12.0f * float(i), 0.3f, 0};
+    car->transform()->SetLocalPosition({-30.0f + 12.0f * float(i), 0.3f, 0});
     car->SetActive(true);
     auto* vc = car->GetComponent<VehicleController>();
     ASSERT_NE(vc, nullptr) << car->name();
@@ -53,7 +53,7 @@ TEST(CatalogueCars, EachReachesAndHoldsItsTopSpeedWithTheCitySetUp) {
   }
   // A copy on show (menu, garage) stays parked where it was put, with no ground under it.
   GameObject* shown = t.world.Instantiate(*garage.garage->Cars[0]);
-  shown->transform()->localPosition = {100, 5, 0};
+  shown->transform()->SetLocalPosition({100, 5, 0});
   shown->SetActive(true);
 
   // The fastest needs about 25 s; then ten seconds of holding it.

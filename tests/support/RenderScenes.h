@@ -22,7 +22,7 @@ namespace tv::test {
 inline MeshRenderer* AddShape(World& w, const std::string& name, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> mat,
                               glm::vec3 pos, Transform* parent = nullptr) {
   GameObject* o = w.CreateObject(name, parent);
-  o->transform()->localPosition = pos;
+  o->transform()->SetLocalPosition(pos);
   auto* r = o->AddComponent<MeshRenderer>();
   r->mesh = std::move(mesh);
   r->SetSharedMaterial(std::move(mat));
@@ -33,7 +33,7 @@ inline MeshRenderer* AddShape(World& w, const std::string& name, std::shared_ptr
 inline GameObject* BuildCarScene(World& w) {
   GameObject* camera = w.CreateObject("Main Camera");
   camera->SetTag("MainCamera");
-  camera->transform()->localPosition = {4.5f, 2.6f, -5.5f};
+  camera->transform()->SetLocalPosition({4.5f, 2.6f, -5.5f});
   camera->transform()->LookAt({0, 0.6f, 0});
   camera->AddComponent<Camera>()->fieldOfView = 50;
 

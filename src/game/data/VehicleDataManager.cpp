@@ -248,7 +248,11 @@ bool VehicleDataManager::FitWheels(const Ref<GameObject>& rim, int widthStep) {
     copy->SetActive(true);
     wheels.push_back(copy);
     const Transform* mt = model->transform();
-    if (mt->localScale.x > 0 && mt->localPosition.x > 0) copy->transform()->localScale.x = -copy->transform()->localScale.x;
+    if (mt->localScale.x > 0 && mt->localPosition.x > 0) {
+      glm::vec3 s = copy->transform()->localScale;
+      s.x = -s.x;
+      copy->transform()->SetLocalScale(s);
+    }
   }
 
   glm::vec3 extents = RendererExtents(*rim);
@@ -265,7 +269,7 @@ void VehicleDataManager::ScaleWheels(int widthStep) {
     auto* tw = copy ? copy->GetComponent<TireWidth>() : nullptr;
     if (!tw) continue;
     tw->ShowTireWidth();
-    if (tw->Rim && widthStep >= 0 && widthStep <= 3) tw->Rim->transform()->localScale = *scales[widthStep];
+    if (tw->Rim && widthStep >= 0 && widthStep <= 3) tw->Rim->transform()->SetLocalScale(*scales[widthStep]);
   }
 }
 

@@ -47,7 +47,7 @@ void Door::OnFrame() {
   int axis = RotateOnAngleX ? 0 : RotateOnAngleY ? 1 : RotateOnAngleZ ? 2 : -1;
   if (isOpened) {
     glm::quat goal = FromEuler(initialAngleX, initialAngleY, initialAngleZ);
-    t->localRotation = RotateTowards(t->localRotation, goal, kCloseSpeed * dt);
+    t->SetLocalRotation(RotateTowards(t->localRotation, goal, kCloseSpeed * dt));
     if (axis < 0) return;  // no axis decides: the door turns but never ends its swing
     float target = (&initialAngleX)[axis];
     // Compared in single precision after adding 360, which absorbs the last rounding of the
@@ -59,7 +59,7 @@ void Door::OnFrame() {
     }
   } else {
     glm::quat goal = FromEuler(rotationAngleX, rotationAngleY, rotationAngleZ);
-    t->localRotation = RotateTowards(t->localRotation, goal, kOpenSpeed * dt);
+    t->SetLocalRotation(RotateTowards(t->localRotation, goal, kOpenSpeed * dt));
     if (axis < 0) return;
     float target = (&rotationAngleX)[axis];
     float now = Wrapped(t->localEulerAngles()[axis]);

@@ -19,7 +19,7 @@ glm::vec3 Page_Swiper::Position() const {
 
 void Page_Swiper::SetPosition(const glm::vec3& p) {
   if (auto* rt = GetComponent<RectTransform>()) rt->anchoredPosition = glm::vec2(p);
-  else transform()->localPosition = p;
+  else transform()->SetLocalPosition(p);
 }
 
 float Page_Swiper::PixelsPerUnit() const {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/core/Coroutine.h"
+#include "platform/core/Fields.h"
 #include "platform/core/Operations.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Value.h"
@@ -73,6 +74,10 @@ class Component : public Object {
 
   Operations& operations() { return ops_; }
   const Operations& operations() const { return ops_; }
+  // Fields registered by name (Fields.h): what scene files and set-field / expect-field reach.
+  Fields& fields() { return fields_; }
+  const Fields& fields() const { return fields_; }
+
   // Calls a named operation, converting the argument to its parameter type. False (and a
   // logged warning naming the problem) when it is missing or the argument does not convert.
   bool CallOperation(std::string_view name, const Value& arg = {});
@@ -92,7 +97,7 @@ class Component : public Object {
   virtual void OnCollisionEnter(const Collision& c) {}
   virtual void OnCollisionExit(const Collision& c) {}
 
-  // Fills ops_ with the component's named operations; called once per instance (copies too).
+  // Fills the component's named operations and fields; called once per instance (copies too).
   virtual void RegisterOperations() {}
 
  protected:
@@ -100,6 +105,10 @@ class Component : public Object {
   void Op(std::string name, R (C::*fn)()) { ops_.Add(std::move(name), static_cast<C*>(this), fn); }
   template <class C, class R, class A>
   void Op(std::string name, R (C::*fn)(A)) { ops_.Add(std::move(name), static_cast<C*>(this), fn); }
+
+  // Registers a member as a named field (definition in FieldsDetail.h, via GameObject.h).
+  template <class C, class M>
+  void Field(std::string name, M C::*member);
 
   // Sets a class's static `instance` and tells the script driver which one is current.
   template <class T>
@@ -116,6 +125,7 @@ class Component : public Object {
   GameObject* owner_ = nullptr;
   std::unique_ptr<Component> (*cloner_)(const Component&) = nullptr;
   Operations ops_;
+  Fields fields_;
   uint8_t hooks_ = 0;
   bool enabled_ = true;
   bool created_ = false;

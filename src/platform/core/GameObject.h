@@ -144,3 +144,5 @@ template <class T>
 T* Component::GetComponentInParent() const { return owner_->GetComponentInParent<T>(); }
 
 }  // namespace tv
+
+#include "platform/core/FieldsDetail.h"

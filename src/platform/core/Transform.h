@@ -1,7 +1,9 @@
 #pragma once
-// Position, rotation and scale relative to the parent; world values are derived on demand.
+// Position, rotation and scale relative to the parent; world values are cached and recomputed
+// only after a change of this transform or a parent.
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -25,14 +27,40 @@ class Transform final : public Component {
   Transform* Find(std::string_view path) const;
   Transform* root();
 
-  glm::vec3 localPosition{0.0f};
-  glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
-  glm::vec3 localScale{1.0f};
-  // Setters for the local pose: use these rather than assigning the fields, so that a later
-  // change-tracked transform can mark what moved.
-  void SetLocalPosition(const glm::vec3& p) { localPosition = p; }
-  void SetLocalRotation(const glm::quat& q) { localRotation = q; }
-  void SetLocalScale(const glm::vec3& s) { localScale = s; }
+  // The local pose, read-only: set it through the setters, which stamp the change and mark the
+  // cached world poses below as stale, so systems can tell what moved.
+  const glm::vec3& localPosition = localPosition_;
+  const glm::quat& localRotation = localRotation_;
+  const glm::vec3& localScale = localScale_;
+  void SetLocalPosition(const glm::vec3& p) {
+    localPosition_ = p;
+    Touch();
+  }
+  void SetLocalRotation(const glm::quat& q) {
+    localRotation_ = q;
+    Touch();
+  }
+  void SetLocalScale(const glm::vec3& s) {
+    localScale_ = s;
+    Touch();
+  }
+  // Sets position and rotation relative to the parent in one change.
+  void SetLocalPose(const glm::vec3& p, const glm::quat& q) {
+    localPosition_ = p;
+    localRotation_ = q;
+    Touch();
+  }
+
+  // Change stamps: every change of a transform's local pose or parent takes the next value of
+  // one counter. A system remembers CurrentStamp() when it last read a pose and asks later
+  // whether the world pose may have changed since (this transform or a parent stamped after).
+  static uint64_t CurrentStamp() { return stampCounter_; }
+  uint64_t changeStamp() const { return stamp_; }
+  bool WorldChangedSince(uint64_t stamp) const {
+    for (const Transform* t = this; t; t = t->parent_)
+      if (t->stamp_ > stamp) return true;
+    return false;
+  }
 
   glm::mat4 localToWorldMatrix() const;
   glm::mat4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
@@ -59,8 +87,23 @@ class Transform final : public Component {
  private:
   friend class World;
   friend class GameObject;
+  // Stamps this transform and marks the cached world poses of it and its subtree stale (a
+  // stale node's subtree is stale already, so the walk stops there).
+  void Touch();
+  void MarkWorldStale();
+  void UpdateWorld() const;
+
+  glm::vec3 localPosition_{0.0f};
+  glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  glm::vec3 localScale_{1.0f};
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+  uint64_t stamp_ = ++stampCounter_;
+  // World pose cache, computed on demand when stale.
+  mutable glm::mat4 world_{1.0f};
+  mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  mutable bool worldStale_ = true;
+  inline static uint64_t stampCounter_ = 0;
 };
 
 glm::quat EulerToQuat(const glm::vec3& degrees);

@@ -42,9 +42,9 @@ GameObject* World::CloneTree(const GameObject& src, Transform* parent, CloneCont
   o->activeSelf_ = src.activeSelf_;
   ctx.Map(&src, o);
   ctx.Map(src.transform_, o->transform_);
-  o->transform_->localPosition = src.transform_->localPosition;
-  o->transform_->localRotation = src.transform_->localRotation;
-  o->transform_->localScale = src.transform_->localScale;
+  o->transform_->SetLocalPosition(src.transform_->localPosition);
+  o->transform_->SetLocalRotation(src.transform_->localRotation);
+  o->transform_->SetLocalScale(src.transform_->localScale);
   for (auto& c : src.components_) {
     if (c.get() == src.transform_ || c->destroyQueued_) continue;
     auto copy = c->cloner_ ? c->cloner_(*c) : nullptr;
@@ -354,6 +354,34 @@ std::vector<GameObject*> World::RootObjects() const {
   std::vector<GameObject*> out;
   for (auto& o : objects_)
     if (!o->transform_->parent_ && Visible(*o)) out.push_back(o.get());
+  return out;
+}
+
+bool GlobMatch(std::string_view glob, std::string_view name) {
+  // Iterative matcher with one back-track point for the last '*'.
+  size_t g = 0, n = 0, star = std::string_view::npos, mark = 0;
+  while (n < name.size()) {
+    if (g < glob.size() && (glob[g] == '?' || glob[g] == name[n])) {
+      ++g;
+      ++n;
+    } else if (g < glob.size() && glob[g] == '*') {
+      star = g++;
+      mark = n;
+    } else if (star != std::string_view::npos) {
+      g = star + 1;
+      n = ++mark;
+    } else {
+      return false;
+    }
+  }
+  while (g < glob.size() && glob[g] == '*') ++g;
+  return g == glob.size();
+}
+
+std::vector<GameObject*> World::FindAllMatching(std::string_view glob) const {
+  std::vector<GameObject*> out;
+  for (auto& o : objects_)
+    if (Visible(*o) && !o->destroyQueued_ && GlobMatch(glob, o->name_)) out.push_back(o.get());
   return out;
 }
 

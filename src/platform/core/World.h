@@ -18,6 +18,9 @@ namespace tv {
 
 class Engine;
 
+// Name globs of the lookups: '*' matches any run of characters, '?' one character.
+bool GlobMatch(std::string_view glob, std::string_view name);
+
 class World {
  public:
   explicit World(Engine& engine);
@@ -52,6 +55,9 @@ class World {
   // Lookups over loaded scenes. Name: the first match active in the hierarchy wins, else the
   // first match. A path ("Canvas/Garage/BuyBtn") starts at a root object.
   GameObject* Find(std::string_view nameOrPath) const;
+  // Every live object whose name matches a glob ('*' any run of characters, '?' one), in
+  // creation order, active or not.
+  std::vector<GameObject*> FindAllMatching(std::string_view glob) const;
   GameObject* FindWithTag(std::string_view tag) const;
   std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
   template <class T>

@@ -6,16 +6,22 @@
 #include <fmt/format.h>
 #include <fstream>
 #include <ostream>
+#include <regex>
 #include <sstream>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Transform.h"
 #include "platform/input/Input.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/store/Store.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
+#include "platform/vehicle/CruiseControl.h"
+#include "platform/vehicle/VehicleController.h"
+#include "platform/vehicle/VehicleSceneManager.h"
 
 namespace tv {
 
@@ -59,7 +65,42 @@ std::string StoredText(const Store::Value& v) {
 const char* const kVerbs[] = {"wait",         "frames",        "click",          "call",       "slider",
                               "type",         "key",           "axis",           "expect-scene", "expect-active",
                               "expect-inactive", "expect-text", "expect-key",    "expect-log", "set-key",
-                              "print",        "print-store",   "tap",            "print-objects"};
+                              "print",        "print-store",   "tap",        "place",      "drive",
+                              "expect-count", "expect-text-like", "print-objects"};
+
+std::vector<std::string_view> Words(std::string_view s) {
+  std::vector<std::string_view> out;
+  for (auto [w, rest] = SplitWord(s); !w.empty(); std::tie(w, rest) = SplitWord(rest)) out.push_back(w);
+  return out;
+}
+
+bool IsGlob(std::string_view name) { return name.find_first_of("*?") != std::string_view::npos; }
+
+constexpr std::string_view kPlayer = "@player";
+
+// Component fields by name: expect-field / set-field [NAME] Class.field VALUE.
+const char* const kFieldVerbs[] = {"expect-field", "set-field"};
+
+// The words of a field command: an optional object NAME (a word without '.'), Class.field, VALUE.
+struct FieldCommand {
+  std::string object, cls, field, value;
+};
+std::optional<FieldCommand> ParseFieldCommand(const ScriptDriver::Command& c) {
+  FieldCommand f;
+  std::string_view member = c.arg1, value = c.rest2;
+  if (c.arg1.find('.') == std::string::npos) {
+    f.object = c.arg1;
+    auto [m, v] = SplitWord(c.rest2);
+    member = m;
+    value = v;
+  }
+  auto dot = member.find('.');
+  if (dot == std::string_view::npos || dot == 0 || dot + 1 == member.size()) return std::nullopt;
+  f.cls = std::string(member.substr(0, dot));
+  f.field = std::string(member.substr(dot + 1));
+  f.value = std::string(value);
+  return f;
+}
 
 }  // namespace
 
@@ -117,6 +158,7 @@ bool ScriptDriver::Load(std::string_view text, std::string fileName) {
 std::optional<std::string> ScriptDriver::Check(const Command& c) const {
   bool known = false;
   for (const char* v : kVerbs) known |= c.verb == v;
+  for (const char* v : kFieldVerbs) known |= c.verb == v;
   if (!known) return fmt::format("unknown command '{}'", c.verb);
   auto need = [&](bool ok, std::string_view usage) -> std::optional<std::string> {
     if (ok) return std::nullopt;
@@ -144,8 +186,27 @@ std::optional<std::string> ScriptDriver::Check(const Command& c) const {
     return need(ok, "set-key KEY int|float|string VALUE");
   }
   if (v == "print-store") return need(c.rest.empty(), "print-store");
+  if (v == "expect-field" || v == "set-field") return need(ParseFieldCommand(c).has_value(), v + " [NAME] Class.field VALUE");
   if (v == "print-objects") return need(c.rest.empty(), "print-objects");
   if (v == "tap") return need(ParseNumber(c.arg1).has_value() && ParseNumber(c.rest2).has_value(), "tap X Y");
+  if (v == "place") {
+    auto w = Words(c.rest2);
+    bool allNumbers = !w.empty();
+    for (auto x : w) allNumbers &= ParseNumber(x).has_value();
+    bool toPoint = allNumbers && (w.size() == 3 || w.size() == 4);
+    bool toTarget = !w.empty() && !ParseNumber(w[0]) && (w.size() == 1 || (w.size() == 2 && ParseNumber(w[1])));
+    return need(!c.arg1.empty() && (toPoint || toTarget), "place NAME TARGET [METRES]' or 'place NAME X Y Z [YAW]");
+  }
+  if (v == "drive") return need(!c.arg1.empty() && (c.rest2 == "off" || ParseNumber(c.rest2).has_value()), "drive NAME KMH|off");
+  if (v == "expect-count") return need(!c.arg1.empty() && ParseInt(c.rest2) && *ParseInt(c.rest2) >= 0, "expect-count GLOB N");
+  if (v == "expect-text-like") {
+    if (c.arg1.empty() || c.rest2.empty()) return need(false, "expect-text-like NAME REGEX");
+    try {
+      std::regex re(c.rest2);
+    } catch (const std::regex_error& e) {
+      return fmt::format("malformed line, expected a regular expression, found '{}' ({})", c.rest2, e.what());
+    }
+  }
   return std::nullopt;  // print
 }
 
@@ -171,8 +232,31 @@ std::optional<std::string> ScriptDriver::Execute(const Command& c) {
   Input* input = engine_.Get<Input>();
   const std::string& v = c.verb;
 
+  // NAME: "@player" (optionally "@player/child/path"), a glob (the first active match, else the
+  // first match), or a plain name or path.
   auto findObject = [&](const std::string& name, GameObject*& out) -> std::optional<std::string> {
-    out = world.Find(name);
+    out = nullptr;
+    if (std::string_view(name).substr(0, kPlayer.size()) == kPlayer &&
+        (name.size() == kPlayer.size() || name[kPlayer.size()] == '/')) {
+      VehicleSceneManager* vsm = VehicleSceneManager::instance.get();
+      VehicleController* car = vsm ? vsm->currentVehicle() : nullptr;
+      if (!car) return std::string("expected the scene's player car for '@player', found none");
+      out = car->gameObject();
+      if (name.size() > kPlayer.size()) {
+        Transform* t = out->transform()->Find(std::string_view(name).substr(kPlayer.size() + 1));
+        out = t ? t->gameObject() : nullptr;
+      }
+    } else if (IsGlob(name)) {
+      for (GameObject* o : world.FindAllMatching(name)) {
+        if (o->activeInHierarchy()) {
+          out = o;
+          break;
+        }
+        if (!out) out = o;
+      }
+    } else {
+      out = world.Find(name);
+    }
     if (!out) return fmt::format("expected an object named '{}', found none", name);
     return std::nullopt;
   };
@@ -276,6 +360,66 @@ std::optional<std::string> ScriptDriver::Execute(const Command& c) {
     if (shown != c.rest2) return fmt::format("expected text '{}' on '{}', found '{}'", c.rest2, c.arg1, shown);
     return std::nullopt;
   }
+  if (v == "expect-text-like") {
+    GameObject* o;
+    if (auto e = findObject(c.arg1, o)) return e;
+    std::string shown;
+    if (auto* t = o->GetComponent<Text>()) shown = t->text;
+    else if (auto* f = o->GetComponent<InputField>()) shown = f->text();
+    else return fmt::format("expected a label or input field on '{}', found none", c.arg1);
+    if (!std::regex_search(shown, std::regex(c.rest2)))
+      return fmt::format("expected text matching '{}' on '{}', found '{}'", c.rest2, c.arg1, shown);
+    return std::nullopt;
+  }
+  if (v == "expect-count") {
+    int want = *ParseInt(c.rest2), found = 0;
+    if (c.arg1 == kPlayer) {
+      GameObject* o = nullptr;
+      found = !findObject(c.arg1, o) && o->activeInHierarchy() ? 1 : 0;
+    } else {
+      for (GameObject* o : world.FindAllMatching(c.arg1)) found += o->activeInHierarchy() ? 1 : 0;
+    }
+    if (found != want) return fmt::format("expected {} active objects matching '{}', found {}", want, c.arg1, found);
+    return std::nullopt;
+  }
+  if (v == "place") {
+    GameObject* o;
+    if (auto e = findObject(c.arg1, o)) return e;
+    auto w = Words(c.rest2);
+    glm::vec3 pos;
+    glm::quat rot;
+    if (ParseNumber(w[0])) {
+      pos = {float(*ParseNumber(w[0])), float(*ParseNumber(w[1])), float(*ParseNumber(w[2]))};
+      rot = EulerToQuat({0, w.size() == 4 ? float(*ParseNumber(w[3])) : 0.0f, 0});
+    } else {
+      GameObject* target;
+      if (auto e = findObject(std::string(w[0]), target)) return e;
+      float metres = w.size() == 2 ? float(*ParseNumber(w[1])) : 0.0f;
+      pos = target->transform()->position() + target->transform()->forward() * metres;
+      rot = target->transform()->rotation();
+    }
+    o->transform()->SetPosition(pos);
+    o->transform()->SetRotation(rot);
+    // A body keeps nothing of its old motion: it stands at the new pose.
+    if (auto* rb = o->GetComponent<Rigidbody>()) {
+      rb->SetVelocity(glm::vec3(0));
+      rb->SetAngularVelocity(glm::vec3(0));
+    }
+    return std::nullopt;
+  }
+  if (v == "drive") {
+    GameObject* o;
+    if (auto e = findObject(c.arg1, o)) return e;
+    auto* cruise = o->GetComponent<CruiseControl>();
+    if (c.rest2 == "off") {
+      if (cruise) world.Destroy(cruise);
+      return std::nullopt;
+    }
+    if (!o->GetComponent<Rigidbody>()) return fmt::format("expected a rigid body on '{}', found none", c.arg1);
+    if (!cruise) cruise = o->AddComponent<CruiseControl>();
+    cruise->targetKmh = float(*ParseNumber(c.rest2));
+    return std::nullopt;
+  }
   if (v == "expect-key" || v == "set-key" || v == "print-store") {
     if (!store) return std::string("expected a progress store, found none");
   }
@@ -324,6 +468,34 @@ std::optional<std::string> ScriptDriver::Execute(const Command& c) {
   if (v == "print-store") {
     for (auto& e : store->All()) out_ << e.key << " = " << StoredText(e.value) << "\n";
     out_.flush();
+    return std::nullopt;
+  }
+  if (v == "expect-field" || v == "set-field") {
+    FieldCommand fc = *ParseFieldCommand(c);
+    Component* comp = nullptr;
+    if (fc.object.empty()) {
+      comp = world.FindComponentByClass(fc.cls);
+      if (!comp) return fmt::format("expected a component of class {}, found none", fc.cls);
+    } else {
+      GameObject* o;
+      if (auto e = findObject(fc.object, o)) return e;
+      comp = o->FindComponentByClass(fc.cls);
+      if (!comp) return fmt::format("expected a {} on '{}', found none", fc.cls, fc.object);
+    }
+    FieldInfo* field = comp->fields().Find(fc.field);
+    if (!field) {
+      std::string names;
+      for (auto& f : comp->fields().all()) names += (names.empty() ? "" : ", ") + f.name;
+      return fmt::format("expected {} to have a field {}, found none (its fields: {})", fc.cls, fc.field, names.empty() ? "none" : names);
+    }
+    std::string where = fc.object.empty() ? fc.cls : fc.object + " " + fc.cls;
+    if (v == "expect-field") {
+      if (!FieldEqualsText(*field, fc.value))
+        return fmt::format("expected {}.{} = {}, found {}", where, fc.field, fc.value, FieldToText(*field));
+      return std::nullopt;
+    }
+    FieldResolver resolve = [&](std::string_view name) { return world.Find(name); };
+    if (auto err = SetFieldFromText(*field, fc.value, resolve)) return fmt::format("set-field {}.{}: {}", where, fc.field, *err);
     return std::nullopt;
   }
   return fmt::format("unknown command '{}'", v);

@@ -22,6 +22,19 @@
 //   set-key KEY int|float|string VALUE
 //   print TEXT                   print-store   (every key as KEY = VALUE, sorted)
 //   print-objects                "objects = N": the objects alive now (leak checks)
+//   place NAME TARGET [METRES]   move to TARGET's pose, METRES along its forward axis (a body
+//   place NAME X Y Z [YAW]       stops dead); or to a point, facing YAW degrees about up
+//   drive NAME KMH|off           hold a body's forward speed every physics step, or stop holding
+//   expect-count GLOB N          exactly N active objects match
+//   expect-text-like NAME REGEX  the label's or input field's text contains a match of REGEX
+//
+// NAME may also be "@player" (the scene's player car, "@player/child" below it) or hold '*' and
+// '?' (the first active match).
+//   expect-field [NAME] Class.field VALUE   a registered field of the component of that class on
+//                                NAME (without NAME: the one `call` would find) equals VALUE:
+//                                numbers as numbers, true/false, text exactly, a reference by
+//                                the referenced object's name (`none`: null). NAME has no '.'.
+//   set-field [NAME] Class.field VALUE      sets it (a reference by object name or path)
 //
 // The first failing line stops the run: status 1 and "FILE:LINE: ..." on standard error. An
 // unknown command or a malformed line fails the same way before anything runs.

@@ -48,9 +48,9 @@ void TweenAnimation::Apply(const glm::vec4& v) {
   Transform* tr = o->transform();
   switch (kind) {
     case Kind::LocalMove:
-    case Kind::PunchPosition: tr->localPosition = glm::vec3(v); break;
+    case Kind::PunchPosition: tr->SetLocalPosition(glm::vec3(v)); break;
     case Kind::Scale:
-    case Kind::PunchScale: tr->localScale = glm::vec3(v); break;
+    case Kind::PunchScale: tr->SetLocalScale(glm::vec3(v)); break;
     case Kind::Rotate: tr->SetLocalEulerAngles(glm::vec3(v)); break;
     case Kind::Color:
       if (auto* img = o->GetComponent<Image>()) img->color = v;

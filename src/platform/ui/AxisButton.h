@@ -3,7 +3,7 @@
 // is down on it, through the same axis the keyboard and gamepad feed.
 #include <string>
 
-#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 
 namespace tv {
 
@@ -14,6 +14,12 @@ class AxisButton : public Component {
   bool interactable = true;
 
   bool held = false;  // kept by the UI system
+
+  void RegisterOperations() override {
+    Field("axis", &AxisButton::axis);
+    Field("value", &AxisButton::value);
+    Field("interactable", &AxisButton::interactable);
+  }
 };
 
 }  // namespace tv

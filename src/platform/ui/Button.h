@@ -3,7 +3,7 @@
 // Its look: the target graphic (an Image; by default the one on its own object) tinted by state.
 #include <glm/glm.hpp>
 
-#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Event.h"
 #include "platform/ui/Image.h"
 
@@ -42,6 +42,12 @@ class Button : public Component {
     return colors.normalColor;
   }
   Image* Graphic() const { return targetGraphic ? targetGraphic.get() : GetComponent<Image>(); }
+
+  void RegisterOperations() override {
+    Field("interactable", &Button::interactable);
+    Field("onClick", &Button::onClick);
+    Field("targetGraphic", &Button::targetGraphic);
+  }
 };
 
 }  // namespace tv

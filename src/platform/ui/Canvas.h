@@ -4,7 +4,7 @@
 // so a 1280x720 layout keeps its proportions at any window size.
 #include <glm/glm.hpp>
 
-#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 
 namespace tv {
 
@@ -18,6 +18,12 @@ class Canvas : public Component {
   float ScaleFactorFor(glm::vec2 screenSize) const;
   // The last scale factor a layout pass used (1 before the first).
   float scaleFactor = 1;
+
+  void RegisterOperations() override {
+    Field("referenceResolution", &Canvas::referenceResolution);
+    Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
+    Field("sortOrder", &Canvas::sortOrder);
+  }
 };
 
 }  // namespace tv

@@ -3,7 +3,7 @@
 #include <glm/glm.hpp>
 #include <string>
 
-#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 
 namespace tv {
 
@@ -19,6 +19,15 @@ class Image : public Component {
   FillMethod fillMethod = FillMethod::Horizontal;
   // Catches the pointer: a panel's background stops clicks reaching what lies under it.
   bool raycastTarget = true;
+
+  void RegisterOperations() override {
+    Field("sprite", &Image::sprite);
+    Field("color", &Image::color);
+    Field("fillAmount", &Image::fillAmount);
+    Field("type", &Image::type);
+    Field("fillMethod", &Image::fillMethod);
+    Field("raycastTarget", &Image::raycastTarget);
+  }
 };
 
 }  // namespace tv

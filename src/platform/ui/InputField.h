@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Event.h"
 
 namespace tv {
@@ -38,6 +38,17 @@ class InputField : public Component {
   void EndEdit();  // fires onEndEdit and drops focus
   bool isFocused() const { return focused_; }
   size_t caretPosition() const { return text_.size(); }  // bytes; the caret sits at the end
+
+  void RegisterOperations() override {
+    Field("characterLimit", &InputField::characterLimit);
+    Field("contentType", &InputField::contentType);
+    Field("interactable", &InputField::interactable);
+    Field("text", &InputField::text_);
+    Field("placeholder", &InputField::placeholder);
+    Field("fontSize", &InputField::fontSize);
+    Field("onValueChanged", &InputField::onValueChanged);
+    Field("onEndEdit", &InputField::onEndEdit);
+  }
 
  private:
   bool focused_ = false;

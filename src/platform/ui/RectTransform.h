@@ -5,7 +5,7 @@
 // canvas's reference resolution scaled to the screen), y up.
 #include <glm/glm.hpp>
 
-#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 #include "platform/ui/UiRect.h"
 
 namespace tv {
@@ -36,6 +36,14 @@ class RectTransform : public Component {
 
   // Filled in by every layout pass (drawing or hit testing): the last rectangle in canvas units.
   UiRect lastRect;
+
+  void RegisterOperations() override {
+    Field("anchorMin", &RectTransform::anchorMin);
+    Field("anchorMax", &RectTransform::anchorMax);
+    Field("pivot", &RectTransform::pivot);
+    Field("anchoredPosition", &RectTransform::anchoredPosition);
+    Field("sizeDelta", &RectTransform::sizeDelta);
+  }
 };
 
 }  // namespace tv

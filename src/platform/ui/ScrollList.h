@@ -4,7 +4,7 @@
 // shifted up by the scroll position. Dragging or the mouse wheel scrolls it.
 #include <algorithm>
 
-#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 
 namespace tv {
 
@@ -23,6 +23,12 @@ class ScrollList : public Component {
   // Written by each layout pass.
   float contentHeight = 0;
   float viewHeight = 0;
+
+  void RegisterOperations() override {
+    Field("spacing", &ScrollList::spacing);
+    Field("itemHeight", &ScrollList::itemHeight);
+    Field("padding", &ScrollList::padding);
+  }
 
  private:
   float scroll_ = 0;

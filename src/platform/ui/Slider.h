@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Event.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -35,6 +35,17 @@ class Slider : public Component {
     v = std::clamp(v, std::min(minValue, maxValue), std::max(minValue, maxValue));
     if (wholeNumbers) v = std::round(v);
     value_ = v;
+  }
+
+  void RegisterOperations() override {
+    Field("minValue", &Slider::minValue);
+    Field("maxValue", &Slider::maxValue);
+    Field("wholeNumbers", &Slider::wholeNumbers);
+    Field("interactable", &Slider::interactable);
+    Field("value", &Slider::value_);
+    Field("onValueChanged", &Slider::onValueChanged);
+    Field("fillImage", &Slider::fillImage);
+    Field("handleRect", &Slider::handleRect);
   }
 
  private:

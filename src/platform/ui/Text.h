@@ -3,7 +3,7 @@
 #include <glm/glm.hpp>
 #include <string>
 
-#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 
 namespace tv {
 
@@ -16,6 +16,14 @@ class Text : public Component {
   int fontSize = 24;  // canvas units
   TextAnchor alignment = TextAnchor::MiddleCenter;
   bool bold = false;
+
+  void RegisterOperations() override {
+    Field("text", &Text::text);
+    Field("color", &Text::color);
+    Field("fontSize", &Text::fontSize);
+    Field("alignment", &Text::alignment);
+    Field("bold", &Text::bold);
+  }
 };
 
 }  // namespace tv

@@ -1,6 +1,6 @@
 #pragma once
 // An on/off toggle.
-#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Event.h"
 
 namespace tv {
@@ -22,6 +22,12 @@ class Toggle : public Component {
     if (!interactable || !isActiveAndEnabled()) return false;
     SetIsOn(!isOn_);
     return true;
+  }
+
+  void RegisterOperations() override {
+    Field("interactable", &Toggle::interactable);
+    Field("isOn", &Toggle::isOn_);
+    Field("onValueChanged", &Toggle::onValueChanged);
   }
 
  private:

@@ -11,8 +11,8 @@ GameObject* BuildVehicle(World& world, const VehicleBlueprint& bp, const glm::ve
   World::Batch batch(world);
   GameObject* car = world.CreateObject(bp.name);
   Transform* root = car->transform();
-  root->localPosition = position;
-  root->localRotation = rotation;
+  root->SetLocalPosition(position);
+  root->SetLocalRotation(rotation);
   auto* rb = car->AddComponent<Rigidbody>();
   RigidbodyDef def;
   def.mass = bp.mass;
@@ -25,7 +25,7 @@ GameObject* BuildVehicle(World& world, const VehicleBlueprint& bp, const glm::ve
   box->material.friction = 0.5f;
   if (bp.visuals) {
     GameObject* body = world.CreateObject("Body", root);
-    body->transform()->localScale = bp.chassisHalfExtents * 2.0f;
+    body->transform()->SetLocalScale(bp.chassisHalfExtents * 2.0f);
     auto* mr = body->AddComponent<MeshRenderer>();
     mr->mesh = Mesh::Box();
     mr->SetSharedMaterial(Material::Make(bp.name + "_Paint", bp.color));
@@ -37,7 +37,7 @@ GameObject* BuildVehicle(World& world, const VehicleBlueprint& bp, const glm::ve
     bool front = i < 2;
     float x = (i % 2 == 0) ? -bp.wheelX : bp.wheelX;
     GameObject* mount = world.CreateObject(std::string(names[i]) + "_Collider", root);
-    mount->transform()->localPosition = {x, bp.wheelY, front ? bp.frontZ : bp.rearZ};
+    mount->transform()->SetLocalPosition({x, bp.wheelY, front ? bp.frontZ : bp.rearZ});
     auto* wc = mount->AddComponent<WheelCollider>();
     wc->def = bp.wheel;
     wc->def.front = front;
@@ -45,7 +45,7 @@ GameObject* BuildVehicle(World& world, const VehicleBlueprint& bp, const glm::ve
     wc->suspensionLength = bp.wheel.suspensionRestLength;
     if (bp.visuals) {
       GameObject* model = world.CreateObject(names[i], root);
-      model->transform()->localPosition = mount->transform()->localPosition - glm::vec3(0, bp.wheel.suspensionRestLength, 0);
+      model->transform()->SetLocalPosition(mount->transform()->localPosition - glm::vec3(0, bp.wheel.suspensionRestLength, 0));
       auto* mr = model->AddComponent<MeshRenderer>();
       mr->mesh = Mesh::Wheel(bp.wheel.radius, 0.25f);
       mr->SetSharedMaterial(tyre);
@@ -55,11 +55,11 @@ GameObject* BuildVehicle(World& world, const VehicleBlueprint& bp, const glm::ve
   }
   if (bp.visuals) {
     GameObject* sw = world.CreateObject("SteeringWheel", root);
-    sw->transform()->localPosition = {-0.35f, 0.35f, 0.5f};
+    sw->transform()->SetLocalPosition({-0.35f, 0.35f, 0.5f});
     auto* mr = sw->AddComponent<MeshRenderer>();
     mr->mesh = Mesh::Cylinder(0.18f, 0.03f, 16);
     mr->SetSharedMaterial(tyre);
-    sw->transform()->localRotation = glm::angleAxis(1.5707963f, glm::vec3(1, 0, 0));
+    sw->transform()->SetLocalRotation(glm::angleAxis(1.5707963f, glm::vec3(1, 0, 0)));
     vc->steeringWheel = sw->transform();
   }
   return car;

@@ -410,7 +410,7 @@ void VehicleController::OnLateFrame() {
   }
   if (Transform* sw = steeringWheel.get()) {
     float deg = steer_ * maxSteerAngle * steeringWheelAngleMultiplier;
-    sw->localRotation = glm::angleAxis(glm::radians(-deg), glm::vec3(0, 0, 1));
+    sw->SetLocalRotation(glm::angleAxis(glm::radians(-deg), glm::vec3(0, 0, 1)));
   }
   if (Text* label = speedText.get()) label->text = std::to_string(int(std::lround(std::abs(speed))));
   float span = std::max(maxEngineRPM - minEngineRPM, 1.0f);

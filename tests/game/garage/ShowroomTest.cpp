@@ -27,10 +27,10 @@ struct Showroom : ::testing::Test, TestEngine {
     engine.AddSystem(&input);
     World::Batch batch(world);
     target = world.CreateObject("vehicle");
-    target->transform()->localPosition = {0, 0.7f, 0};
+    target->transform()->SetLocalPosition({0, 0.7f, 0});
     rest = world.CreateObject("DefaultPosition");
     GameObject* o = world.CreateObject("GarageCam");
-    o->transform()->localPosition = {0, 2, -7};
+    o->transform()->SetLocalPosition({0, 2, -7});
     view = o->AddComponent<Camera>();
     cam = o->AddComponent<UltimateGarageCam>();
     cam->MainTarget = target->transform();
@@ -130,7 +130,7 @@ TEST_F(Showroom, ADragThatStartsOnTheUiDoesNotOrbit) {
 
 TEST_F(Showroom, AFocusGlideParksTheCameraAndTheReturnGlideResumesTheOrbit) {
   GameObject* focus = world.CreateObject("RimsCamPoint");
-  focus->transform()->localPosition = {-3, 1, 3};
+  focus->transform()->SetLocalPosition({-3, 1, 3});
   Frames(2);
   cam->CameraLerp(focus->transform());
   EXPECT_FALSE(cam->CanScroll);
@@ -139,7 +139,7 @@ TEST_F(Showroom, AFocusGlideParksTheCameraAndTheReturnGlideResumesTheOrbit) {
   EXPECT_FALSE(cam->StartLerp);
   EXPECT_FALSE(cam->CanScroll);  // parked at the focus point
   EXPECT_LT(glm::distance(cam->transform()->position(), focus->transform()->position()), 0.01f);
-  rest->transform()->localPosition = {4, 2, 5};
+  rest->transform()->SetLocalPosition({4, 2, 5});
   cam->InitialPosition();
   Seconds(8);
   EXPECT_FALSE(cam->StartLerp);
@@ -206,13 +206,13 @@ TEST(DistanceCounter, AddsUpStraightStepsFromThePreviousPosition) {
   auto* s = car->AddComponent<PlayerVehicle_Settings>();
   GameObject* label = t.world.CreateObject("DistanceTravelled_Text");
   s->DistanceTravelled_Text = label->AddComponent<Text>();
-  car->transform()->localPosition = {3, 0, 4};  // 5 m from the origin
+  car->transform()->SetLocalPosition({3, 0, 4});  // 5 m from the origin
   t.Frames(1);
   EXPECT_EQ(s->calculateDistance, 0);  // not counting until the scene asks
   s->CanCalculateDistance = true;
   t.Frames(1);
   EXPECT_FLOAT_EQ(s->TotalDistanceTravelled, 5);
-  car->transform()->localPosition = {3, 0, 10.5f};
+  car->transform()->SetLocalPosition({3, 0, 10.5f});
   t.Frames(1);
   EXPECT_EQ(s->calculateDistance, 11);
   EXPECT_EQ(label->GetComponent<Text>()->text, "11 M");
@@ -223,7 +223,7 @@ TEST(SpeedBoost, PushesAlongTheCarAndLiftsAtTheAnchor) {
   GameObject* car = t.world.CreateObject("Car");
   car->transform()->SetLocalEulerAngles({0, 90, 0});
   GameObject* anchor = t.world.CreateObject("jumpAnchor", car->transform());
-  anchor->transform()->localPosition = {0, 0, 1};
+  anchor->transform()->SetLocalPosition({0, 0, 1});
   auto* boost = car->AddComponent<PlayerVehicleSttings>();
   boost->SpeedBoostThrust = 30;
   boost->jumpForce = 500;

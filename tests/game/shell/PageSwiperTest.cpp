@@ -21,7 +21,7 @@ struct PageSwiperTest : ::testing::Test {
     t.engine.Provide<Screen>(&screen);
     t.engine.AddSystem(&input);
     strip = t.world.CreateObject("Pages");
-    strip->transform()->localPosition = {100, 5, 0};
+    strip->transform()->SetLocalPosition({100, 5, 0});
     pager = strip->AddComponent<Page_Swiper>();
     t.Frames(1);
   }

@@ -104,12 +104,12 @@ TEST_F(AudioFixture, PositionFadesWithDistanceAndPansToTheSide) {
     float gain;
   } cases[] = {{{0, 0, 1}, 1}, {{0, 0, 4}, 0.5f}, {{0, 0, 10}, 0.2f}, {{0, 0, 100}, 0.1f}};
   for (auto c : cases) {
-    s->transform()->localPosition = c.at;
+    s->transform()->SetLocalPosition(c.at);
     Mix();
     EXPECT_NEAR(out[0], 0.5f * c.gain, 1e-5f) << "ahead at " << c.at.z;
     EXPECT_NEAR(out[1], out[0], 1e-5f) << "straight ahead: centred";
   }
-  s->transform()->localPosition = {4, 0, 0};  // to the listener's right
+  s->transform()->SetLocalPosition({4, 0, 0});  // to the listener's right
   Mix();
   EXPECT_NEAR(out[0], 0, 1e-5f);
   EXPECT_NEAR(out[1], 0.5f * 0.5f * std::sqrt(2.0f), 1e-5f);

@@ -53,9 +53,9 @@ TEST(ObjectTest, TransformsComposeAndKeepWorldPoseWhenAsked) {
   TestEngine t;
   GameObject* parent = t.world.CreateObject("P");
   GameObject* child = t.world.CreateObject("C", parent->transform());
-  parent->transform()->localPosition = {10, 0, 0};
+  parent->transform()->SetLocalPosition({10, 0, 0});
   parent->transform()->SetLocalEulerAngles({0, 90, 0});
-  child->transform()->localPosition = {0, 0, 1};
+  child->transform()->SetLocalPosition({0, 0, 1});
   glm::vec3 p = child->transform()->position();
   EXPECT_NEAR(p.x, 11, 1e-5);  // +Z turned 90 degrees about Y points along +X
   EXPECT_NEAR(p.z, 0, 1e-5);
@@ -77,7 +77,7 @@ TEST(ObjectTest, InstantiateCopiesFieldsAndPointsInnerRefsAtTheCopy) {
   GameObject* outside = t.world.CreateObject("Garage");
   GameObject* tmpl = t.world.CreateObject("CarTemplate");
   GameObject* wheel = t.world.CreateObject("Wheel", tmpl->transform());
-  wheel->transform()->localPosition = {1, 2, 3};
+  wheel->transform()->SetLocalPosition({1, 2, 3});
   auto* car = tmpl->AddComponent<Car>();
   car->paint = 4;
   car->wheel = wheel;

@@ -129,7 +129,7 @@ TEST(Contacts, CollisionReportsImpactSpeedThenExit) {
   auto* groundHooks = ground->AddComponent<Listener>();
   // Dropped from 5 m: about sqrt(2 g h) = 9.9 m/s at impact.
   GameObject* ball = s.world.CreateObject("Ball");
-  ball->transform()->localPosition = {0, 5.5f, 0};
+  ball->transform()->SetLocalPosition({0, 5.5f, 0});
   ball->AddComponent<SphereCollider>()->radius = 0.5f;
   ball->AddComponent<Rigidbody>()->mass = 2;
   auto* ballHooks = ball->AddComponent<Listener>();

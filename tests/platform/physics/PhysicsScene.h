@@ -14,7 +14,7 @@ struct PhysicsScene : TestEngine {
 
   GameObject* Box(const char* name, glm::vec3 pos, glm::vec3 size, float mass = 0, bool trigger = false) {
     GameObject* o = world.CreateObject(name);
-    o->transform()->localPosition = pos;
+    o->transform()->SetLocalPosition(pos);
     auto* c = o->AddComponent<BoxCollider>();
     c->size = size;
     c->isTrigger = trigger;

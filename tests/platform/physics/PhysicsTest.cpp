@@ -41,7 +41,7 @@ TEST(Physics, KinematicBodyFollowsTransformAndPushes) {
   pusher->GetComponent<Rigidbody>()->isKinematic = true;
   GameObject* crate = s.Box("Crate", {0, 0.5f, 0}, glm::vec3(1), 5);
   for (int i = 0; i < 120; ++i) {
-    pusher->transform()->localPosition.x += 0.05f;  // 3 m/s
+    { auto v = pusher->transform()->localPosition; v.x = pusher->transform()->localPosition.x + (0.05f); pusher->transform()->SetLocalPosition(v); }  // 3 m/s
     s.Frames(1);
   }
   EXPECT_NEAR(pusher->transform()->position().y, 0.5f, 1e-4) << "kinematic: gravity does not move it";
@@ -152,13 +152,13 @@ TEST(Physics, CastsSkipTriggersAndHonourMasks) {
 TEST(Physics, CastHitsTheColliderOfACompoundBody) {
   PhysicsScene s;
   GameObject* car = s.world.CreateObject("Car");
-  car->transform()->localPosition = {0, 0, 10};
+  car->transform()->SetLocalPosition({0, 0, 10});
   auto* rb = car->AddComponent<Rigidbody>();
   rb->useGravity = false;
   GameObject* body = s.world.CreateObject("Body", car->transform());
   body->AddComponent<BoxCollider>()->size = {2, 1, 4};
   GameObject* roof = s.world.CreateObject("Roof", car->transform());
-  roof->transform()->localPosition = {0, 2, 0};
+  roof->transform()->SetLocalPosition({0, 2, 0});
   roof->AddComponent<SphereCollider>()->radius = 0.5f;
   RaycastHit hit;
   ASSERT_TRUE(s.physics.Raycast({0, 2, 0}, {0, 0, 1}, 100, &hit));

@@ -33,7 +33,16 @@ class Menu : public Component {
   void SetVolume(float v) { volume = v; }
   void SetName(std::string n) { name = std::move(n); }
   void Go(std::string s) { scene = std::move(s); }
+  int level = 2;
+  float speed = 1.5f;
+  bool muted = false;
+  Ref<GameObject> focus;
   void RegisterOperations() override {
+    Field("level", &Menu::level);
+    Field("speed", &Menu::speed);
+    Field("muted", &Menu::muted);
+    Field("name", &Menu::name);
+    Field("focus", &Menu::focus);
     Op("Click", &Menu::Click);
     Op("SetVolume", &Menu::SetVolume);
     Op("SetName", &Menu::SetName);
@@ -215,6 +224,55 @@ TEST_F(ScriptDriverTest, TheFirstFailingLineStopsTheRunAndSaysWhatWasFound) {
   err.str("");
   EXPECT_EQ(Run("click PlayBtn\nclick Nowhere\nclick PlayBtn\n"), 1);
   EXPECT_EQ(menu->clicks, 1) << "nothing after the failing line runs";
+}
+
+TEST_F(ScriptDriverTest, FieldsAreReadAndWrittenByName) {
+  int status = Run(R"(expect-field Menu.level 2.0
+expect-field Menu.speed 1.50
+expect-field Menu.muted false
+expect-field Menu.focus none
+set-field Menu.level 7
+set-field Menu.muted true
+set-field Menu.name Ann Lee
+set-field Menu.focus Canvas/PlayBtn
+expect-field Menu.level 7
+expect-field Menu.muted true
+expect-field Menu.name Ann Lee
+expect-field Menu.focus PlayBtn
+expect-field Title Text.text Hello there
+set-field Title Text.fontSize 30
+expect-field Title Text.fontSize 30
+set-field Menu.focus none
+expect-field Menu.focus none
+)");
+  EXPECT_EQ(status, 0) << err.str();
+  EXPECT_EQ(menu->level, 7);
+  EXPECT_EQ(menu->name, "Ann Lee");
+  EXPECT_EQ(menu->focus.get(), nullptr);
+
+  struct Case {
+    const char* script;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"expect-field Menu\n", "s.txt:1: malformed line, expected 'expect-field [NAME] Class.field VALUE'"},
+      {"expect-field Menu.level 3\n", "s.txt:1: expected Menu.level = 3, found 7"},
+      {"expect-field Menu.muted 1\n", "s.txt:1: expected Menu.muted = 1, found true"},
+      {"expect-field Menu.name ann lee\n", "s.txt:1: expected Menu.name = ann lee, found Ann Lee"},
+      {"expect-field Menu.focus PlayBtn\n", "s.txt:1: expected Menu.focus = PlayBtn, found none"},
+      {"expect-field Title Text.text Bye\n", "s.txt:1: expected Title Text.text = Bye, found Hello there"},
+      {"expect-field Menu.volume 0\n", "s.txt:1: expected Menu to have a field volume, found none (its fields: level, speed, muted, name, focus)"},
+      {"expect-field Nobody.level 0\n", "s.txt:1: expected a component of class Nobody, found none"},
+      {"expect-field Title Menu.level 0\n", "s.txt:1: expected a Menu on 'Title', found none"},
+      {"set-field Menu.level lots\n", "s.txt:1: set-field Menu.level: expected a whole number for a int field, found \"lots\""},
+      {"set-field Menu.focus Nowhere\n", "s.txt:1: set-field Menu.focus: no object \"Nowhere\" for a Ref<GameObject> field"},
+  };
+  for (const Case& c : cases) {
+    err.str("");
+    EXPECT_NE(Run(c.script), 0) << c.script;
+    EXPECT_EQ(err.str(), std::string(c.message) + "\n");
+  }
+  EXPECT_EQ(menu->level, 7) << "a value that does not convert leaves the field alone";
 }
 
 TEST_F(ScriptDriverTest, TapClicksWhatIsShownAtThatPosition) {

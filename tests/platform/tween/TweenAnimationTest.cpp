@@ -204,7 +204,7 @@ TEST_F(TweenTest, FadeColourAndFillReachImagesAndTexts) {
 }
 
 TEST_F(TweenTest, FromCurrentAndPunchStartFromWhereTheTargetIs) {
-  obj->transform()->localPosition = {5, 0, 0};
+  obj->transform()->SetLocalPosition({5, 0, 0});
   auto* move = Add(obj, [](TweenAnimation& tw) {
     tw.kind = TweenAnimation::Kind::LocalMove;
     tw.fromCurrent = true;
@@ -218,7 +218,7 @@ TEST_F(TweenTest, FromCurrentAndPunchStartFromWhereTheTargetIs) {
   EXPECT_NEAR(obj->transform()->localPosition.x, 7.5f, 1e-4);
 
   GameObject* price = t.world.CreateObject("Price");
-  price->transform()->localScale = glm::vec3(2);
+  price->transform()->SetLocalScale(glm::vec3(2));
   auto* punch = Add(price, [](TweenAnimation& tw) {
     tw.kind = TweenAnimation::Kind::PunchScale;
     tw.to = glm::vec4(0.5f);

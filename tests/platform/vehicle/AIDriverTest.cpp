@@ -16,7 +16,7 @@ TEST(AIDriver, DrivesAClosedPathAndSlowsForCorners) {
   glm::vec3 pts[4] = {{0, 0, 80}, {80, 0, 80}, {80, 0, 0}, {0, 0, 0}};
   for (auto p : pts) {
     GameObject* wp = s.world.CreateObject("Waypoint");
-    wp->transform()->localPosition = p;
+    wp->transform()->SetLocalPosition(p);
     ai->waypoints.emplace_back(wp->transform());
   }
   s.car->driveType = DriveType::AWD;
@@ -43,14 +43,14 @@ TEST(AIDriver, ChasesAMovingTargetAndAvoidsAWall) {
   CarScene s;
   auto* ai = s.carObject->AddComponent<AIDriver>();
   GameObject* target = s.world.CreateObject("Suspect");
-  target->transform()->localPosition = {0, 0, 100};
+  target->transform()->SetLocalPosition({0, 0, 100});
   ai->target = target->transform();
   ai->maxSpeed = 80;
   // A wall straight ahead between the car and its target.
   s.Box("Wall", {0, 1.5f, 40}, {8, 3, 1});
   float closest = 1e9f;
   for (int i = 0; i < 25 * 50; ++i) {
-    target->transform()->localPosition.x = 10.0f * std::sin(i * 0.002f);
+    { auto v = target->transform()->localPosition; v.x = 10.0f * std::sin(i * 0.002f); target->transform()->SetLocalPosition(v); }
     s.Steps(1);
     closest = std::min(closest, glm::length(target->transform()->position() - s.carObject->transform()->position()));
   }

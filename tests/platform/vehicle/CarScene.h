@@ -16,7 +16,7 @@ struct CarScene : PhysicsScene {
     // Long enough for a minute at top speed along +Z; a triangle mesh keeps casts exact at
     // this size.
     GameObject* g = world.CreateObject("Ground");
-    g->transform()->localPosition = {0, 0, 2900};
+    g->transform()->SetLocalPosition({0, 0, 2900});
     auto* mc = g->AddComponent<MeshCollider>();
     mc->sharedMesh = Mesh::Plane(400, 6000);
     mc->material.friction = groundFriction;

@@ -49,7 +49,7 @@ TEST(VehicleCamera, CinematicModeAndTheSpeedCameraViewRoundTrip) {
   EXPECT_EQ(s.cam->cameraMode, VehicleCamera::TOP);
   // With one it cuts to cinematic (4), shows the holder's field of view, and returns on request.
   GameObject* pivot = s.world.CreateObject("CinematicCameraSystem");
-  pivot->transform()->localPosition = {20, 5, 0};
+  pivot->transform()->SetLocalPosition({20, 5, 0});
   s.cam->cinematicCamera = pivot->transform();
   s.cam->cinematicFov = pivot->AddComponent<FieldOfViewHolder>();
   s.cam->cinematicFov->fieldOfView = 40;
