@@ -354,32 +354,22 @@ TEST_F(StoreTest, HealthyFileThatCannotBeWrittenIsLeftAsItIs) {
     auto store = Store::Open(f, log);
     store->SetInt("TotalCash", 1250);
   };
-  auto rollbackStore = [](const fs::path& f, Log&) {
+  // A database made by plain SQLite, so in its default rollback-journal mode.
+  auto sql = [](const fs::path& f, const char* statements) {
     sqlite3* db = nullptr;
     sqlite3_open(f.c_str(), &db);
-    sqlite3_exec(db,
-                 "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID;"
-                 "INSERT INTO kv VALUES('TotalCash', 0, 1250)",
-                 nullptr, nullptr, nullptr);
+    sqlite3_exec(db, statements, nullptr, nullptr, nullptr);
     sqlite3_close(db);
   };
+  auto rollbackStore = [&](const fs::path& f, Log&) {
+    sql(f,
+        "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID;"
+        "INSERT INTO kv VALUES('TotalCash', 0, 1250)");
+  };
   const Case cases[] = {
-      {"another program's database",
-       [](const fs::path& f, Log&) {
-         sqlite3* db = nullptr;
-         sqlite3_open(f.c_str(), &db);
-         sqlite3_exec(db, "CREATE TABLE scores(player TEXT, points INTEGER)", nullptr, nullptr, nullptr);
-         sqlite3_close(db);
-       },
+      {"another program's database", [&](const fs::path& f, Log&) { sql(f, "CREATE TABLE scores(player TEXT, points INTEGER)"); },
        [] {}, false},
-      {"kv table with other columns",
-       [](const fs::path& f, Log&) {
-         sqlite3* db = nullptr;
-         sqlite3_open(f.c_str(), &db);
-         sqlite3_exec(db, "CREATE TABLE kv(k TEXT, v TEXT)", nullptr, nullptr, nullptr);
-         sqlite3_close(db);
-       },
-       [] {}, false},
+      {"kv table with other columns", [&](const fs::path& f, Log&) { sql(f, "CREATE TABLE kv(k TEXT, v TEXT)"); }, [] {}, false},
       {"a newer file version",
        [&](const fs::path& f, Log& log) {
          rollbackStore(f, log);
