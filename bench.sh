@@ -43,6 +43,8 @@ group_core() {
   ratio frame_hook_vs_godot "$(awk '/frame_hook_ns/ {print $3}' <<<"$ours")" "$(field "$line" ns_per_node)"
 
   "$B/bench/store/tv_store_bench" "$work/store"
+  "$B/bench/audio/bench_audio_frame" 2>/dev/null | grep "^BENCH"
+  "$B/bench/core/bench_frame_scan" 2>/dev/null | grep "^BENCH"
 
   mkdir -p "$work/godot-start" "$work/home" "$work/data"
   PREPARE_ONLY="$work/godot-start" "$peers/run-godot.sh" godot-start

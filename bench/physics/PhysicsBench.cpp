@@ -106,13 +106,13 @@ int RunW1() {
   {
     World::Batch batch(w);
     GameObject* ground = w.CreateObject("Ground");
-    ground->transform()->localPosition = {0, -1, 0};
+    ground->transform()->SetLocalPosition({0, -1, 0});
     auto* gc = ground->AddComponent<BoxCollider>();
     gc->size = {400, 2, 400};
     gc->material.friction = 1;
     for (int i = 0; i < nbox; ++i) {
       GameObject* b = w.CreateObject("Box");
-      b->transform()->localPosition = {100.0f + (i % 5) * 2.0f, 1.0f, (i / 5) * 2.0f};
+      b->transform()->SetLocalPosition({100.0f + (i % 5) * 2.0f, 1.0f, (i / 5) * 2.0f});
       b->AddComponent<BoxCollider>()->material.friction = 1;
       auto* rb = b->AddComponent<Rigidbody>();
       rb->mass = 10;
@@ -122,7 +122,7 @@ int RunW1() {
     for (int k = 0; k < ntrig; ++k) {
       double a = 2 * M_PI * k / 20.0;
       GameObject* t = w.CreateObject("Trigger");
-      t->transform()->localPosition = {float(cx + r * std::cos(a)), 2.1f, float(cz + r * std::sin(a))};
+      t->transform()->SetLocalPosition({float(cx + r * std::cos(a)), 2.1f, float(cz + r * std::sin(a))});
       auto* c = t->AddComponent<BoxCollider>();
       c->size = glm::vec3(4);
       c->isTrigger = true;
@@ -179,7 +179,7 @@ int RunVehicles() {
   {
     World::Batch batch(w);
     GameObject* ground = w.CreateObject("Ground");
-    ground->transform()->localPosition = {0, -1, 0};
+    ground->transform()->SetLocalPosition({0, -1, 0});
     ground->AddComponent<BoxCollider>()->size = {600, 2, 600};
   }
   // A rounded-square loop of waypoints, 160 m a side; the cars start spread along one side.
@@ -189,7 +189,7 @@ int RunVehicles() {
     for (int k = 0; k < 4; ++k) {
       glm::vec3 a = corners[c], b = corners[(c + 1) % 4];
       GameObject* wp = w.CreateObject("Waypoint");
-      wp->transform()->localPosition = a + (b - a) * (k / 4.0f);
+      wp->transform()->SetLocalPosition(a + (b - a) * (k / 4.0f));
       path.emplace_back(wp->transform());
     }
   std::vector<VehicleController*> vcs;

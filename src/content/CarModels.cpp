@@ -1,5 +1,6 @@
 #include "content/CarModels.h"
 #include "content/GarageSounds.h"
+#include "content/SoundFiles.h"
 
 #include <algorithm>
 #include <cmath>
@@ -122,21 +123,6 @@ GameObject* BuildRim(World& w, const RimSpec& rimSpec, std::shared_ptr<Material>
   return root;
 }
 
-// A looped engine note: a low saw with its octave, exactly 110 cycles in one second so the loop
-// joins without a click. The controller bends its pitch with the rpm.
-std::shared_ptr<AudioClip> EngineTone() {
-  constexpr int kRate = 22050;
-  constexpr float kBase = 110;
-  std::vector<float> samples(kRate);
-  for (int i = 0; i < kRate; ++i) {
-    float t = float(i) / kRate;
-    float saw = 2 * (t * kBase - std::floor(t * kBase + 0.5f));
-    float octave = std::sin(glm::two_pi<float>() * 2 * kBase * t);
-    samples[i] = 0.25f * saw + 0.12f * octave;
-  }
-  return AudioClip::FromSamples("EngineTone", kRate, 1, std::move(samples));
-}
-
 // Handling the car model carries before a driving mode writes its own: mass from its footprint,
 // springs that sag about 8 cm under it.
 constexpr float kRefFootprint = 4.2f * 1.8f;  // m², the 1200 kg reference car
@@ -252,8 +238,8 @@ BuiltGarage BuildGarage(World& world, const Catalogue& catalogue) {
   CarMeshes files = LoadCarMeshes(world);
   for (const RimSpec& rimSpec : catalogue.rims) g.wheels.push_back({BuildRim(world, rimSpec, rimPaint, out.tireMaterial, files), rimSpec.price});
 
-  auto engineTone = EngineTone();
-  GarageSounds sounds = MakeGarageSounds();  // every car shares the door clips
+  auto engineTone = SoundFile(world.engine(), "engine_tone");  // looped; the controller bends its pitch
+  GarageSounds sounds = LoadGarageSounds(world.engine());      // every car shares the door clips
   for (const CarEntry& entry : catalogue.cars) {
     Vehicle v;
     v.Name = entry.record.VehicleName;

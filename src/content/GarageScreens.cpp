@@ -210,7 +210,7 @@ void BuildGarageScreens(World& w, ContentState& state, Transform* canvas, const 
   auto* info = managers->AddComponent<VehicleComplete_info>();
   // Interface sounds: on the effects volume, and heard through the global pause like the rest
   // of the menu.
-  GarageSounds clips = MakeGarageSounds();
+  GarageSounds clips = LoadGarageSounds(w.engine());
   auto sound = [&](const char* name, std::shared_ptr<AudioClip> clip, float volume) {
     auto* a = w.CreateObject(name, managers->transform())->AddComponent<AudioSource>();
     a->clip = std::move(clip);

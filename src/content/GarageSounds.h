@@ -1,9 +1,12 @@
 #pragma once
-// The garage's interface and showroom sounds, made in code until there are recorded ones: short,
-// soft and the same samples every run (44.1 kHz mono).
+// The garage's interface and showroom sounds, read from assets/sounds/ (see SoundFiles.h).
 #include <memory>
 
 #include "platform/audio/AudioClip.h"
+
+namespace tv {
+class Engine;
+}
 
 namespace tv::content {
 
@@ -17,6 +20,7 @@ struct GarageSounds {
   std::shared_ptr<AudioClip> doorClose;      // a soft thump and the latch
 };
 
-GarageSounds MakeGarageSounds();
+// Every clip is set (silent when its file is missing or broken).
+GarageSounds LoadGarageSounds(Engine& engine);
 
 }  // namespace tv::content

@@ -19,6 +19,7 @@
 #include "content/LoadingPanel.h"
 #include "content/MenuContent.h"
 #include "content/SceneBuilders.h"
+#include "content/SoundFiles.h"
 #include "content/UiBuilder.h"
 #include "game/data/Keys.h"
 #include "game/garage/FC_CustomRewardMethods.h"
@@ -182,26 +183,6 @@ struct Builder {
     cue->onComplete.Bind(target, op);
   }
 };
-
-// The menu music until there are recorded tracks: a slow arpeggio, a different key per clip.
-std::shared_ptr<AudioClip> MenuTune(const std::string& name, int variant) {
-  constexpr int rate = 22050;
-  constexpr float noteSeconds = 0.4f;
-  const float steps[] = {0, 4, 7, 12, 7, 4, 0, -5};  // semitones over the root
-  float root = 220.0f * std::pow(2.0f, float(variant * 3 % 12) / 12.0f);
-  std::vector<float> samples;
-  for (int bar = 0; bar < 4; ++bar)
-    for (float step : steps) {
-      float f = root * std::pow(2.0f, (step + (bar % 2) * 5) / 12.0f);
-      int n = int(noteSeconds * rate);
-      for (int i = 0; i < n; ++i) {
-        float t = float(i) / rate;
-        float envelope = std::min(1.0f, t * 40) * std::exp(-3.0f * t);
-        samples.push_back(0.25f * envelope * std::sin(2 * 3.14159265f * f * t));
-      }
-    }
-  return AudioClip::FromSamples(name, rate, 1, std::move(samples));
-}
 
 // The closing sound of the settings and exit panels: an effect, heard through the global pause.
 AudioSource* PanelCloseSource(GameObject* panel) {
@@ -464,7 +445,7 @@ void BuildSettings(Builder& b, GameObject* canvas, Manu_Handler* m, const MenuCo
   auto* hook = b.FadeAway<DisbaleEnableImg>(closing, "DisAbleImg");
   hook->isSettingsPanel = true;
   hook->ReverseAnim_0 = PanelCloseSource(panel);
-  hook->reverseAnim_Clip_0 = AudioClip::Tone("panel_close", 520, 0.08f, AudioClip::Wave::Sine, 0.2f);
+  hook->reverseAnim_Clip_0 = SoundFile(b.w.engine(), "panel_close");
   hook->ObjectToDisbale = closing;
   b.AtShow(closing, hook, "EnableImage");  // the closing sound as the fade starts
   b.Place(b.Btn("Settings_Back", panel, "Back", m, "Settings_Back")->gameObject(), {0.5f, 0}, {0, 60}, {240, 56});
@@ -487,7 +468,7 @@ void BuildExit(Builder& b, GameObject* canvas, Manu_Handler* m) {
   auto* hook = b.FadeAway<DisbaleEnableImg>(closing, "DisAbleImg");
   hook->isExitPanel = true;
   hook->ReverseAnim_0 = PanelCloseSource(panel);
-  hook->reverseAnim_Clip_0 = AudioClip::Tone("panel_close", 520, 0.08f, AudioClip::Wave::Sine, 0.2f);
+  hook->reverseAnim_Clip_0 = SoundFile(b.w.engine(), "panel_close");
   hook->ObjectToDisbale = closing;
   b.AtShow(closing, hook, "EnableImage");  // the closing sound as the fade starts
   b.Btn("Exit_Yes", panel, "Yes", m, "Exit_Yes");
@@ -662,7 +643,7 @@ void BuildMainMenu(SceneBuild& sb, ContentState& state) {
   musicSource->volume = 0.35f;
   musicSource->ignoreListenerPause = true;
   music->Music = musicSource;
-  for (int i = 0; i < int(c.music.size()); ++i) music->Music_Clips.push_back(MenuTune(c.music[i], i));
+  for (const std::string& track : c.music) music->Music_Clips.push_back(SoundFile(engine, track));
 
   BuildTopBar(b, canvas, m, c);
   BuildGarage(b, canvas, m);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "content/Scenes.h"
+#include "content/SoundFiles.h"
 #include "game/garage/Garage_Customization.h"
 #include "game/shell/Music_Handler.h"
 #include "platform/input/Input.h"
@@ -126,7 +127,9 @@ TEST_F(MenuSounds, ClosingTheSettingsOrExitPanelPlaysItsClosingSound) {
     AudioSource* source = panel->GetComponent<AudioSource>();
     ASSERT_NE(source, nullptr);
     EXPECT_EQ(source->output, AudioGroup::Effects);
-    EXPECT_TRUE(sound.Hears(*source, AudioClip::Tone("panel_close", 520, 0.08f, AudioClip::Wave::Sine, 0.2f)));
+    std::shared_ptr<AudioClip> closing = content::SoundFile(t.engine, "panel_close");
+    EXPECT_NEAR(closing->length(), 0.08f, 0.001f);
+    EXPECT_TRUE(sound.Hears(*source, closing));
     t.Frames(60);
     EXPECT_FALSE(panel->activeSelf());
   }

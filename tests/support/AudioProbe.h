@@ -1,6 +1,6 @@
 #pragma once
-// The audio system on the silent device at the clips' own rate (44.1 kHz), mixed only when a
-// test asks: a clip played alone on a plain (2D) source comes out sample for sample, scaled by
+// The audio system on OpenAL's loopback device at the clips' own rate (44.1 kHz), mixed only when
+// a test asks: a clip played alone on a plain (2D) source comes out sample for sample, scaled by
 // the source's volume and its group's gain, so a test can tell which clip played and how loud.
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ struct AudioProbe {
   AudioSystem audio;
   std::vector<float> out;
 
-  explicit AudioProbe(Engine& engine) : audio(engine, std::make_unique<NullAudioDevice>(44100)) {
+  explicit AudioProbe(Engine& engine) : audio(engine, std::make_unique<LoopbackAudioDevice>(44100)) {
     engine.Provide<AudioSystem>(&audio);
   }
   AudioMixer& mixer() { return audio.mixer(); }
@@ -44,6 +44,7 @@ struct AudioProbe {
     int n = 0;
     for (const Sound& s : sounds) {
       if (!s.clip) return ::testing::AssertionFailure() << "no clip";
+      if (s.clip->frames() == 0) return ::testing::AssertionFailure() << s.clip->name << " is silent (no sound file?)";
       n = std::max(n, s.clip->frames());
     }
     Mix(n + 64);  // and a little after: nothing else plays on

@@ -1,37 +1,71 @@
 #pragma once
-// Where mixed sound goes: 32-bit float stereo frames. SdlAudioDevice queues them to the sound
-// card; NullAudioDevice drops them, but still takes them at the real rate so clips end on time.
+// Where the sources are mixed: an OpenAL device and its context. A sound card's device mixes on
+// OpenAL's own thread, so a long frame never starves it; a loopback device mixes only when asked,
+// on the caller's thread, which makes its output exact and repeatable (tests read it; the silent
+// output renders it at the real rate and drops it, so clips still end on time).
 #include <memory>
 #include <string>
 
-namespace tv {
+typedef struct ALCdevice_struct ALCdevice;
+typedef struct ALCcontext_struct ALCcontext;
 
-class Log;
+namespace tv {
 
 class AudioDevice {
  public:
-  virtual ~AudioDevice() = default;
-  virtual int sampleRate() const = 0;
+  virtual ~AudioDevice();
+  AudioDevice(const AudioDevice&) = delete;
+  AudioDevice& operator=(const AudioDevice&) = delete;
+
+  int sampleRate() const { return rate_; }
   virtual const char* name() const = 0;
-  // How many frames to mix now, `seconds` after the last call.
-  virtual int FramesWanted(double seconds) = 0;
-  virtual void Submit(const float* stereo, int frames) = 0;
+  // False when OpenAL could not give a context: nothing is heard and clips end at once.
+  bool ok() const { return context_ != nullptr; }
+  // The reverb (OpenAL's effects extension) is available.
+  bool hasEffects() const { return effects_; }
+
+  // For devices that mix on demand: how many frames to mix now, `seconds` after the last call
+  // (0 for a sound card, which takes what it needs itself, and for a loopback a test drives).
+  virtual int FramesWanted(double seconds) { return 0; }
+  virtual bool rendersOnDemand() const { return false; }
+  // Mixes `frames` stereo float frames into `stereo` (loopback only; zeros otherwise).
+  void Render(float* stereo, int frames);
+
+  // Makes this device's context the one OpenAL calls go to. False when there is none.
+  bool MakeCurrent();
+
+ protected:
+  AudioDevice() = default;
+  void CreateContext(ALCdevice* device, bool loopback, int rate);
+
+  ALCdevice* device_ = nullptr;
+  ALCcontext* context_ = nullptr;
+  int rate_ = 48000;
+  bool loopback_ = false;
+  bool effects_ = false;
 };
 
-class NullAudioDevice final : public AudioDevice {
+// Mixes when Render is called, at `rate`, 32-bit float stereo.
+class LoopbackAudioDevice : public AudioDevice {
  public:
-  explicit NullAudioDevice(int rate = 48000) : rate_(rate) {}
-  int sampleRate() const override { return rate_; }
+  explicit LoopbackAudioDevice(int rate = 48000);
+  const char* name() const override { return "loopback"; }
+  bool rendersOnDemand() const override { return true; }
+};
+
+// The silent output: a loopback device the audio system renders at the real rate and drops.
+class NullAudioDevice final : public LoopbackAudioDevice {
+ public:
+  explicit NullAudioDevice(int rate = 48000) : LoopbackAudioDevice(rate) {}
   const char* name() const override { return "silent"; }
   int FramesWanted(double seconds) override;
-  void Submit(const float*, int) override {}
 
  private:
-  int rate_;
   double owed_ = 0;
 };
 
-// The sound card through SDL; null (and `error` set) when there is none.
-std::unique_ptr<AudioDevice> OpenSdlAudioDevice(std::string& error);
+// A sound card through OpenAL (`deviceName` null: the default one); null, with `error` set,
+// when none opens.
+std::unique_ptr<AudioDevice> OpenSoundCard(const char* deviceName, std::string& error);
 
 }  // namespace tv

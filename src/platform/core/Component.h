@@ -124,6 +124,11 @@ class Component : public Object {
 
   GameObject* owner_ = nullptr;
   std::unique_ptr<Component> (*cloner_)(const Component&) = nullptr;
+  // Registry membership (World::Registered): which registry, where in it, and the creation
+  // order that registries keep (object first, then component).
+  int16_t registry_ = -1;
+  uint32_t registrySlot_ = 0;
+  uint64_t order_ = 0;
   Operations ops_;
   Fields fields_;
   uint8_t hooks_ = 0;

@@ -4,7 +4,16 @@
 
 namespace tv {
 
-GameObject::GameObject(World& world, std::string name) : world_(&world), name_(std::move(name)) {}
+namespace {
+uint64_t objectCounter = 0;
+int16_t registryCounter = 0;
+}  // namespace
+
+namespace detail {
+int16_t NewRegistryId() { return registryCounter++; }
+}  // namespace detail
+
+GameObject::GameObject(World& world, std::string name) : world_(&world), name_(std::move(name)), seq_(++objectCounter) {}
 
 GameObject::~GameObject() = default;
 
@@ -14,12 +23,14 @@ void GameObject::SetActive(bool on) {
   world_->UpdateActiveState(this);
 }
 
-Component* GameObject::AttachComponent(std::unique_ptr<Component> c, uint8_t hooks,
+Component* GameObject::AttachComponent(std::unique_ptr<Component> c, uint8_t hooks, int16_t registry,
                                        std::unique_ptr<Component> (*cloner)(const Component&)) {
   Component* raw = c.get();
   raw->owner_ = this;
   raw->hooks_ = hooks;
   raw->cloner_ = cloner;
+  raw->registry_ = registry;
+  raw->order_ = (seq_ << 24) | (attachCount_++ & 0xFFFFFF);
   components_.push_back(std::move(c));
   raw->RegisterOperations();
   if (!transform_) transform_ = dynamic_cast<Transform*>(raw);

@@ -70,7 +70,7 @@ class GameObject final : public Object {
  private:
   friend class World;
   friend class Component;
-  Component* AttachComponent(std::unique_ptr<Component> c, uint8_t hooks,
+  Component* AttachComponent(std::unique_ptr<Component> c, uint8_t hooks, int16_t registry,
                              std::unique_ptr<Component> (*cloner)(const Component&));
 
   World* world_;
@@ -82,11 +82,27 @@ class GameObject final : public Object {
   bool destroyQueued_ = false;
   bool awakened_ = false;  // components have been offered their OnCreate
   SceneId scene_ = 0;
+  uint64_t seq_ = 0;           // creation order, for registries
+  uint32_t attachCount_ = 0;  // components attached so far
   Transform* transform_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;
 };
 
 namespace detail {
+
+int16_t NewRegistryId();
+// A class that names `using RegistryBase = Base;` is listed, with every class derived from it,
+// in the World's registry of Base while active and enabled (World::Registered<Base>()).
+template <class B>
+int16_t RegistryIdOf() {
+  static const int16_t id = NewRegistryId();
+  return id;
+}
+template <class T>
+int16_t RegistryOf() {
+  if constexpr (requires { typename T::RegistryBase; }) return RegistryIdOf<typename T::RegistryBase>();
+  else return -1;
+}
 template <class T>
 constexpr uint8_t HookMaskOf() {
   uint8_t m = 0;
@@ -105,7 +121,8 @@ std::unique_ptr<Component> CloneAs(const Component& c) {
 template <class T>
 T* GameObject::AddComponent() {
   static_assert(std::is_base_of_v<Component, T>, "components derive from tv::Component");
-  return static_cast<T*>(AttachComponent(std::make_unique<T>(), detail::HookMaskOf<T>(), &detail::CloneAs<T>));
+  return static_cast<T*>(
+      AttachComponent(std::make_unique<T>(), detail::HookMaskOf<T>(), detail::RegistryOf<T>(), &detail::CloneAs<T>));
 }
 
 template <class T>

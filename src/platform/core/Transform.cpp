@@ -31,12 +31,18 @@ Transform::Transform(const Transform& o)
 
 void Transform::Touch() {
   stamp_ = ++stampCounter_;
-  MarkWorldStale();
+  // The watcher hears of every change here; below, a node that is stale already has been
+  // reported since its pose was last read.
+  if (watcher_) watcher_->OnTransformMoved(*this);
+  if (worldStale_) return;
+  worldStale_ = true;
+  for (Transform* c : children_) c->MarkWorldStale();
 }
 
 void Transform::MarkWorldStale() {
   if (worldStale_) return;
   worldStale_ = true;
+  if (watcher_) watcher_->OnTransformMoved(*this);
   for (Transform* c : children_) c->MarkWorldStale();
 }
 

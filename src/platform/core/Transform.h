@@ -11,6 +11,19 @@
 
 namespace tv {
 
+class Transform;
+
+// A system that keeps its own copy of some transforms' poses (physics) watches them instead of
+// re-reading every one each step: it hears of each change of the transform, a parent or the
+// parent link, at least once between two reads of its world pose.
+class TransformWatcher {
+ public:
+  virtual void OnTransformMoved(Transform& t) = 0;
+
+ protected:
+  ~TransformWatcher() = default;
+};
+
 class Transform final : public Component {
  public:
   Transform() = default;
@@ -56,6 +69,9 @@ class Transform final : public Component {
   // whether the world pose may have changed since (this transform or a parent stamped after).
   static uint64_t CurrentStamp() { return stampCounter_; }
   uint64_t changeStamp() const { return stamp_; }
+  // One watcher per transform (null: none). A copy made by Instantiate is not watched.
+  void SetWatcher(TransformWatcher* w) { watcher_ = w; }
+  TransformWatcher* watcher() const { return watcher_; }
   bool WorldChangedSince(uint64_t stamp) const {
     for (const Transform* t = this; t; t = t->parent_)
       if (t->stamp_ > stamp) return true;
@@ -103,6 +119,7 @@ class Transform final : public Component {
   mutable glm::mat4 world_{1.0f};
   mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   mutable bool worldStale_ = true;
+  TransformWatcher* watcher_ = nullptr;
   inline static uint64_t stampCounter_ = 0;
 };
 

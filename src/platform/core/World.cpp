@@ -23,7 +23,7 @@ GameObject* World::CreateObject(std::string name, Transform* parent) {
   GameObject* o = owned.get();
   o->scene_ = parent ? parent->gameObject()->scene_ : buildScene_;
   objects_.push_back(std::move(owned));
-  o->AttachComponent(std::make_unique<Transform>(), 0, &detail::CloneAs<Transform>);
+  o->AttachComponent(std::make_unique<Transform>(), 0, -1, &detail::CloneAs<Transform>);
   if (parent) {
     o->transform_->parent_ = parent;
     parent->children_.push_back(o->transform_);
@@ -53,7 +53,7 @@ GameObject* World::CloneTree(const GameObject& src, Transform* parent, CloneCont
       continue;
     }
     ctx.Map(c.get(), copy.get());
-    o->AttachComponent(std::move(copy), c->hooks_, c->cloner_);
+    o->AttachComponent(std::move(copy), c->hooks_, c->registry_, c->cloner_);
   }
   for (Transform* child : src.transform_->children_)
     if (!child->gameObject()->destroyQueued_) CloneTree(*child->gameObject(), o->transform_, ctx);
@@ -112,6 +112,10 @@ void World::AwakenComponent(Component* c) {
 void World::SetActiveAndEnabled(Component* c, bool on) {
   if (c->activeAndEnabled_ == on) return;
   c->activeAndEnabled_ = on;
+  if (c->registry_ >= 0) {
+    if (on) JoinRegistry(c);
+    else LeaveRegistry(c);
+  }
   if (on) {
     c->OnEnable();
     if (!c->started_) QueueStart(c);
@@ -120,6 +124,37 @@ void World::SetActiveAndEnabled(Component* c, bool on) {
     // Sequences end with the object's activity, not with the component's enabled flag.
     if (!c->owner_->activeInHierarchy_) scheduler_.StopAll(c);
   }
+}
+
+// [SECTION] registries ---------------------------------------------------------------------------
+
+void World::JoinRegistry(Component* c) {
+  if (size_t(c->registry_) >= registries_.size()) registries_.resize(size_t(c->registry_) + 1);
+  Registry& r = registries_[size_t(c->registry_)];
+  c->registrySlot_ = uint32_t(r.items.size());
+  r.items.push_back(c);
+  r.untidy = true;
+}
+
+void World::LeaveRegistry(Component* c) {
+  Registry& r = registries_[size_t(c->registry_)];
+  if (c->registrySlot_ < r.items.size() && r.items[c->registrySlot_] == c) r.items[c->registrySlot_] = nullptr;
+  r.untidy = true;
+}
+
+const std::vector<Component*>& World::RegistryItems(int16_t id) {
+  static const std::vector<Component*> none;
+  if (id < 0 || size_t(id) >= registries_.size()) return none;
+  Registry& r = registries_[size_t(id)];
+  if (r.untidy) {
+    // Members left as holes; joiners went to the end. Back to creation order, slots renumbered:
+    // the work happens only on frames where membership changed.
+    std::erase(r.items, nullptr);
+    std::stable_sort(r.items.begin(), r.items.end(), [](const Component* a, const Component* b) { return a->order_ < b->order_; });
+    for (size_t i = 0; i < r.items.size(); ++i) r.items[i]->registrySlot_ = uint32_t(i);
+    r.untidy = false;
+  }
+  return r.items;
 }
 
 void World::QueueStart(Component* c) {
@@ -266,6 +301,7 @@ void World::DestroyNow(const std::vector<GameObject*>& objects, const std::vecto
     c->destroyQueued_ = true;
     if (c->activeAndEnabled_) {
       c->activeAndEnabled_ = false;
+      if (c->registry_ >= 0) LeaveRegistry(c);
       c->OnDisable();
     }
     scheduler_.StopAll(c);

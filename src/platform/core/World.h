@@ -76,6 +76,18 @@ class World {
     return out;
   }
   std::vector<GameObject*> RootObjects() const;
+  // The active and enabled components of a registered class (one that names a RegistryBase,
+  // see GameObject.h), in creation order, without walking the objects: what the renderer, the
+  // UI and the audio system iterate. Objects of a hidden (still loading) scene are skipped.
+  template <class T>
+  std::vector<T*> Registered() {
+    std::vector<T*> out;
+    const auto& items = RegistryItems(detail::RegistryIdOf<typename T::RegistryBase>());
+    out.reserve(items.size());
+    for (Component* c : items)
+      if (hiddenScenes_.empty() || Visible(*c->gameObject())) out.push_back(static_cast<T*>(c));
+    return out;
+  }
   // The component of that class the script driver talks to: the latest `instance` when the
   // class has one and it is alive, else the first active one, else the first one.
   Component* FindComponentByClass(std::string_view className) const;
@@ -109,6 +121,14 @@ class World {
   void Awaken(GameObject* o);
   void AwakenComponent(Component* c);
   void SetActiveAndEnabled(Component* c, bool on);
+  struct Registry {
+    std::vector<Component*> items;
+    bool untidy = false;
+  };
+  void JoinRegistry(Component* c);
+  void LeaveRegistry(Component* c);
+  const std::vector<Component*>& RegistryItems(int16_t id);
+  std::vector<Registry> registries_;
   void QueueStart(Component* c);
   void CollectDestroy(GameObject* o, std::vector<GameObject*>& out);
   void DestroyNow(const std::vector<GameObject*>& objects, const std::vector<Component*>& components);

@@ -46,7 +46,8 @@ class Collider : public Component {
   Rigidbody* attachedRigidbody() const;
   // Stable registration number: contact events are ordered by it.
   uint32_t id() const { return state_->id; }
-  // Call after changing a shape field (size, radius, trigger flag) of a live collider.
+  // Call after changing a shape field (size, radius, trigger flag, a trigger's centre) of a live
+  // collider.
   void Rebuild();
 
   // The shape in this collider's object space, scaled; null when the data is unusable.
@@ -73,6 +74,7 @@ class Collider : public Component {
     // Local pose last pushed to a trigger's object (root triggers skip an unchanged pose).
     glm::vec3 syncedPos{NAN}, syncedCenter{0};
     glm::quat syncedRot{1, 0, 0, 0};
+    uint64_t syncStamp = 0;  // Transform::CurrentStamp() when the trigger's pose was last pushed
   };
   Fresh<State> state_;
 };

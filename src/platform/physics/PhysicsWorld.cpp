@@ -3,11 +3,13 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 
 #include "platform/core/GameObject.h"
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/Joint.h"
+#include "platform/physics/TriggerOverlap.h"
 
 namespace tv {
 
@@ -55,15 +57,65 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
       body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
     }
   }
+
+ public:
+  // Statics and triggers live in the broadphase only: Bullet's island and activation passes walk
+  // its object array every step, and a static has nothing to do there (its island tag stays -1,
+  // the solver treats it as fixed). Removal is Bullet's own removeCollisionObject.
+  void AddStaticObject(btCollisionObject* o, int group, int mask) {
+    btVector3 mn, mx;
+    o->getCollisionShape()->getAabb(o->getWorldTransform(), mn, mx);
+    o->setBroadphaseHandle(getBroadphase()->createProxy(mn, mx, o->getCollisionShape()->getShapeType(), o, group,
+                                                        mask, getDispatcher()));
+  }
+  // A parked body leaves the object array and the moving-body list but keeps its proxy, pairs
+  // and manifolds; Bullet's removeRigidBody still works on it.
+  void Park(btRigidBody* b) {
+    m_nonStaticRigidBodies.remove(b);
+    int i = b->getWorldArrayIndex();
+    if (i >= 0 && i < m_collisionObjects.size() && m_collisionObjects[i] == b) {
+      m_collisionObjects.swap(i, m_collisionObjects.size() - 1);
+      m_collisionObjects.pop_back();
+      if (i < m_collisionObjects.size()) m_collisionObjects[i]->setWorldArrayIndex(i);
+    }
+    b->setWorldArrayIndex(-1);
+    b->setIslandTag(-1);
+    b->setCompanionId(-1);
+    // Marked static meanwhile, so the island pass never tries to merge its (absent) island.
+    b->setCollisionFlags(b->getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT);
+    // Its pairs and manifolds go (the broadphase filter keeps new ones away while parked), so
+    // the pair, island and contact passes never see it; the proxy stays for casts and queries.
+    if (btBroadphaseProxy* proxy = b->getBroadphaseHandle())
+      getBroadphase()->getOverlappingPairCache()->removeOverlappingPairsContainingProxy(proxy, getDispatcher());
+  }
+  void Unpark(btRigidBody* b) {
+    b->setCollisionFlags(b->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT);
+    b->setWorldArrayIndex(m_collisionObjects.size());
+    m_collisionObjects.push_back(b);
+    m_nonStaticRigidBodies.push_back(b);
+    // Awake, so its resting contacts are computed again in this very step, and moved into the
+    // broadphase's dynamic set, which finds its pairs again at once.
+    b->activate(true);
+    updateSingleAabb(b);
+  }
 };
 
 }  // namespace
 
-struct PhysicsWorld::Impl : btOverlapFilterCallback {
+// Bullet's default pools (4,096 manifolds and algorithms) take ~3 ms to set up at every start;
+// our scenes hold a few hundred contacts at once, and past the pool Bullet allocates as needed.
+btDefaultCollisionConstructionInfo PoolSizes() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 512;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+  return info;
+}
+
+struct PhysicsWorld::Impl : btOverlapFilterCallback, TransformWatcher {
   PhysicsWorld* owner = nullptr;
   bool tearingDown = false;  // the world is going: removed bodies hand no colliders back
-  btDefaultCollisionConfiguration config;
-  btCollisionDispatcher dispatcher{&config};
+  btDefaultCollisionConfiguration config{PoolSizes()};
+  bt::TriggerAwareDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
@@ -100,6 +152,15 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     std::vector<ContactPoint> contacts;
   };
   std::vector<Event> events, dispatching, enters, stays;  // buffers kept between steps
+  // Contact pairs of parked bodies, by the parked body holding them (out of `previous`, so the
+  // per-step merge never copies them); they return when the body rejoins.
+  std::map<const Rigidbody*, std::vector<Pair>> parkedPairs;
+  int parkedCount = 0;
+  std::vector<Rigidbody*> toUnpark;  // scratch for queries
+  // Trigger transforms moved since the last step (their watcher is this world): a trigger
+  // nothing moves costs nothing per step.
+  std::vector<Transform*> movedTriggers;
+  void OnTransformMoved(Transform& t) override { movedTriggers.push_back(&t); }
 
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
     const Entry* e0 = EntryOf(static_cast<btCollisionObject*>(p0->m_clientObject));
@@ -110,6 +171,8 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
       return false;
     }
     if (e0->body && e0->body == e1->body) return false;  // a body's own trigger
+    // A parked body has no pairs: it rejoins (and finds them again) before anything reaches it.
+    if ((e0->body && e0->body->state_->parked) || (e1->body && e1->body->state_->parked)) return false;
     return owner->layerMatrix_[LayerOf(*e0)] & (1u << LayerOf(*e1));
   }
 
@@ -297,7 +360,12 @@ void PhysicsWorld::BuildStatic(Collider* c) {
   obj->forceActivationState(c->isTrigger && st.body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
   obj->setUserPointer(impl_->Make(c, c->isTrigger ? Entry::Trigger : Entry::Static, c, st.body));
   st.object = obj;
-  impl_->world.addCollisionObject(obj, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+  impl_->world.AddStaticObject(obj, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+  if (c->isTrigger) {
+    t->SetWatcher(impl_.get());
+    st.syncStamp = Transform::CurrentStamp();
+    st.syncedCenter = c->center;
+  }
   (c->isTrigger ? impl_->triggers : impl_->statics).push_back(c);
 }
 
@@ -310,6 +378,17 @@ void PhysicsWorld::RemoveCollider(Collider* c) {
   if (st.world != this) return;
   DropPairsOf(st.id);
   Rigidbody* rb = st.body;
+  if (st.object && c->isTrigger) {
+    // Stop watching the transform unless another trigger of ours sits on it.
+    Transform* t = c->transform();
+    bool shared = false;
+    for (Collider* o : c->gameObject()->GetComponents<Collider>())
+      if (o != c && o->isTrigger && o->state_->world == this && o->state_->object) shared = true;
+    if (!shared) {
+      if (t->watcher() == impl_.get()) t->SetWatcher(nullptr);
+      std::erase(impl_->movedTriggers, t);
+    }
+  }
   if (st.object) {
     impl_->world.removeCollisionObject(st.object);
     delete st.object;
@@ -329,6 +408,7 @@ void PhysicsWorld::RemoveCollider(Collider* c) {
 void PhysicsWorld::RebuildBody(Rigidbody* rb) {
   auto& st = *rb->state_;
   if (st.world != this) return;
+  if (st.parked) Unpark(rb);
   // Joints on this body are rebuilt with it.
   for (Joint* j : impl_->joints)
     if (j->state_->constraint) {
@@ -426,6 +506,8 @@ void PhysicsWorld::RebuildBody(Rigidbody* rb) {
                             rb->canSleep, rb->constraints, rb->centerOfMass};
   st.syncedPos = pos;
   st.syncedRot = rot;
+  st.syncStamp = Transform::CurrentStamp();
+  st.transform = top;
   RetryJoints();
 }
 
@@ -445,6 +527,11 @@ void PhysicsWorld::RemoveBody(Rigidbody* rb) {
       }
     }
   for (Collider* c : st.colliders) DropPairsOf(c->id());
+  if (st.parked) {
+    st.parked = false;
+    --impl_->parkedCount;
+    impl_->parkedPairs.erase(rb);
+  }
   if (st.body && st.inWorld) impl_->world.removeRigidBody(st.body.get());
   st.inWorld = false;
   st.body.reset();
@@ -486,6 +573,8 @@ void PhysicsWorld::RetryJoints() {
     if (!a || !a->state_->body.get() || a->state_->world != this) continue;
     Rigidbody* b = j->connectedBody.get();
     if (b && (!b->state_->body.get() || b->state_->world != this)) continue;
+    if (a->state_->parked) Unpark(a);
+    if (b && b->state_->parked) Unpark(b);
     // The joint frame: origin at the anchor, X along the axis.
     Transform* t = j->transform();
     glm::vec3 axisW = glm::normalize(t->rotation() * (glm::length(j->axis) > 1e-6f ? j->axis : glm::vec3(1, 0, 0)));
@@ -515,6 +604,11 @@ void PhysicsWorld::SyncIn(float dt) {
     btRigidBody* b = st.body.get();
     if (!b) continue;
     const RigidbodyDef& ap = st.applied;
+    // A parked body costs these two checks only, until the game changes it or moves it.
+    if (st.parked) {
+      if (!st.transform->WorldChangedSince(st.syncStamp) && ap.Matches(*rb)) continue;
+      Unpark(rb);
+    }
     const RigidbodyDef now{rb->mass, rb->drag, rb->angularDrag, rb->useGravity, rb->isKinematic,
                            rb->canSleep, rb->constraints, rb->centerOfMass};
     if (now == ap) {
@@ -554,9 +648,22 @@ void PhysicsWorld::SyncIn(float dt) {
       st.applied = now;
     }
     Transform* t = rb->transform();
+    if (!rb->isKinematic && !t->WorldChangedSince(st.syncStamp)) {
+      // Not moved by the game since the last sync: nothing to push in.
+      if (b->isActive()) {
+        st.preVel = ToGlm(b->getLinearVelocity());
+        st.preAngVel = ToGlm(b->getAngularVelocity());
+        st.preCom = ToGlm(b->getCenterOfMassPosition());
+      } else {
+        st.preVel = st.preAngVel = glm::vec3(0);  // Bullet zeroes a sleeper's velocities
+        st.preCom = ToGlm(b->getCenterOfMassPosition());
+      }
+      continue;
+    }
     glm::vec3 pos = t->position();
     glm::quat rot = t->rotation();
     const glm::vec3 com = rb->centerOfMass;
+    st.syncStamp = Transform::CurrentStamp();
     if (rb->isKinematic) {
       // Kinematic: follow the transform, with the velocity that motion implies so contacts push.
       btTransform target = bt::Pose(pos + rot * com, rot);
@@ -583,33 +690,39 @@ void PhysicsWorld::SyncIn(float dt) {
     st.preAngVel = ToGlm(b->getAngularVelocity());
     st.preCom = ToGlm(b->getCenterOfMassPosition());
   }
-  // Triggers follow their objects (static ones rarely move; the check is cheap).
-  for (Collider* c : impl_->triggers) {
-    auto& cs = *c->state_;
-    Transform* t = c->transform();
-    if (!t->parent() && t->localPosition == cs.syncedPos && t->localRotation == cs.syncedRot &&
-        c->center == cs.syncedCenter)
-      continue;  // a root trigger that has not moved
-    cs.syncedPos = t->localPosition;
-    cs.syncedRot = t->localRotation;
-    cs.syncedCenter = c->center;
-    btTransform pose = bt::Pose(t->TransformPoint(c->center), t->rotation());
-    if (!(pose == cs.object->getWorldTransform())) {
-      cs.object->setWorldTransform(pose);
-      impl_->world.updateSingleAabb(cs.object);
+  // Triggers follow their objects: only those whose transforms reported a move are visited.
+  auto& moved = impl_->movedTriggers;
+  for (size_t i = 0; i < moved.size(); ++i) {
+    Transform* t = moved[i];
+    for (Collider* c : t->gameObject()->GetComponents<Collider>()) {
+      auto& cs = *c->state_;
+      if (!c->isTrigger || cs.world != this || !cs.object) continue;
+      if (!t->WorldChangedSince(cs.syncStamp) && c->center == cs.syncedCenter) continue;  // reported twice
+      cs.syncStamp = Transform::CurrentStamp();
+      cs.syncedPos = t->localPosition;
+      cs.syncedRot = t->localRotation;
+      cs.syncedCenter = c->center;
+      // Reading the world pose also clears the cache, so the next move is reported again.
+      btTransform pose = bt::Pose(t->TransformPoint(c->center), t->rotation());
+      if (!(pose == cs.object->getWorldTransform())) {
+        cs.object->setWorldTransform(pose);
+        impl_->world.updateSingleAabb(cs.object);
+      }
     }
   }
+  moved.clear();
 }
 
 void PhysicsWorld::SyncOut() {
   for (Rigidbody* rb : impl_->bodies) {
     auto& st = *rb->state_;
     btRigidBody* b = st.body.get();
-    if (!b || rb->isKinematic) continue;
+    if (!b || rb->isKinematic || st.parked) continue;
     if (!b->isActive()) {
       // Just fell asleep: its last bounds were taken before this step's motion.
       if (st.awake) impl_->world.updateSingleAabb(b);
       st.awake = false;
+      TryPark(rb);
       continue;
     }
     st.awake = true;
@@ -626,17 +739,125 @@ void PhysicsWorld::SyncOut() {
       st.syncedPos = pos;
       st.syncedRot = rot;
     }
+    st.syncStamp = Transform::CurrentStamp();
   }
+}
+
+namespace {
+
+// Bodies (and triggers riding on bodies) whose proxies overlap a box, through the broadphase.
+struct OverlapQuery : btBroadphaseAabbCallback {
+  std::function<void(Entry&, btCollisionObject&)> visit;
+  bool process(const btBroadphaseProxy* proxy) override {
+    auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    if (Entry* e = EntryOf(o)) visit(*e, *o);
+    return true;
+  }
+};
+
+// A body's bounds grown by the motion of one step, so nothing it can reach is missed.
+void SweptBounds(const btCollisionObject& o, float dt, btVector3& mn, btVector3& mx) {
+  o.getCollisionShape()->getAabb(o.getWorldTransform(), mn, mx);
+  btVector3 pad(0.1f, 0.1f, 0.1f);
+  if (const btRigidBody* b = btRigidBody::upcast(&o)) {
+    btVector3 move = b->getLinearVelocity() * dt;
+    mn.setMin(mn + move);
+    mx.setMax(mx + move);
+    btScalar reach = (mx - mn).length() * 0.5f * b->getAngularVelocity().length() * dt;
+    pad += btVector3(reach, reach, reach) + b->getGravity().absolute() * dt * dt;
+  }
+  mn -= pad;
+  mx += pad;
+}
+
+}  // namespace
+
+void PhysicsWorld::TryPark(Rigidbody* rb) {
+  auto& st = *rb->state_;
+  btRigidBody* b = st.body.get();
+  if (!b || !st.inWorld || st.parked || rb->isKinematic || !rb->canSleep || b->getActivationState() != ISLAND_SLEEPING)
+    return;
+  for (Joint* j : impl_->joints)
+    if (auto* tc = j->state_->constraint.get(); tc && (&tc->getRigidBodyA() == b || &tc->getRigidBodyB() == b)) return;
+  // Something awake touching its bounds would need it in the islands this step.
+  btVector3 mn, mx;
+  SweptBounds(*b, 0, mn, mx);
+  bool awakeNear = false;
+  OverlapQuery q;
+  q.visit = [&](Entry& e, btCollisionObject& o) {
+    if (&o != b && e.body != rb && o.isActive()) awakeNear = true;
+  };
+  impl_->broadphase.aabbTest(mn, mx, q);
+  if (awakeNear) return;
+  impl_->world.Park(b);
+  st.parked = true;
+  ++impl_->parkedCount;
+  st.preVel = st.preAngVel = glm::vec3(0);
+  auto mine = [rb](const Impl::Pair& p) { return p.a->state_->body == rb || p.b->state_->body == rb; };
+  auto& stash = impl_->parkedPairs[rb];
+  for (const auto& p : impl_->previous)
+    if (mine(p)) stash.push_back(p);
+  std::erase_if(impl_->previous, mine);
+}
+
+void PhysicsWorld::Unpark(Rigidbody* rb) {
+  auto& st = *rb->state_;
+  if (!st.parked) return;
+  st.parked = false;  // first: the broadphase filter is asked as its pairs come back
+  --impl_->parkedCount;
+  impl_->world.Unpark(st.body.get());
+  auto it = impl_->parkedPairs.find(rb);
+  if (it == impl_->parkedPairs.end()) return;
+  std::vector<Impl::Pair> pairs = std::move(it->second);
+  impl_->parkedPairs.erase(it);
+  bool back = false;
+  for (auto& p : pairs) {
+    // A pair with another parked body waits with that body instead.
+    Rigidbody* other = p.a->state_->body == rb ? p.b->state_->body : p.a->state_->body;
+    if (other && other->state_->parked) {
+      impl_->parkedPairs[other].push_back(p);
+    } else {
+      impl_->previous.push_back(p);
+      back = true;
+    }
+  }
+  if (back)
+    std::sort(impl_->previous.begin(), impl_->previous.end(),
+              [](const Impl::Pair& x, const Impl::Pair& y) { return x.key < y.key; });
+}
+
+int PhysicsWorld::parkedCount() const { return impl_->parkedCount; }
+
+void PhysicsWorld::UnparkNearAwake(float dt) {
+  if (impl_->parkedCount == 0) return;
+  auto& wake = impl_->toUnpark;
+  wake.clear();
+  OverlapQuery q;
+  q.visit = [&](Entry& e, btCollisionObject&) {
+    if (e.body && e.body->state_->parked) wake.push_back(e.body);  // the body, or one its trigger rides
+  };
+  btVector3 mn, mx;
+  for (Rigidbody* rb : impl_->bodies) {
+    auto& st = *rb->state_;
+    btRigidBody* b = st.body.get();
+    if (!b || st.parked || !b->isActive()) continue;
+    SweptBounds(*b, dt, mn, mx);
+    impl_->broadphase.aabbTest(mn, mx, q);
+  }
+  for (Collider* c : impl_->triggers) {
+    btCollisionObject* o = c->state_->object;
+    Rigidbody* owner = c->state_->body;
+    if (!o || !owner || owner->state_->parked || !o->isActive()) continue;
+    SweptBounds(*o, dt, mn, mx);
+    impl_->broadphase.aabbTest(mn, mx, q);
+  }
+  for (Rigidbody* rb : wake) Unpark(rb);
 }
 
 void PhysicsWorld::Simulate(float dt) {
   if (dt <= 0) return;
   SyncIn(dt);
-  // Solid statics keep their bounds refreshed every step as Bullet's own full update did: it
-  // keeps them among the broadphase's moving proxies, and the order of its pairs (so the
-  // simulation, bit for bit) depends on that. Sleeping bodies and triggers are left alone.
-  for (Collider* c : impl_->statics)
-    if (c->state_->object) impl_->world.updateSingleAabb(c->state_->object);
+  UnparkNearAwake(dt);
   impl_->world.stepSimulation(dt, 0);
   ++steps_;
   SyncOut();
@@ -681,6 +902,8 @@ void PhysicsWorld::CollectContacts() {
     const Entry* e0 = EntryOf(man->getBody0());
     const Entry* e1 = EntryOf(man->getBody1());
     if (!e0 || !e1) continue;
+    // A parked side: the pair waits in its stash, unchanged (nothing awake was near).
+    if ((e0->body && e0->body->state_->parked) || (e1->body && e1->body->state_->parked)) continue;
     const bool trig = e0->kind == Entry::Trigger || e1->kind == Entry::Trigger;
     // Most objects have one collider: find it once per manifold, not per point.
     auto single = [](const Entry& e) -> Collider* {
@@ -827,6 +1050,7 @@ void PhysicsWorld::DropPairsOf(uint32_t id) {
   auto has = [id](const Impl::Pair& p) { return p.a->id() == id || p.b->id() == id; };
   std::erase_if(impl_->previous, has);
   std::erase_if(impl_->current, has);
+  for (auto& [rb, pairs] : impl_->parkedPairs) std::erase_if(pairs, has);
 }
 
 namespace {

@@ -2,9 +2,12 @@
 // The physics world: one per engine, a frame system and a service (engine.Get<PhysicsWorld>()).
 //
 // Each fixed step (Simulate, then DispatchContacts):
-//   1. sync in     field changes and transforms the game moved (teleports, kinematic targets)
+//   1. sync in     field changes and transforms the game moved (teleports, kinematic targets);
+//                  only bodies not parked and transforms stamped since the last sync are read;
+//                  parked bodies near anything awake rejoin the simulation before the step
 //   2. step        one Bullet step of exactly the fixed delta (no sub-steps, no interpolation)
-//   3. sync out    poses of awake bodies written to their transforms
+//   3. sync out    poses of awake bodies written to their transforms; a body that fell asleep
+//                  with nothing awake near it is parked (see Rigidbody::State::parked)
 //   4. contacts    trigger and collision pairs read from Bullet's contact manifolds (points at
 //                  distance <= 0) and compared with the previous step's pairs; solid pairs with
 //                  both sides at rest (static or asleep) are carried over unread
@@ -83,6 +86,9 @@ class PhysicsWorld final : public EngineSystem {
   void RebuildBody(Rigidbody* rb);
   // Builds what was added since the last step (steps and casts call it themselves).
   void Flush();
+  // Takes a parked body back into the simulation (still asleep; Bullet wakes it on contact).
+  void Unpark(Rigidbody* rb);
+  int parkedCount() const;
   void AddJoint(Joint* j);
   void RemoveJoint(Joint* j);
 
@@ -96,6 +102,8 @@ class PhysicsWorld final : public EngineSystem {
   void SyncOut();
   void CollectContacts();
   void RetryJoints();
+  void TryPark(Rigidbody* rb);
+  void UnparkNearAwake(float dt);
 
   Engine& engine_;
   std::unique_ptr<Impl> impl_;

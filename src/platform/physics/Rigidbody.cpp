@@ -31,6 +31,12 @@ btRigidBody* Rigidbody::Body() const {
   return state_->body.get();
 }
 
+btRigidBody* Rigidbody::Awake() const {
+  btRigidBody* b = Body();
+  if (b && state_->parked && state_->world) state_->world->Unpark(const_cast<Rigidbody*>(this));
+  return b;
+}
+
 void Rigidbody::OnEnable() {
   if (auto* w = engine().Get<PhysicsWorld>()) w->AddBody(this);
 }
@@ -43,17 +49,19 @@ Rigidbody::~Rigidbody() {
 
 glm::vec3 Rigidbody::velocity() const { return Body() ? ToGlm(Body()->getLinearVelocity()) : glm::vec3(0); }
 void Rigidbody::SetVelocity(const glm::vec3& v) {
-  if (!Body()) return;
-  Body()->setLinearVelocity(ToBt(v));
-  if (v != glm::vec3(0)) Body()->activate(true);
+  btRigidBody* b = v != glm::vec3(0) ? Awake() : Body();
+  if (!b) return;
+  b->setLinearVelocity(ToBt(v));
+  if (v != glm::vec3(0)) b->activate(true);
 }
 glm::vec3 Rigidbody::angularVelocity() const {
   return Body() ? ToGlm(Body()->getAngularVelocity()) : glm::vec3(0);
 }
 void Rigidbody::SetAngularVelocity(const glm::vec3& w) {
-  if (!Body()) return;
-  Body()->setAngularVelocity(ToBt(w));
-  if (w != glm::vec3(0)) Body()->activate(true);
+  btRigidBody* b = w != glm::vec3(0) ? Awake() : Body();
+  if (!b) return;
+  b->setAngularVelocity(ToBt(w));
+  if (w != glm::vec3(0)) b->activate(true);
 }
 glm::vec3 Rigidbody::GetPointVelocity(const glm::vec3& p) const {
   if (!Body()) return glm::vec3(0);
@@ -87,7 +95,7 @@ bool IsImpulse(ForceMode m) { return m == ForceMode::Impulse || m == ForceMode::
 }  // namespace
 
 void Rigidbody::AddForce(const glm::vec3& f, ForceMode mode) {
-  btRigidBody* b = Body();
+  btRigidBody* b = Awake();
   if (!b || isKinematic) return;
   btVector3 v = Scaled(*this, f, mode);
   if (IsImpulse(mode)) b->applyCentralImpulse(v);
@@ -96,7 +104,7 @@ void Rigidbody::AddForce(const glm::vec3& f, ForceMode mode) {
 }
 void Rigidbody::AddRelativeForce(const glm::vec3& f, ForceMode mode) { AddForce(rotation() * f, mode); }
 void Rigidbody::AddForceAtPosition(const glm::vec3& f, const glm::vec3& p, ForceMode mode) {
-  btRigidBody* b = Body();
+  btRigidBody* b = Awake();
   if (!b || isKinematic) return;
   btVector3 v = Scaled(*this, f, mode);
   btVector3 rel = ToBt(p) - b->getCenterOfMassPosition();
@@ -105,7 +113,7 @@ void Rigidbody::AddForceAtPosition(const glm::vec3& f, const glm::vec3& p, Force
   b->activate();
 }
 void Rigidbody::AddTorque(const glm::vec3& t, ForceMode mode) {
-  btRigidBody* b = Body();
+  btRigidBody* b = Awake();
   if (!b || isKinematic) return;
   if (IsImpulse(mode)) b->applyTorqueImpulse(ToBt(t));
   else b->applyTorque(ToBt(t));
@@ -114,7 +122,7 @@ void Rigidbody::AddTorque(const glm::vec3& t, ForceMode mode) {
 
 bool Rigidbody::IsSleeping() const { return state_->body && !Body()->isActive(); }
 void Rigidbody::WakeUp() {
-  if (Body()) Body()->activate(true);
+  if (btRigidBody* b = Awake()) b->activate(true);
 }
 void Rigidbody::Sleep() {
   if (Body() && canSleep && !isKinematic) {

@@ -38,6 +38,13 @@ struct RigidbodyDef {
   glm::vec3 centerOfMass{0};  // local offset of the centre of mass from the object's origin
 
   bool operator==(const RigidbodyDef&) const = default;
+  // The same settings as a body's fields (Rigidbody below carries them under the same names).
+  template <class Body>
+  bool Matches(const Body& b) const {
+    return mass == b.mass && drag == b.drag && angularDrag == b.angularDrag && useGravity == b.useGravity &&
+           isKinematic == b.isKinematic && canSleep == b.canSleep && constraints == b.constraints &&
+           centerOfMass == b.centerOfMass;
+  }
 };
 
 class Rigidbody : public Component {
@@ -84,6 +91,8 @@ class Rigidbody : public Component {
   friend class PhysicsWorld;
   friend class Collider;
   btRigidBody* Body() const;  // builds a body added this frame on first use
+  // Body() for a change that must reach the simulation: a parked body rejoins it first.
+  btRigidBody* Awake() const;
   struct State {
     State();
     ~State();  // out of line: the Bullet types are incomplete here
@@ -99,6 +108,13 @@ class Rigidbody : public Component {
     RigidbodyDef applied;
     bool inWorld = false;
     bool awake = true;  // as SyncOut last saw it
+    // Parked: asleep with nothing awake near it, so it is out of Bullet's per-object passes
+    // (islands, integration, activation) and of the per-step walks; it stays in the broadphase,
+    // so casts and contacts find it. Its contact pairs wait in `parkedPairs` until it rejoins.
+    bool parked = false;
+    bool hasJoint = false;
+    uint64_t syncStamp = 0;  // Transform::CurrentStamp() when the pose was last synced
+    Transform* transform = nullptr;  // the body's own, kept for the per-step checks
     // Pose last written to / read from the transform: a different transform means a teleport.
     glm::vec3 syncedPos{0};
     glm::quat syncedRot{1, 0, 0, 0};

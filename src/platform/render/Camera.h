@@ -9,6 +9,7 @@ namespace tv {
 
 class Camera : public Component {
  public:
+  using RegistryBase = Camera;  // listed by World::Registered while active and enabled
   float fieldOfView = 60;  // vertical, degrees
   float nearClip = 0.3f;
   float farClip = 1000;

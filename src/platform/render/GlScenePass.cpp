@@ -140,7 +140,7 @@ void GlRenderer::DrawShadowMap(const Light& light, const Camera& cam, glm::mat4&
 bool GlRenderer::DrawScene(glm::ivec2 size) {
   World& world = engine_.world();
   std::vector<Camera*> cameras;
-  for (Camera* c : world.FindObjectsOfType<Camera>())
+  for (Camera* c : world.Registered<Camera>())
     if (c->isActiveAndEnabled()) cameras.push_back(c);
   if (cameras.empty()) return false;
   std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
@@ -153,7 +153,7 @@ bool GlRenderer::DrawScene(glm::ivec2 size) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
   Light* light = nullptr;
-  for (Light* l : world.FindObjectsOfType<Light>())
+  for (Light* l : world.Registered<Light>())
     if (l->isActiveAndEnabled()) {
       light = l;
       break;
@@ -161,7 +161,7 @@ bool GlRenderer::DrawScene(glm::ivec2 size) {
 
   // Everything drawable, in scene order, with its world box.
   items_.clear();
-  for (MeshRenderer* r : world.FindObjectsOfType<MeshRenderer>()) {
+  for (MeshRenderer* r : world.Registered<MeshRenderer>()) {
     if (!r->isActiveAndEnabled() || !r->mesh || r->mesh->indices.empty()) continue;
     const GpuMesh& g = meshes_->Get(r->mesh);
     if (g.indexCount == 0) continue;

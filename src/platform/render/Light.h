@@ -8,6 +8,7 @@ namespace tv {
 
 class Light : public Component {
  public:
+  using RegistryBase = Light;  // listed by World::Registered while active and enabled
   glm::vec3 color{1, 0.96f, 0.9f};
   float intensity = 1;
   bool shadows = true;

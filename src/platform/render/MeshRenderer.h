@@ -11,6 +11,7 @@ namespace tv {
 
 class MeshRenderer : public Component {
  public:
+  using RegistryBase = MeshRenderer;  // listed by World::Registered while active and enabled
   std::shared_ptr<Mesh> mesh;
   std::vector<std::shared_ptr<Material>> sharedMaterials;  // one per submesh; usually one
   bool castShadows = true;

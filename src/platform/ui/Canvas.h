@@ -10,6 +10,7 @@ namespace tv {
 
 class Canvas : public Component {
  public:
+  using RegistryBase = Canvas;  // listed by World::Registered while active and enabled
   glm::vec2 referenceResolution{1280, 720};
   float matchWidthOrHeight = 0.5f;
   int sortOrder = 0;  // higher draws on top and is hit first

@@ -120,7 +120,7 @@ bool CatchesPointer(GameObject* o) {
 
 std::vector<UiElement> LayoutUi(World& world, glm::vec2 screen) {
   std::vector<Canvas*> roots;
-  for (Canvas* c : world.FindObjectsOfType<Canvas>()) {
+  for (Canvas* c : world.Registered<Canvas>()) {
     if (!c->isActiveAndEnabled()) continue;
     Transform* up = c->transform()->parent();
     bool nested = false;

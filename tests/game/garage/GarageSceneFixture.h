@@ -19,6 +19,7 @@
 #include "game/garage/Upgrades_Manager.h"
 #include "game/garage/VehicleSelection.h"
 #include "platform/core/World.h"
+#include "platform/io/AssetFolder.h"
 #include "platform/io/DataFolder.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"
@@ -79,6 +80,7 @@ struct GarageScene : ::testing::Test, TestEngine {
   TempDir dir;
   DataFolder folder{dir.path};
   std::unique_ptr<Store> store;
+  AssetFolder assets{TV_ASSETS_DIR};  // the sound files
   AudioProbe sound{engine};  // mixed only when a test listens
   content::ContentState state;
   VehicleSelection* selection = nullptr;
@@ -92,6 +94,7 @@ struct GarageScene : ::testing::Test, TestEngine {
     store = Store::Open(dir.path / "progress.db", engine.log(), options);
     engine.Provide<Store>(store.get());
     engine.Provide<DataFolder>(&folder);
+    engine.Provide<AssetFolder>(&assets);
     content::Catalogue catalogue = SmallGarageCatalogue();
     {
       World::Batch batch(world);

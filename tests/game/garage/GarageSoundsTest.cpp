@@ -3,6 +3,8 @@
 #include <cmath>
 #include <functional>
 
+#include <fstream>
+
 #include "GarageSceneFixture.h"
 #include "content/GarageSounds.h"
 #include "game/data/VehicleDataManager.h"
@@ -75,10 +77,13 @@ TEST_F(Sounds, InterfaceSoundsPlayThroughTheEffectsVolume) {
   }
 }
 
-// Made in code: the same samples every time, soft (no clipping), and starting and ending at rest
-// so that nothing clicks at the edges.
+// The committed sound files: read once and shared, short, soft (no clipping), and starting and
+// ending at rest so that nothing clicks at the edges.
 TEST(GarageSoundClips, AreShortSoftAndStartAndEndAtRest) {
-  content::GarageSounds a = content::MakeGarageSounds(), b = content::MakeGarageSounds();
+  TestEngine t;
+  AssetFolder assets{TV_ASSETS_DIR};
+  t.engine.Provide<AssetFolder>(&assets);
+  content::GarageSounds a = content::LoadGarageSounds(t.engine), b = content::LoadGarageSounds(t.engine);
   const std::pair<std::shared_ptr<AudioClip> content::GarageSounds::*, const char*> clips[] = {
       {&content::GarageSounds::click, "click"},
       {&content::GarageSounds::clickBack, "click_back"},
@@ -93,14 +98,12 @@ TEST(GarageSoundClips, AreShortSoftAndStartAndEndAtRest) {
     const AudioClip& c = *(a.*field);
     EXPECT_EQ(c.name, name);
     EXPECT_EQ(c.channels, 1);
+    EXPECT_EQ(c.sampleRate, 44100);
     EXPECT_GT(c.length(), 0.02f);
     EXPECT_LT(c.length(), 1.0f);
-    EXPECT_EQ(c.samples, (b.*field)->samples);
+    EXPECT_EQ(a.*field, b.*field) << "read once, shared";
     float peak = 0;
-    for (float v : c.samples) {
-      ASSERT_TRUE(std::isfinite(v));
-      peak = std::max(peak, std::abs(v));
-    }
+    for (float v : c.samples) peak = std::max(peak, std::abs(v));
     EXPECT_GT(peak, 0.2f);
     EXPECT_LE(peak, 0.5f);
     EXPECT_LT(std::abs(c.samples.front()), 0.02f);
@@ -114,6 +117,33 @@ TEST(GarageSoundClips, AreShortSoftAndStartAndEndAtRest) {
   };
   EXPECT_LT(crossingsPerSecond(*a.notEnoughCash, 0.02f, 0.12f), 2 * 200);
   EXPECT_LT(crossingsPerSecond(*a.upgrade, 0.0f, 0.06f), crossingsPerSecond(*a.upgrade, 0.25f, 0.3f));
+  EXPECT_EQ(t.engine.log().Count("Audio:"), 0u);
+}
+
+// A sound file that is missing or broken: said once, and that sound is silent; playing it is
+// harmless and ends at once.
+TEST(GarageSoundClips, AMissingOrBrokenFileIsSilentAndSaidOnce) {
+  TestEngine t;
+  TempDir dir;
+  std::filesystem::create_directories(dir.path / "sounds");
+  std::ofstream(dir.path / "sounds" / "click.wav") << "RIFF....WAVEjunk";
+  AssetFolder assets{dir.path};
+  t.engine.Provide<AssetFolder>(&assets);
+  AudioProbe sound{t.engine};
+  content::GarageSounds g = content::LoadGarageSounds(t.engine);
+  content::LoadGarageSounds(t.engine);
+  ASSERT_TRUE(g.click && g.doorClose);
+  EXPECT_EQ(g.click->name, "click");
+  EXPECT_EQ(g.click->frames(), 0);
+  EXPECT_EQ(g.doorClose->frames(), 0);
+  EXPECT_EQ(t.engine.log().Count("not a usable WAV file"), 1u);
+  EXPECT_EQ(t.engine.log().Count("Audio: no sound file"), 6u) << "the other six, once each";
+  auto* s = t.world.CreateObject("Speaker")->AddComponent<AudioSource>();
+  s->clip = g.click;
+  s->Play();
+  s->PlayOneShot(g.save);
+  EXPECT_FALSE(s->isPlaying());
+  EXPECT_EQ(sound.Peak(256), 0);
 }
 
 }  // namespace

@@ -1,4 +1,3 @@
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,10 +12,11 @@
 namespace tv::test {
 namespace {
 
-// Mixing straight into a buffer through the silent device: the same inputs give the same samples.
+// OpenAL's loopback device, rendered into a buffer when the test asks: the same inputs give the
+// same samples.
 struct AudioFixture : ::testing::Test {
   TestEngine t;
-  AudioSystem audio{t.engine, std::make_unique<NullAudioDevice>(48000)};
+  AudioSystem audio{t.engine, std::make_unique<LoopbackAudioDevice>(48000)};
   std::vector<float> out;
   AudioFixture() { t.engine.Provide<AudioSystem>(&audio); }
 
@@ -34,6 +34,12 @@ struct AudioFixture : ::testing::Test {
     out.assign(frames * 2, 0);
     audio.Mix(out.data(), frames);
   }
+  // A change to a playing voice glides over the next stretch mixed (no zipper noise): mix one
+  // stretch to let it land, then the one to look at.
+  void MixSettled(int frames = 64) {
+    Mix(256);
+    Mix(frames);
+  }
 };
 
 TEST_F(AudioFixture, ExposedVolumesScaleTheirGroupAndMasterScalesAll) {
@@ -49,7 +55,7 @@ TEST_F(AudioFixture, ExposedVolumesScaleTheirGroupAndMasterScalesAll) {
   for (auto c : cases) {
     SCOPED_TRACE(c.parameter);
     ASSERT_TRUE(audio.mixer().SetFloat(c.parameter, 20 * std::log10(c.sliderValue)));
-    Mix();
+    MixSettled();
     EXPECT_NEAR(out[10], c.expected, 1e-5f);
     EXPECT_NEAR(out[11], c.expected, 1e-5f);
   }
@@ -98,25 +104,35 @@ TEST_F(AudioFixture, PositionFadesWithDistanceAndPansToTheSide) {
   s->spatialBlend = 1;
   s->minDistance = 2;
   s->maxDistance = 20;
+  s->transform()->SetLocalPosition({0, 0, 1});
   s->Play();
+  Mix();
+  const float centre = out[0];  // inside the near distance, straight ahead
+  EXPECT_GT(centre, 0.1f);
+  EXPECT_NEAR(out[1], centre, 1e-5f);
+  // Inverse distance from 2 m, no further fading past 20 m; moved while it plays.
   struct Case {
     glm::vec3 at;
     float gain;
   } cases[] = {{{0, 0, 1}, 1}, {{0, 0, 4}, 0.5f}, {{0, 0, 10}, 0.2f}, {{0, 0, 100}, 0.1f}};
   for (auto c : cases) {
     s->transform()->SetLocalPosition(c.at);
-    Mix();
-    EXPECT_NEAR(out[0], 0.5f * c.gain, 1e-5f) << "ahead at " << c.at.z;
-    EXPECT_NEAR(out[1], out[0], 1e-5f) << "straight ahead: centred";
+    MixSettled();
+    EXPECT_NEAR(out[0], centre * c.gain, 1e-4f) << "at z " << c.at.z;
+    EXPECT_NEAR(out[1], out[0], 1e-4f) << "straight ahead: centred";
   }
   s->transform()->SetLocalPosition({4, 0, 0});  // to the listener's right
-  Mix();
-  EXPECT_NEAR(out[0], 0, 1e-5f);
-  EXPECT_NEAR(out[1], 0.5f * 0.5f * std::sqrt(2.0f), 1e-5f);
+  MixSettled();
+  EXPECT_NEAR(out[0], 0, 1e-4f);
+  EXPECT_GT(out[1], centre * 0.5f) << "louder in the ear it faces than it would be ahead";
   ear->transform()->SetLocalEulerAngles({0, 180, 0});  // turned round: now on the left
-  Mix();
-  EXPECT_GT(out[0], 0.3f);
-  EXPECT_NEAR(out[1], 0, 1e-5f);
+  MixSettled();
+  EXPECT_GT(out[0], centre * 0.5f);
+  EXPECT_NEAR(out[1], 0, 1e-4f);
+  ear->transform()->SetLocalPosition({4, 0, 2});  // walked round it: 2 m ahead again, full level
+  MixSettled();
+  EXPECT_NEAR(out[0], centre, 1e-4f);
+  EXPECT_NEAR(out[1], centre, 1e-4f);
 }
 
 TEST_F(AudioFixture, LoopPitchAndStop) {
@@ -217,15 +233,99 @@ TEST(AudioClipTest, TonesHaveTheirPitchAndLength) {
 
 TEST(AudioSystemTest, NoSoundCardFallsBackToSilenceAndSaysSoOnce) {
   TestEngine t;
-  SDL_SetHint(SDL_HINT_AUDIODRIVER, "no-such-driver");  // as on a machine with no sound device
-  auto audio = AudioSystem::Open(t.engine);
+  auto audio = AudioSystem::Open(t.engine, "no such sound card");
   ASSERT_TRUE(audio);
   EXPECT_STREQ(audio->device().name(), "silent");
   EXPECT_EQ(t.engine.log().Count("Audio: no sound device"), 1u);
+  t.engine.Provide<AudioSystem>(audio.get());
   t.engine.AddSystem(audio.get());
-  t.Frames(3);
+  // Silent, but still at the real rate: a tenth of a second ends after six frames, not before.
+  auto* horn = t.world.CreateObject("Horn")->AddComponent<AudioSource>();
+  horn->clip = AudioClip::Tone("horn", 440, 0.1f);
+  horn->Play();
+  t.Frames(5);
+  EXPECT_TRUE(horn->isPlaying());
+  EXPECT_GT(horn->time(), 0.05f);
+  t.Frames(2);
+  EXPECT_FALSE(horn->isPlaying());
   EXPECT_EQ(t.engine.log().Count("Audio: no sound device"), 1u);
   t.engine.RemoveSystem(audio.get());
+}
+
+// A click, then silence: with the reverb on the silence rings; music stays dry; switched off,
+// what plays after is dry again.
+TEST_F(AudioFixture, ReverbAddsATailWhileOnAndNoneWhenOff) {
+  std::vector<float> click(480);  // 10 ms of a falling 1 kHz tone
+  for (size_t i = 0; i < click.size(); ++i) click[i] = 0.8f * std::sin(i * 0.1309f) * std::exp(-float(i) / 120);
+  auto clip = AudioClip::FromSamples("click", 48000, 1, std::move(click));
+  AudioSource* sfx = Source(clip);
+  AudioSource* music = Source(clip, AudioGroup::Music);
+  // The tail's energy from 20 ms to 300 ms after the click starts.
+  auto tail = [&](AudioSource* s) {
+    s->Play();
+    Mix(960);
+    double e = 0;
+    for (int i = 0; i < 14; ++i) {
+      Mix(960);
+      for (float v : out) e += double(v) * v;
+    }
+    Mix(48000 * 8);  // let whatever rings die away
+    return e;
+  };
+  EXPECT_EQ(tail(sfx), 0) << "dry: nothing after the click";
+  audio.SetReverb(true, ReverbSettings::Tunnel());
+  EXPECT_TRUE(audio.reverbOn());
+  double wet = tail(sfx);
+  EXPECT_GT(wet, 1e-3) << "the tunnel rings on";
+  EXPECT_LT(tail(music), wet * 1e-6) << "music never goes through the reverb";
+  audio.SetReverb(true, ReverbSettings::City());
+  double city = tail(sfx);
+  EXPECT_GT(city, 1e-5);
+  EXPECT_LT(city, wet) << "open streets ring less than a tunnel";
+  audio.SetReverb(false);
+  EXPECT_LT(tail(sfx), wet * 1e-6) << "switched off: dry again";
+}
+
+TEST_F(AudioFixture, SourcesRegisterWhileEnabledAndOnlyPlayingOnesHaveVoices) {
+  size_t before = audio.registeredSources();
+  GameObject* radio = t.world.CreateObject("Radio");
+  auto* s = radio->AddComponent<AudioSource>();
+  s->clip = Level(0.5f);
+  s->loop = true;
+  EXPECT_EQ(audio.registeredSources(), before + 1);
+  EXPECT_EQ(audio.voices(), 0u) << "idle: nothing to do each frame";
+  s->Play();
+  EXPECT_EQ(audio.voices(), 1u);
+  s->Play();
+  EXPECT_EQ(audio.voices(), 1u) << "a new Play replaces the old voice";
+  s->PlayOneShot(Level(0.1f, 10));
+  EXPECT_EQ(audio.voices(), 2u);
+  Mix(20);
+  EXPECT_EQ(audio.voices(), 1u) << "the one-shot ended";
+  s->SetEnabled(false);
+  EXPECT_EQ(audio.registeredSources(), before);
+  EXPECT_EQ(audio.voices(), 0u);
+  s->SetEnabled(true);
+  EXPECT_EQ(audio.registeredSources(), before + 1);
+  GameObject* copy = t.world.Instantiate(*radio);
+  EXPECT_EQ(audio.registeredSources(), before + 2);
+  EXPECT_FALSE(copy->GetComponent<AudioSource>()->isPlaying());
+  t.world.Destroy(radio);
+  t.world.Destroy(copy);
+  t.Frames(1);
+  EXPECT_EQ(audio.registeredSources(), before);
+
+  // Sources enabled before the system existed join it when it starts.
+  TestEngine other;
+  auto* early = other.world.CreateObject("Early")->AddComponent<AudioSource>();
+  early->clip = Level(0.25f);
+  early->Play();
+  AudioSystem late(other.engine, std::make_unique<LoopbackAudioDevice>(48000));
+  EXPECT_EQ(late.registeredSources(), 1u);
+  EXPECT_EQ(late.voices(), 1u);
+  std::vector<float> heard(2 * 16);
+  late.Mix(heard.data(), 16);
+  EXPECT_NEAR(heard[0], 0.25f, 1e-6f);
 }
 
 }  // namespace

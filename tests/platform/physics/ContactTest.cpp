@@ -171,5 +171,48 @@ TEST(Contacts, SleepersKeepTheirContactsAndAreStillStruck) {
   EXPECT_EQ(hooks->unhits, 2) << "off the thrown box and off the ground";
 }
 
+// Sleepers with nothing awake near them are parked out of the per-step work; every way of
+// reaching one (a cast, a push, a teleport, a body that comes close) must still find it.
+TEST(Contacts, ParkedSleepersAreStillFoundMovedAndStruck) {
+  PhysicsScene s;
+  s.Ground();
+  GameObject* box[3];
+  Listener* hooks[3];
+  for (int i = 0; i < 3; ++i) {
+    box[i] = s.Box("Box", {6.0f * i, 0.5f, 0}, glm::vec3(1), 10);
+    hooks[i] = box[i]->AddComponent<Listener>();
+  }
+  s.Seconds(4);
+  ASSERT_EQ(s.physics.parkedCount(), 3);
+  RaycastHit hit;
+  ASSERT_TRUE(s.physics.Raycast({0, 5, 0}, {0, -1, 0}, 10, &hit)) << "a cast still hits a parked box";
+  EXPECT_EQ(hit.collider->gameObject(), box[0]);
+  EXPECT_NEAR(hit.point.y, 1.0f, 1e-3f);
+
+  box[1]->GetComponent<Rigidbody>()->AddForce({0, 60, 0}, ForceMode::Impulse);  // a push wakes it
+  box[2]->transform()->SetPosition({12, 3, 0});                                 // a teleport too
+  s.Frames(1);
+  EXPECT_EQ(s.physics.parkedCount(), 1);
+  s.Seconds(0.3);
+  EXPECT_GT(box[1]->transform()->position().y, 1.0f) << "the pushed box rose";
+  EXPECT_EQ(hooks[1]->unhits, 1) << "and left the ground once";
+  s.Seconds(4);
+  EXPECT_NEAR(box[2]->transform()->position().y, 0.5f, 0.01f) << "the teleported box fell back";
+  EXPECT_EQ(hooks[2]->hits, 2);
+  EXPECT_EQ(hooks[0]->unhits, 0) << "parking never broke a resting contact";
+  EXPECT_EQ(hooks[0]->hits, 1);
+  EXPECT_EQ(s.physics.parkedCount(), 3);
+
+  // A kinematic pusher sweeping through the row reaches each box while it is parked.
+  GameObject* pusher = s.Box("Pusher", {-3, 0.5f, 0}, {1, 1, 3}, 100);
+  pusher->GetComponent<Rigidbody>()->isKinematic = true;
+  for (int f = 0; f < 240; ++f) {
+    glm::vec3 p = pusher->transform()->position();
+    pusher->transform()->SetPosition(p + glm::vec3(0.1f, 0, 0));
+    s.Frames(1);
+  }
+  for (int i = 0; i < 3; ++i) EXPECT_GT(box[i]->transform()->position().x, 6.0f * i + 0.5f) << "box " << i << " pushed";
+}
+
 }  // namespace
 }  // namespace tv

@@ -1,0 +1,56 @@
+// Registries: the active and enabled members of a registered class, in creation order, through
+// every way a component comes and goes.
+#include <gtest/gtest.h>
+
+#include "platform/core/World.h"
+#include "support/TestEngine.h"
+
+namespace tv::test {
+namespace {
+
+class Lamp : public Component {
+ public:
+  using RegistryBase = Lamp;
+};
+class StreetLamp : public Lamp {};  // derived classes share the base's registry
+class Plain : public Component {};
+
+std::vector<std::string> Names(World& w) {
+  std::vector<std::string> out;
+  for (Lamp* l : w.Registered<Lamp>()) out.push_back(l->gameObject()->name());
+  return out;
+}
+
+TEST(RegistryTest, ListsActiveEnabledMembersInCreationOrder) {
+  TestEngine t;
+  World& w = t.world;
+  GameObject* a = w.CreateObject("A");
+  GameObject* block = w.CreateObject("Block");
+  GameObject* b = w.CreateObject("B", block->transform());
+  GameObject* c = w.CreateObject("C");
+  a->AddComponent<Lamp>();
+  Lamp* lb = b->AddComponent<StreetLamp>();
+  c->AddComponent<Lamp>();
+  c->AddComponent<Plain>();
+  t.Frames(1);
+  EXPECT_EQ(Names(w), (std::vector<std::string>{"A", "B", "C"}));
+
+  block->SetActive(false);
+  EXPECT_EQ(Names(w), (std::vector<std::string>{"A", "C"})) << "a parent switched off";
+  block->SetActive(true);
+  EXPECT_EQ(Names(w), (std::vector<std::string>{"A", "B", "C"})) << "back in its place, not at the end";
+  lb->SetEnabled(false);
+  EXPECT_EQ(Names(w), (std::vector<std::string>{"A", "C"})) << "a disabled component";
+  lb->SetEnabled(true);
+
+  GameObject* copy = w.Instantiate(*a);
+  copy->SetName("A2");
+  t.Frames(1);
+  EXPECT_EQ(Names(w), (std::vector<std::string>{"A", "B", "C", "A2"})) << "a copy joins";
+  w.Destroy(a);
+  t.Frames(1);
+  EXPECT_EQ(Names(w), (std::vector<std::string>{"B", "C", "A2"})) << "a destroyed object leaves";
+}
+
+}  // namespace
+}  // namespace tv::test
