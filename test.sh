@@ -34,4 +34,4 @@ if [ "${CI:-}" = "true" ]; then
   fuzz_smoke
   suite build-asan -DTORQUEVILLE_SANITIZE=ON
 fi
-suite build
+suite build -DTORQUEVILLE_WERROR=${TORQUEVILLE_WERROR:-OFF}

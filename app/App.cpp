@@ -11,6 +11,12 @@
 #include <thread>
 
 #include "content/Scenes.h"
+#include "platform/ads/Consent.h"
+#include "platform/ads/HouseAdScreen.h"
+#include "platform/ads/MobileAds.h"
+#include "platform/interop/DesktopPlugins.h"
+#include "platform/interop/JavaInterop.h"
+#include "platform/script/AdScriptHook.h"
 #include "content/GameComponentTypes.h"
 #include "game/data/Economy.h"
 #include "game/shell/Settings_Handler.h"
@@ -55,6 +61,32 @@ struct Options {
   std::string screenshot;
   bool fullScreen = false;
   int64_t seed = -1;  // none: a fresh seed each run
+};
+
+// The ads SDK's clock: once a frame, before anything else, its due events are raised.
+struct AdsTick final : EngineSystem {
+  ads::MobileAds& sdk;
+  Clock& clock;
+  AdsTick(ads::MobileAds& s, Clock& c) : sdk(s), clock(c) {}
+  void BeginFrame() override { sdk.Tick(clock.Now()); }
+};
+
+// The script driver's reach into the ads SDK.
+struct AdsScriptControl final : AdScriptHook {
+  ads::MobileAds& sdk;
+  explicit AdsScriptControl(ads::MobileAds& s) : sdk(s) {}
+  bool SetFill(std::string_view format, bool on) override {
+    auto f = ads::ParseFormat(format);
+    if (f) sdk.settings().format(*f).fill = on;
+    return f.has_value();
+  }
+  bool SetLatency(std::string_view format, double seconds) override {
+    auto f = ads::ParseFormat(format);
+    if (f) sdk.settings().format(*f).latency = seconds;
+    return f.has_value();
+  }
+  void WatchShownAd() override { sdk.FinishShownAd(true); }
+  void CloseShownAd() override { sdk.FinishShownAd(false); }
 };
 
 bool HasDisplay() {
@@ -130,6 +162,10 @@ int RunApp(int argc, char** argv, std::ostream& out, std::ostream& err) {
   RealClock realClock;
   ManualClock manualClock(60);
   Clock& clock = opt.fast ? static_cast<Clock&>(manualClock) : realClock;
+  // The ads SDK and the plug-ins outlive the engine: the world's components hold their ads.
+  std::unique_ptr<ads::MobileAds> adsSdk;
+  std::unique_ptr<interop::JavaRuntime> java;
+  std::unique_ptr<interop::AnrWatchdog> anrWatchdog;
   Engine engine(clock);
   engine.log().SetEcho(opt.verbose, true);
 
@@ -173,6 +209,44 @@ int RunApp(int argc, char** argv, std::ostream& out, std::ostream& err) {
   engine.Provide<Screen>(static_cast<Screen*>(renderer.get()));
   engine.AddSystem(renderer.get());
   PhysicsWorld physics(engine);  // provides itself and steps inside every fixed step
+
+  // Ads: our own SDK showing house ads on the screen, the consent form, and the Java interop the
+  // native ad bridge and the ANR monitor go through. A missing or damaged settings file turns ads off.
+  adsSdk = std::make_unique<ads::MobileAds>(ads::AdSettings::Load(assets / "ads" / "sdk.json", engine.log()), engine.log(),
+                                            engine.mainThread());
+  ads::HouseAdScreen adScreen(engine.world(), *static_cast<Screen*>(renderer.get()));
+  adsSdk->SetScreen(&adScreen);
+  adsSdk->SetAutoClose(!renderer->drawsFrames());
+  engine.Provide<ads::MobileAds>(adsSdk.get());
+  AdsTick adsTick(*adsSdk, clock);
+  engine.AddSystem(&adsTick);
+  AdsScriptControl adsScript(*adsSdk);
+  engine.Provide<AdScriptHook>(&adsScript);
+  ads::ConsentInformation consent(*adsSdk, folder.Value() / "consent.txt");
+  engine.Provide<ads::ConsentInformation>(&consent);
+  java = std::make_unique<interop::JavaRuntime>(engine);
+  anrWatchdog = std::make_unique<interop::AnrWatchdog>(engine);
+  engine.AddSystem(anrWatchdog.get());
+  interop::RegisterDesktopPlugins(*java, *adsSdk, *anrWatchdog);
+  engine.Provide<interop::JavaRuntime>(java.get());
+  // On every way out: the watchdog stops before the engine goes, and the ads still held by the
+  // world's components no longer reach the screen, whose objects go with the world.
+  struct AdsTeardown {
+    Engine& engine;
+    ads::MobileAds& sdk;
+    interop::AnrWatchdog& watchdog;
+    EngineSystem* tick;
+    ~AdsTeardown() {
+      engine.RemoveSystem(tick);
+      engine.RemoveSystem(&watchdog);
+      watchdog.Stop();
+      sdk.SetScreen(nullptr);
+    }
+  } adsTeardown{engine, *adsSdk, *anrWatchdog, &adsTick};
+  if (sdlInput)
+    sdlInput->onFocusChanged = [&](bool focused) {
+      adsSdk->NotifyAppState(focused ? ads::AppState::Foreground : ads::AppState::Background);
+    };
   VehicleSettings vehicleSettings;
   engine.Provide<VehicleSettings>(&vehicleSettings);
 

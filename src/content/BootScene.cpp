@@ -1,5 +1,7 @@
 // "Boot": the splash, and the objects that live for the whole run (the garage catalogue and its
 // car models, Data_Info_Handler with the vehicle container, the ad coordinator).
+#include "content/ContentFiles.h"
+#include "content/AdsObjects.h"
 #include "content/SceneBuilders.h"
 #include "content/UiBuilder.h"
 #include "game/ads/AdsManager.h"
@@ -37,41 +39,14 @@ void BuildBoot(SceneBuild& b, ContentState& state) {
   World& w = b.world;
   BuildGarageObjects(w, state);
 
-  GameObject* ads = w.CreateObject("AdsManager");
-  ads->AddComponent<AdsManager>();
-  ads->AddComponent<DontDestroy>();
+  BuildAdsObjects(w);
 
   GameObject* camera = w.CreateObject("Main Camera");
   camera->SetTag("MainCamera");
   camera->AddComponent<Camera>()->clearColor = {0.05f, 0.05f, 0.08f, 1};
 
-  // The splash over the whole window: the picture, the title, and at the bottom the percentage
-  // over the bar (the bar hidden until loading starts).
-  UiBuilder ui(w);
-  GameObject* canvas = ui.MakeCanvas("Canvas");
-  GameObject* splashObject = ui.MakeObject("Splash", canvas);
-  splashObject->AddComponent<Image>()->sprite = "splash_bg";
-  auto* splash = splashObject->AddComponent<Splash>();
-  splash->LoadingSceneName = scenes::MainMenu;
-
-  // The title over a soft drop shadow, so it reads against the lighter sky near the horizon.
-  Place title = Place::At({0.5f, 1}, {0, -210}, {1400, 200});
-  Place shadow = title;
-  shadow.position += glm::vec2(6, -6);
-  ui.MakeLabel("LogoShadow", splashObject, shadow, "Torqueville", 150)->color = {0, 0, 0, 0.55f};
-  Text* logoText = ui.MakeLabel("Logo", splashObject, title, "Torqueville", 150);
-  logoText->bold = true;
-  logoText->color = {1, 0.93f, 0.78f, 1};
-
-  // A dark band under the bar and its percentage, kept off the road markings.
-  ui.MakeImage("LoadingBand", splashObject, Place::Region({0, 0}, {1, 0}, {0, 125}, {0, 250}), {}, {0, 0, 0, 0.5f})
-      ->raycastTarget = false;
-
-  splash->loadingText = ui.MakeLabel("loadingText", splashObject, Place::At({0.5f, 0}, {0, 150}, {600, 70}), "0%", 44);
-
-  splash->sliderBar = ui.MakeSlider("sliderBar", splashObject, Place::At({0.5f, 0}, {0, 90}, {1100, 30}), false);
-  splash->sliderBar->interactable = false;
-  splash->sliderBar->gameObject()->SetActive(false);  // shown when loading starts
+  // The splash over the whole window (assets/ui/boot_splash.json); Splash starts the menu's load.
+  LoadContentFile(w, "ui/boot_splash.json", nullptr).Require<Splash>("Canvas/Splash");
 }
 
 }  // namespace tv::content

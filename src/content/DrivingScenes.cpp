@@ -1,6 +1,7 @@
 // "Gameplay_City", "Gameplay_Parking", "Gameplay_Stunts" until their controllers are built: open
 // ground with the player's car driving on the mode's set-up, a label with the mode and level the
 // menu started, the way home and the loading panel.
+#include "content/AdsObjects.h"
 #include "content/DrivingPlaceholder.h"
 #include "content/LoadingPanel.h"
 #include "content/PlayerCarDriver.h"
@@ -50,6 +51,7 @@ void BuildDrivingPlaceholder(SceneBuild& b, ContentState& state) {
   home->AddComponent<RectTransform>()->SetAnchor({1, 1}, {-150, -50}, {240, 56});  // top right, clear of the car
   w.CreateObject("Caption", home->transform())->AddComponent<Text>()->text = "Home";
   BuildLoadingPanel(w, canvas->transform());
+  BuildAdBreak(w, canvas);
 }
 
 }  // namespace tv::content

@@ -2,12 +2,14 @@
 // the customisation grids with their pickers, the commit and video buttons, the upgrade screen,
 // the more-info sheet, the showroom camera and the idle camera flights.
 //
-// The main menu owns the screens' panels and buttons and may build them first: every panel,
-// button and label is looked up by name under the canvas and only created when missing, then
-// filled and wired here. The item buttons are <Family>Btn_<index>.
+// One owner per object: the main menu builds the screens' panels and entry buttons (the names in
+// kMenuOwned) before this runs; they are required here, filled and wired. Everything else is
+// made here, and a name made twice is an error. The item buttons are <Family>Btn_<index>.
 //
 // Sections: [lookups] [car browser] [customisation grids] [commit buttons] [upgrades]
 //           [more info]; the showroom is GarageShowroom.cpp.
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <map>
 #include <set>
@@ -41,6 +43,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "platform/scene/SceneFile.h"
 
 namespace tv::content {
 
@@ -57,6 +60,22 @@ GameObject* FindUnder(Transform* root, std::string_view name) {
   return nullptr;
 }
 
+// What MainMenuScene.cpp builds of the garage screens; a miss is a build error.
+const std::set<std::string_view, std::less<>> kMenuOwned = {
+    "BlackoutAnim", "ChangeRimColor_Btn", "ChangeRim_Btn", "ChangeRimsColor_Bottom", "ChangeRims_Bottom",
+    "GarageMainPanel", "GarageScreens", "MoreInfoScreen", "Paint_CustomizePanel", "RemoveSkoopersData_Btn",
+    "RemoveSpoilersData_Btn", "Rims_CustomizePanel", "SaveColorData_Btn", "SaveRimsData_Btn", "SaveSkoopersData_Btn",
+    "SaveSpoilersData_Btn", "SaveTiresData_Btn", "SaveVinylsData_Btn", "Skooper_CustomizePanel", "Spoiler_CustomizePanel",
+    "Tire_CustomizePanel", "UpGradesPanel", "VehicleIcon", "VehicleUnlockedPanel", "Vinyl_CustomizePanel",
+    "adsToWatchText", "rewardedCarBtn", "rewardedPaintBtn", "rewardedTyresBtn", "rewardedVinylBtn", "rewardedWheelsBtn",
+    "VehicleMoreInfo_Btn", "Customization_Btn", "UpGrades_Btn"};
+
+// A menu-owned object under the canvas, or a SceneError naming it.
+GameObject* MenuOwned(Transform* canvas, std::string_view name) {
+  if (GameObject* found = FindUnder(canvas, name)) return found;
+  throw SceneError(fmt::format("garage screens: the main menu has not built '{}'", name));
+}
+
 struct Ui {
   World& w;
   Transform* canvas;
@@ -65,9 +84,10 @@ struct Ui {
   std::map<Transform*, int> placed;
   std::set<GameObject*> made;  // objects this builder created (the menu's keep their own layout)
 
-  // The object of that name under the canvas, or a new one under `parent`.
+  // The menu's object of that name, or a new one under `parent` (an error when the name exists).
   GameObject* Get(std::string_view name, Transform* parent) {
-    if (GameObject* found = FindUnder(canvas, name)) return found;
+    if (kMenuOwned.count(name)) return MenuOwned(canvas, name);
+    if (FindUnder(canvas, name)) throw SceneError(fmt::format("garage screens: '{}' is made twice", name));
     Transform* p = parent ? parent : canvas;
     GameObject* o = w.CreateObject(std::string(name), p);
     int n = placed[p]++;
@@ -184,19 +204,21 @@ glm::vec4 ColorOf(const std::string& hex) {
 
 }  // namespace
 
-void BuildGarageScreens(World& w, ContentState& state, Transform* canvas) {
+ShowroomPoints BuildGarageScreens(World& w, ContentState& state, Transform* canvas, const ShowroomCameras& cameras) {
+  if (state.garageContent) return BuildGarageScreens(w, state, canvas, cameras, *state.garageContent);
   GarageContent content;
   if (AssetFolder* assets = w.engine().Get<AssetFolder>()) content = LoadGarageContent(*assets, w.engine().log());
   else w.engine().log().Error("MainMenu: no content folder; the garage has no prices");
-  BuildGarageScreens(w, state, canvas, content);
+  return BuildGarageScreens(w, state, canvas, cameras, content);
 }
 
-void BuildGarageScreens(World& w, ContentState& state, Transform* canvas, const GarageContent& content) {
+ShowroomPoints BuildGarageScreens(World& w, ContentState& state, Transform* canvas, const ShowroomCameras& cameras,
+                                  const GarageContent& content) {
   Engine& engine = w.engine();
   const std::shared_ptr<GarageData>& catalogue = state.garage.garage;
   if (!catalogue) {
     engine.log().Warning("MainMenu: no garage catalogue; the garage is empty");
-    return;
+    return {};
   }
   Ui ui{w, canvas, {}, {}};
 
@@ -229,9 +251,12 @@ void BuildGarageScreens(World& w, ContentState& state, Transform* canvas, const 
   // The tyre material and treads are the garage's; the record manager keeps using them in the
   // driving scenes.
   garage->tireMaterial = state.garage.tireMaterial;
+  catalogue->tireMaterial = state.garage.tireMaterial;
   for (const TyreSpec& t : content.tyres) {
     garage->TireTextures.push_back(t.texture);
     garage->TireNormalMap.push_back(t.normalMap);
+    catalogue->TireTextures.push_back(t.texture);
+    catalogue->TireNormalMap.push_back(t.normalMap);
   }
   garage->Stars = content.stars;
 
@@ -267,17 +292,11 @@ void BuildGarageScreens(World& w, ContentState& state, Transform* canvas, const 
   selection->buyBtn = buy->gameObject();
   selection->carrierbtn = ui.Btn("carrierbtn", main)->gameObject();
   // The entries to customisation and upgrades, shown only for owned cars.
-  GameObject* tune = FindUnder(canvas, "TuneButton");
-  if (!tune) {
-    tune = w.CreateObject("TuneButton", main);
-    tune->AddComponent<RectTransform>()->Stretch();
-    for (const char* entry : {"Customization_Btn", "UpGrades_Btn"})
-      if (GameObject* e = FindUnder(canvas, entry)) e->transform()->SetParent(tune->transform(), false);
-  }
+  GameObject* tune = w.CreateObject("TuneButton", main);
+  tune->AddComponent<RectTransform>()->Stretch();
+  for (const char* entry : {"Customization_Btn", "UpGrades_Btn"}) MenuOwned(canvas, entry)->transform()->SetParent(tune->transform(), false);
   selection->TuneButton = tune;
-  // The menu's more-info entry when it has one.
-  GameObject* moreInfo = FindUnder(canvas, "VehicleMoreInfo_Btn");
-  selection->MoreInfo_Btn = moreInfo ? moreInfo : ui.Btn("MoreInfo_Btn", main)->gameObject();
+  selection->MoreInfo_Btn = MenuOwned(canvas, "VehicleMoreInfo_Btn");
   Button* rewardedCar = ui.Btn("rewardedCarBtn", main);
   BindOnce(rewardedCar, selection, "WatchVideosToUnlockCar");
   selection->rewardedCarBtn = rewardedCar->gameObject();
@@ -287,7 +306,7 @@ void BuildGarageScreens(World& w, ContentState& state, Transform* canvas, const 
   garage->StarIcon = ui.Img("StarIcon", main);
   garage->StarIcon->raycastTarget = false;
   if (ui.made.count(garage->StarIcon->gameObject())) garage->StarIcon->color = {0.95f, 0.8f, 0.2f, 1};
-  Caption(ui.Btn("carrierbtn", main), "Owned");
+  Caption(selection->carrierbtn->GetComponent<Button>(), "Owned");
   // The car sheet on the right, the stat bars under it, the car strip along the bottom.
   ui.Place(selection->NameText.get(), {1, 1}, {-200, -40}, {320, 40});
   ui.Place(selection->ClassText.get(), {1, 1}, {-200, -85}, {320, 36});
@@ -534,7 +553,7 @@ void BuildGarageScreens(World& w, ContentState& state, Transform* canvas, const 
   ui.Place(cash->cash_txt.get(), {0, 0.5f}, {0, 0}, {120, 36});
   ui.Place(cash->diamond_txt.get(), {1, 0.5f}, {0, 0}, {120, 36});
 
-  BuildShowroom(w, canvas, *selection, *garage);
+  return BuildShowroom(w, canvas, *selection, *garage, cameras);
 }
 
 }  // namespace tv::content

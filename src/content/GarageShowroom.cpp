@@ -2,6 +2,9 @@
 // position and focus points, the car-unlocked camera, the part markers that open doors, hood
 // and trunk, and the idle camera flights of the menu view.
 #include "content/SceneBuilders.h"
+
+#include <fmt/format.h>
+
 #include "game/garage/CanvasGarage_3D.h"
 #include "game/garage/DoorsHandler.h"
 #include "game/garage/Garage_Customization.h"
@@ -14,53 +17,54 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/scene/SceneFile.h"
 
 namespace tv::content {
 
 namespace {
 
-// A world object by name, made at `at` when the scene has none.
-GameObject* WorldPoint(World& w, const std::string& name, Transform* parent, glm::vec3 at) {
-  if (GameObject* found = w.Find(name)) return found;
+GameObject* Point(World& w, const std::string& name, Transform* parent, glm::vec3 at) {
   GameObject* o = w.CreateObject(name, parent);
   o->transform()->SetLocalPosition(at);
   return o;
 }
 
-GameObject* CameraObject(World& w, const std::string& name, glm::vec3 at, float fov) {
-  GameObject* o = w.Find(name);
-  if (!o) {
-    o = w.CreateObject(name);
-    o->transform()->SetLocalPosition(at);
-  }
-  if (!o->GetComponent<Camera>()) o->AddComponent<Camera>()->fieldOfView = fov;
-  return o;
+// The menu builds the cameras (it switches between them); the showroom places and drives them.
+GameObject* Required(GameObject* camera, const char* name) {
+  if (!camera || !camera->GetComponent<Camera>()) throw SceneError(fmt::format("showroom: the main menu has not built the camera '{}'", name));
+  return camera;
 }
 
 }  // namespace
 
-void BuildShowroom(World& w, Transform* canvas, VehicleSelection& selection, Garage_Customization& garage) {
+ShowroomPoints BuildShowroom(World& w, Transform* canvas, VehicleSelection& selection, Garage_Customization& garage,
+                             const ShowroomCameras& cameras) {
   // Focus points (what the camera looks at) and glide goals (where it flies to), around the car
   // standing at the origin.
   GameObject* points = w.CreateObject("ShowroomPoints");
-  GameObject* vehicle = WorldPoint(w, "vehicle", points->transform(), {0, 0.7f, 0});
-  WorldPoint(w, "rims", points->transform(), {-0.9f, 0.35f, 1.4f});
-  WorldPoint(w, "spoiler", points->transform(), {0, 1.1f, -2.0f});
-  WorldPoint(w, "skooper", points->transform(), {0, 1.0f, 1.0f});
-  WorldPoint(w, "smoke", points->transform(), {0, 0.3f, -2.3f});
-  WorldPoint(w, "RimsCamPoint", points->transform(), {-3.2f, 0.8f, 2.6f});
-  WorldPoint(w, "SpoilerCamPoint", points->transform(), {0.5f, 2.4f, -5.0f});
-  WorldPoint(w, "SkooperCamPoint", points->transform(), {0.5f, 2.6f, 4.2f});
-  WorldPoint(w, "ExhaustCamPoint", points->transform(), {1.2f, 0.6f, -4.6f});
-  GameObject* rest = WorldPoint(w, "DefaultPosition", points->transform(), {5.5f, 2.0f, 4.5f});
+  Transform* at = points->transform();
+  ShowroomPoints out;
+  GameObject* vehicle = Point(w, "vehicle", at, {0, 0.7f, 0});
+  out.vehicle = vehicle->transform();
+  out.rims = Point(w, "rims", at, {-0.9f, 0.35f, 1.4f})->transform();
+  out.spoiler = Point(w, "spoiler", at, {0, 1.1f, -2.0f})->transform();
+  out.skooper = Point(w, "skooper", at, {0, 1.0f, 1.0f})->transform();
+  out.smoke = Point(w, "smoke", at, {0, 0.3f, -2.3f})->transform();
+  Point(w, "RimsCamPoint", at, {-3.2f, 0.8f, 2.6f});
+  Point(w, "SpoilerCamPoint", at, {0.5f, 2.4f, -5.0f});
+  Point(w, "SkooperCamPoint", at, {0.5f, 2.6f, 4.2f});
+  Point(w, "ExhaustCamPoint", at, {1.2f, 0.6f, -4.6f});
+  GameObject* rest = Point(w, "DefaultPosition", at, {5.5f, 2.0f, 4.5f});
 
-  GameObject* garageCam = CameraObject(w, "GarageCam", rest->transform()->localPosition, 40);
+  GameObject* garageCam = Required(cameras.garage, "GarageCam");
+  garageCam->transform()->SetLocalPosition(rest->transform()->localPosition);
   garageCam->transform()->LookAt(vehicle->transform()->position());
-  auto* orbit = garageCam->GetComponent<UltimateGarageCam>() ? garageCam->GetComponent<UltimateGarageCam>()
-                                                            : garageCam->AddComponent<UltimateGarageCam>();
+  auto* orbit = garageCam->AddComponent<UltimateGarageCam>();
   orbit->MainTarget = vehicle->transform();
   orbit->DefaultPosition = rest->transform();
-  GameObject* unlocked = CameraObject(w, "CarUnlockedCam", {3.5f, 1.2f, 4.0f}, 35);
+  GameObject* unlocked = Required(cameras.unlocked, "CarUnlockedCam");
+  unlocked->GetComponent<Camera>()->fieldOfView = 35;
+  unlocked->transform()->SetLocalPosition({3.5f, 1.2f, 4.0f});
   unlocked->transform()->LookAt(vehicle->transform()->position());
   unlocked->SetActive(false);
   selection.GarageCam = garageCam;
@@ -68,7 +72,7 @@ void BuildShowroom(World& w, Transform* canvas, VehicleSelection& selection, Gar
 
   // Part markers: one set, aimed by each car's VehicleParts at its own anchors when it is shown.
   GameObject* managers = selection.gameObject();
-  auto* doors = managers->GetComponent<DoorsHandler>() ? managers->GetComponent<DoorsHandler>() : managers->AddComponent<DoorsHandler>();
+  auto* doors = managers->AddComponent<DoorsHandler>();
   doors->vehicleSelection = &selection;
   struct Marker {
     const char* name;
@@ -105,8 +109,7 @@ void BuildShowroom(World& w, Transform* canvas, VehicleSelection& selection, Gar
 
   // Idle flights of the menu view around the showroom; the garage customisation plays one at a
   // time and never the same twice in a row.
-  GameObject* menuCam = w.Find("RendererCam");
-  if (!menuCam) menuCam = w.Find("Main Camera");
+  GameObject* menuCam = Required(cameras.menu, "RendererCam");
   GameObject* flights = w.CreateObject("CameraFlights");
   const std::vector<std::vector<CameraPath::Waypoint>> paths = {
       {{{6, 2.2f, 6}, {}}, {{-6, 2.8f, 6}, {}}, {{-6, 2.2f, -6}, {}}, {{6, 2.8f, -6}, {}}},
@@ -116,12 +119,13 @@ void BuildShowroom(World& w, Transform* canvas, VehicleSelection& selection, Gar
     GameObject* o = w.CreateObject("CamFlight_" + std::to_string(i), flights->transform());
     auto* flight = o->AddComponent<CameraPath>();
     flight->waypoints = paths[i];
-    flight->target = menuCam ? menuCam->transform() : nullptr;
+    flight->target = menuCam->transform();
     flight->lookAt = vehicle->transform();
     flight->duration = 10 + 2 * float(i);
     o->SetActive(false);
     garage.AnimationPaths.push_back(flight);
   }
+  return out;
 }
 
 }  // namespace tv::content

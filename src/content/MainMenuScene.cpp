@@ -665,10 +665,12 @@ void BuildMainMenu(SceneBuild& sb, ContentState& state) {
   BuildLoadingPanel(w, canvas->transform());
 
   // The garage screens' content, the cars on show and the showroom (GarageScreens.cpp).
-  BuildGarageScreens(w, state, canvas->transform());
-  for (auto [field, name] : {std::pair{&m->vehicle, "vehicle"}, std::pair{&m->rims, "rims"}, std::pair{&m->spoiler, "spoiler"},
-                             std::pair{&m->skooper, "skooper"}, std::pair{&m->smoke, "smoke"}})
-    if (GameObject* point = w.Find(name)) *field = point->transform();
+  ShowroomPoints points = BuildGarageScreens(w, state, canvas->transform(), {rendererCam, garageCam, unlockedCam});
+  m->vehicle = points.vehicle;
+  m->rims = points.rims;
+  m->spoiler = points.spoiler;
+  m->skooper = points.skooper;
+  m->smoke = points.smoke;
 }
 
 }  // namespace tv::content

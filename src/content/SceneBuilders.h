@@ -5,6 +5,8 @@
 #include "content/GarageContent.h"
 #include "platform/core/SceneManager.h"
 
+#include <optional>
+
 namespace tv {
 class VehicleSelection;
 class Garage_Customization;
@@ -14,6 +16,7 @@ namespace tv::content {
 
 struct ContentState {
   BuiltGarage garage;
+  std::optional<GarageContent> garageContent;  // tests: prices in place of assets/ui's
 };
 
 // The garage catalogue's models and the run-long Data_Info_Handler with the vehicle container.
@@ -21,12 +24,28 @@ void BuildGarageObjects(World& w, ContentState& state);
 void BuildBoot(SceneBuild& b, ContentState& state);
 void BuildTestTrack(SceneBuild& b, ContentState& state);
 void BuildMainMenu(SceneBuild& b, ContentState& state);
-// The garage screens of "MainMenu", filled into the panels found by name under `canvas` (made
-// when the menu has not built them).
-void BuildGarageScreens(World& w, ContentState& state, Transform* canvas);
-void BuildGarageScreens(World& w, ContentState& state, Transform* canvas, const GarageContent& content);
-// The showroom cameras, part markers and idle camera flights of the garage.
-void BuildShowroom(World& w, Transform* canvas, VehicleSelection& selection, Garage_Customization& garage);
+// The menu's cameras, which the garage places and drives.
+struct ShowroomCameras {
+  GameObject* menu = nullptr;      // RendererCam
+  GameObject* garage = nullptr;    // GarageCam
+  GameObject* unlocked = nullptr;  // CarUnlockedCam
+};
+// The showroom's focus points, which the menu's showroom targets follow.
+struct ShowroomPoints {
+  Transform* vehicle = nullptr;
+  Transform* rims = nullptr;
+  Transform* spoiler = nullptr;
+  Transform* skooper = nullptr;
+  Transform* smoke = nullptr;
+};
+// The garage screens of "MainMenu", filled into the panels the menu built under `canvas`
+// (a missing one throws SceneError). `state.garageContent`, when set, replaces the prices of assets/.
+ShowroomPoints BuildGarageScreens(World& w, ContentState& state, Transform* canvas, const ShowroomCameras& cameras);
+ShowroomPoints BuildGarageScreens(World& w, ContentState& state, Transform* canvas, const ShowroomCameras& cameras,
+                                  const GarageContent& content);
+// The showroom points, the placing of the garage cameras, part markers and idle camera flights.
+ShowroomPoints BuildShowroom(World& w, Transform* canvas, VehicleSelection& selection, Garage_Customization& garage,
+                             const ShowroomCameras& cameras);
 void BuildDrivingPlaceholder(SceneBuild& b, ContentState& state);
 
 }  // namespace tv::content

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "content/SceneBuilders.h"
+#include "content/SceneErrorScreen.h"
 #include "game/shell/SceneNames.h"
 #include "platform/core/Engine.h"
 
@@ -10,6 +11,7 @@ namespace tv::content {
 
 void RegisterScenes(Engine& engine) {
   auto state = std::make_shared<ContentState>();
+  engine.scenes().SetBuildErrorHandler(ShowSceneError);  // a broken scene shows its error, never crashes
   engine.scenes().Register(scenes::Boot, [state](SceneBuild& b) { BuildBoot(b, *state); });
   engine.scenes().Register(scenes::MainMenu, [state](SceneBuild& b) { BuildMainMenu(b, *state); });
   for (const char* driving : {scenes::Gameplay_City, scenes::Gameplay_Parking, scenes::Gameplay_Stunts})

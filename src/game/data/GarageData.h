@@ -1,10 +1,12 @@
 #pragma once
 // The shared garage catalogue: car models by car index, rim models with their cash prices, and
 // the nine paint colours as hexadecimal text (RRGGBB or RRGGBBAA, no prefix).
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/core/GameObject.h"
+#include "platform/render/Material.h"
 
 namespace tv {
 
@@ -26,6 +28,11 @@ struct GarageData {
   std::string OrangeColorValue;
   std::string BlueColorValue;
   std::string YellowColorValue;
+  // The tyre material every car shares and the garage's treads (textures and normal maps, by
+  // tyre index); every record manager fits them, in the driving scenes too.
+  std::shared_ptr<Material> tireMaterial;
+  std::vector<std::string> TireTextures;
+  std::vector<std::string> TireNormalMap;
 
   // The colour text at a position of the colour order (BodyColorValue); null outside 0..8.
   const std::string* ColorValue(int index) const {

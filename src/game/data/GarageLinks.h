@@ -29,18 +29,9 @@ class GarageCustomizationLink : public Component {
 
   inline static Ref<GarageCustomizationLink> current;
 
-  // The tyre assets stay in use after the garage's scene is gone (the driving scenes fit tyres too).
-  struct TireAssets {
-    std::shared_ptr<Material> tireMaterial;
-    std::vector<std::string> TireTextures;
-    std::vector<std::string> TireNormalMap;
-  };
-  inline static TireAssets lastTireAssets;
-
  protected:
   void Register() {
     current = this;
-    lastTireAssets = {tireMaterial, TireTextures, TireNormalMap};
   }
 };
 

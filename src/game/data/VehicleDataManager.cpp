@@ -210,7 +210,7 @@ void VehicleDataManager::CheckWheels() {
   data->SelectedWheel = {wheel, rim + 1};
   FitWheels(wheel, width);
 
-  auto& tires = GarageCustomizationLink::lastTireAssets;
+  const GarageData& tires = *garageData;
   if (tires.tireMaterial) {
     int t = data->SavedTire_index;
     size_t count = std::min(tires.TireTextures.size(), tires.TireNormalMap.size());

@@ -13,6 +13,35 @@ namespace tv {
 using namespace garage;
 
 void Data_Handler::RegisterOperations() {
+  Field("RimIndex", &Data_Handler::RimIndex);
+  Field("RimPaintIndex", &Data_Handler::RimPaintIndex);
+  Field("VinylsIndex", &Data_Handler::VinylsIndex);
+  Field("TiresIndex", &Data_Handler::TiresIndex);
+  Field("SpoilersIndex", &Data_Handler::SpoilersIndex);
+  Field("SkoopersIndex", &Data_Handler::SkoopersIndex);
+  Field("Color_Value", &Data_Handler::Color_Value);
+  Field("RimColor_Value", &Data_Handler::RimColor_Value);
+  Field("TotalPurchasingCost", &Data_Handler::TotalPurchasingCost);
+  Field("WheelsPrice", &Data_Handler::WheelsPrice);
+  Field("WheelsWidthPrice", &Data_Handler::WheelsWidthPrice);
+  Field("SpoilerPrice", &Data_Handler::SpoilerPrice);
+  Field("SkooperPrice", &Data_Handler::SkooperPrice);
+  Field("PaintPrice", &Data_Handler::PaintPrice);
+  Field("TiresPrice", &Data_Handler::TiresPrice);
+  Field("VinylsPrice", &Data_Handler::VinylsPrice);
+  Field("tireIsChanged", &Data_Handler::tireIsChanged);
+  Field("SaveColorData_Btn", &Data_Handler::SaveColorData_Btn);
+  Field("SaveVinylsData_Btn", &Data_Handler::SaveVinylsData_Btn);
+  Field("SaveRimsData_Btn", &Data_Handler::SaveRimsData_Btn);
+  Field("SaveTiresData_Btn", &Data_Handler::SaveTiresData_Btn);
+  Field("SaveSpoilersData_Btn", &Data_Handler::SaveSpoilersData_Btn);
+  Field("SaveSkoopersData_Btn", &Data_Handler::SaveSkoopersData_Btn);
+  Field("RemoveSpoilersData_Btn", &Data_Handler::RemoveSpoilersData_Btn);
+  Field("RemoveSkoopersData_Btn", &Data_Handler::RemoveSkoopersData_Btn);
+  Field("rewardedPaintBtn", &Data_Handler::rewardedPaintBtn);
+  Field("rewardedVinylBtn", &Data_Handler::rewardedVinylBtn);
+  Field("rewardedWheelsBtn", &Data_Handler::rewardedWheelsBtn);
+  Field("rewardedTyresBtn", &Data_Handler::rewardedTyresBtn);
   Op("SaveColorData", &Data_Handler::SaveColorData);
   Op("SaveVinylsData", &Data_Handler::SaveVinylsData);
   Op("SaveWheelsData", &Data_Handler::SaveWheelsData);

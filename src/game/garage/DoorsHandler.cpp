@@ -7,6 +7,7 @@
 namespace tv {
 
 void DoorsHandler::RegisterOperations() {
+  Field("vehicleSelection", &DoorsHandler::vehicleSelection);
   Op("LeftDoorBtn", &DoorsHandler::LeftDoorBtn);
   Op("RightDoorBtn", &DoorsHandler::RightDoorBtn);
   Op("TrunkBtn", &DoorsHandler::TrunkBtn);

@@ -13,6 +13,37 @@ namespace tv {
 using namespace garage;
 
 void Garage_Customization::RegisterOperations() {
+  Field("CustomizationBtn_ImgEnabledColor", &Garage_Customization::CustomizationBtn_ImgEnabledColor);
+  Field("CustomizationBtn_ImgDisabledColor", &Garage_Customization::CustomizationBtn_ImgDisabledColor);
+  Field("CustomizationBtn_TxtEnabledColor", &Garage_Customization::CustomizationBtn_TxtEnabledColor);
+  Field("CustomizationBtn_TxtDisabledColor", &Garage_Customization::CustomizationBtn_TxtDisabledColor);
+  Field("AnimationPaths", &Garage_Customization::AnimationPaths);
+  Field("currentAnimIndex", &Garage_Customization::currentAnimIndex);
+  Field("previousAnimIndex", &Garage_Customization::previousAnimIndex);
+  Field("AllVisualsBtn_Tick", &Garage_Customization::AllVisualsBtn_Tick);
+  Field("AllColorBtn_Tick", &Garage_Customization::AllColorBtn_Tick);
+  Field("AllRimColorBtn_Tick", &Garage_Customization::AllRimColorBtn_Tick);
+  Field("AllRimsBtn_Tick", &Garage_Customization::AllRimsBtn_Tick);
+  Field("AllTiresBtn_Tick", &Garage_Customization::AllTiresBtn_Tick);
+  Field("AllSpoilerBtn_Tick", &Garage_Customization::AllSpoilerBtn_Tick);
+  Field("AllSkooperBtn_Tick", &Garage_Customization::AllSkooperBtn_Tick);
+  Field("VehicleButtonTicks", &Garage_Customization::VehicleButtonTicks);
+  Field("TireWidthSelections", &Garage_Customization::TireWidthSelections);
+  Field("VehicleIcon", &Garage_Customization::VehicleIcon);
+  Field("StarIcon", &Garage_Customization::StarIcon);
+  Field("Stars", &Garage_Customization::Stars);
+  Field("TireWidthSlider", &Garage_Customization::TireWidthSlider);
+  Field("ShowColorsPrice_Txt", &Garage_Customization::ShowColorsPrice_Txt);
+  Field("ShowVinylsPrice_Txt", &Garage_Customization::ShowVinylsPrice_Txt);
+  Field("ShowRimsPrice_Txt", &Garage_Customization::ShowRimsPrice_Txt);
+  Field("ShowTirePrice_Txt", &Garage_Customization::ShowTirePrice_Txt);
+  Field("ShowSpoilersPrice_Txt", &Garage_Customization::ShowSpoilersPrice_Txt);
+  Field("ShowSkoopersPrice_Txt", &Garage_Customization::ShowSkoopersPrice_Txt);
+  Field("BtnClick_ASouce", &Garage_Customization::BtnClick_ASouce);
+  Field("SaveDataAudio", &Garage_Customization::SaveDataAudio);
+  Field("NotEnoughCashAudio", &Garage_Customization::NotEnoughCashAudio);
+  Field("WheelIsChanged", &Garage_Customization::WheelIsChanged);
+  Field("WidthIsChanged", &Garage_Customization::WidthIsChanged);
   Op("PaintPanel_ApplyPaint", &Garage_Customization::PaintPanel_ApplyPaint);
   Op("RimsPanel_ApplyRimPaint", &Garage_Customization::RimsPanel_ApplyRimPaint);
   Op("ApplyColorTickImage", &Garage_Customization::ApplyColorTickImage);

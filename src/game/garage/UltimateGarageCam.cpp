@@ -29,6 +29,40 @@ glm::vec3 SlerpPosition(glm::vec3 a, glm::vec3 b, float t) {
 }  // namespace
 
 void UltimateGarageCam::RegisterOperations() {
+  Field("MainTarget", &UltimateGarageCam::MainTarget);
+  Field("DefaultPosition", &UltimateGarageCam::DefaultPosition);
+  Field("distance", &UltimateGarageCam::distance);
+  Field("dragSpeed", &UltimateGarageCam::dragSpeed);
+  Field("AutoRotateSpeed", &UltimateGarageCam::AutoRotateSpeed);
+  Field("yMinLimit", &UltimateGarageCam::yMinLimit);
+  Field("yMaxLimit", &UltimateGarageCam::yMaxLimit);
+  Field("distanceMin", &UltimateGarageCam::distanceMin);
+  Field("distanceMax", &UltimateGarageCam::distanceMax);
+  Field("smoothTime", &UltimateGarageCam::smoothTime);
+  Field("Layermask", &UltimateGarageCam::Layermask);
+  Field("rotationYAxis", &UltimateGarageCam::rotationYAxis);
+  Field("rotationXAxis", &UltimateGarageCam::rotationXAxis);
+  Field("velocityX", &UltimateGarageCam::velocityX);
+  Field("velocityY", &UltimateGarageCam::velocityY);
+  Field("isAuomated", &UltimateGarageCam::isAuomated);
+  Field("ClockwiseRotation", &UltimateGarageCam::ClockwiseRotation);
+  Field("lerp", &UltimateGarageCam::lerp);
+  Field("lerpSpeed", &UltimateGarageCam::lerpSpeed);
+  Field("startTime", &UltimateGarageCam::startTime);
+  Field("CurrentTransform", &UltimateGarageCam::CurrentTransform);
+  Field("DestinationTransform", &UltimateGarageCam::DestinationTransform);
+  Field("angle", &UltimateGarageCam::angle);
+  Field("TotalDistance", &UltimateGarageCam::TotalDistance);
+  Field("IsActive", &UltimateGarageCam::IsActive);
+  Field("StartLerp", &UltimateGarageCam::StartLerp);
+  Field("CanScroll", &UltimateGarageCam::CanScroll);
+  Field("isInitialPosition", &UltimateGarageCam::isInitialPosition);
+  Field("DefaultAudtomatedValue", &UltimateGarageCam::DefaultAudtomatedValue);
+  Field("currentFOV", &UltimateGarageCam::currentFOV);
+  Field("requiredFOV", &UltimateGarageCam::requiredFOV);
+  Field("canStartFOV", &UltimateGarageCam::canStartFOV);
+  Field("fovSpeed", &UltimateGarageCam::fovSpeed);
+  Field("dragging", &UltimateGarageCam::dragging);
   Op("InitialPosition", &UltimateGarageCam::InitialPosition);
   Op("ApplyFOVSettings", &UltimateGarageCam::ApplyFOVSettings);
   Op("StartFOVLerp", &UltimateGarageCam::StartFOVLerp);

@@ -18,6 +18,32 @@ const char* const kDescriptions[3] = {"Upgrade the Engine Power and Speed by 2%"
 }
 
 void Upgrades_Manager::RegisterOperations() {
+  Field("UpgradeSuccessAudio", &Upgrades_Manager::UpgradeSuccessAudio);
+  Field("SpeedPrices", &Upgrades_Manager::SpeedPrices);
+  Field("AccelerationPrices", &Upgrades_Manager::AccelerationPrices);
+  Field("HandlingPrices", &Upgrades_Manager::HandlingPrices);
+  Field("UpgradesMiddleScreen", &Upgrades_Manager::UpgradesMiddleScreen);
+  Field("UpgradeInfo_Bg", &Upgrades_Manager::UpgradeInfo_Bg);
+  Field("Upgrades_iconHandler", &Upgrades_Manager::Upgrades_iconHandler);
+  Field("VehiclePrice_Text", &Upgrades_Manager::VehiclePrice_Text);
+  Field("UpgradesInfo_Text", &Upgrades_Manager::UpgradesInfo_Text);
+  Field("UpgradingPrice", &Upgrades_Manager::UpgradingPrice);
+  Field("UpgradeBtninfo_Text", &Upgrades_Manager::UpgradeBtninfo_Text);
+  Field("UpgradedToMax", &Upgrades_Manager::UpgradedToMax);
+  Field("NotMaxedYet", &Upgrades_Manager::NotMaxedYet);
+  Field("UpgradeVehicleBtn", &Upgrades_Manager::UpgradeVehicleBtn);
+  Field("CurrentUpgradeStageValue_Text", &Upgrades_Manager::CurrentUpgradeStageValue_Text);
+  Field("SpeedUpgrade_icon", &Upgrades_Manager::SpeedUpgrade_icon);
+  Field("AccelerationUpgrade_icon", &Upgrades_Manager::AccelerationUpgrade_icon);
+  Field("HandlingUpgrade_icon", &Upgrades_Manager::HandlingUpgrade_icon);
+  Field("SpeedUpgrade_Btn", &Upgrades_Manager::SpeedUpgrade_Btn);
+  Field("AccelerationUpgrade_Btn", &Upgrades_Manager::AccelerationUpgrade_Btn);
+  Field("HandlingUpgrade_Btn", &Upgrades_Manager::HandlingUpgrade_Btn);
+  Field("SpeedUpgradedValue_Text", &Upgrades_Manager::SpeedUpgradedValue_Text);
+  Field("AccelerationUpgradedValue_Text", &Upgrades_Manager::AccelerationUpgradedValue_Text);
+  Field("HandlingUpgradedValue_Text", &Upgrades_Manager::HandlingUpgradedValue_Text);
+  Field("upgradeType", &Upgrades_Manager::upgradeType);
+  Field("StageHeading", &Upgrades_Manager::StageHeading);
   Op("ApplyOnScreenEnableSettings", &Upgrades_Manager::ApplyOnScreenEnableSettings);
   Op("ApplyOnScreenDisableSettings", &Upgrades_Manager::ApplyOnScreenDisableSettings);
   Op("SelectSpeedUpgrade", &Upgrades_Manager::SelectSpeedUpgrade);
@@ -35,7 +61,8 @@ void Upgrades_Manager::OnEnable() {
 }
 
 Upgrades_Manager::Stat Upgrades_Manager::StatOf(int type) {
-  static int none = 0;
+  noRecordLevel_ = 0;  // with no record, a stat reads stage 0 and a write goes nowhere that matters
+  int& none = noRecordLevel_;
   VehicleData* d = vehicleData.get();
   switch (type) {
     case 1: return {d ? &d->AccelerationLevel : &none, &AccelerationPrices, kDescriptions[1], &AccelerationUpgrade_Btn,

@@ -59,6 +59,7 @@ class Upgrades_Manager : public UpgradesManagerLink {
 
  private:
   void ShowUpgradeSuccess();
+  int noRecordLevel_ = 0;  // what a stat points at while no record is shown
   struct Stat {
     int* level;
     std::vector<int>* prices;

@@ -12,6 +12,7 @@ class LoadingImage : public Component {
   std::vector<Ref<GameObject>> Dots;
 
   void OnStart() override;
+  void RegisterOperations() override { Field("Dots", &LoadingImage::Dots); }
 
  private:
   void HideAll();

@@ -19,7 +19,11 @@ class LoadingManager : public Component {
   inline static Ref<LoadingManager> instance;
 
   void OnStart() override { SetInstance(instance); }
-  void RegisterOperations() override { Op("LoadScene", &LoadingManager::LoadScene); }
+  void RegisterOperations() override {
+    Field("LoadingPanel", &LoadingManager::LoadingPanel);
+    Field("sliderBar", &LoadingManager::sliderBar);
+    Op("LoadScene", &LoadingManager::LoadScene);
+  }
 
   // Returns at once; the switch happens frames later.
   void LoadScene(std::string_view Scene);

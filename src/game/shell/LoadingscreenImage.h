@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 #include "platform/ui/Image.h"
 
 namespace tv {
@@ -17,6 +17,11 @@ class LoadingscreenImage : public Component {
   float timer = 0;
 
   void OnFrame() override;
+  void RegisterOperations() override {
+    Field("loadingImage", &LoadingscreenImage::loadingImage);
+    Field("loadingSprites", &LoadingscreenImage::loadingSprites);
+    Field("changeInterval", &LoadingscreenImage::changeInterval);
+  }
 
  private:
   bool warned_ = false;

@@ -25,7 +25,14 @@ class Splash : public Component {
 
   void OnStart() override;
   void OnFrame() override;
-  void RegisterOperations() override { Op("OnReached90", &Splash::OnReached90); }
+  void RegisterOperations() override {
+    Field("LoadingSceneName", &Splash::LoadingSceneName);
+    Field("loadingText", &Splash::loadingText);
+    Field("sliderBar", &Splash::sliderBar);
+    Field("startDelay", &Splash::startDelay);
+    Field("minLoadTime", &Splash::minLoadTime);
+    Op("OnReached90", &Splash::OnReached90);
+  }
 
   void OnReached90();
 

@@ -24,15 +24,16 @@ void Startpanel::OnStart() {
 void Startpanel::OnFrame() {
   Store* store = engine().Get<Store>();
   if (isBtnClicked || !store || keys::Get(*store, keys::FirstTime) != 0) return;
-  // Another screen already started a scene change: the picker must not start a second one.
   LoadingManager* loader = LoadingManager::instance.get();
-  if (loader && !loader->SceneName.empty()) return;
   timerleft -= time().deltaTime();
   if (timerText) timerText->text = "Auto Hide: " + std::to_string(int(std::nearbyint(timerleft)));
   if (timerleft < 0) {
     if (mainpanel) mainpanel->SetActive(false);
     keys::Set(*store, keys::FirstTime, 1);
     timerleft = 0;
+    // Another screen already started a scene change: the first run is over, but a second load
+    // would fight the one under way.
+    if (loader && !loader->SceneName.empty()) return;
     if (loader) loader->LoadScene(scenes::Gameplay_City);
     else log().Error("Startpanel: no LoadingManager; cannot load the city");
   }

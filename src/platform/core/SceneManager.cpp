@@ -52,6 +52,16 @@ void SceneManager::Activate(SceneId id, const std::string& name) {
   engine_.log().Infof("Scene '{}' is active", name);
 }
 
+void SceneManager::RunGuarded(SceneBuild& build, const std::function<void()>& work) {
+  try {
+    work();
+  } catch (const std::exception& e) {
+    build.steps.clear();
+    if (onBuildError_) onBuildError_(build, e.what());
+    else engine_.log().Errorf("Scene '{}' could not be built: {}", build.name, e.what());
+  }
+}
+
 void SceneManager::ApplyPendingSwitch() {
   if (!pendingDirect_.empty()) {
     std::string name = std::move(pendingDirect_);
@@ -61,8 +71,11 @@ void SceneManager::ApplyPendingSwitch() {
     World& w = engine_.world();
     World::Batch batch(w);
     SceneBuild build(w, name);
-    builders_.find(name)->second(build);
-    for (auto& step : build.steps) step();
+    RunGuarded(build, [&] { builders_.find(name)->second(build); });
+    for (size_t i = 0; i < build.steps.size(); ++i) {
+      auto step = build.steps[i];
+      RunGuarded(build, step);
+    }
   }
   for (auto& op : loads_) {
     if (op->done_ || !op->started_ || op->nextStep_ < op->build_->steps.size() || !op->allowSceneActivation) continue;
@@ -84,12 +97,13 @@ void SceneManager::AdvanceLoads() {
     if (!op->started_) {
       op->started_ = true;
       op->build_ = std::make_unique<SceneBuild>(w, op->scene_);
-      builders_.find(op->scene_)->second(*op->build_);
+      RunGuarded(*op->build_, [&] { builders_.find(op->scene_)->second(*op->build_); });
     } else if (op->nextStep_ < op->build_->steps.size()) {
       // Steps are copied out: a step may add more steps.
       auto step = op->build_->steps[op->nextStep_++];
-      step();
+      RunGuarded(*op->build_, step);
     }
+    if (op->nextStep_ > op->build_->steps.size()) op->nextStep_ = op->build_->steps.size();  // steps dropped
     w.SetBuildScene(saved);
     size_t total = op->build_->steps.size();
     op->progress_ = total == 0 ? 0.9f : 0.9f * float(op->nextStep_) / float(total);

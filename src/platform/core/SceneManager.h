@@ -51,6 +51,11 @@ class SceneManager {
   explicit SceneManager(Engine& engine) : engine_(engine) {}
 
   void Register(std::string name, SceneBuilder builder);
+  // Called instead of crashing when a builder or one of its steps throws (a scene file that does
+  // not load, a strict lookup that missed); the build's remaining steps are dropped. Without a
+  // handler the error is logged and the scene stays as far as it got.
+  using BuildErrorHandler = std::function<void(SceneBuild&, const std::string& error)>;
+  void SetBuildErrorHandler(BuildErrorHandler handler) { onBuildError_ = std::move(handler); }
   bool Has(std::string_view name) const;
   std::vector<std::string> Names() const;
 
@@ -70,6 +75,8 @@ class SceneManager {
   void Activate(SceneId id, const std::string& name);
   Engine& engine_;
   std::map<std::string, SceneBuilder, std::less<>> builders_;
+  BuildErrorHandler onBuildError_;
+  void RunGuarded(SceneBuild& build, const std::function<void()>& work);
   std::string activeName_;
   std::string pendingDirect_;
   std::vector<std::shared_ptr<AsyncOperation>> loads_;

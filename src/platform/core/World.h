@@ -105,6 +105,7 @@ class World {
   // Scene bookkeeping, used by the SceneManager.
   SceneId activeScene() const { return activeScene_; }
   void SetBuildScene(SceneId id) { buildScene_ = id; }
+  SceneId buildScene() const { return buildScene_; }  // where CreateObject puts new roots
   void SetSceneVisible(SceneId id, bool visible);
   void DestroyScene(SceneId id);  // immediately: every object of that scene
   void AwakenDeferred(SceneId id);

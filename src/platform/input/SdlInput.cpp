@@ -71,6 +71,10 @@ void SdlInput::BeginFrame() {
 void SdlInput::Handle(const SDL_Event& e) {
   switch (e.type) {
     case SDL_QUIT: engine_.Quit(0); break;
+    case SDL_WINDOWEVENT:
+      if (onFocusChanged && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) onFocusChanged(false);
+      if (onFocusChanged && e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) onFocusChanged(true);
+      break;
     case SDL_KEYDOWN:
       if (!e.key.repeat) input_.QueueKey(KeyName(e.key.keysym.sym), true);
       if (e.key.keysym.sym == SDLK_AC_BACK) input_.QueuePress("Escape");  // a phone's back button

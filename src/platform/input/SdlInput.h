@@ -4,6 +4,7 @@
 // same frame. Needs SDL's video subsystem (the window) to be initialised.
 #include <SDL.h>
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -19,6 +20,8 @@ class SdlInput final : public EngineSystem {
   ~SdlInput() override;
 
   void BeginFrame() override;
+  // Called when the window loses (false) or gets (true) the keyboard focus.
+  std::function<void(bool focused)> onFocusChanged;
   // SDL's key name in our naming ("Left Shift" -> "LeftShift", "Keypad Enter" -> "KeypadEnter").
   static std::string KeyName(SDL_Keycode key);
 

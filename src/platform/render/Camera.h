@@ -3,7 +3,7 @@
 // first enabled one) is drawn.
 #include <glm/glm.hpp>
 
-#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 
 namespace tv {
 
@@ -15,6 +15,13 @@ class Camera : public Component {
   float farClip = 1000;
   glm::vec4 clearColor{0.45f, 0.6f, 0.8f, 1};
   int depth = 0;  // higher draws later (on top)
+  void RegisterOperations() override {
+    Field("fieldOfView", &Camera::fieldOfView);
+    Field("nearClip", &Camera::nearClip);
+    Field("farClip", &Camera::farClip);
+    Field("clearColor", &Camera::clearColor);
+    Field("depth", &Camera::depth);
+  }
 };
 
 // One step of a field-of-view ease: `speed` degrees towards `required`. `current` takes the

@@ -2,7 +2,7 @@
 // A directional light along its object's +Z.
 #include <glm/glm.hpp>
 
-#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 
 namespace tv {
 
@@ -12,6 +12,11 @@ class Light : public Component {
   glm::vec3 color{1, 0.96f, 0.9f};
   float intensity = 1;
   bool shadows = true;
+  void RegisterOperations() override {
+    Field("color", &Light::color);
+    Field("intensity", &Light::intensity);
+    Field("shadows", &Light::shadows);
+  }
 };
 
 }  // namespace tv

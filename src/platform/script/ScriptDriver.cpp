@@ -12,6 +12,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
+#include "platform/script/AdScriptHook.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/store/Store.h"
 #include "platform/ui/Button.h"
@@ -66,7 +67,8 @@ const char* const kVerbs[] = {"wait",         "frames",        "click",         
                               "type",         "key",           "axis",           "expect-scene", "expect-active",
                               "expect-inactive", "expect-text", "expect-key",    "expect-log", "set-key",
                               "print",        "print-store",   "tap",        "place",      "drive",
-                              "expect-count", "expect-text-like", "print-objects"};
+                              "expect-count", "expect-text-like",
+                              "ad-fill",      "ad-latency",    "ad-watch",       "ad-close",   "print-objects"};
 
 std::vector<std::string_view> Words(std::string_view s) {
   std::vector<std::string_view> out;
@@ -77,6 +79,15 @@ std::vector<std::string_view> Words(std::string_view s) {
 bool IsGlob(std::string_view name) { return name.find_first_of("*?") != std::string_view::npos; }
 
 constexpr std::string_view kPlayer = "@player";
+
+const char* const kAdFormats[] = {"interstitial", "rewarded", "appopen", "banner", "mrec", "native",
+                                  "native-interstitial", "native-mrec"};
+
+bool IsAdFormat(std::string_view name) {
+  for (const char* f : kAdFormats)
+    if (name == f) return true;
+  return false;
+}
 
 // Component fields by name: expect-field / set-field [NAME] Class.field VALUE.
 const char* const kFieldVerbs[] = {"expect-field", "set-field"};
@@ -207,6 +218,10 @@ std::optional<std::string> ScriptDriver::Check(const Command& c) const {
       return fmt::format("malformed line, expected a regular expression, found '{}' ({})", c.rest2, e.what());
     }
   }
+  if (v == "ad-fill") return need(IsAdFormat(c.arg1) && (c.rest2 == "on" || c.rest2 == "off"), "ad-fill FORMAT on|off");
+  if (v == "ad-latency")
+    return need(IsAdFormat(c.arg1) && ParseNumber(c.rest2) && *ParseNumber(c.rest2) >= 0, "ad-latency FORMAT SECONDS");
+  if (v == "ad-watch" || v == "ad-close") return need(c.rest.empty(), v);
   return std::nullopt;  // print
 }
 
@@ -468,6 +483,15 @@ std::optional<std::string> ScriptDriver::Execute(const Command& c) {
   if (v == "print-store") {
     for (auto& e : store->All()) out_ << e.key << " = " << StoredText(e.value) << "\n";
     out_.flush();
+    return std::nullopt;
+  }
+  if (v == "ad-fill" || v == "ad-latency" || v == "ad-watch" || v == "ad-close") {
+    auto* ads = engine_.Get<AdScriptHook>();
+    if (!ads) return std::string("expected the ads SDK, found none");
+    if (v == "ad-fill") ads->SetFill(c.arg1, c.rest2 == "on");
+    else if (v == "ad-latency") ads->SetLatency(c.arg1, *ParseNumber(c.rest2));
+    else if (v == "ad-watch") ads->WatchShownAd();
+    else ads->CloseShownAd();
     return std::nullopt;
   }
   if (v == "expect-field" || v == "set-field") {

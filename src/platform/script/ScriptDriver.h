@@ -27,6 +27,11 @@
 //   drive NAME KMH|off           hold a body's forward speed every physics step, or stop holding
 //   expect-count GLOB N          exactly N active objects match
 //   expect-text-like NAME REGEX  the label's or input field's text contains a match of REGEX
+//   ad-fill FORMAT on|off        whether an ad format fills (interstitial rewarded appopen banner
+//                                mrec native native-interstitial native-mrec)
+//   ad-latency FORMAT SECONDS    how long that format's loads take
+//   ad-watch / ad-close          the full-screen ad on screen ends now, watched to its end or
+//                                closed unwatched (nothing when no ad is up)
 //
 // NAME may also be "@player" (the scene's player car, "@player/child" below it) or hold '*' and
 // '?' (the first active match).

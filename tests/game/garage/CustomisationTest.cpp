@@ -59,7 +59,9 @@ TEST_F(Customisation, EveryFamilyCommitsAtItsFullPriceOnly) {
 }
 
 TEST_F(Customisation, RimsBoughtWithADifferentWidthChargeBothAndStoreTheWidth) {
-  Slide("TireWidthSlider", 2);  // 20 cash
+  // The width is set on its slider directly: a player leaving the tyre screen drops it, but the
+  // rule for a pending width at a rim purchase still holds.
+  Obj("TireWidthSlider")->GetComponent<Slider>()->SetValue(2);  // 20 cash
   ASSERT_TRUE(Click("RimBtn_1"));  // 100 cash
   EXPECT_EQ(TextOf("ShowRimsPrice_Txt"), "100");
   SetKey(keys::TotalCash, 119);
@@ -122,6 +124,9 @@ TEST_F(Customisation, CommitButtonsFollowWhetherThePickDiffersFromTheSavedState)
   EXPECT_TRUE(Active("PaintTick_2"));
   EXPECT_FALSE(Active("PaintTick_1"));
 
+  // The saved rim costs nothing.
+  ASSERT_TRUE(Click("RimBtn_0"));
+  EXPECT_EQ(TextOf("ShowRimsPrice_Txt"), "0");
   // A width change alone offers the tyre commit (never a video); moving back hides it again.
   Slide("TireWidthSlider", 1);
   EXPECT_TRUE(Active("SaveTiresData_Btn"));
@@ -130,9 +135,7 @@ TEST_F(Customisation, CommitButtonsFollowWhetherThePickDiffersFromTheSavedState)
   EXPECT_EQ(pending->WheelsWidthPrice, 10);
   EXPECT_TRUE(Active("TireWidthSelection_1"));
   EXPECT_FALSE(Active("TireWidthSelection_0"));
-  // Picking the saved rim or tyre while the width is pending keeps their buttons.
-  ASSERT_TRUE(Click("RimBtn_0"));
-  EXPECT_EQ(TextOf("ShowRimsPrice_Txt"), "0");
+  // Picking the saved tyre while the width is pending keeps the commit.
   ASSERT_TRUE(Click("TireBtn_0"));
   EXPECT_TRUE(Active("SaveTiresData_Btn"));
   Slide("TireWidthSlider", 0);
@@ -222,22 +225,15 @@ TEST_F(Customisation, ConsecutiveIdleFlightsAreNeverTheSame) {
 
 // The grids serve every car: opening a screen leaves only the items of the car on show pressable.
 TEST_F(Customisation, ItemsTheCarDoesNotHaveCannotBePressed) {
-  auto reopen = [&](const char* panel) {
-    Obj(panel)->SetActive(false);
-    Obj(panel)->SetActive(true);
-  };
   SetKey(keys::TotalDiamond, 100);
   ASSERT_TRUE(Click("CarBtn_1"));
   ASSERT_TRUE(Click("buyBtn"));  // car 1 has no vinyls, spoilers or skoopers
-  reopen("Vinyl_CustomizePanel");
-  reopen("Spoiler_CustomizePanel");
-  reopen("Skooper_CustomizePanel");
+  // Each screen is opened through the menu (its items are checked as it opens); the spoiler and
+  // skooper entries do not open at all for this car.
   EXPECT_FALSE(Click("VinylBtn_0"));
   EXPECT_FALSE(Click("SpoilerBtn_1"));
   EXPECT_FALSE(Click("SkooperBtn_0"));
   ASSERT_TRUE(Click("CarBtn_0"));
-  reopen("Vinyl_CustomizePanel");
-  reopen("Spoiler_CustomizePanel");
   EXPECT_TRUE(Click("VinylBtn_1"));
   EXPECT_TRUE(Click("SpoilerBtn_1"));
 }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "content/SceneBuilders.h"
 #include "game/data/Data_Info_Handler.h"
@@ -18,6 +19,8 @@
 #include "game/garage/Garage_Customization.h"
 #include "game/garage/Upgrades_Manager.h"
 #include "game/garage/VehicleSelection.h"
+#include "game/shell/Manu_Handler.h"
+#include "game/shell/Music_Handler.h"
 #include "platform/core/World.h"
 #include "platform/io/AssetFolder.h"
 #include "platform/io/DataFolder.h"
@@ -25,6 +28,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "support/AudioProbe.h"
+#include "support/BackgroundLoad.h"
 #include "support/TempDir.h"
 #include "support/TestEngine.h"
 
@@ -104,9 +108,17 @@ struct GarageScene : ::testing::Test, TestEngine {
       handler->garageData = state.garage.garage;
       handler->PathName = catalogue.saveFolder;
       data->AddComponent<Vehicles_Data_Container>()->vehicle = state.garage.entries;
-      GameObject* canvas = world.CreateObject("Canvas");
-      content::BuildGarageScreens(world, state, canvas->transform(), SmallGarageContent());
     }
+    // The garage as the game builds it: inside the main menu, loaded in the background (hidden
+    // until activation), as the splash loads it. Not a first run, so no mode picker counts down.
+    keys::Set(*store, keys::FirstTime, 1);
+    state.garageContent = SmallGarageContent();
+    engine.scenes().Register("MainMenu", [this](SceneBuild& b) { content::BuildMainMenu(b, state); });
+    ASSERT_TRUE(LoadInBackground(engine, "MainMenu")) << "the main menu did not load";
+    Frames(1);
+    EXPECT_TRUE(Click("Garage_Btn")) << "the menu's garage entry";
+    // The menu's music plays on: stop it, so a test hears the garage's sounds alone.
+    if (auto* music = world.FindObjectOfType<Music_Handler>(); music && music->Music) music->Music->Stop();
     selection = VehicleSelection::instance.get();
     garage = Garage_Customization::instance.get();
     pending = Data_Handler::instance.get();
@@ -121,11 +133,68 @@ struct GarageScene : ::testing::Test, TestEngine {
     EXPECT_NE(o, nullptr) << name;
     return o;
   }
-  bool Active(const std::string& name) { return Obj(name)->activeInHierarchy(); }
+  bool Active(const std::string& name) { return ShownOnItsScreen(*Obj(name)); }
   std::string TextOf(const std::string& name) { return Obj(name)->GetComponent<Text>()->text; }
-  // A press as the window makes it: false when the button cannot be pressed.
-  bool Click(const std::string& name) { return Obj(name)->GetComponent<Button>()->Press(); }
-  void Slide(const std::string& name, float v) { Obj(name)->GetComponent<Slider>()->SetValue(v); }
+  // A press as the window makes it: false when the button cannot be pressed. A button on a
+  // garage screen that is not open is reached as a player would: back to the garage's main
+  // panel, then through the menu's entries to that screen.
+  bool Click(const std::string& name) {
+    GameObject* o = Obj(name);
+    if (!o) return false;
+    OpenScreenOf(*o);
+    return o->GetComponent<Button>()->Press();
+  }
+  struct Route {
+    const char* panel;
+    std::vector<const char*> enter, leave;
+  };
+  static const std::vector<Route>& Routes() {
+    static const std::vector<Route> routes = {
+        {"Paint_CustomizePanel", {"Customization_Btn", "PaintCustomization_Btn"}, {"PaintCustomizationBack_Btn", "CustomizationBack_Btn"}},
+        {"Vinyl_CustomizePanel", {"Customization_Btn", "VinylsCustomization_Btn"}, {"VinylsCustomizationBack_Btn", "CustomizationBack_Btn"}},
+        {"Tire_CustomizePanel", {"Customization_Btn", "TiresCustomization_Btn"}, {"TiresCustomizationBack_Btn", "CustomizationBack_Btn"}},
+        {"Rims_CustomizePanel", {"Customization_Btn", "RimsCustomization_Btn"}, {"RimsCustomizationBack_Btn", "CustomizationBack_Btn"}},
+        {"Spoiler_CustomizePanel", {"Customization_Btn", "Spoiler_Btn"}, {"SpoilerCustomizationBack_Btn", "CustomizationBack_Btn"}},
+        {"Skooper_CustomizePanel", {"Customization_Btn", "Skooper_Btn"}, {"SkooperCustomizationBack_Btn", "CustomizationBack_Btn"}},
+        {"ChangeRims_Bottom", {"Customization_Btn", "RimsCustomization_Btn", "ChangeRim_Btn"}, {"RimsCustomizationBack_Btn", "CustomizationBack_Btn"}},
+        {"ChangeRimsColor_Bottom", {"Customization_Btn", "RimsCustomization_Btn", "ChangeRimColor_Btn"}, {"RimsCustomizationBack_Btn", "CustomizationBack_Btn"}},
+        {"UpGradesPanel", {"UpGrades_Btn"}, {"UpGradesBack_Btn"}},
+        {"MoreInfoScreen", {"VehicleMoreInfo_Btn"}, {"VehicleMoreInfoBack_Btn"}},
+        {"VehicleInspectPanel", {"InspectVehicle_Btn"}, {"InspectVehicleBack_Btn"}},  // also after an unlock
+        {"CustomizationPanel", {"Customization_Btn"}, {"CustomizationBack_Btn"}},
+        {"GarageMainPanel", {}, {}},  // where every screen's way back ends
+    };
+    return routes;
+  }
+  void OpenScreenOf(GameObject& o) {
+    const Route* want = nullptr;
+    for (Transform* t = o.transform(); t && !want; t = t->parent())
+      for (const Route& r : Routes())
+        if (t->gameObject()->name() == r.panel) want = &r;
+    if (!want || world.Find(want->panel)->activeInHierarchy()) return;
+    for (const Route& r : Routes())
+      if (world.Find(r.panel)->activeInHierarchy()) {
+        for (const char* b : r.leave) world.Find(b)->GetComponent<Button>()->Press();
+        break;
+      }
+    // An entry the car does not allow (no spoilers) stays shut, and so does its screen.
+    for (const char* b : want->enter) world.Find(b)->GetComponent<Button>()->Press();
+    sound.Drain();  // the menu's own clicks on the way
+  }
+  // Whether the object shows on its screen (the screen itself may be closed just now).
+  bool ShownOnItsScreen(GameObject& o) {
+    for (Transform* t = o.transform(); t; t = t->parent()) {
+      for (const Route& r : Routes())
+        if (t != o.transform() && t->gameObject()->name() == r.panel) return true;
+      if (!t->gameObject()->activeSelf()) return false;
+    }
+    return true;
+  }
+  void Slide(const std::string& name, float v) {
+    GameObject* o = Obj(name);
+    OpenScreenOf(*o);
+    o->GetComponent<Slider>()->SetValue(v);
+  }
   int Key(const keys::IntKey& k) { return keys::Get(*store, k); }
   void SetKey(const keys::IntKey& k, int v) { keys::Set(*store, k, v); }
   // What `source` is playing now: its clip's name, or "" when it is silent.

@@ -94,7 +94,7 @@ TEST_F(Selection, VideosUnlockACarWithoutDiamondsOncePerCompletedVideo) {
   EXPECT_TRUE(Record(2).isUnlocked);
   EXPECT_TRUE(Saved("Third").isUnlocked);
   EXPECT_EQ(Key(keys::PlayerVehicleID), 2);
-  EXPECT_EQ(Key(keys::TotalUnlockedCars), 1);
+  EXPECT_EQ(Key(keys::TotalUnlockedCars), 2);  // the starter car (counted by the menu) and this one
   EXPECT_FALSE(store->HasKey("TotalDiamond"));
   EXPECT_FALSE(Active("rewardedCarBtn"));
   EXPECT_EQ(TextOf("StatusText"), "Status: Unlocked");
@@ -126,6 +126,8 @@ TEST_F(Selection, BadIndicesAreRefusedWithAWarning) {
 }
 
 TEST_F(Selection, StatBarsGrowTowardsTheRecordOnlyWhenAllowed) {
+  Frames(300);             // the garage's entry shows the stats ...
+  selection->HideStats();  // ... and leaving hides them
   Frames(30);
   EXPECT_EQ(selection->Speed->value(), 0);
   selection->CanShowStats = true;

@@ -109,13 +109,20 @@ TEST_F(StartpanelTest, AModeButtonStopsTheCountdown) {
   EXPECT_EQ(loader->SceneName, "Gameplay_Parking");
 }
 
-TEST_F(StartpanelTest, ALaunchFromTheMenuStopsTheCountdownToo) {
+// The player started a level during the countdown: at the time-out the first run is over and the
+// picker goes, but the load under way is the only one (the picker must not come back later).
+TEST_F(StartpanelTest, ATimeOutDuringAnotherLoadEndsTheFirstRunWithoutASecondLoad) {
   BuildPicker();
   t.Seconds(2);
-  m->GoToGameplay("Gameplay_Stunts");  // the player started a level during the countdown
-  t.Seconds(9);
-  EXPECT_EQ(loader->SceneName, "Gameplay_Stunts");
+  m->GoToGameplay("Gameplay_Stunts");
+  t.Seconds(7);
   EXPECT_EQ(store->GetInt("FirstTime"), 0);
+  EXPECT_TRUE(sp->mainpanel->activeSelf());
+  t.Seconds(1.1);
+  EXPECT_EQ(store->GetInt("FirstTime"), 1);
+  EXPECT_FALSE(sp->mainpanel->activeSelf());
+  EXPECT_EQ(loader->SceneName, "Gameplay_Stunts");
+  t.Seconds(3);
   EXPECT_EQ(t.engine.log().Count("Pro :"), 1u);
 }
 

@@ -241,6 +241,8 @@ TEST(Physics, SameInputsGiveBitIdenticalPositions) {
   };
   uint64_t a = run();
   EXPECT_EQ(a, run());
+  // Pinned: a change of this value is a change of the simulation; update it only on purpose.
+  EXPECT_EQ(a, 1814961877698355199ull);
 }
 
 }  // namespace

@@ -210,7 +210,10 @@ TEST(VehicleController, SameInputsGiveBitIdenticalRuns) {
     for (unsigned char c : b) h = (h ^ c) * 1099511628211ull;
     return h;
   };
-  EXPECT_EQ(run(), run());
+  uint64_t a = run();
+  EXPECT_EQ(a, run());
+  // Pinned: a change of this value is a change of the car's simulation; update it only on purpose.
+  EXPECT_EQ(a, 488125344942003070ull);
 }
 
 }  // namespace

@@ -1,0 +1,91 @@
+// Every scene file of the game loads with the game's component classes, and every path a
+// builder wires in code is there with the component it expects.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <set>
+
+#include "content/GameComponentTypes.h"
+#include "game/shell/LoadingManager.h"
+#include "game/shell/Splash.h"
+#include "platform/core/World.h"
+#include "platform/scene/SceneFile.h"
+#include "support/TestEngine.h"
+
+namespace tv::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Wired {
+  const char* file;  // under assets/
+  std::vector<std::pair<const char*, std::function<bool(GameObject&)>>> paths;
+};
+
+template <class T>
+std::function<bool(GameObject&)> Has() {
+  return [](GameObject& o) { return o.GetComponent<T>() != nullptr; };
+}
+
+const std::vector<Wired>& Table() {
+  static const std::vector<Wired> table = {
+      {"ui/boot_splash.json", {{"Canvas/Splash", Has<Splash>()}}},
+      {"ui/loading_panel.json", {{"LoadingManager", Has<LoadingManager>()}}},
+  };
+  return table;
+}
+
+TEST(SceneFilesTest, EveryFileLoadsAndHasWhatItsBuilderWires) {
+  ComponentTypes types;
+  content::RegisterGameComponents(types);
+  SceneLoadOptions options;
+  options.types = &types;
+  options.assetsRoot = TV_ASSETS_DIR;
+
+  std::set<std::string> files;
+  for (const char* dir : {"ui", "scenes"}) {
+    fs::path root = fs::path(TV_ASSETS_DIR) / dir;
+    if (!fs::exists(root)) continue;
+    for (auto& e : fs::recursive_directory_iterator(root))
+      if (e.path().extension() == ".json") files.insert(fs::relative(e.path(), TV_ASSETS_DIR).string());
+  }
+  for (const Wired& w : Table()) EXPECT_TRUE(files.count(w.file)) << w.file << " is wired by a builder but missing";
+
+  for (const std::string& file : files) {
+    SCOPED_TRACE(file);
+    TestEngine t;
+    GameObject* parent = t.world.CreateObject("Canvas");  // screens load under a canvas
+    SceneLoad s = LoadSceneFile(t.world, file, parent->transform(), options);
+    ASSERT_TRUE(s) << s.error;
+    EXPECT_FALSE(s.scene.roots.empty());
+    for (const Wired& w : Table()) {
+      if (file != w.file) continue;
+      for (auto& [path, check] : w.paths) {
+        GameObject* o = s.scene.Find(path);
+        ASSERT_NE(o, nullptr) << path;
+        EXPECT_TRUE(check(*o)) << path << " lacks the component its builder requires";
+      }
+    }
+  }
+}
+
+// A file names a class as Component::ClassName() gives it: every registered name must create a
+// component that answers to that name (a namespace or a typo would make the class unreachable).
+TEST(SceneFilesTest, EveryRegisteredClassAnswersToItsName) {
+  ComponentTypes types;
+  content::RegisterGameComponents(types);
+  TestEngine t;
+  ASSERT_GT(types.Names().size(), 60u);
+  World::Batch batch(t.world);  // nothing wakes up: the components are only made and named
+  for (const std::string& name : types.Names()) {
+    GameObject* o = t.world.CreateObject("Probe");
+    Component* c = types.Create(*o, name);
+    ASSERT_NE(c, nullptr) << name;
+    EXPECT_EQ(c->ClassName(), name);
+    t.world.DestroyImmediate(o);
+  }
+}
+
+}  // namespace
+}  // namespace tv::test
