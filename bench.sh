@@ -2,7 +2,7 @@
 # Builds and runs the benchmarks and prints one line per figure:
 #   BENCH name value unit     a measurement
 #   RATIO name value          ours / a peer's, measured in this same run (lower is better)
-# usage: ./bench.sh [GROUP]   groups: core data render physics ads; no group runs them all.
+# usage: ./bench.sh [GROUP]   groups: core data render physics ads city stunts parking; no group runs them all.
 #   also, run only when named: fuzz (each fuzz target for FUZZ_SECONDS), soak (an hour of game
 #   time of round trips), purchases (PURCHASE_KILLS random kills while buying)
 set -euo pipefail
@@ -68,12 +68,12 @@ run_group_script() {  # groups whose figures come from their own runner
 }
 
 groups=("$@")
-[ ${#groups[@]} -eq 0 ] && groups=(core data render physics ads)
+[ ${#groups[@]} -eq 0 ] && groups=(core data render physics ads city stunts parking)
 for g in "${groups[@]}"; do
   case "$g" in
     core) group_core ;;
-    data|render|physics|ads) run_group_script "$g" ;;
+    data|render|physics|ads|city|stunts|parking) run_group_script "$g" ;;
     fuzz|soak|purchases) run_group_script "$g" ;;
-    *) echo "bench.sh: unknown group '$g' (core data render physics ads fuzz soak purchases)" >&2; exit 2 ;;
+    *) echo "bench.sh: unknown group '$g' (core data render physics ads city stunts parking fuzz soak purchases)" >&2; exit 2 ;;
   esac
 done

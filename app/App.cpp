@@ -17,6 +17,11 @@
 #include "platform/interop/DesktopPlugins.h"
 #include "platform/interop/JavaInterop.h"
 #include "platform/script/AdScriptHook.h"
+#include "game/stunts/GhostRun.h"
+#include "game/stunts/StuntGhost.h"
+#include "platform/io/AtomicFile.h"
+#include <filesystem>
+#include <unistd.h>
 #include "content/GameComponentTypes.h"
 #include "game/data/Economy.h"
 #include "game/shell/Settings_Handler.h"
@@ -26,6 +31,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/input/Input.h"
 #include "platform/input/SdlInput.h"
+#include "platform/input/TiltSteering.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/NullRenderer.h"
 #include "platform/ui/UiSystem.h"
@@ -61,6 +67,8 @@ struct Options {
   std::string screenshot;
   bool fullScreen = false;
   int64_t seed = -1;  // none: a fresh seed each run
+  bool gles = false;
+  std::string replay;  // a stunt ghost file to play headless
 };
 
 // The ads SDK's clock: once a frame, before anything else, its due events are raised.
@@ -109,6 +117,7 @@ std::unique_ptr<Renderer> OpenRenderer(Engine& engine, const Options& opt, bool&
       def.hidden = !display;
       def.vsync = display && !opt.fast;
       def.fullScreen = opt.fullScreen;
+      def.gles = opt.gles;
       std::string error;
       if (auto gl = GlRenderer::Open(engine, def, error)) return gl;
       engine.log().Warningf("Renderer: {}; running headless", error);
@@ -136,6 +145,11 @@ int RunApp(int argc, char** argv, std::ostream& out, std::ostream& err) {
   cli.add_option("--screenshot", opt.screenshot,
                  "Write the last frame as a PNG when the game quits (renders offscreen when there is no display)");
   cli.add_flag("--fullscreen", opt.fullScreen, "Start in full screen (Alt+Enter toggles)");
+  cli.add_flag("--gles", opt.gles, "Render through OpenGL ES 3.0, the phones' API, instead of desktop OpenGL 3.3");
+  cli.add_option("--replay", opt.replay,
+                 "Play a stunt ghost file headless (in a throw-away data folder unless --data-dir is given) and "
+                 "print its finish time")
+      ->check(CLI::ExistingFile);
   cli.add_option("--seed", opt.seed, "Seed every random choice of play (offers, traffic, pedestrians) so a run repeats exactly")
       ->check(CLI::Range(int64_t(0), int64_t(UINT32_MAX)));
   try {
@@ -152,6 +166,36 @@ int RunApp(int argc, char** argv, std::ostream& out, std::ostream& err) {
     return 2;
   }
 
+  // A replay runs headless on the manual clock, and never in the player's own progress.
+  std::optional<GhostReplayRequest> replay;
+  std::optional<std::filesystem::path> replayFolder;
+  int replayCourse = 0, replayCar = 0;
+  if (!opt.replay.empty()) {
+    auto text = ReadFile(opt.replay);
+    std::string why;
+    auto run = text ? GhostRun::Parse(text.Value(), &why) : std::nullopt;
+    if (!run) {
+      err << "torqueville: " << opt.replay << " is not a ghost file: " << (text ? why : text.Error()) << "\n";
+      return 1;
+    }
+    replayCourse = run->course;
+    replayCar = run->car;
+    replay.emplace();
+    replay->file = opt.replay;
+    opt.headless = opt.fast = true;
+    opt.scene = "Gameplay_Stunts";
+    if (opt.dataDir.empty()) {
+      replayFolder = std::filesystem::temp_directory_path() / ("torqueville-replay-" + std::to_string(::getpid()));
+      opt.dataDir = replayFolder->string();
+    }
+  }
+  struct RemoveFolder {
+    std::optional<std::filesystem::path>& path;
+    ~RemoveFolder() {
+      std::error_code ec;
+      if (path) std::filesystem::remove_all(*path, ec);
+    }
+  } removeReplayFolder{replayFolder};
   auto folder = ResolveAppDataFolder(opt.dataDir.empty() ? std::nullopt : std::optional<std::string>(opt.dataDir));
   if (!folder) {
     err << "torqueville: " << folder.Error() << "\n";
@@ -172,6 +216,11 @@ int RunApp(int argc, char** argv, std::ostream& out, std::ostream& err) {
   auto store = Store::Open(folder.Value() / "progress.db", engine.log());
   engine.Provide<Store>(store.get());
   SettlePendingPurchases(*store, engine.log());
+  if (replay) {
+    store->SetInt("CurrentSelectedStuntEvent", replayCourse);
+    store->SetInt("PlayerVehicleID", replayCar);
+    engine.Provide<GhostReplayRequest>(&*replay);
+  }
   DataFolder dataFolder{folder.Value()};
   engine.Provide<DataFolder>(&dataFolder);
   AssetFolder assets{opt.assets};
@@ -196,6 +245,9 @@ int RunApp(int argc, char** argv, std::ostream& out, std::ostream& err) {
   if (renderer->drawsFrames()) engine.Provide<UrlOpener>(&urlOpener);
   engine.Provide<Input>(&input);
   engine.AddSystem(&input);
+  TiltSteering tiltSteering(input);
+  engine.Provide<TiltSteering>(&tiltSteering);
+  engine.AddSystem(&tiltSteering);
   UiSystem ui(engine, input, *renderer);
   engine.Provide<UiSystem>(&ui);
   engine.AddSystem(&ui);
@@ -283,6 +335,9 @@ int RunApp(int argc, char** argv, std::ostream& out, std::ostream& err) {
       quitByTimer = true;
       engine.Quit(0);
     }
+    if (replay && replay->finished) engine.Quit(0);
+    // A run that never reaches the finish ends ten minutes of game time in.
+    if (replay && engine.time().unscaledTime() > 600) engine.Quit(1);
   };
 
   int status = 0;
@@ -300,6 +355,15 @@ int RunApp(int argc, char** argv, std::ostream& out, std::ostream& err) {
     status = engine.exitCode();
   }
   store->Save();
+  if (replay) {
+    if (replay->finished)
+      out << "Replay of course " << replayCourse << ": finished in " << replay->finishTime << " ("
+          << replay->drivingSteps << " physics steps, " << replay->drivingSteps * engine.time().fixedDeltaTime()
+          << " s from the engine start)\n";
+    else
+      out << "Replay of course " << replayCourse << ": did not reach the finish\n";
+    status = replay->finished ? 0 : 1;
+  }
   if (!opt.screenshot.empty()) {
     FrameImage shot = renderer->CaptureFrame();
     bool written = !shot.empty() && WritePng(opt.screenshot, shot);

@@ -1,3 +1,5 @@
+#include <SDL.h>  // on phones main becomes SDL_main, which SDL's activity calls
+
 #include <iostream>
 
 #include "App.h"

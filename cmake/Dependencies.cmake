@@ -1,4 +1,7 @@
 # Every dependency is a Debian package (see setup.sh); nothing is vendored.
+if(ANDROID)
+  include(${CMAKE_CURRENT_LIST_DIR}/AndroidPrefix.cmake)
+endif()
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(nlohmann_json 3 REQUIRED)

@@ -2,6 +2,9 @@
 //   w1        the shared W1 workload: static ground, one car, 50 boxes, 20 triggers counting
 //             enters in their hooks, at 60 Hz, run through the engine's frame (one fixed step per
 //             frame). Prints "RESULT mode=ours ... us_per_step=... enters=... exits=...".
+//   w2        the shared W2 workload: a small city of NCARS W1 cars on their own circles, 16
+//             buildings and 4 counting triggers around each, NPED kinematic walkers carrying
+//             counting triggers, at 60 Hz. Prints "RESULT mode=ours ... car_enters= ped_enters=".
 //   vehicles  30 AI-driven cars on a loop; times the drivers, controllers, wheels and aids only.
 //             Prints "BENCH vehicle_step_us <value> us".
 // Environment as for the peers: SIM_SECONDS (600), BOX_SLEEP (1|0), NBOX (50), NTRIG (20),
@@ -12,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "platform/core/Engine.h"
@@ -232,10 +236,117 @@ int RunVehicles() {
 
 }  // namespace
 
+// Counts the cars (bodies with a vehicle controller) that enter.
+struct CarCountingTrigger : Component {
+  long* enters = nullptr;
+  void OnTriggerEnter(Collider& other) override {
+    if (Rigidbody* rb = other.attachedRigidbody())
+      if (rb->gameObject()->GetComponent<VehicleController>()) ++*enters;
+  }
+};
+
+int RunW2() {
+  const double secs = Env("SIM_SECONDS", 120);
+  const int steps = int(std::llround(secs * 60.0));
+  const int ncars = int(Env("NCARS", 30)), blocks = int(Env("BLOCKS_PER_CAR", 16)), cams = int(Env("CAMS_PER_CAR", 4));
+  const int nped = int(Env("NPED", 40));
+  ManualClock clock(60);
+  Engine engine(clock);
+  engine.log().SetEcho(false, true);
+  engine.time().SetFixedDeltaTime(1.0f / 60.0f);
+  PhysicsWorld physics(engine);
+  physics.SetGravity({0, -9.8f, 0});
+  World& w = engine.world();
+  long carEnters = 0, pedEnters = 0;
+  std::vector<glm::vec3> centres;
+  struct Ped {
+    Transform* t;
+    glm::vec3 c;
+    float angle, phase;
+  };
+  std::vector<Ped> peds;
+  {
+    World::Batch batch(w);
+    GameObject* ground = w.CreateObject("Ground");
+    ground->transform()->SetLocalPosition({250, -1, 200});
+    auto* gc = ground->AddComponent<BoxCollider>();
+    gc->size = {800, 2, 800};
+    gc->material.friction = 1;
+    for (int i = 0; i < ncars; ++i) {
+      glm::vec3 start(100.0f * (i % 6), 1, 100.0f * (i / 6));
+      glm::vec3 c = start + glm::vec3(35.2f, 0, -0.95f);
+      centres.push_back(c);
+      const float offs[] = {-12, -4, 4, 12};
+      for (int k = 0; k < blocks; ++k) {
+        GameObject* b = w.CreateObject("Building");
+        b->transform()->SetLocalPosition(c + glm::vec3(offs[k % 4], 5, offs[(k / 4) % 4]));
+        b->AddComponent<BoxCollider>()->size = {4, 10, 4};
+      }
+      for (int k = 0; k < cams; ++k) {
+        double th = 2 * M_PI * (k + 0.5) / 4;
+        GameObject* t = w.CreateObject("Camera");
+        t->transform()->SetLocalPosition(c + glm::vec3(float(35 * std::cos(th)), 2.1f, float(35 * std::sin(th))));
+        auto* bc = t->AddComponent<BoxCollider>();
+        bc->size = glm::vec3(4);
+        bc->isTrigger = true;
+        t->AddComponent<CarCountingTrigger>()->enters = &carEnters;
+      }
+    }
+    for (int j = 0; j < nped; ++j) {
+      GameObject* p = w.CreateObject("Walker");
+      auto* cap = p->AddComponent<CapsuleCollider>();
+      cap->radius = 0.3f;
+      cap->height = 1.2f;
+      auto* rb = p->AddComponent<Rigidbody>();
+      rb->isKinematic = true;
+      GameObject* trig = w.CreateObject("WalkerTrigger", p->transform());
+      auto* tc = trig->AddComponent<BoxCollider>();
+      tc->size = {1.2f, 2, 1.2f};
+      tc->isTrigger = true;
+      trig->AddComponent<CarCountingTrigger>()->enters = &pedEnters;
+      float angle = float(2 * M_PI * (0.25 + 0.5 * (j / std::max(ncars, 1))) + 0.1 * j);
+      peds.push_back({p->transform(), centres[j % std::max(ncars, 1)], angle, 0.37f * j});
+    }
+  }
+  auto placePeds = [&](double t) {
+    for (auto& p : peds) {
+      float s = float(std::fmod(p.phase + 1.5 * t, 20.0));
+      float r = 30 + (s < 10 ? s : 20 - s);
+      p.t->SetPosition(p.c + glm::vec3(r * std::cos(p.angle), 0, r * std::sin(p.angle)));
+    }
+  };
+  struct PedMover : Component {
+    std::function<void(double)> move;
+    void OnPhysicsStep() override { move(time().time()); }
+  };
+  w.CreateObject("Walkers")->AddComponent<PedMover>()->move = placePeds;
+  placePeds(0);
+  for (int i = 0; i < ncars; ++i) {
+    GameObject* car = BuildVehicle(w, W1Car(), {100.0f * (i % 6), 1, 100.0f * (i / 6)});
+    auto* vc = car->GetComponent<VehicleController>();
+    SetW1Drive(*vc);
+    car->GetComponent<Rigidbody>()->angularDrag = 0;
+    car->AddComponent<CruiseDriver>()->car = vc;
+  }
+  std::vector<float> stepUs(steps);
+  auto t0 = std::chrono::steady_clock::now();
+  for (int s = 0; s < steps; ++s) {
+    auto ts = std::chrono::steady_clock::now();
+    engine.StepFrame(1);
+    stepUs[s] = std::chrono::duration<float, std::micro>(std::chrono::steady_clock::now() - ts).count();
+  }
+  double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+  std::sort(stepUs.begin(), stepUs.end());
+  std::printf("RESULT mode=ours steps=%d wall_us=%.0f us_per_step=%.2f p50=%.2f p99=%.2f car_enters=%ld ped_enters=%ld\n",
+              steps, us, us / steps, stepUs[steps / 2], stepUs[size_t(steps * 0.99)], carEnters, pedEnters);
+  return 0;
+}
+
 int main(int argc, char** argv) {
   const char* what = argc > 1 ? argv[1] : "w1";
   if (!std::strcmp(what, "w1")) return RunW1();
   if (!std::strcmp(what, "vehicles")) return RunVehicles();
+  if (!std::strcmp(what, "w2")) return RunW2();
   std::fprintf(stderr, "usage: tv_physics_bench w1|vehicles\n");
   return 2;
 }

@@ -1,6 +1,8 @@
 // Frame times of the software-GL renderer at 1280x720, offscreen (no vsync):
 //   BENCH render_splash_ms       the splash-like screen: full-screen picture, bar, label
 //   BENCH render_test_scene_ms   the car scene plus 200 boxes, shadows on, quality High
+//   BENCH render_test_scene_gles_ms   the same scene through the OpenGL ES 3.0 path
+//   RATIO render_gles_vs_gl      the two, measured in this run in the order GL, ES, ES, GL
 // Each scene is warmed up, then timed over a fixed number of frames (glFinish each frame so
 // the GPU work is counted, as a swap would wait for it).
 #include <SDL.h>
@@ -28,7 +30,7 @@ double TimeFrames(tv::test::TestEngine& t, int frames) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / frames;
 }
 
-double Run(bool splash, int frames) {
+double Run(bool splash, int frames, bool gles = false) {
   tv::test::TestEngine t;
   tv::test::TempDir dir;
   tv::AssetFolder assets{dir.path};
@@ -36,6 +38,7 @@ double Run(bool splash, int frames) {
   tv::WindowDef def;
   def.hidden = true;
   def.vsync = false;
+  def.gles = gles;
   std::string error;
   auto r = tv::GlRenderer::Open(t.engine, def, error);
   if (!r) {
@@ -67,7 +70,14 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::printf("BENCH render_splash_ms %.3f ms\n", Run(true, frames));
-  std::printf("BENCH render_test_scene_ms %.3f ms\n", Run(false, frames));
+  // In the order desktop, ES, ES, desktop, each figure the mean of its two: neither path gains
+  // from going second on a machine whose speed drifts.
+  double gl = Run(false, frames), gles = Run(false, frames, true);
+  gles = (gles + Run(false, frames, true)) / 2;
+  gl = (gl + Run(false, frames)) / 2;
+  std::printf("BENCH render_test_scene_ms %.3f ms\n", gl);
+  std::printf("BENCH render_test_scene_gles_ms %.3f ms\n", gles);
+  std::printf("RATIO render_gles_vs_gl %.3f\n", gles / gl);
   SDL_Quit();
   return 0;
 }

@@ -1,5 +1,6 @@
 #include "content/GameComponentTypes.h"
 
+#include "content/ParkingProp.h"
 #include "game/data/DataComponents.h"
 #include "game/garage/GarageComponents.h"
 #include "game/shell/ShellComponents.h"
@@ -17,7 +18,12 @@
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleSceneManager.h"
 #include "platform/vehicle/WheelCollider.h"
+#include "content/CityProp.h"
+#include "game/city/CityComponents.h"
+#include "game/scenery/SceneryEffects.h"
 #include "game/ads/AdsComponents.h"
+#include "game/stunts/StuntsComponents.h"
+#include "game/parking/ParkingComponents.h"
 
 namespace tv::content {
 
@@ -46,9 +52,21 @@ void RegisterGameComponents(ComponentTypes& types) {
   types.Add<VehicleSceneManager>();
   // The game, by library.
   RegisterDataComponents(types);
+  RegisterCityComponents(types);
+  RegisterSceneryComponents(types);
+  types.Add<CityProp>();
+  types.Add<Ragdoll>();
+  types.Add<BrokenPieces>();
+  types.Add<PoliceCarSpawn>();
+  types.Add<SwingArm>();
+  types.Add<CinematicFollow>();
+  types.Add<BillboardSlat>();
   RegisterAdsComponents(types);
   RegisterShellComponents(types);
   RegisterGarageComponents(types);
+  RegisterStuntsComponents(types);
+  RegisterParkingComponents(types);
+  types.Add<ParkingProp>();
 }
 
 }  // namespace tv::content

@@ -47,5 +47,12 @@ ShowroomPoints BuildGarageScreens(World& w, ContentState& state, Transform* canv
 ShowroomPoints BuildShowroom(World& w, Transform* canvas, VehicleSelection& selection, Garage_Customization& garage,
                              const ShowroomCameras& cameras);
 void BuildDrivingPlaceholder(SceneBuild& b, ContentState& state);
+// The free-roam city from assets/scenes/city.json (the flat fallback when it does not load).
+void BuildCity(SceneBuild& b, ContentState& state);
+// "Gameplay_Stunts": its screens from assets/scenes/gameplay_stunts.json, the twelve courses from
+// assets/levels/stunts/, the camera rig and the sounds.
+void BuildStuntsScene(SceneBuild& b, ContentState& state);
+// "Gameplay_Parking": the lot, the screens and the missions from their files.
+void BuildParkingScene(SceneBuild& b, ContentState& state);
 
 }  // namespace tv::content

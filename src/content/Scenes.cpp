@@ -14,8 +14,9 @@ void RegisterScenes(Engine& engine) {
   engine.scenes().SetBuildErrorHandler(ShowSceneError);  // a broken scene shows its error, never crashes
   engine.scenes().Register(scenes::Boot, [state](SceneBuild& b) { BuildBoot(b, *state); });
   engine.scenes().Register(scenes::MainMenu, [state](SceneBuild& b) { BuildMainMenu(b, *state); });
-  for (const char* driving : {scenes::Gameplay_City, scenes::Gameplay_Parking, scenes::Gameplay_Stunts})
-    engine.scenes().Register(driving, [state](SceneBuild& b) { BuildDrivingPlaceholder(b, *state); });
+  engine.scenes().Register(scenes::Gameplay_City, [state](SceneBuild& b) { BuildCity(b, *state); });
+  engine.scenes().Register(scenes::Gameplay_Stunts, [state](SceneBuild& b) { BuildStuntsScene(b, *state); });
+  engine.scenes().Register(scenes::Gameplay_Parking, [state](SceneBuild& b) { BuildParkingScene(b, *state); });
   engine.scenes().Register("TestTrack", [state](SceneBuild& b) { BuildTestTrack(b, *state); });
 }
 

@@ -28,11 +28,15 @@ FrameImage LoadPng(const std::string& path) {
   return img;
 }
 
-TEST(BootSplashScreenshotTest, MatchesTheReferenceThreeSecondsIn) {
+// Run on desktop GL and with --gles: both must give the same picture.
+struct BootSplashScreenshotTest : ::testing::TestWithParam<bool> {};
+
+TEST_P(BootSplashScreenshotTest, MatchesTheReferenceThreeSecondsIn) {
   TempDir dir;
   std::string shot = (dir.path / "splash.png").string();
   std::vector<std::string> args = {"torqueville", "--headless", "--fast", "--data-dir", (dir.path / "data").string(),
                                    "--quit-after", "3", "--screenshot", shot};
+  if (GetParam()) args.push_back("--gles");
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   std::ostringstream out, err;
@@ -42,6 +46,7 @@ TEST(BootSplashScreenshotTest, MatchesTheReferenceThreeSecondsIn) {
   // A missing splash picture would still draw the title and bar over a plain panel: catch it here.
   EXPECT_EQ(err.str().find("splash_bg"), std::string::npos) << err.str();
 
+  // A failed ES context falls back to headless and writes no picture: caught above.
   if (UpdatingReferences()) {
     std::filesystem::copy_file(shot, kReference, std::filesystem::copy_options::overwrite_existing);
     GTEST_SKIP() << "wrote " << kReference;
@@ -54,6 +59,9 @@ TEST(BootSplashScreenshotTest, MatchesTheReferenceThreeSecondsIn) {
     std::filesystem::copy_file(shot, std::filesystem::temp_directory_path() / "boot_splash_actual.png",
                                std::filesystem::copy_options::overwrite_existing);
 }
+
+INSTANTIATE_TEST_SUITE_P(Api, BootSplashScreenshotTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& i) { return std::string(i.param ? "gles" : "gl"); });
 
 }  // namespace
 }  // namespace tv::test

@@ -2,6 +2,9 @@
 // builder wires in code is there with the component it expects.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <nlohmann/json.hpp>
+
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -58,7 +61,17 @@ TEST(SceneFilesTest, EveryFileLoadsAndHasWhatItsBuilderWires) {
     GameObject* parent = t.world.CreateObject("Canvas");  // screens load under a canvas
     SceneLoad s = LoadSceneFile(t.world, file, parent->transform(), options);
     ASSERT_TRUE(s) << s.error;
-    EXPECT_FALSE(s.scene.roots.empty());
+    if (s.scene.roots.empty()) {
+      // A file of templates only: every template must build on its own.
+      std::ifstream in(fs::path(TV_ASSETS_DIR) / file);
+      nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+      ASSERT_TRUE(doc.contains("templates") && doc["templates"].is_object() && !doc["templates"].empty())
+          << "neither objects nor templates";
+      for (auto& [name, body] : doc["templates"].items()) {
+        SceneLoad one = InstantiateTemplate(t.world, file + "#" + name, parent->transform(), options);
+        EXPECT_TRUE(one) << name << ": " << one.error;
+      }
+    }
     for (const Wired& w : Table()) {
       if (file != w.file) continue;
       for (auto& [path, check] : w.paths) {

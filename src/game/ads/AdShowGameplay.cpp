@@ -58,8 +58,7 @@ Task AdShowGameplay::Countdown() {
     co_await NextFrame();
   }
   SetFill(1);
-  // Assigned as a string: g++ 12 at -O3 warns (-Wrestrict, a false alarm) on the literal here.
-  if (Text* t = countdownText.get()) t->text = std::string(1, '0');
+  if (Text* t = countdownText.get()) t->text = "0";
   co_await WaitSeconds(1.5f);
   activeCountdown = {};
   AdShow();

@@ -87,6 +87,10 @@ inline constexpr IntKey CurrentShadows{"CurrentShadows"};    // 0 off, 1 on
 inline constexpr IntKey Arrows{"Arrows"};      // 0/1
 inline constexpr IntKey Steering{"Steering"};  // 0/1
 inline constexpr IntKey Tilt{"Tilt"};          // 0/1
+inline constexpr FloatKey TiltRestAngle{"TiltRestAngle"};          // degrees, the calibrated resting angle
+inline constexpr FloatKey TiltNeutralZone{"TiltNeutralZone", 3};   // degrees either side of it
+inline constexpr IntKey LeftHanded{"LeftHanded"};  // 0/1: on-screen driving controls mirrored
+inline constexpr IntKey ParkingSensors{"ParkingSensors", 1};  // 0/1: the parking beep, on unless switched off
 
 // Daily rewards and services
 inline constexpr StringKey Reward_Claim_Datetime{"Reward_Claim_Datetime", "", Read::Presence};

@@ -1,10 +1,12 @@
 #include "game/shell/Settings_Handler.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "game/data/Keys.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
+#include "platform/input/TiltSteering.h"
 #include "platform/render/Renderer.h"
 #include "platform/tween/TweenAnimation.h"
 #include "platform/vehicle/VehicleSettings.h"
@@ -12,6 +14,7 @@
 namespace tv {
 
 namespace {
+constexpr float kMaxTiltNeutralZone = 20;  // any wider and gentle turns never steer
 constexpr glm::vec4 kChosen{0, 1, 0, 1};
 constexpr glm::vec4 kNotChosen{1, 1, 1, 1};
 constexpr float kDecibelFloor = AudioMixer::kFloorDb;  // what a slider at 0 (or below) gives the mixer
@@ -32,6 +35,9 @@ void Settings_Handler::RegisterOperations() {
   Op("SetArrowControls", &Settings_Handler::SetArrowControls);
   Op("SetSteeringControls", &Settings_Handler::SetSteeringControls);
   Op("SetTiltControls", &Settings_Handler::SetTiltControls);
+  Op("CalibrateTilt", &Settings_Handler::CalibrateTilt);
+  Op("SetTiltNeutralZone", &Settings_Handler::SetTiltNeutralZone);
+  Op("SetLeftHanded", &Settings_Handler::SetLeftHanded);
   Op("CheckAllSettings", &Settings_Handler::CheckAllSettings);
   Op("CheckVolumeSettings", &Settings_Handler::CheckVolumeSettings);
   Op("CheckQualitySettings", &Settings_Handler::CheckQualitySettings);
@@ -108,7 +114,36 @@ void Settings_Handler::ApplyStoredSettings(Engine& engine) {
                           : keys::Get(*store, keys::Steering) == 1 ? SteeringWheel
                                                                    : TouchScreen;
     vs->mobileController = static_cast<VehicleSettings::MobileController>(type);
+    vs->leftHandedControls = keys::Get(*store, keys::LeftHanded) == 1;
   }
+  if (TiltSteering* tilt = engine.Get<TiltSteering>()) {
+    tilt->restDegrees = std::clamp(keys::Get(*store, keys::TiltRestAngle), -90.0f, 90.0f);
+    tilt->neutralZoneDegrees = std::clamp(keys::Get(*store, keys::TiltNeutralZone), 0.0f, kMaxTiltNeutralZone);
+  }
+}
+
+// [SECTION] tilt ----------------------------------------------------------------------------------
+
+void Settings_Handler::CalibrateTilt() {
+  TiltSteering* tilt = engine().Get<TiltSteering>();
+  Store* store = engine().Get<Store>();
+  if (!tilt || !store) return;
+  keys::Set(*store, keys::TiltRestAngle, tilt->Calibrate());
+}
+
+void Settings_Handler::SetLeftHanded(bool on) {
+  Store* store = engine().Get<Store>();
+  if (!store) return;
+  keys::SetFlag(*store, keys::LeftHanded, on);
+  if (VehicleSettings* vs = engine().Get<VehicleSettings>()) vs->leftHandedControls = on;
+}
+
+void Settings_Handler::SetTiltNeutralZone(float degrees) {
+  Store* store = engine().Get<Store>();
+  if (!store || !std::isfinite(degrees)) return;
+  float zone = std::clamp(degrees, 0.0f, kMaxTiltNeutralZone);
+  keys::Set(*store, keys::TiltNeutralZone, zone);
+  if (TiltSteering* tilt = engine().Get<TiltSteering>()) tilt->neutralZoneDegrees = zone;
 }
 
 // [SECTION] graphics ------------------------------------------------------------------------------

@@ -38,6 +38,12 @@ class Settings_Handler : public Component {
   void SetArrowControls();
   void SetSteeringControls();
   void SetTiltControls();
+  // Tilt steering: the phone's angle now becomes straight ahead; the neutral zone (degrees,
+  // 0-20) around it reads as straight too. Both are stored and applied at once.
+  void CalibrateTilt();
+  void SetTiltNeutralZone(float degrees);
+  // The on-screen driving controls mirrored for left-handed play (stored, applied at once).
+  void SetLeftHanded(bool on);
   void CheckAllSettings();
   void CheckVolumeSettings();
   void CheckQualitySettings();

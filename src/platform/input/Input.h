@@ -4,6 +4,7 @@
 // the engine applies them at the start of each frame, so "pressed this frame" is exact.
 #include <glm/glm.hpp>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -67,6 +68,11 @@ class Input final : public EngineSystem {
   void Bind(std::string axis, AxisBinding binding) { bindings_[std::move(axis)] = std::move(binding); }
   const std::map<std::string, AxisBinding, std::less<>>& bindings() const { return bindings_; }
 
+  // The accelerometer (m/s² on the device's axes) as the sensor or a script reports it; none on
+  // machines without one. Held until the next reading.
+  void SetAccelerometer(glm::vec3 reading) { accelerometer_ = reading; }
+  const std::optional<glm::vec3>& accelerometer() const { return accelerometer_; }
+
   // Pointer in window pixels (origin top-left).
   glm::vec2 pointerPosition{0, 0};
   bool pointerDown = false;
@@ -88,6 +94,7 @@ class Input final : public EngineSystem {
   std::map<std::string, AxisBinding, std::less<>> bindings_;
   std::map<std::string, float, std::less<>> overrides_;
   std::map<std::string, std::map<std::string, float>, std::less<>> sources_;  // axis -> source -> value
+  std::optional<glm::vec3> accelerometer_;
 };
 
 }  // namespace tv

@@ -38,11 +38,20 @@ const char* ButtonControl(Uint8 b) {
 SdlInput::SdlInput(Engine& engine, Input& input) : engine_(engine), input_(input) {
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
     engine_.log().Warningf("Input: no game controller support: {}", SDL_GetError());
+  // A phone's accelerometer for tilt steering; desktops have none, which is no warning.
+  if (SDL_InitSubSystem(SDL_INIT_SENSOR) == 0) {
+    sensorInit_ = true;
+    for (int i = 0; i < SDL_NumSensors() && !accelerometer_; ++i)
+      if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL) accelerometer_ = SDL_SensorOpen(i);
+    if (accelerometer_) engine_.log().Infof("Input: accelerometer '{}'", SDL_SensorGetName(accelerometer_) ? SDL_SensorGetName(accelerometer_) : "?");
+  }
   SDL_StartTextInput();
 }
 
 SdlInput::~SdlInput() {
   for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad);
+  if (accelerometer_) SDL_SensorClose(accelerometer_);
+  if (sensorInit_) SDL_QuitSubSystem(SDL_INIT_SENSOR);
   SDL_StopTextInput();
 }
 
@@ -128,6 +137,10 @@ void SdlInput::Handle(const SDL_Event& e) {
     case SDL_CONTROLLERBUTTONUP:
       if (const char* c = ButtonControl(e.cbutton.button)) input_.SetGamepadControl(c, e.type == SDL_CONTROLLERBUTTONDOWN ? 1.0f : 0.0f);
       if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B && e.type == SDL_CONTROLLERBUTTONDOWN) input_.QueuePress("Escape");
+      break;
+    case SDL_SENSORUPDATE:
+      if (accelerometer_ && e.sensor.which == SDL_SensorGetInstanceID(accelerometer_))
+        input_.SetAccelerometer({e.sensor.data[0], e.sensor.data[1], e.sensor.data[2]});
       break;
     default: break;
   }

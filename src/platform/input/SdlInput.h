@@ -1,5 +1,6 @@
 #pragma once
-// Feeds Input from SDL: keyboard, mouse, touch, typed text and game controllers; window close
+// Feeds Input from SDL: keyboard, mouse, touch, typed text, game controllers and the
+// accelerometer (SDL's sensor API, when the device has one); window close
 // asks the engine to quit. Add it to the engine before Input so a frame's events apply in that
 // same frame. Needs SDL's video subsystem (the window) to be initialised.
 #include <SDL.h>
@@ -32,6 +33,8 @@ class SdlInput final : public EngineSystem {
   Engine& engine_;
   Input& input_;
   std::map<SDL_JoystickID, SDL_GameController*> pads_;
+  SDL_Sensor* accelerometer_ = nullptr;
+  bool sensorInit_ = false;
 };
 
 }  // namespace tv

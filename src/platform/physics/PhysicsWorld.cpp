@@ -265,8 +265,6 @@ void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
     layerMatrix_[b] |= 1u << a;
   }
   // Existing pairs of those layers are dropped at once, not at the next overlap change.
-  impl_->world.getBroadphase()->getOverlappingPairCache()->processAllOverlappingPairs(
-      nullptr, &impl_->dispatcher);
   struct Cleaner : btOverlapCallback {
     Impl* impl;
     bool processOverlap(btBroadphasePair& p) override { return !impl->needBroadphaseCollision(p.m_pProxy0, p.m_pProxy1); }

@@ -21,9 +21,10 @@ std::unique_ptr<GlRenderer> GlRenderer::Open(Engine& engine, const WindowDef& de
 }
 
 bool GlRenderer::Init(const WindowDef& def, std::string& error) {
+  gles_ = def.gles;
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gles_ ? 0 : 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, gles_ ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // every pass draws into its own targets
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -37,7 +38,7 @@ bool GlRenderer::Init(const WindowDef& def, std::string& error) {
   }
   context_ = SDL_GL_CreateContext(window_);
   if (!context_) {
-    error = std::string("no OpenGL 3.3 context: ") + SDL_GetError();
+    error = std::string(gles_ ? "no OpenGL ES 3.0 context: " : "no OpenGL 3.3 context: ") + SDL_GetError();
     return false;
   }
   SDL_GL_SetSwapInterval(def.vsync ? 1 : 0);
@@ -49,11 +50,11 @@ bool GlRenderer::Init(const WindowDef& def, std::string& error) {
   SDL_GL_SwapWindow(window_);
 
   Log& log = engine_.log();
-  depthProgram_ = CompileProgram(shaders::kDepthVertex, shaders::kDepthFragment, log, "depth");
+  depthProgram_ = CompileProgram(shaders::Prelude(gles_), shaders::kDepthVertex, shaders::kDepthFragment, log, "depth");
   depthViewProj_ = glGetUniformLocation(depthProgram_, "uViewProj");
   glGenBuffers(1, &shadowInstances_);
   glGenBuffers(1, &sceneInstances_);
-  uiProgram_ = CompileProgram(shaders::kUiVertex, shaders::kUiFragment, log, "ui");
+  uiProgram_ = CompileProgram(shaders::Prelude(gles_), shaders::kUiVertex, shaders::kUiFragment, log, "ui");
   meshes_ = std::make_unique<MeshCache>();
   textures_ = std::make_unique<TextureCache>([this](const std::string& n) { return ResolveAsset(n); }, log);
 
@@ -76,9 +77,12 @@ bool GlRenderer::Init(const WindowDef& def, std::string& error) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    // The atlas is coverage only: sample it as white with that alpha.
-    GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
-    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+    // The atlas is coverage only: sample it as white with that alpha (one channel at a time: ES
+    // has no four-at-once swizzle).
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
     glGenerateMipmap(GL_TEXTURE_2D);
   } else {
     log.Warning("Renderer: no DejaVu font found; texts are not drawn");
@@ -97,7 +101,7 @@ bool GlRenderer::Init(const WindowDef& def, std::string& error) {
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(4 * sizeof(float)));
   glBindVertexArray(0);
 
-  log.Infof("Renderer: OpenGL {} on {}", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
+  log.Infof("Renderer: {} on {}", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
             reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
   return true;
 }
@@ -212,7 +216,8 @@ void GlRenderer::EnsureShadowMap(int size) {
   glGenFramebuffers(1, &shadowFbo_);
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap_, 0);
-  glDrawBuffer(GL_NONE);
+  const GLenum none = GL_NONE;  // glDrawBuffers: ES has no glDrawBuffer
+  glDrawBuffers(1, &none);
   glReadBuffer(GL_NONE);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
@@ -255,15 +260,19 @@ void GlRenderer::Render() {
 FrameImage GlRenderer::CaptureFrame() {
   if (!frameFbo_) return {};
   FrameImage img{frameSize_.x, frameSize_.y, {}};
-  std::vector<uint8_t> raw(size_t(img.width) * img.height * 3);
+  // RGBA: the one read format ES promises for an RGBA8 target.
+  std::vector<uint8_t> raw(size_t(img.width) * img.height * 4);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, frameFbo_);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, img.width, img.height, GL_RGB, GL_UNSIGNED_BYTE, raw.data());
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  glReadPixels(0, 0, img.width, img.height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
   glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
   // GL rows run bottom to top; pictures top to bottom.
-  img.rgb.resize(raw.size());
-  size_t row = size_t(img.width) * 3;
-  for (int y = 0; y < img.height; ++y) std::memcpy(&img.rgb[y * row], &raw[(img.height - 1 - y) * row], row);
+  img.rgb.resize(size_t(img.width) * img.height * 3);
+  for (int y = 0; y < img.height; ++y) {
+    const uint8_t* src = &raw[size_t(img.height - 1 - y) * img.width * 4];
+    uint8_t* dst = &img.rgb[size_t(y) * img.width * 3];
+    for (int x = 0; x < img.width; ++x, src += 4, dst += 3) dst[0] = src[0], dst[1] = src[1], dst[2] = src[2];
+  }
   return img;
 }
 

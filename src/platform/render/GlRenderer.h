@@ -1,5 +1,6 @@
 #pragma once
-// The OpenGL 3.3 core back end in an SDL2 window (libepoxy loads the functions).
+// The OpenGL 3.3 core or OpenGL ES 3.0 back end in an SDL2 window (libepoxy loads the functions).
+// Both paths make the same calls and compile the same shader sources: only ES 3.0 calls are used.
 //
 // A frame (Render):
 //   1. shadow map     depth from the directional light, when shadows are on (quality)
@@ -35,6 +36,7 @@ struct WindowDef {
   bool vsync = true;
   bool hidden = false;      // offscreen runs (screenshots, benchmarks)
   bool fullScreen = false;
+  bool gles = false;        // an OpenGL ES 3.0 context (the phones' API) instead of 3.3 core
 };
 
 class GlRenderer final : public Renderer {
@@ -55,6 +57,7 @@ class GlRenderer final : public Renderer {
 
   void Render() override;
   SDL_Window* window() const { return window_; }
+  bool gles() const { return gles_; }
   // Colour of a frame with no camera (never black: the first frame shows before any asset).
   glm::vec4 emptyColor{0.10f, 0.12f, 0.16f, 1};
 
@@ -98,6 +101,7 @@ class GlRenderer final : public Renderer {
   Engine& engine_;
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
+  bool gles_ = false;
   std::unique_ptr<MeshCache> meshes_;
   std::unique_ptr<TextureCache> textures_;
   Font font_;

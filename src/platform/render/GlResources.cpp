@@ -8,9 +8,10 @@
 namespace tv {
 
 namespace {
-GLuint CompileShader(GLenum type, const char* src, Log& log, const char* name) {
+GLuint CompileShader(GLenum type, const char* prelude, const char* src, Log& log, const char* name) {
   GLuint s = glCreateShader(type);
-  glShaderSource(s, 1, &src, nullptr);
+  const char* parts[] = {prelude, src};
+  glShaderSource(s, 2, parts, nullptr);
   glCompileShader(s);
   GLint ok = 0;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -23,9 +24,10 @@ GLuint CompileShader(GLenum type, const char* src, Log& log, const char* name) {
 }
 }  // namespace
 
-GLuint CompileProgram(const char* vs, const char* fs, Log& log, const char* name) {
+GLuint CompileProgram(const std::string& prelude, const char* vs, const char* fs, Log& log, const char* name) {
   GLuint p = glCreateProgram();
-  GLuint v = CompileShader(GL_VERTEX_SHADER, vs, log, name), f = CompileShader(GL_FRAGMENT_SHADER, fs, log, name);
+  GLuint v = CompileShader(GL_VERTEX_SHADER, prelude.c_str(), vs, log, name);
+  GLuint f = CompileShader(GL_FRAGMENT_SHADER, prelude.c_str(), fs, log, name);
   glAttachShader(p, v);
   glAttachShader(p, f);
   glLinkProgram(p);

@@ -15,7 +15,9 @@ namespace tv {
 
 class Log;
 
-GLuint CompileProgram(const char* vertexSource, const char* fragmentSource, Log& log, const char* name);
+// `prelude` (shaders::Prelude) goes before both sources: the version line of the context's language.
+GLuint CompileProgram(const std::string& prelude, const char* vertexSource, const char* fragmentSource, Log& log,
+                      const char* name);
 
 // Attribute locations 3-9 (model and normal matrix) read one value per instance; the pass
 // points them into its instance buffer before each draw.

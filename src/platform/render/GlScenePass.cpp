@@ -67,7 +67,7 @@ GlRenderer::LitProgram& GlRenderer::Lit(int shadowMode, bool mainTexture, bool n
   LitProgram& p = litPrograms_[shadowMode * 4 + (mainTexture ? 2 : 0) + (normalMap ? 1 : 0)];
   if (p.id) return p;
   std::string fragment = shaders::LitFragmentSource(shadowMode, mainTexture, normalMap);
-  p.id = CompileProgram(shaders::kLitVertex, fragment.c_str(), engine_.log(), "lit");
+  p.id = CompileProgram(shaders::Prelude(gles_), shaders::kLitVertex, fragment.c_str(), engine_.log(), "lit");
   auto U = [&p](const char* n) { return glGetUniformLocation(p.id, n); };
   p.viewProj = U("uViewProj"), p.lightViewProj = U("uLightViewProj"), p.toLight = U("uToLight");
   p.lightColor = U("uLightColor"), p.cameraPos = U("uCameraPos"), p.shadowTexel = U("uShadowTexel");
@@ -220,7 +220,7 @@ bool GlRenderer::DrawScene(glm::ivec2 size) {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);  // the view mirrors Z, which mirrors the winding too
-    if (samples_ > 0) glEnable(GL_MULTISAMPLE);
+    if (samples_ > 0 && !gles_) glEnable(GL_MULTISAMPLE);  // always on in ES
     if (shadows) {
       glActiveTexture(GL_TEXTURE2);
       glBindTexture(GL_TEXTURE_2D, shadowMap_);

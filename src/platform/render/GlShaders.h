@@ -1,12 +1,22 @@
 #pragma once
-// GLSL 3.30 sources of the three programs: lit meshes, shadow depth, UI quads.
+// Sources of the three programs (lit meshes, shadow depth, UI quads), written once for both
+// GLSL 3.30 core and GLSL ES 3.00: each is compiled after Prelude(), which holds the version line
+// and, on ES, the default precisions. Keep the bodies to the common subset of the two languages.
 #include <string>
 
 namespace tv::shaders {
 
+inline std::string Prelude(bool gles) {
+  // highp everywhere: the lighting and the screen-derivative normal frame need it, and ES 3.0
+  // fragment shaders have no default float precision at all.
+  return gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2D;\n"
+                "precision highp sampler2DShadow;\n"
+              : "#version 330 core\n";
+}
+
 // Per-instance model and normal matrices come as vertex attributes (locations 3-9), so copies
 // of one mesh with one material draw in a single call.
-inline constexpr const char* kLitVertex = R"(#version 330 core
+inline constexpr const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -32,7 +42,7 @@ void main() {
 // Lambert plus a Blinn highlight scaled by smoothness, hemisphere ambient, optional normal map
 // (tangent frame from screen derivatives, so meshes need no tangents) and a filtered shadow.
 // Compiled once per SHADOW_MODE (0 none, 1 one lookup, 2 filtered over 3x3 texels), MAIN_TEX and NORMAL_MAP (0/1), which
-// LitFragmentSource puts after the version line: software GL runs both sides of a branch on a
+// LitFragmentSource puts before the body: software GL runs both sides of a branch on a
 // uniform, so unused paths must not be in the program at all.
 inline constexpr const char* kLitFragmentBody = R"(
 in vec3 vWorld;
@@ -105,22 +115,22 @@ void main() {
 )";
 
 inline std::string LitFragmentSource(int shadowMode, bool mainTexture, bool normalMap) {
-  return "#version 330 core\n#define SHADOW_MODE " + std::to_string(shadowMode) + "\n#define MAIN_TEX " +
+  return "#define SHADOW_MODE " + std::to_string(shadowMode) + "\n#define MAIN_TEX " +
          (mainTexture ? "1" : "0") + "\n#define NORMAL_MAP " + (normalMap ? "1" : "0") + "\n" + kLitFragmentBody;
 }
 
-inline constexpr const char* kDepthVertex = R"(#version 330 core
+inline constexpr const char* kDepthVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 3) in mat4 aModel;
 uniform mat4 uViewProj;
 void main() { gl_Position = uViewProj * aModel * vec4(aPos, 1.0); }
 )";
 
-inline constexpr const char* kDepthFragment = R"(#version 330 core
+inline constexpr const char* kDepthFragment = R"(
 void main() {}
 )";
 
-inline constexpr const char* kUiVertex = R"(#version 330 core
+inline constexpr const char* kUiVertex = R"(
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
@@ -134,7 +144,7 @@ void main() {
 }
 )";
 
-inline constexpr const char* kUiFragment = R"(#version 330 core
+inline constexpr const char* kUiFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTex;

@@ -624,15 +624,15 @@ SceneLoad RunBuild(World& world, std::string file, const SceneLoadOptions& optio
     out.error = file + ": " + e.what();
   }
   if (!out.error.empty()) {
-    // Destroy the topmost objects; their children go with them (so the tops are all found
-    // first: a child is freed by its parent's destruction and must not be looked at after).
+    // Destroy the topmost objects; their children go with them.
+    // Find them all first: destroying one frees its children, which are in the list too.
     std::unordered_set<GameObject*> mine(b.created.begin(), b.created.end());
-    std::vector<GameObject*> tops;
+    std::vector<GameObject*> top;
     for (GameObject* o : b.created) {
       Transform* p = o->transform()->parent();
-      if (!p || !mine.count(p->gameObject())) tops.push_back(o);
+      if (!p || !mine.count(p->gameObject())) top.push_back(o);
     }
-    for (GameObject* o : tops) world.DestroyImmediate(o);
+    for (GameObject* o : top) world.DestroyImmediate(o);
     out.scene.roots.clear();
     world.engine().log().Error(out.error);
   }

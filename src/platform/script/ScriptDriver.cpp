@@ -14,6 +14,7 @@
 #include "platform/input/Input.h"
 #include "platform/script/AdScriptHook.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/script/ScriptDeviceCommands.h"
 #include "platform/store/Store.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/InputField.h"
@@ -170,6 +171,8 @@ std::optional<std::string> ScriptDriver::Check(const Command& c) const {
   bool known = false;
   for (const char* v : kVerbs) known |= c.verb == v;
   for (const char* v : kFieldVerbs) known |= c.verb == v;
+  // Device commands (touch, tilt) live in ScriptDeviceCommands.
+  if (script::IsDeviceVerb(c.verb)) return script::CheckDeviceCommand(c.verb, c.rest);
   if (!known) return fmt::format("unknown command '{}'", c.verb);
   auto need = [&](bool ok, std::string_view usage) -> std::optional<std::string> {
     if (ok) return std::nullopt;
@@ -246,6 +249,7 @@ std::optional<std::string> ScriptDriver::Execute(const Command& c) {
   Store* store = engine_.Get<Store>();
   Input* input = engine_.Get<Input>();
   const std::string& v = c.verb;
+  if (script::IsDeviceVerb(v)) return script::ExecuteDeviceCommand(engine_, v, c.rest);
 
   // NAME: "@player" (optionally "@player/child/path"), a glob (the first active match, else the
   // first match), or a plain name or path.

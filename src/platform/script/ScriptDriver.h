@@ -41,6 +41,10 @@
 //                                the referenced object's name (`none`: null). NAME has no '.'.
 //   set-field [NAME] Class.field VALUE      sets it (a reference by object name or path)
 //
+// Device commands (ScriptDeviceCommands.h), applied at the start of the next frame:
+//   touch ID X Y down|move|up    finger ID (0-998) at a window position; several may be down
+//   tilt X Y Z                   an accelerometer reading (m/s², device axes)
+//
 // The first failing line stops the run: status 1 and "FILE:LINE: ..." on standard error. An
 // unknown command or a malformed line fails the same way before anything runs.
 #include <functional>

@@ -91,13 +91,15 @@ void UiSystem::Down(int id, glm::vec2 p, const std::vector<UiElement>& layout) {
     f->Focus();
     focused_ = Ref<Component>(f);
   }
-  if (auto* a = dynamic_cast<AxisButton*>(hit.handler)) {
-    press.axisSource = fmt::format("OnScreen:{}:{}", a->gameObject()->name(), id);
-    press.axisName = a->axis;
-    a->held = true;
-    input_.SetAxisSource(press.axisSource, a->axis, a->value);
-  }
+  if (auto* a = dynamic_cast<AxisButton*>(hit.handler)) Hold(press, *a, id);
   presses_[id] = std::move(press);
+}
+
+void UiSystem::Hold(Press& press, AxisButton& a, int id) {
+  press.axisSource = fmt::format("OnScreen:{}:{}", a.gameObject()->name(), id);
+  press.axisName = a.axis;
+  a.held = true;
+  input_.SetAxisSource(press.axisSource, a.axis, a.value);
 }
 
 void UiSystem::Move(int id, glm::vec2 p, const std::vector<UiElement>& layout) {
@@ -109,6 +111,17 @@ void UiSystem::Move(int id, glm::vec2 p, const std::vector<UiElement>& layout) {
   if (it == presses_.end()) return;
   Press& press = it->second;
   Component* h = press.handler.get();
+  if (dynamic_cast<AxisButton*>(h)) {
+    // A thumb rolls from one arrow to the other without lifting: the control under it takes
+    // over. Off every control it keeps what it holds, as thumbs drift.
+    UiHit hit = HitTestUi(layout, p);
+    if (auto* next = dynamic_cast<AxisButton*>(hit.handler); next && next != h) {
+      Release(press);
+      press.handler = Ref<Component>(next);
+      press.element = hit.element;
+      Hold(press, *next, id);
+    }
+  }
   if (auto* s = dynamic_cast<Slider*>(h); s && s->interactable) SlideTo(s, press.element, p);
   if (auto* list = dynamic_cast<ScrollList*>(h); list && press.element.scale > 0)
     list->ScrollBy(-(p.y - press.last.y) / press.element.scale);  // the content follows the finger

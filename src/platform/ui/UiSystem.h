@@ -16,6 +16,7 @@ class Input;
 class Screen;
 class Button;
 class InputField;
+class AxisButton;
 
 class UiSystem final : public EngineSystem {
  public:
@@ -43,6 +44,7 @@ class UiSystem final : public EngineSystem {
   void Move(int id, glm::vec2 p, const std::vector<UiElement>& layout);
   void Up(int id, glm::vec2 p, const std::vector<UiElement>& layout);
   void Release(Press& press);
+  void Hold(Press& press, AxisButton& button, int id);  // the button's axis, while this press lasts
   void SetHovered(Button* b);
 
   Engine& engine_;

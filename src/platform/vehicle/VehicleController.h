@@ -35,6 +35,7 @@ class VehicleController : public Component {
   float minEngineRPM = 800;              // idle
   float maxEngineRPM = 7000;             // redline: the limiter cuts torque above it
   bool ABS = false, TCS = false, ESP = false;
+  bool exhaustFlame = true;              // flames from the exhaust on a lift-off near the redline
   float steeringWheelAngleMultiplier = 3;  // steering-wheel model degrees per wheel degree
   float maxSteerAngle = 35;              // degrees at standstill
   float highSpeedSteerAngle = 10;        // degrees at 200 km/h and above
@@ -95,9 +96,11 @@ class VehicleController : public Component {
 
   // One simulation step with the current inputs (OnPhysicsStep reads the inputs first).
   void Step(float dt);
+  // Reads the player's axes into the inputs; an external controller that records or filters
+  // what the player does calls it itself.
+  void ReadPlayerInputs(float dt);
 
  private:
-  void ReadPlayerInputs(float dt);
   void FindWheels();
   void UpdateGearbox(float dt, float groundOmega);
   float DriveShare(const WheelCollider& w) const;

@@ -8,6 +8,8 @@ struct VehicleSettings {
   MobileController mobileController = MobileController::TouchScreen;
   float tiltSensitivity = 2.0f;  // device tilt (-1..1 at 90 degrees) to steering input
   bool useAutomaticGear = true;
+  bool leftHandedControls = false;  // on-screen steering on the right, pedals on the left
+  bool exhaustFlamePreview = false;  // every car shows its exhaust flame (tuning the look)
 };
 
 }  // namespace tv

@@ -2,10 +2,13 @@
 // volumes in decibels, the steering methods and their tweens, bad stored values.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 
 #include "game/shell/Settings_Handler.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/input/Input.h"
+#include "platform/input/TiltSteering.h"
 #include "platform/render/NullRenderer.h"
 #include "platform/tween/TweenAnimation.h"
 #include "platform/vehicle/VehicleSettings.h"
@@ -224,6 +227,51 @@ TEST_F(SettingsTest, StoredSettingsApplyAtStartUpWithoutAPanel) {
   EXPECT_NEAR(Db(audio.mixer(), "DrivingVol"), -6.02f, 0.01f);
   EXPECT_EQ(renderer.quality().level(), 1) << "choice 2 is the Low level";
   EXPECT_EQ(vehicle.mobileController, static_cast<VehicleSettings::MobileController>(Settings_Handler::Tilt));
+}
+
+// Tilt calibration and neutral zone: applied at once, stored, re-applied at the next start;
+// stored values out of range are clamped rather than trusted.
+TEST_F(SettingsTest, TiltCalibrationAndNeutralZonePersist) {
+  Input input;
+  TiltSteering tilt(input);
+  t.engine.Provide<TiltSteering>(&tilt);
+  Start();
+  // Held turned 12 degrees clockwise, leaned back 30.
+  float g = 9.81f, r = glm::radians(12.0f), l = glm::radians(30.0f);
+  input.SetAccelerometer({g * std::cos(r) * std::cos(l), g * std::sin(r) * std::cos(l), g * std::sin(l)});
+  s->CalibrateTilt();
+  s->SetTiltNeutralZone(5);
+  EXPECT_NEAR(tilt.restDegrees, 12, 1e-3f);
+  EXPECT_FLOAT_EQ(tilt.neutralZoneDegrees, 5);
+  EXPECT_NEAR(store->GetFloat("TiltRestAngle", 0), 12, 1e-3f);
+  EXPECT_FLOAT_EQ(store->GetFloat("TiltNeutralZone", 0), 5);
+
+  TiltSteering restarted(input);
+  t.engine.Provide<TiltSteering>(&restarted);
+  Settings_Handler::ApplyStoredSettings(t.engine);
+  EXPECT_NEAR(restarted.restDegrees, 12, 1e-3f);
+  EXPECT_FLOAT_EQ(restarted.neutralZoneDegrees, 5);
+
+  store->SetFloat("TiltNeutralZone", 500);
+  store->SetFloat("TiltRestAngle", -400);
+  Settings_Handler::ApplyStoredSettings(t.engine);
+  EXPECT_FLOAT_EQ(restarted.neutralZoneDegrees, 20);
+  EXPECT_FLOAT_EQ(restarted.restDegrees, -90);
+  s->SetTiltNeutralZone(-3);
+  EXPECT_FLOAT_EQ(restarted.neutralZoneDegrees, 0);
+}
+
+TEST_F(SettingsTest, LeftHandedControlsPersist) {
+  Start();
+  s->SetLeftHanded(true);
+  EXPECT_TRUE(vehicle.leftHandedControls);
+  EXPECT_EQ(store->GetInt("LeftHanded", 0), 1);
+  vehicle.leftHandedControls = false;  // a restart
+  Settings_Handler::ApplyStoredSettings(t.engine);
+  EXPECT_TRUE(vehicle.leftHandedControls);
+  s->SetLeftHanded(false);
+  Settings_Handler::ApplyStoredSettings(t.engine);
+  EXPECT_FALSE(vehicle.leftHandedControls);
 }
 
 }  // namespace

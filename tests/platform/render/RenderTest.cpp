@@ -32,7 +32,7 @@ double Luminance(const FrameImage& img, int x, int y) {
   return 0.3 * p[0] + 0.59 * p[1] + 0.11 * p[2];
 }
 
-TEST_F(GlFixture, CarSceneMatchesReferenceWithItsShadow) {
+TEST_P(GlFixture, CarSceneMatchesReferenceWithItsShadow) {
   BuildCarScene(t.world);
   renderer->quality().SetQualityLevel(QualitySettings::kHigh);
   t.Frames(1);
@@ -55,7 +55,7 @@ TEST_F(GlFixture, CarSceneMatchesReferenceWithItsShadow) {
 
 // Copies of one mesh are drawn together and renderers outside the view are skipped: the boxes,
 // those cut by the frame's edges included, must all be there, shadows with them.
-TEST_F(GlFixture, CrowdedSceneMatchesReference) {
+TEST_P(GlFixture, CrowdedSceneMatchesReference) {
   BuildCarScene(t.world);
   AddBoxes(t.world, 200);
   renderer->quality().SetQualityLevel(QualitySettings::kHigh);
@@ -65,7 +65,7 @@ TEST_F(GlFixture, CrowdedSceneMatchesReference) {
 
 // The shadow pass culls by the light's box, not by the view: a tower behind the camera still
 // throws its shadow across the ground in front of it.
-TEST_F(GlFixture, CasterOutsideTheViewStillCastsItsShadow) {
+TEST_P(GlFixture, CasterOutsideTheViewStillCastsItsShadow) {
   BuildCarScene(t.world);
   renderer->quality().SetQualityLevel(QualitySettings::kHigh);
   t.Frames(1);
@@ -85,7 +85,7 @@ TEST_F(GlFixture, CasterOutsideTheViewStillCastsItsShadow) {
 
 // Materials with a picture or a normal map draw with their own shader builds: both must compile
 // and show (a checker on the ground; a tilted normal map changes its lighting).
-TEST_F(GlFixture, TexturedAndNormalMappedMaterialsShow) {
+TEST_P(GlFixture, TexturedAndNormalMappedMaterialsShow) {
   auto writePicture = [&](const char* name, auto pixel) {
     std::vector<unsigned char> px(16 * 16 * 3);
     for (int y = 0; y < 16; ++y)
@@ -123,7 +123,7 @@ TEST_F(GlFixture, TexturedAndNormalMappedMaterialsShow) {
   EXPECT_EQ(t.engine.log().Count("missing or unreadable"), 0u);
 }
 
-TEST_F(GlFixture, SplashMatchesReferenceOnTheFirstFrame) {
+TEST_P(GlFixture, SplashMatchesReferenceOnTheFirstFrame) {
   WriteSplashPicture(assetsDir.path);
   BuildSplashScene(t.world);
   t.Frames(1);  // the very first frame already shows the picture, bar and label
@@ -134,7 +134,7 @@ TEST_F(GlFixture, SplashMatchesReferenceOnTheFirstFrame) {
   EXPECT_GT(colours.size(), 20u) << "not a blank frame";
 }
 
-TEST_F(GlFixture, QualityLevelsChangeShadowsMultisamplingAndScale) {
+TEST_P(GlFixture, QualityLevelsChangeShadowsMultisamplingAndScale) {
   BuildCarScene(t.world);
   for (int level : {0, QualitySettings::kLow, QualitySettings::kMedium, QualitySettings::kHigh}) {
     renderer->quality().SetQualityLevel(level);
@@ -150,6 +150,8 @@ TEST_F(GlFixture, QualityLevelsChangeShadowsMultisamplingAndScale) {
   EXPECT_EQ(renderer->quality().antiAliasing, 0);
   EXPECT_LT(renderer->quality().resolutionScale, 1);
 }
+
+TV_GL_FIXTURE_ON_BOTH_APIS();
 
 }  // namespace
 }  // namespace tv::test

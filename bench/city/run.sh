@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# The city group: W2 in our engine beside both peer engines in one invocation (each run's RESULT
+# line with its enter counts), then the real city per frame headless and drawn, and how both
+# grow with the traffic.
+# usage: bench/city/run.sh [BUILD_DIR]   (default: build-bench; needs -DTORQUEVILLE_BENCH=ON)
+# Environment: SIM_SECONDS (60) for W2; FRAMES for the city runs.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+build=${1:-${BUILD:-$root/build-bench}}
+peers=${PEERS:-$root/../shared/peers}
+# A worktree one level further down finds the peers beside its parent.
+[ -d "$peers" ] || peers=$root/../../shared/peers
+tmp=$(mktemp -d); trap 'rm -rf "$tmp"' EXIT
+export SIM_SECONDS=${SIM_SECONDS:-60}
+
+per_step() { sed -n 's/.*us_per_step=\([0-9.]*\).*/\1/p' | head -1; }
+run() {  # name command...: prints the RESULT line prefixed by the name, remembers µs per step
+  local name=$1; shift
+  local line
+  line=$("$@" 2>&1 | grep RESULT | head -1) || true
+  [ -n "$line" ] || { echo "$name: no RESULT line" >&2; return 1; }
+  echo "$name $line"
+  echo "$line" | per_step > "$tmp/$name.us"
+}
+run ours "$build/bench/physics/tv_physics_bench" w2
+run godot_bullet "$peers/run-godot.sh" godot-w2 Bullet
+run godot_physics "$peers/run-godot.sh" godot-w2 GodotPhysics
+ratio() { awk -v a="$(cat "$tmp/ours.us")" -v b="$(cat "$tmp/$2.us")" -v n="$1" \
+  'BEGIN { if (b > 0) printf "RATIO %s %.3f\n", n, a / b; else print "RATIO " n " n/a" }'; }
+ratio physics_w2_vs_godot_physics godot_physics
+ratio physics_w2_vs_godot_bullet godot_bullet
+
+city=$build/bench/city/tv_city_bench
+FRAMES=${FRAMES:-600} "$city" frame 30
+echo "# city_frame_ms by traffic cars:"
+for n in 30 100 200 300; do FRAMES=${FRAMES:-300} "$city" frame "$n" | sed 's/^BENCH /# /'; done
+FRAMES=${RENDER_FRAMES:-90} WARMUP=30 "$city" render 30
+echo "# city_render_ms by traffic cars:"
+for n in 30 100 200 300; do FRAMES=${RENDER_FRAMES:-60} WARMUP=20 "$city" render "$n" | sed 's/^BENCH /# /'; done

@@ -1,0 +1,118 @@
+// "Gameplay_Parking": the lot, the screens and the 25 missions come from files
+// (levels/parking/, ui/parking.json); the code adds what files cannot hold yet: the camera rig,
+// the sun, the sounds, the player car's scene registry, and the loader's panel.
+#include <fmt/format.h>
+
+#include "content/LoadingPanel.h"
+#include "content/SceneBuilders.h"
+#include "game/data/Keys.h"
+#include "game/parking/ParkingSensors.h"
+#include "game/parking/Parking_Missions_Manager.h"
+#include "game/parking/TopDownView.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/scene/SceneFile.h"
+#include "platform/store/Store.h"
+#include "platform/ui/Text.h"
+#include "platform/vehicle/vehicle.h"
+
+namespace tv::content {
+
+namespace {
+
+constexpr int kParkingMissions = 25;
+
+// A short tune of sine notes (Hz, seconds each), for the bay and the finish.
+std::shared_ptr<AudioClip> Tune(std::string name, std::initializer_list<float> notes, float noteSeconds, float amplitude) {
+  const int rate = 22050;
+  std::vector<float> samples;
+  for (float hz : notes) {
+    int n = int(noteSeconds * rate);
+    for (int k = 0; k < n; ++k) {
+      float t = float(k) / rate;
+      float envelope = std::min(1.0f, t * 80) * std::max(0.0f, 1 - t / noteSeconds);
+      samples.push_back(amplitude * envelope * std::sin(6.2831853f * hz * t));
+    }
+  }
+  return AudioClip::FromSamples(std::move(name), rate, 1, std::move(samples));
+}
+
+AudioSource* Sound(World& w, Transform* root, const char* name, std::shared_ptr<AudioClip> clip, AudioGroup group, bool loop,
+                   float volume) {
+  auto* s = w.CreateObject(name, root)->AddComponent<AudioSource>();
+  s->clip = std::move(clip);
+  s->output = group;
+  s->loop = loop;
+  s->volume = volume;
+  return s;
+}
+
+}  // namespace
+
+void BuildParkingScene(SceneBuild& b, ContentState& state) {
+  World& w = b.world;
+  Log& log = w.engine().log();
+  if (!LoadSceneFile(w, "levels/parking/lot.json")) log.Error("Gameplay_Parking: the lot did not load");
+
+  // One root for what the code makes and what the files hold.
+  Transform* root = w.CreateObject("ParkingScene")->transform();
+  w.CreateObject("VehicleSceneManager", root)->AddComponent<VehicleSceneManager>();
+  GameObject* rig = w.CreateObject("PlayerCamera", root);
+  auto* cam = rig->AddComponent<VehicleCamera>();
+  cam->TPSDistance = 6.0f;  // closer and higher than on the road: the bay's lines stay in view
+  cam->TPSHeight = 3.0f;
+  GameObject* lens = w.CreateObject("Main Camera", rig->transform());
+  lens->SetTag("MainCamera");
+  lens->AddComponent<Camera>();
+  GameObject* sun = w.CreateObject("Sun", root);
+  sun->transform()->SetLocalEulerAngles({55, -35, 0});
+  sun->AddComponent<Light>();
+
+  AudioSource* music = Sound(w, root, "GameplayMusic", Tune("ParkingMusic", {220, 277, 330, 277, 247, 294, 370, 294}, 0.5f, 0.12f), AudioGroup::Music, true, 0.5f);
+  music->playOnAwake = true;
+  AudioSource* bayTune = Sound(w, root, "ParkingTune", Tune("BayTune", {660, 880}, 0.25f, 0.2f), AudioGroup::Effects, true, 0.6f);
+  AudioSource* finish = Sound(w, root, "FinishPoint_Music", Tune("FinishTune", {523, 659, 784, 1047}, 0.18f, 0.3f), AudioGroup::Music, false, 0.8f);
+
+  // Started straight from the command line the boot scene never ran: build the garage here.
+  if (!state.garage.garage) BuildGarageObjects(w, state);
+
+  SceneLoad screens = LoadSceneFile(w, "ui/parking.json", root);
+  if (!screens) {
+    log.Error("Gameplay_Parking: the screens did not load; nothing to play");
+    return;
+  }
+  GameObject* canvas = screens.scene.Find("ParkingCanvas");
+  if (canvas) BuildLoadingPanel(w, canvas->transform());
+  auto& manager = screens.scene.Require<Parking_Missions_Manager>("Parking_Missions_Manager");
+  // What the code made, the code wires.
+  manager.PlayerCamera = cam;
+  manager.GameplayMusic = music;
+  manager.ParkingTune = bayTune;
+  manager.FinishPoint_Music = finish;
+  screens.scene.Require<TopDownView>("ParkingView").PlayerCamera = cam;
+  auto& sensors = screens.scene.Require<ParkingSensors>("ParkingSensors");
+  sensors.beep = sensors.gameObject()->AddComponent<AudioSource>();
+
+  // Every mission is its own file; one that does not load leaves its slot empty, and the
+  // controller offers the way home when that mission is chosen.
+  GameObject* missions = w.CreateObject("Missions", root);
+  manager.Missions.clear();
+  for (int i = 0; i < kParkingMissions; ++i) {
+    SceneLoad m = LoadSceneFile(w, fmt::format("levels/parking/mission_{:02d}.json", i), missions->transform());
+    GameObject* root = m ? m.scene.root() : nullptr;
+    if (!root) log.Errorf("Gameplay_Parking: mission {} did not load", i);
+    manager.Missions.emplace_back(root);
+  }
+  if (Store* store = w.engine().Get<Store>(); store && canvas) {
+    int i = keys::Get(*store, keys::CurrentSelectedParkingEvent);
+    if (Transform* title = canvas->transform()->Find("MissionTitle"))
+      if (auto* t = title->gameObject()->GetComponent<Text>())
+        t->text = i >= 0 && i < kParkingMissions ? fmt::format("PARKING {} / {}", i + 1, kParkingMissions) : "PARKING";
+  }
+  manager.gameObject()->SetActive(true);
+}
+
+}  // namespace tv::content

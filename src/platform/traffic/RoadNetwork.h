@@ -1,0 +1,45 @@
+#pragma once
+// The road graph traffic drives on: junction points joined by two-way roads, one lane each way
+// (right-hand traffic, `laneOffset` from the centre line). Junctions with more than two roads
+// have signals: roads running along X and roads running along Z get green in turn.
+#include <glm/glm.hpp>
+#include <vector>
+
+#include "platform/core/Component.h"
+
+namespace tv {
+
+class RoadNetwork : public Component {
+ public:
+  static inline Ref<RoadNetwork> instance;
+
+  std::vector<glm::vec3> nodes;
+  std::vector<int> edgeFrom, edgeTo;  // parallel: road k joins nodes edgeFrom[k] and edgeTo[k]
+  float laneOffset = 2.0f;            // m right of the centre line
+  bool signals = true;                // false: every junction is always green
+  float greenSeconds = 9;             // each signal phase
+  float signalOffsetPerNode = 2.3f;   // s: neighbouring junctions do not switch together
+
+  int AddNode(glm::vec3 p);
+  void AddRoad(int a, int b);
+  const std::vector<int>& Neighbours(int node);
+  int degree(int node) { return int(Neighbours(node).size()); }
+  // Right-hand lane point of the road from `a` to `b`, `t` of the way (0..1).
+  glm::vec3 LanePoint(int a, int b, float t) const;
+  glm::vec3 LaneDirection(int a, int b) const;
+  // Whether a car arriving at `node` from `from` may enter the junction at game time `time`.
+  bool Green(int node, int from, double time);
+  // The next node after arriving at `node` from `from`: a random road other than the way back
+  // (the way back at a dead end). `pick` is a uniform draw in [0, 1).
+  int NextNode(int node, int from, float pick);
+
+  void OnEnable() override { SetInstance(instance); }
+  void RegisterOperations() override;
+
+ private:
+  void BuildAdjacency();
+  std::vector<std::vector<int>> adjacency_;
+  size_t builtFor_ = size_t(-1);
+};
+
+}  // namespace tv

@@ -1,0 +1,159 @@
+// Traffic on a road grid: cars keep to their lanes through the junctions, wait at red signals,
+// keep their distance to a car standing ahead; walkers pace their sidewalk loops.
+#include <gtest/gtest.h>
+
+#include "platform/core/Random.h"
+#include "platform/physics/PhysicsScene.h"
+#include "platform/traffic/RoadNetwork.h"
+#include "platform/traffic/TrafficCar.h"
+#include "platform/traffic/TrafficSpawner.h"
+#include "platform/traffic/Walker.h"
+#include "platform/vehicle/vehicle.h"
+
+namespace tv::test {
+namespace {
+
+struct Grid : ::testing::Test, PhysicsScene {
+  RoadNetwork* net = nullptr;
+  static constexpr float kBlock = 90;
+  Grid() {
+    engine.time().SetFixedDeltaTime(1.0f / 50.0f);
+    GameObject* g = Box("Ground", {90, -1, 90}, {600, 2, 600});
+    (void)g;
+    net = world.CreateObject("RoadNetwork")->AddComponent<RoadNetwork>();
+    // 3 x 3 junctions.
+    for (int z = 0; z < 3; ++z)
+      for (int x = 0; x < 3; ++x) net->AddNode({x * kBlock, 0, z * kBlock});
+    for (int z = 0; z < 3; ++z)
+      for (int x = 0; x < 3; ++x) {
+        int i = z * 3 + x;
+        if (x < 2) net->AddRoad(i, i + 1);
+        if (z < 2) net->AddRoad(i, i + 3);
+      }
+  }
+  // Distance from the nearest right-hand lane of any road, at car height ignored.
+  float OffLane(glm::vec3 p) {
+    float best = 1e9f;
+    for (size_t k = 0; k < net->edgeFrom.size(); ++k)
+      for (auto [a, b] : {std::pair{net->edgeFrom[k], net->edgeTo[k]}, std::pair{net->edgeTo[k], net->edgeFrom[k]}}) {
+        glm::vec3 s = net->LanePoint(a, b, 0), e = net->LanePoint(a, b, 1);
+        glm::vec2 P(p.x, p.z), S(s.x, s.z), E(e.x, e.z);
+        float t = glm::clamp(glm::dot(P - S, E - S) / glm::dot(E - S, E - S), 0.0f, 1.0f);
+        best = std::min(best, glm::distance(P, S + t * (E - S)));
+      }
+    return best;
+  }
+  GameObject* Car(int from, int to, float t, float kmh = 45) {
+    VehicleBlueprint bp;
+    bp.visuals = false;
+    glm::vec3 d = net->LaneDirection(from, to);
+    GameObject* c = BuildVehicle(world, bp, net->LanePoint(from, to, t) + glm::vec3(0, 0.7f, 0),
+                                 glm::quatLookAt(-d, glm::vec3(0, 1, 0)));
+    auto* tc = c->AddComponent<TrafficCar>();
+    tc->fromNode = from;
+    tc->toNode = to;
+    tc->cruiseKmh = kmh;
+    return c;
+  }
+};
+
+TEST_F(Grid, CarsDriveTheirLanesThroughJunctions) {
+  GameRandom::Seed(11);
+  // Signals on: crossing traffic takes turns at the junctions.
+  auto* spawner = world.CreateObject("TransficSpawner")->AddComponent<TrafficSpawner>();
+  spawner->count = 6;
+  spawner->visuals = false;
+  Frames(2);
+  ASSERT_EQ(spawner->spawned, 6);
+  std::vector<TrafficCar*> cars = world.FindObjectsOfType<TrafficCar>();
+  std::vector<glm::vec3> start;
+  for (auto* c : cars) start.push_back(c->transform()->position());
+  float worst = 0;
+  std::vector<int> junctionsPassed(cars.size(), 0), lastFrom(cars.size());
+  for (size_t i = 0; i < cars.size(); ++i) lastFrom[i] = cars[i]->fromNode;
+  for (int s = 0; s < 40 * 10; ++s) {
+    Frames(6);  // a tenth of a second
+    for (size_t i = 0; i < cars.size(); ++i) {
+      glm::vec3 p = cars[i]->transform()->position();
+      bool nearJunction = false;
+      for (auto& n : net->nodes) nearJunction |= glm::distance(glm::vec2(p.x, p.z), glm::vec2(n.x, n.z)) < 16;
+      if (!nearJunction) worst = std::max(worst, OffLane(p));
+      if (cars[i]->fromNode != lastFrom[i]) ++junctionsPassed[i], lastFrom[i] = cars[i]->fromNode;
+    }
+  }
+  EXPECT_LT(worst, 1.5f) << "the worst a car strayed from a lane between junctions, m";
+  for (size_t i = 0; i < cars.size(); ++i) {
+    EXPECT_GE(junctionsPassed[i], 2) << "car " << i;
+    EXPECT_GT(cars[i]->transform()->up().y, 0.9f) << "car " << i << " upright";
+  }
+}
+
+TEST_F(Grid, ACarWaitsAtARedSignalAndGoesOnGreen) {
+  // Node 4 is the centre junction; a car coming along X from node 3. Phase 0 greens X roads:
+  // offset the clock so X is red for the first 9 s.
+  net->signalOffsetPerNode = 0;
+  net->greenSeconds = 9;
+  Seconds(9.5);  // phase 1 (Z green, X red) runs from 9 s to 18 s
+  GameObject* w = Car(3, 4, 0.25f);  // heading +X towards the centre, 67 m to go
+  auto* waiting = w->GetComponent<TrafficCar>();
+  Seconds(7);
+  EXPECT_TRUE(waiting->waitingAtSignal);
+  float x = w->transform()->position().x;
+  EXPECT_LT(x, kBlock - waiting->stopLine + 3) << "stopped before the stop line";
+  EXPECT_GT(x, kBlock - waiting->stopLine - 8) << "and close to it";
+  glm::vec3 stopped = w->transform()->position();
+  Seconds(6);  // green from 18 s
+  EXPECT_FALSE(waiting->waitingAtSignal);
+  EXPECT_GT(glm::distance(w->transform()->position(), stopped), 15) << "through the junction";
+  EXPECT_NE(waiting->fromNode, 3) << "onto the next road";
+}
+
+TEST_F(Grid, ACarKeepsItsDistanceToACarStandingAhead) {
+  net->signals = false;
+  GameObject* standing = Car(0, 1, 0.6f);
+  standing->GetComponent<TrafficCar>()->cruiseKmh = 0;
+  GameObject* follower = Car(0, 1, 0.1f, 50);
+  Seconds(12);
+  float gap = glm::distance(standing->transform()->position(), follower->transform()->position());
+  EXPECT_GT(gap, 5.0f) << "no crash into it";
+  EXPECT_LT(gap, 12.0f) << "closed up behind it";
+  EXPECT_LT(follower->GetComponent<VehicleController>()->speed, 3.0f);
+  EXPECT_TRUE(follower->GetComponent<TrafficCar>()->blockedAhead);
+}
+
+TEST(Sidewalks, WalkersPaceTheirLoopBothWays) {
+  PhysicsScene s;
+  auto* walks = s.world.CreateObject("Sidewalks")->AddComponent<Sidewalks>();
+  walks->AddLoop({{0, 0, 0}, {10, 0, 0}, {10, 0, 10}, {0, 0, 10}});
+  EXPECT_FLOAT_EQ(walks->LoopLength(0), 40);
+  EXPECT_EQ(walks->PointAt(0, 15), glm::vec3(10, 0, 5));
+  EXPECT_EQ(walks->PointAt(0, -5), glm::vec3(0, 0, 5)) << "wraps backwards";
+  GameObject* t = s.world.CreateObject("Walker");
+  t->SetActive(false);
+  t->AddComponent<Walker>();
+  auto* spawner = s.world.CreateObject("PadestriansParent")->AddComponent<PedestrianSpawner>();
+  spawner->templates.emplace_back(t);
+  spawner->count = 4;
+  s.Frames(1);
+  ASSERT_EQ(spawner->spawned, 4);
+  auto walkers = s.world.FindObjectsOfType<Walker>();
+  ASSERT_EQ(walkers.size(), 4u);
+  std::vector<glm::vec3> before;
+  for (auto* w : walkers) before.push_back(w->transform()->position());
+  s.Seconds(2);
+  for (size_t i = 0; i < walkers.size(); ++i) {
+    glm::vec3 p = walkers[i]->transform()->position();
+    EXPECT_NEAR(std::min({p.x, 10 - p.x, p.z, 10 - p.z}), 0, 1e-3) << "on the loop";
+    EXPECT_GT(glm::distance(p, before[i]), 1.5f) << "walked on";
+    before[i] = p;
+  }
+  s.Frames(3);
+  for (size_t i = 0; i < walkers.size(); ++i) {
+    glm::vec3 step = walkers[i]->transform()->position() - before[i];
+    if (glm::length(step) > 1e-4f)
+      EXPECT_NEAR(glm::dot(walkers[i]->transform()->forward(), glm::normalize(step)), 1, 0.05) << "facing the way it walks";
+  }
+}
+
+}  // namespace
+}  // namespace tv::test

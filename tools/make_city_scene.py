@@ -1,0 +1,553 @@
+#!/usr/bin/env python3
+"""Writes the free-roam city as scene files: assets/scenes/city.json (streets, blocks, parks,
+props, speed cameras, traffic and walker set-up, the police, the city controller and its
+screens) and assets/ui/city_widgets.json (the button and panel templates of those screens).
+The layout is a grid of junctions; everything is derived from the numbers below, and the
+choices that look random come from a fixed seed, so the files are the same on every run."""
+import json
+import math
+import os
+import random
+
+ROOT = os.path.join(os.path.dirname(__file__), "..", "assets")
+PITCH = 110.0          # m between junctions
+NODES = 4              # junctions per side: 3 x 3 blocks
+ROAD = 12.0            # road width, two lanes
+LANE = 3.0             # lane centre from the road's centre line
+WALK = 4.0             # sidewalk width
+KERB = 0.15            # sidewalk height
+PARK_BLOCK = (1, 1)    # the central block is a park with ramps
+rng = random.Random(20261224)
+
+FACADES = ["city/facade_brick", "city/facade_concrete", "city/facade_glass", "city/facade_stucco"]
+TINTS = [[1, 1, 1, 1], [0.95, 0.92, 0.88, 1], [0.88, 0.92, 1, 1], [1, 0.95, 0.9, 1]]
+
+
+def r3(v):
+    return [round(float(x), 3) for x in v]
+
+
+def prop(name, kind, size, at, color=(0.7, 0.7, 0.7, 1), texture=None, scale=None, rot=None, extra=None,
+         children=None, active=True, **more):
+    c = {"class": "CityProp", "kind": kind, "size": r3(size), "color": r3(color)}
+    if texture:
+        c["texture"] = texture
+    if scale:
+        c["textureScale"] = r3(scale)
+    c.update(more)
+    o = {"name": name, "transform": {"position": r3(at)}, "components": [c] + (extra or [])}
+    if rot is not None:
+        o["transform"]["rotation"] = r3(rot)
+    if children:
+        o["children"] = children
+    if not active:
+        o["active"] = False
+    return o
+
+
+def group(name, children, comps=None, at=None, active=True, rot=None):
+    o = {"name": name, "children": children}
+    if comps:
+        o["components"] = comps
+    if at is not None or rot is not None:
+        o["transform"] = {}
+        if at is not None:
+            o["transform"]["position"] = r3(at)
+        if rot is not None:
+            o["transform"]["rotation"] = r3(rot)
+    if not active:
+        o["active"] = False
+    return o
+
+
+def node(i, j):
+    return (i * PITCH, 0.0, j * PITCH)
+
+
+def streets():
+    out = []
+    road_color = [0.36, 0.37, 0.4, 1]
+    for j in range(NODES):
+        for i in range(NODES):
+            x, _, z = node(i, j)
+            out.append(prop(f"Junction_{i}_{j}", 1, [ROAD, 0.04, ROAD], [x, 0.02, z], road_color, "city/asphalt", [3, 3]))
+            for (di, dj, rot) in ((1, 0, 90), (0, 1, 0)):
+                if i + di >= NODES or j + dj >= NODES:
+                    continue
+                length = PITCH - ROAD
+                cx, cz = x + di * PITCH / 2, z + dj * PITCH / 2
+                # Lane markings are in the texture: one dash every 8 m.
+                out.append(prop(f"Road_{i}_{j}_{'x' if di else 'z'}", 1, [ROAD, 0.04, length], [cx, 0.02, cz],
+                                [1, 1, 1, 1], "city/road", [1, length / 8], rot=[0, rot, 0]))
+    return out
+
+
+def block_origin(bi, bj):
+    x, _, z = node(bi, bj)
+    return x + PITCH / 2, z + PITCH / 2
+
+
+def buildings(bi, bj):
+    cx, cz = block_origin(bi, bj)
+    inner = PITCH - ROAD - 2 * WALK
+    kids = [prop("Sidewalk", 0, [PITCH - ROAD, KERB, PITCH - ROAD], [0, KERB / 2, 0], [0.78, 0.77, 0.74, 1],
+                 "city/paving", [12, 12])]
+    cells = 3
+    cell = inner / cells
+    for a in range(cells):
+        for b in range(cells):
+            if a == 1 and b == 1:
+                # A courtyard with a tree.
+                kids.append(prop("Trunk", 3, [0.5, 3, 0.5], [0, KERB + 1.5, 0], [0.4, 0.28, 0.18, 1]))
+                kids.append(prop("Crown", 4, [5, 5, 5], [0, KERB + 5, 0], [0.2, 0.45, 0.2, 1]))
+                continue
+            w = cell - rng.uniform(3, 7)
+            d = cell - rng.uniform(3, 7)
+            h = rng.choice([9, 12, 15, 18, 24, 30, 42, 55]) * rng.uniform(0.9, 1.1)
+            k = rng.randrange(len(FACADES))
+            x = -inner / 2 + cell * (a + 0.5)
+            z = -inner / 2 + cell * (b + 0.5)
+            floors = max(1, round(h / 3.2))
+            kids.append(prop(f"Building_{a}_{b}", 0, [w, h, d], [x, KERB + h / 2, z], TINTS[k], FACADES[k],
+                             [max(1, round(w / 8)), max(1, round(floors / 4))]))
+            kids.append(prop(f"Roof_{a}_{b}", 5, [w + 0.6, 0.6, d + 0.6], [x, KERB + h + 0.3, z], [0.3, 0.3, 0.32, 1]))
+    return kids
+
+
+def park(bi, bj):
+    cx, cz = block_origin(bi, bj)
+    size = PITCH - ROAD
+    kids = [prop("Grass", 1, [size, 0.06, size], [0, 0.03, 0], [1, 1, 1, 1], "city/grass", [14, 14]),
+            prop("Plaza", 1, [34, 0.08, 34], [0, 0.05, 0], [1, 1, 1, 1], "city/paving", [6, 6]),
+            prop("Fountain", 3, [8, 1.0, 8], [0, 0.5, 0], [0.75, 0.76, 0.8, 1]),
+            prop("FountainWater", 3, [6.5, 0.2, 6.5], [0, 1.0, 0], [0.35, 0.6, 0.85, 1]),
+            prop("FountainPillar", 3, [1.0, 3.0, 1.0], [0, 2.0, 0], [0.75, 0.76, 0.8, 1])]
+    # A wind turbine turning over the park.
+    blades = [prop(f"Blade_{b}", 5, [0.5, 7, 0.2], [0, 3.5, 0], [0.95, 0.95, 0.95, 1]) for b in range(3)]
+    rotor = {"name": "Rotor", "transform": {"position": [0, 18, 0.6], "rotation": [0, 90, 0]},
+             "components": [{"class": "WindRotate"}],
+             "children": [{"name": f"Arm_{b}", "transform": {"rotation": [b * 120, 0, 0]}, "children": [blades[b]]}
+                          for b in range(3)]}
+    kids.append(group("WindTurbine", [prop("Mast", 3, [0.8, 18, 0.8], [0, 9, 0], [0.9, 0.9, 0.92, 1]), rotor],
+                      at=[38, 0, -38]))
+    # Two jump ramps along the park's paths and a landing slab.
+    kids.append(prop("Ramp_0", 6, [6, 0.5, 12], [-30, 1.2, -18], [0.85, 0.55, 0.15, 1], tilt=12))
+    kids.append(prop("Ramp_1", 6, [6, 0.5, 12], [30, 1.2, 18], [0.85, 0.55, 0.15, 1], rot=[0, 180, 0], tilt=12))
+    for t in range(10):
+        a = 2 * math.pi * t / 10
+        r = rng.uniform(24, 44)
+        x, z = math.cos(a) * r, math.sin(a) * r
+        if abs(x) < 8 or abs(z) < 8:
+            continue
+        kids.append(prop(f"Tree_{t}", 3, [0.6, 3.5, 0.6], [x, 1.75, z], [0.4, 0.28, 0.18, 1],
+                         children=[prop("Crown", 4, [5.5, 5.5, 5.5], [0, 3.5, 0], [0.22, 0.5, 0.22, 1])]))
+    return kids
+
+
+def blocks():
+    roots, zones = [], []
+    k = 0
+    for bj in range(NODES - 1):
+        for bi in range(NODES - 1):
+            cx, cz = block_origin(bi, bj)
+            kids = park(bi, bj) if (bi, bj) == PARK_BLOCK else buildings(bi, bj)
+            roots.append(group(f"CityBlock_{k}", kids, at=[cx, 0, cz]))
+            # Drawn while the car is within about a block of it.
+            zones.append(prop(f"BlockZone_{k}", 2, [PITCH * 2.6, 40, PITCH * 2.6], [cx, 10, cz],
+                              extra=[{"class": "City_Optimisation", "CityBlock": f"CityBlocks/CityBlock_{k}"}]))
+            k += 1
+    return group("CityBlocks", roots), group("BlockZones", zones)
+
+
+def road_network():
+    nodes, a, b = [], [], []
+    for j in range(NODES):
+        for i in range(NODES):
+            nodes.append(list(node(i, j)))
+    for j in range(NODES):
+        for i in range(NODES):
+            n = j * NODES + i
+            if i + 1 < NODES:
+                a.append(n); b.append(n + 1)
+            if j + 1 < NODES:
+                a.append(n); b.append(n + NODES)
+    return {"class": "RoadNetwork", "nodes": nodes, "edgeFrom": a, "edgeTo": b, "laneOffset": LANE}
+
+
+def sidewalks():
+    pts, starts = [], []
+    for bj in range(NODES - 1):
+        for bi in range(NODES - 1):
+            if (bi, bj) == PARK_BLOCK:
+                continue
+            cx, cz = block_origin(bi, bj)
+            h = (PITCH - ROAD) / 2 - WALK / 2
+            starts.append(len(pts))
+            for (sx, sz) in ((-1, -1), (1, -1), (1, 1), (-1, 1)):
+                pts.append([cx + sx * h, KERB, cz + sz * h])
+    return {"class": "Sidewalks", "points": pts, "loopStart": starts}
+
+
+def speed_cameras():
+    """Two on each outer road, one per direction, each with over 100 m of straight road before it."""
+    far = PITCH * (NODES - 1)
+    spots = [  # (start of the straight, direction of travel)
+        ((0, 0), (1, 0)), ((far, 0), (-1, 0)),
+        ((far, 0), (0, 1)), ((far, far), (0, -1)),
+        ((far, far), (-1, 0)), ((0, far), (1, 0)),
+        ((0, far), (0, -1)), ((0, 0), (0, 1)),
+    ]
+    cams = []
+    for i, ((sx, sz), (dx, dz)) in enumerate(spots):
+        along = 125.0
+        rx, rz = dz, -dx  # right of the direction of travel: the lane the camera watches
+        lx, lz = sx + dx * along + rx * LANE, sz + dz * along + rz * LANE
+        yaw = math.degrees(math.atan2(dx, dz))
+        kmh, cash = 60 + 10 * i, 100 + 50 * i
+        kids = [
+            prop("Zone", 2, [7, 3, 2], [0, 0.9, 0]),
+            prop("Pole", 3, [0.25, 5.5, 0.25], [4.6, 2.75, 2.0], [0.3, 0.3, 0.32, 1]),
+            prop("Sign", 5, [2.6, 1.3, 0.1], [4.6, 4.6, 1.9], [1, 1, 1, 1], f"city/speed_sign_{i}",
+                 rot=[0, 180, 0]),
+            prop("CameraBox", 5, [0.6, 0.45, 0.8], [4.6, 5.6, 2.0], [0.85, 0.7, 0.1, 1]),
+            prop("Lens", 5, [0.3, 0.3, 0.1], [4.6, 5.6, 1.55], [0.1, 0.1, 0.12, 1], emissive=False),
+            {"name": "RewardText", "components": [{"class": "Text", "text": ""}]},
+            {"name": "RequiredSpeedText", "components": [{"class": "Text", "text": ""}]},
+        ]
+        cams.append({"name": f"SpeedCamera_{i}",
+                     "transform": {"position": r3([lx, 0.6, lz]), "rotation": r3([0, yaw, 0])},
+                     "components": [],
+                     "children": kids})
+        # The trigger sits on Zone; the camera installation is SpeedCamera_i.
+        kids[0]["components"].append({"class": "SpeedCameraTrigger", "Parent": f"SpeedCamerasParent/SpeedCamera_{i}",
+                                      "RewardText": f"SpeedCamerasParent/SpeedCamera_{i}/RewardText",
+                                      "RequiredSpeedText": f"SpeedCamerasParent/SpeedCamera_{i}/RequiredSpeedText",
+                                      "reward": cash, "MaxSpeed": kmh})
+    return group("SpeedCamerasParent", cams)
+
+
+def walker(name, shirt, trousers, voice):
+    skin = [0.85, 0.66, 0.52, 1]
+    return {"name": name, "active": False, "components": [{"class": "Walker"}], "children": [
+        prop("Legs", 5, [0.36, 0.85, 0.24], [0, 0.45, 0], trousers),
+        prop("Body", 5, [0.46, 0.62, 0.28], [0, 1.18, 0], shirt),
+        prop("Head", 4, [0.26, 0.26, 0.26], [0, 1.64, 0], skin),
+        prop("Trigger", 2, [1.3, 2.0, 1.3], [0, 1.0, 0], extra=[
+            {"class": voice},
+            {"class": "RagdollConverter", "Pedestrian": "..", "Ragdoll": "Templates/RagdollPedestrian"}]),
+    ]}
+
+
+def templates():
+    return group("Templates", [
+        walker("FemaleWalker", [0.75, 0.2, 0.35, 1], [0.2, 0.2, 0.3, 1], "FemalePadestrian"),
+        walker("MaleWalker", [0.2, 0.45, 0.7, 1], [0.25, 0.22, 0.2, 1], "MalePadestrian"),
+        {"name": "RagdollPedestrian", "active": False, "components": [{"class": "Ragdoll"}]},
+        {"name": "BusStopPieces", "active": False, "components": [
+            {"class": "BrokenPieces", "pieces": 7, "pieceSize": [0.9, 0.1, 0.6], "color": [0.55, 0.7, 0.8, 1]}]},
+        {"name": "TrashPieces", "active": False, "components": [
+            {"class": "BrokenPieces", "pieces": 5, "pieceSize": [0.3, 0.3, 0.3], "color": [0.2, 0.35, 0.25, 1]}]},
+        {"name": "ChairPieces", "active": False, "components": [
+            {"class": "BrokenPieces", "pieces": 4, "pieceSize": [0.5, 0.08, 0.3], "color": [0.5, 0.33, 0.2, 1]}]},
+    ], active=True)
+
+
+def street_props():
+    out = []
+    k = 0
+    # Bus stops and bins on the sidewalks along the block edges facing the roads.
+    for bj in range(NODES - 1):
+        for bi in range(NODES - 1):
+            if (bi, bj) == PARK_BLOCK:
+                continue
+            cx, cz = block_origin(bi, bj)
+            edge = (PITCH - ROAD) / 2 - 1.2
+            for s, (ox, oz, yaw) in enumerate(((0, -edge, 0), (edge, 0, 90))):
+                name = f"BusStop_{k}"
+                out.append(prop(name, 0, [3.2, 2.6, 1.2], [cx + ox, KERB + 1.3, cz + oz], [0.55, 0.7, 0.8, 0.9],
+                                rot=[0, yaw, 0], extra=[{"class": "Breakable_BusStop", "pos": f"Props/{name}",
+                                                          "breakable_busStop": "Templates/BusStopPieces"}]))
+                bin_name = f"Trash_{k}"
+                bx, bz = (cx + ox + 6, cz + oz) if yaw == 0 else (cx + ox, cz + oz + 6)
+                out.append(prop(bin_name, 3, [0.6, 1.0, 0.6], [bx, KERB + 0.5, bz], [0.2, 0.35, 0.25, 1],
+                                extra=[{"class": "Breakable_Trash", "pos": f"Props/{bin_name}",
+                                        "breakable_Trash": "Templates/TrashPieces"}]))
+                hx, hz = (cx + ox - 8, cz + oz + 0.4) if yaw == 0 else (cx + ox - 0.4, cz + oz - 8)
+                out.append({"name": f"Hydrant_{k}", "transform": {"position": r3([hx, KERB + 0.45, hz])},
+                            "components": [{"class": "CityProp", "kind": 3, "size": [0.35, 0.9, 0.35],
+                                            "color": [0.8, 0.1, 0.1, 1]}, {"class": "CollisionSoundPlay"}]})
+                k += 1
+    # Park benches (chairs).
+    pcx, pcz = block_origin(*PARK_BLOCK)
+    for c in range(4):
+        a = math.pi / 2 * c + math.pi / 4
+        x, z = pcx + math.cos(a) * 20, pcz + math.sin(a) * 20
+        name = f"Chair_{c}"
+        out.append({"name": name, "transform": {"position": r3([x, 0.45, z]), "rotation": [0, round(-math.degrees(a) + 90, 2), 0]},
+                    "components": [{"class": "CityProp", "kind": 7, "size": [1.8, 0.9, 0.7]},
+                                   {"class": "BreakableObjects_Chair", "pos": f"Props/{name}",
+                                    "breakable_Chair": "Templates/ChairPieces"}],
+                    "children": [prop("Seat", 5, [1.8, 0.1, 0.6], [0, 0, 0], [0.5, 0.33, 0.2, 1]),
+                                 prop("Back", 5, [1.8, 0.6, 0.08], [0, 0.35, -0.28], [0.5, 0.33, 0.2, 1])]})
+    # A tower crane over a corner block, slewing slowly.
+    kx, kz = block_origin(2, 0)
+    jib = group("Jib", [prop("Boom", 5, [1.0, 1.0, 30], [0, 0, 9], [0.95, 0.75, 0.1, 1]),
+                        prop("Counterweight", 5, [2.5, 2, 3], [0, -0.5, -7], [0.4, 0.4, 0.42, 1]),
+                        prop("Hook", 5, [0.2, 8, 0.2], [0, -4.5, 20], [0.2, 0.2, 0.2, 1])],
+                at=[0, 44, 0], comps=[{"class": "CraneRotate", "speed": 6}])
+    out.append(group("Crane", [prop("Tower", 0, [1.6, 44, 1.6], [0, 22, 0], [0.95, 0.75, 0.1, 1]), jib],
+                     at=[kx, KERB, kz]))
+    # A shop mirror on a building corner by the road.
+    mx, mz = block_origin(0, 0)
+    edge = (PITCH - ROAD) / 2
+    out.append({"name": "ShopMirror", "transform": {"position": r3([mx + edge - 0.3, 1.4, mz - 12])},
+                "components": [{"class": "CityProp", "kind": 2, "size": [1.2, 2.4, 3.0]},
+                               {"class": "BrokenMirror", "MirrorPlane": "Props/ShopMirror/MirrorPlane",
+                                "MirrorBroken": "Props/ShopMirror/MirrorBroken"}],
+                "children": [prop("MirrorPlane", 5, [0.08, 1.6, 1.2], [0.4, 0.3, 0], [0.8, 0.9, 0.95, 1], emissive=True),
+                             prop("MirrorBroken", 5, [0.08, 1.6, 1.2], [0.4, 0.3, 0], [0.35, 0.4, 0.45, 1], active=False)]})
+    # An underpass on the north outer road: a roof on pillars, and its reverb.
+    far = PITCH * (NODES - 1)
+    ux, uz = PITCH * 1.5, far
+    under = [prop("Roof", 0, [40, 1.0, ROAD + 4], [0, 6.5, 0], [0.55, 0.55, 0.58, 1], "city/facade_concrete", [4, 1])]
+    for s in (-1, 1):
+        for p in (-15, 0, 15):
+            under.append(prop(f"Pillar_{s}_{p}", 0, [1, 6, 1], [p, 3, s * (ROAD / 2 + 1.2)], [0.6, 0.6, 0.62, 1]))
+    under.append(prop("UnderpassZone", 2, [40, 6, ROAD], [0, 3, 0],
+                      extra=[{"class": "EnableReverbZone", "ReverbZone": "Props/Underpass/ReverbZone"}]))
+    under.append({"name": "ReverbZone", "components": [{"class": "AudioReverbZone"}]})
+    out.append(group("Underpass", under, at=[ux, 0, uz]))
+    # A car-park barrier that lifts and drops, with its sound near it.
+    gx, gz = block_origin(2, 2)
+    gate = [prop("GatePost", 0, [0.5, 1.2, 0.5], [0, 0.6, 0], [0.3, 0.3, 0.3, 1]),
+            group("GateArm", [prop("Arm", 5, [6, 0.15, 0.15], [3, 0, 0], [0.95, 0.9, 0.1, 1])], at=[0, 1.1, 0],
+                  comps=[{"class": "SwingArm", "maxAngle": 80, "period": 7,
+                          "onLift": [{"target": "Props/CarParkGate/GateZone", "call": "GateOpener_Audio.PlayGateClip"}]}]),
+            prop("GateZone", 2, [20, 4, 20], [3, 2, 0], extra=[{"class": "GateOpener_Audio"}])]
+    out.append(group("CarParkGate", gate, at=[gx - (PITCH - ROAD) / 2 + 3, KERB, gz - 10], rot=[0, 90, 0]))
+    # Out of the world: a fresh city.
+    out.append(prop("RestartTrigger", 2, [2000, 4, 2000], [far / 2, -40, far / 2], extra=[{"class": "RestartTrigger"}]))
+    return group("Props", out)
+
+
+def billboard(name, at, yaw, back, slats=8, width=1.0, height=4.0):
+    """`back`: the side of local Z (+1 or -1) the frame goes on, away from the road."""
+    parts = []
+    for i in range(slats):
+        parts.append({"name": f"Slat_{i}", "transform": {"position": r3([(i - (slats - 1) / 2) * width, 0, 0])},
+                      "components": [{"class": "BillboardSlat", "index": i, "count": slats, "width": width,
+                                      "height": height}]})
+    frame = [prop("Frame", 5, [slats * width + 0.6, height + 0.6, 0.3], [0, 0, back * 0.7], [0.2, 0.2, 0.22, 1]),
+             prop("LegL", 3, [0.35, 5, 0.35], [-slats * width / 2 + 0.5, -height / 2 - 2.5, back * 0.7], [0.3, 0.3, 0.3, 1]),
+             prop("LegR", 3, [0.35, 5, 0.35], [slats * width / 2 - 0.5, -height / 2 - 2.5, back * 0.7], [0.3, 0.3, 0.3, 1])]
+    return {"name": name, "transform": {"position": r3(at), "rotation": [0, yaw, 0]},
+            "components": [{"class": "RotatingBillboardScript", "Turnspeed": 70, "WaitBeforeTurnTime": 5,
+                            "WaitTimeBetweenParts": 0.1, "Advertisement1": "city/poster_sunset",
+                            "Advertisement2": "city/poster_stripes", "Advertisement3": "city/poster_track",
+                            "AdvertisementParts": [f"Billboards/{name}/Slats/Slat_{i}" for i in range(slats)]},
+                           {"class": "AnimationCycler"}],
+            "children": [group("Slats", parts)] + frame}
+
+
+def police():
+    spots = [(PITCH * 1 - LANE, 0.9, -40), (PITCH * 2 + LANE, 0.9, 40), (PITCH * 0 + LANE, 0.9, PITCH - 30)]
+    kids = []
+    for i, (x, y, z) in enumerate(spots):
+        kids.append({"name": f"Pursuer_{i}", "transform": {"position": r3([x, y, z + (60 if z < 0 else 0)])},
+                     "components": [{"class": "PoliceCarSpawn", "chaseSpeed": 130 + 10 * i}]})
+    return group("PoliceChaseElements", kids)
+
+
+W = "ui/city_widgets.json"
+
+
+def button(name, caption, call, anchor, pos, size=(300, 96), color=None, arg=None):
+    b = {"name": name, "template": f"{W}#Button", "rect": {"anchor": anchor, "position": pos, "size": list(size)},
+         "overrides": {"Label/Text.text": caption},
+         "components": [{"class": "Button", "onClick": [dict({"target": "GameplayHandler", "call": f"Gameplay_Handler.{call}"},
+                                                            **({"arg": arg} if arg is not None else {}))]}]}
+    if color:
+        b["components"].append({"class": "Image", "color": color})
+    return b
+
+
+def label(name, text, anchor, pos, size, font=40, color=(1, 1, 1, 1), align=4, bold=False):
+    return {"name": name, "rect": {"anchor": anchor, "position": pos, "size": list(size)},
+            "components": [{"class": "Text", "text": text, "fontSize": font, "color": list(color), "alignment": align,
+                            "bold": bold}]}
+
+
+def panel(name, children, color=(0.06, 0.07, 0.1, 0.9), active=False, anchor=(0.5, 0.5), pos=(0, 0), size=(900, 560)):
+    return {"name": name, "active": active, "rect": {"anchor": list(anchor), "position": list(pos), "size": list(size)},
+            "components": [{"class": "Image", "color": list(color)}], "children": children}
+
+
+def axis(name, caption, axis_name, value, anchor, pos, size=(170, 170)):
+    return {"name": name, "rect": {"anchor": anchor, "position": pos, "size": list(size)},
+            "components": [{"class": "Image", "color": [1, 1, 1, 0.22]},
+                           {"class": "AxisButton", "axis": axis_name, "value": value}],
+            "children": [label("Label", caption, [0.5, 0.5], [0, 0], size, 44)]}
+
+
+def offer_panels():
+    offers = [("STUNT MISSION", "A ramp course is waiting across town.", "GoToStuntMode"),
+              ("PARKING MISSION", "A tight bay needs a steady driver.", "GoToParkingMode"),
+              ("PARKING MISSION", "Park it before the clock runs out.", "GoToParkingMode")]
+    out = []
+    for i, (title, text, go) in enumerate(offers):
+        out.append(panel(f"newLevelsPanel_{i}", [
+            label("Title", title, [0.5, 1], [0, -70], [800, 80], 56, (1, 0.8, 0.2, 1), bold=True),
+            label("Body", text, [0.5, 0.5], [0, 60], [820, 70], 38),
+            label(f"panelTimerText_{i}", "", [0.5, 0.5], [0, -20], [820, 60], 36, (0.8, 0.9, 1, 1)),
+            button("AcceptBtn", "PLAY NOW", go, [0.5, 0], [-190, 90], (320, 100), [0.15, 0.6, 0.3, 1]),
+            button("DeclineBtn", "NO THANKS", "MissionAbort", [0.5, 0], [190, 90], (320, 100), [0.6, 0.2, 0.2, 1]),
+        ], anchor=(0.5, 0.6), size=(920, 460)))
+    return out
+
+
+def hud():
+    kids = [
+        # Dashboard and speedometer, bottom centre.
+        {"name": "SpeedMeterContainer", "rect": {"anchor": [0.5, 0], "position": [0, 70], "size": [520, 120]},
+         "components": [{"class": "SpeedMeterContainer", "SpeedMeter": "CityCanvas/SpeedMeterContainer/SpeedMeter",
+                         "RpmMeter": "CityCanvas/SpeedMeterContainer/RpmMeter",
+                         "SpeedFill_img": "CityCanvas/SpeedMeterContainer/SpeedMeter/Fill",
+                         "Speed_text": "CityCanvas/SpeedMeterContainer/Speed_text"}],
+         "children": [
+             {"name": "SpeedMeter", "rect": {"anchor": [0.5, 0], "pivot": [0.5, 0], "position": [0, 10], "size": [520, 26]},
+              "components": [{"class": "Image", "color": [0.1, 0.1, 0.12, 0.8]},
+                             {"class": "Slider", "maxValue": 220, "interactable": False,
+                              "fillImage": "CityCanvas/SpeedMeterContainer/SpeedMeter/Fill"}],
+              "children": [{"name": "Fill", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},
+                            "components": [{"class": "Image", "color": [0, 1, 0, 1], "type": 1, "fillAmount": 0}]}]},
+             {"name": "RpmMeter", "active": False, "components": [{"class": "Slider"}]},
+             label("Speed_text", "0", [0.5, 0], [-40, 78], [200, 80], 64, bold=True),
+             label("Unit", "KM/H", [0.5, 0], [110, 70], [140, 50], 30, (0.8, 0.8, 0.85, 1)),
+         ]},
+        label("SpeedText", "0", [1, 0], [-2000, -2000], [10, 10], 10),
+        label("DistanceTravelled_Text", "0 M", [0, 1], [200, -60], [360, 60], 36, align=3),
+        # On-screen driving controls.
+        {"name": "MobileControls", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]}, "children": [
+            axis("SteerLeft", "<", "Steering", -1, [0, 0], [130, 140]),
+            axis("SteerRight", ">", "Steering", 1, [0, 0], [330, 140]),
+            axis("Throttle", "GAS", "Throttle", 1, [1, 0], [-130, 160], (170, 230)),
+            axis("Brake", "BRK", "Brake", 1, [1, 0], [-320, 140], (170, 170)),
+            axis("Handbrake", "HB", "Handbrake", 1, [1, 0], [-320, 330], (140, 120)),
+            axis("Boost", "N2O", "Boost", 1, [1, 0], [-130, 380], (140, 120)),
+            button("PauseBtn", "II", "Pause_Btn", [1, 1], [-80, -70], (110, 100)),
+            button("LightsOnBtn", "LIGHTS", "ToggleVehicleLightsON", [1, 1], [-260, -70], (200, 80)),
+            button("LightsOffBtn", "DIM", "ToggleVehicleLightsOFF", [1, 1], [-440, -70], (150, 80)),
+        ]},
+        button("EngineStart_Btn", "START ENGINE", "StartVehicleEngine", [0.5, 0.5], [0, -180], (520, 150),
+               [0.8, 0.15, 0.1, 1]),
+    ] + offer_panels() + [
+        panel("PauseScreen", [
+            label("Title", "PAUSED", [0.5, 1], [0, -80], [600, 100], 72, bold=True),
+            button("ResumeBtn", "RESUME", "ResumeBtn", [0.5, 0.5], [0, 60], (420, 100), [0.15, 0.6, 0.3, 1]),
+            button("RestartBtn", "RESTART", "Restart", [0.5, 0.5], [0, -60], (420, 100)),
+            button("HomeBtn", "HOME", "HomeBtn", [0.5, 0.5], [0, -180], (420, 100)),
+        ], size=(700, 620)),
+        panel("SpeedCamSuccessPanel", [
+            label("Title", "SPEED CAMERA BEATEN!", [0.5, 1], [0, -80], [860, 90], 56, (1, 0.85, 0.2, 1), bold=True),
+            label("SpeedCamRewardText", "+0", [0.5, 0.5], [0, 20], [600, 120], 96, (0.4, 1, 0.5, 1), bold=True),
+            button("SpeedCamContinueBtn", "CONTINUE", "SpeedCamSuccess_Continue", [0.5, 0], [0, 90], (420, 100),
+                   [0.15, 0.6, 0.3, 1]),
+        ], size=(900, 480)),
+        {"name": "SpeedCamFailedAnim", "active": False, "rect": {"anchor": [0.5, 1], "position": [0, -200], "size": [760, 150]},
+         "components": [
+             {"class": "Image", "color": [0.5, 0.05, 0.05, 0.85]},
+             {"class": "SpeedCamFailedAnimHandler", "WarningText": "CityCanvas/SpeedCamFailedAnim/WarningText",
+              "CurrentSpeed": "CityCanvas/SpeedCamFailedAnim/CurrentSpeed",
+              "RequiredSpeed": "CityCanvas/SpeedCamFailedAnim/RequiredSpeed"},
+             {"class": "enableCurrentSpeed"}, {"class": "enableRequiredSpeed"}, {"class": "resetAnimation"},
+             {"class": "AnimationEvents", "eventTimes": [1.0, 2.2, 3.4],
+              "eventTargets": ["CityCanvas/SpeedCamFailedAnim"] * 3,
+              "eventOperations": ["EnableCurrentSpeed", "EnableRequiredSpeed", "ResetAnim"]}],
+         "children": [
+             label("WarningText", "TOO SLOW!", [0.5, 0.5], [0, 0], [700, 120], 72, (1, 0.9, 0.2, 1), bold=True),
+             {"name": "CurrentSpeed", "active": False, "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]}, "children": [
+                 label("Caption", "YOUR SPEED", [0.5, 1], [0, -35], [700, 50], 34),
+                 label("SpeedCamCurrentSpeedText", "", [0.5, 0], [0, 45], [700, 80], 64, bold=True)]},
+             {"name": "RequiredSpeed", "active": False, "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]}, "children": [
+                 label("Caption", "NEEDED", [0.5, 1], [0, -35], [700, 50], 34),
+                 label("SpeedCamRequiredSpeedText", "", [0.5, 0], [0, 45], [700, 80], 64, (1, 0.85, 0.3, 1), bold=True)]},
+         ]},
+        {"name": "FlashScreen", "active": False, "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},
+         "components": [{"class": "Image", "color": [1, 1, 1, 0.85], "raycastTarget": False},
+                        {"class": "flashScript"},
+                        {"class": "AnimationEvents", "eventTimes": [0.25], "eventTargets": ["CityCanvas/FlashScreen"],
+                         "eventOperations": ["DisableFlash"]}]},
+    ]
+    titles = [f"CityCanvas/newLevelsPanel_{i}/Title" for i in range(3)]
+    kids.append({"name": "OfferTitleColours", "components": [
+        {"class": "ColorLerp_WithTime", "lerpTime": 1.2, "ToChangeColors": titles,
+         "Colors": [[1, 0.8, 0.2, 1], [1, 0.45, 0.2, 1], [0.5, 0.9, 1, 1]], "nextcolor": [1, 0.8, 0.2, 1]}]})
+    return {"name": "CityCanvas", "components": [{"class": "Canvas", "sortOrder": 1}], "children": kids}
+
+
+def controller():
+    c = {"class": "Gameplay_Handler", "PlayerSpawnPoint": "PlayerSpawnPoint",
+         "PoliceChaseElements": "PoliceChaseElements", "SpeedCamerasParent": "SpeedCamerasParent",
+         "PadestriansParent": "PadestriansParent", "TransficSpawner": "TransficSpawner",
+         "TrafficSettings": "TrafficSettings", "MobileControls": "CityCanvas/MobileControls",
+         "EngineStart_Btn": "CityCanvas/EngineStart_Btn",
+         "SpeedCamFailedAnim": "CityCanvas/SpeedCamFailedAnim",
+         "SpeedCamCurrentSpeedText": "CityCanvas/SpeedCamFailedAnim/CurrentSpeed/SpeedCamCurrentSpeedText",
+         "SpeedCamRequiredSpeedText": "CityCanvas/SpeedCamFailedAnim/RequiredSpeed/SpeedCamRequiredSpeedText",
+         "FlashScreen": "CityCanvas/FlashScreen", "SpeedCamRewardText": "CityCanvas/SpeedCamSuccessPanel/SpeedCamRewardText",
+         "SpeedCamSuccessPanel": "CityCanvas/SpeedCamSuccessPanel", "PauseScreen": "CityCanvas/PauseScreen",
+         "DistanceTravelled_Text": "CityCanvas/DistanceTravelled_Text",
+         "newLevelsPanel": [f"CityCanvas/newLevelsPanel_{i}" for i in range(3)],
+         "panelTimerText": [f"CityCanvas/newLevelsPanel_{i}/panelTimerText_{i}" for i in range(3)],
+         "ObjectsToTweek": ["CityBlocks/CityBlock_4/Fountain", "CityBlocks/CityBlock_4/FountainWater",
+                            "CityBlocks/CityBlock_4/FountainPillar"],
+         "DashboardSpeedText": "CityCanvas/SpeedText"}
+    return {"name": "GameplayHandler", "components": [c]}
+
+
+def widgets():
+    return {"version": 1, "comment": "Templates of the city's screens.", "templates": {
+        "Button": {"name": "Button", "rect": {"size": [300, 96]},
+                   "components": [{"class": "Image", "color": [0.16, 0.42, 0.82, 1]}, {"class": "Button"}],
+                   "children": [{"name": "Label", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},
+                                 "components": [{"class": "Text", "text": "", "fontSize": 38, "alignment": 4,
+                                                 "bold": True}]}]}},
+        "objects": []}
+
+
+def main():
+    city_blocks, zones = blocks()
+    far = PITCH * (NODES - 1)
+    objects = [
+        prop("Ground", 0, [far + 400, 2, far + 400], [far / 2, -1, far / 2], [0.55, 0.62, 0.5, 1], "city/grass", [80, 80]),
+        group("Streets", streets()),
+        city_blocks, zones,
+        speed_cameras(),
+        group("PadestriansParent", [], comps=[sidewalks(), {"class": "PedestrianSpawner", "count": 40,
+                                                           "templates": ["Templates/FemaleWalker", "Templates/MaleWalker"]}]),
+        {"name": "TransficSpawner", "components": [{"class": "TrafficSpawner", "count": 30}]},
+        {"name": "TrafficSettings", "components": [road_network()]},
+        police(),
+        street_props(),
+        group("Billboards", [
+            billboard("Billboard_0", [PITCH * 1.5, 7.5, -14], 0, -1),
+            billboard("Billboard_1", [PITCH * 3 + 14, 7.5, PITCH * 1.5], 90, 1),
+            billboard("Billboard_2", [PITCH * 1.5 - 25, 5.0, PITCH * 1.5], 90, 1, slats=6),
+        ]),
+        templates(),
+        {"name": "PlayerSpawnPoint", "transform": {"position": [PITCH + LANE, 0.5, 25.0], "rotation": [0, 0, 0]}},
+        hud(),
+        controller(),
+    ]
+    scene = {"version": 1, "comment": "The free-roam city, written by tools/make_city_scene.py.", "objects": objects}
+    os.makedirs(os.path.join(ROOT, "scenes"), exist_ok=True)
+    with open(os.path.join(ROOT, "scenes", "city.json"), "w") as f:
+        json.dump(scene, f, indent=1)
+        f.write("\n")
+    with open(os.path.join(ROOT, "ui", "city_widgets.json"), "w") as f:
+        json.dump(widgets(), f, indent=1)
+        f.write("\n")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,192 @@
+#!/usr/bin/env python3
+"""Writes the parking scene's screens (assets/ui/parking.json) and the toast template every
+scene shows messages with (assets/ui/Message.json). Canvas units: a 1280 x 720 reference.
+
+Run from the repository root:  python3 tools/make_parking_screens.py
+"""
+import json
+import os
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+M = "Parking_Missions_Manager"
+
+BUTTON = [0.16, 0.42, 0.86, 1]
+GREEN = [0.15, 0.62, 0.3, 1]
+ORANGE = [0.95, 0.55, 0.1, 1]
+GREY = [0.3, 0.32, 0.36, 0.9]
+PANEL = [0.05, 0.06, 0.09, 0.86]
+WHITE = [1, 1, 1, 1]
+
+
+def rect(anchor, pos, size):
+    return {"anchor": anchor, "position": pos, "size": size}
+
+
+def fill():
+    return {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]}
+
+
+def label(name, anchor, pos, size, text, font=30, color=WHITE, align=4, bold=False):
+    return {"name": name, "rect": rect(anchor, pos, size),
+            "components": [{"class": "Text", "text": text, "fontSize": font, "color": color, "alignment": align, "bold": bold}]}
+
+
+def button(name, anchor, pos, size, caption, call, color=BUTTON, arg=None, font=30, active=True):
+    binding = {"target": M, "call": f"{M}.{call}"}
+    if arg is not None:
+        binding["arg"] = arg
+    return {"name": name, "active": active, "rect": rect(anchor, pos, size),
+            "components": [{"class": "Image", "color": color},
+                           {"class": "Button", "targetGraphic": ".", "onClick": [binding]}],
+            "children": [{"name": "Label", "rect": fill(),
+                          "components": [{"class": "Text", "text": caption, "fontSize": font, "color": WHITE, "alignment": 4,
+                                          "bold": True}]}]}
+
+
+def axis_button(name, anchor, pos, size, axis, value, caption):
+    return {"name": name, "rect": rect(anchor, pos, size),
+            "components": [{"class": "Image", "color": [0.1, 0.1, 0.12, 0.55]},
+                           {"class": "AxisButton", "axis": axis, "value": value}],
+            "children": [{"name": "Label", "rect": fill(),
+                          "components": [{"class": "Text", "text": caption, "fontSize": 34, "color": WHITE, "alignment": 4,
+                                          "bold": True}]}]}
+
+
+def image(name, anchor, pos, size, color, sprite=None, extra=None):
+    c = {"class": "Image", "color": color, "raycastTarget": False}
+    if sprite:
+        c["sprite"] = sprite
+    if extra:
+        c.update(extra)
+    return {"name": name, "rect": rect(anchor, pos, size), "components": [c]}
+
+
+def panel(name, children, active=False, color=PANEL):
+    return {"name": name, "active": active, "rect": fill(), "components": [{"class": "Image", "color": color}],
+            "children": children}
+
+
+def screens():
+    controls = {
+        "name": "PlayerControls", "rect": fill(),
+        "comment": "On-screen driving controls; the keyboard and a gamepad drive as well.",
+        "children": [
+            axis_button("SteerLeft", [0, 0], [110, 110], [150, 150], "Steering", -1, "<"),
+            axis_button("SteerRight", [0, 0], [280, 110], [150, 150], "Steering", 1, ">"),
+            axis_button("BrakePedal", [1, 0], [-290, 110], [150, 150], "Brake", 1, "R"),
+            axis_button("ThrottlePedal", [1, 0], [-110, 120], [150, 190], "Throttle", 1, "GO"),
+            button("PauseBtn", [0, 1], [70, -60], [100, 80], "II", "Pause", GREY),
+            button("NosBtn", [1, 0], [-200, 300], [130, 70], "NOS", "ApplyNOS", ORANGE, font=26),
+            {"name": "TopViewBtn", "rect": rect([1, 1], [-90, -60], [150, 80]),
+             "components": [{"class": "Image", "color": GREY},
+                            {"class": "Button", "targetGraphic": ".",
+                             "onClick": [{"target": "ParkingView", "call": "TopDownView.ToggleTopView"}]}],
+             "children": [{"name": "Label", "rect": fill(),
+                           "components": [{"class": "Text", "text": "VIEW (T)", "fontSize": 24, "color": WHITE,
+                                           "alignment": 4, "bold": True}]}]},
+        ]}
+    hud = [
+        {"name": "SpeedMeterSlot", "rect": rect([0.5, 0], [0, 60], [260, 90]),
+         "comment": "Where the driving HUD's bar speedometer goes; until then the dashboard's speed label.",
+         "components": [{"class": "Image", "color": [0, 0, 0, 0.45], "raycastTarget": False}],
+         "children": [label("DashboardSpeedText", [0.5, 0.5], [-45, 0], [150, 80], "0", 56, align=5, bold=True),
+                      label("Unit", [0.5, 0.5], [75, -14], [90, 40], "km/h", 24, align=3)]},
+        label("MissionTitle", [0.5, 1], [0, -45], [700, 50], "", 34, bold=True),
+        image("ParkingFillEffect", [0.5, 1], [0, -95], [460, 26], [0.2, 0.9, 0.35, 1],
+              extra={"type": 1, "fillMethod": 0, "fillAmount": 0}),
+        controls,
+        button("EngineStart_Btn", [0.5, 0], [0, 200], [360, 110], "START ENGINE", "StartVehicleEngine", GREEN, font=34),
+    ]
+    # See-through: the car's victory lap shows behind the rewards.
+    complete = panel("MissionCompleteScreen", [
+        label("Title", [0.5, 1], [0, -110], [900, 90], "PARKED!", 72, [1, 0.85, 0.2, 1], bold=True),
+        image("CashIcon", [0.5, 0.5], [-190, 120], [64, 64], WHITE, "ui/icon_cash.png"),
+        label("Cash_Reward_Txt", [0.5, 0.5], [-40, 120], [220, 64], "0", 48, align=3, bold=True),
+        image("DiamondIcon", [0.5, 0.5], [110, 120], [64, 64], WHITE, "ui/icon_diamond.png"),
+        label("Diamond_Reward_Txt", [0.5, 0.5], [250, 120], [200, 64], "0", 48, align=3, bold=True),
+        button("BonusBtn", [0.5, 0.5], [0, 10], [420, 80], "+100 COINS (VIDEO)", "RewardedVideo", ORANGE, font=28),
+        button("HomeBtn", [0.5, 0], [-330, 130], [240, 90], "HOME", "Home"),
+        button("RestartBtn", [0.5, 0], [-60, 130], [240, 90], "RESTART", "Restart"),
+        button("NextBtn", [0.5, 0], [230, 130], [260, 90], "NEXT", "Next", GREEN),
+        button("ContinueBtn", [0.5, 0], [230, 240], [260, 90], "CONTINUE", "ContinueBtnFn", GREEN),
+    ], color=[0.05, 0.06, 0.09, 0.6])
+    fail = panel("MissionFailScreen", [
+        label("Title", [0.5, 1], [0, -120], [900, 90], "MISSION FAILED", 64, bold=True),
+        button("Homebtn_fail", [0.5, 0.5], [-150, -40], [240, 90], "HOME", "Home"),
+        button("Continuebtn_fail", [0.5, 0.5], [150, -40], [260, 90], "CONTINUE", "ContinueBtnFn", GREEN),
+    ])
+    pause = panel("PauseScreen", [
+        label("Title", [0.5, 1], [0, -110], [900, 90], "PAUSED", 64, bold=True),
+        button("ResumeBtn", [0.5, 0.5], [0, 90], [320, 90], "RESUME", "Resume", GREEN),
+        button("RestartBtn_Pause", [0.5, 0.5], [0, -15], [320, 90], "RESTART", "Restart"),
+        button("Homebtn_Pause", [0.5, 0.5], [0, -120], [320, 90], "HOME", "Home"),
+        button("Continuebtn_pause", [0.5, 0.5], [0, -225], [320, 90], "BACK TO CITY", "ContinueBtnFn"),
+        {"name": "SensorsToggle", "rect": rect([0.5, 0], [0, 70], [360, 70]),
+         "components": [{"class": "Image", "color": GREY},
+                        {"class": "Toggle", "isOn": True,
+                         "onValueChanged": [{"target": "ParkingSensors", "call": "ParkingSensors.SetSensorsOn", "passValue": True}]}],
+         "children": [label("Label", [0.5, 0.5], [0, 0], [340, 60], "PARKING SENSORS: ON", 26, bold=True)]},
+    ])
+    confetti = []
+    colours = [[1, 0.3, 0.3, 1], [0.3, 0.8, 1, 1], [1, 0.85, 0.2, 1], [0.5, 1, 0.4, 1], [1, 0.5, 0.9, 1]]
+    for n in range(18):
+        x = -560 + n * 66
+        y = 250 - (n * 37) % 160
+        confetti.append(image(f"Confetti_{n}", [0.5, 0.5], [x, y], [18 + n % 3 * 6, 30], colours[n % 5]))
+    victory = {"name": "VictoryEffects", "active": False, "rect": fill(), "children": confetti,
+               "comment": "Confetti over the completion screen."}
+    manager = {
+        "name": M, "active": False,
+        "comment": "The builder gives it the camera, the sounds and the missions, then shows it.",
+        "components": [{
+            "class": M,
+            "VictoryEffects": "ParkingCanvas/VictoryEffects",
+            "PlayerControls": "ParkingCanvas/PlayerControls",
+            "MissionCompleteScreen": "ParkingCanvas/MissionCompleteScreen",
+            "EngineStart_Btn": "ParkingCanvas/EngineStart_Btn",
+            "NextBtn": "ParkingCanvas/MissionCompleteScreen/NextBtn",
+            "ContinueBtn": "ParkingCanvas/MissionCompleteScreen/ContinueBtn",
+            "HomeBtn": "ParkingCanvas/MissionCompleteScreen/HomeBtn",
+            "Continuebtn_fail": "ParkingCanvas/MissionFailScreen/Continuebtn_fail",
+            "Homebtn_fail": "ParkingCanvas/MissionFailScreen/Homebtn_fail",
+            "Continuebtn_pause": "ParkingCanvas/PauseScreen/Continuebtn_pause",
+            "Homebtn_Pause": "ParkingCanvas/PauseScreen/Homebtn_Pause",
+            "PauseScreen": "ParkingCanvas/PauseScreen",
+            "ParkingFillEffect": "ParkingCanvas/ParkingFillEffect",
+            "Cash_Reward_Txt": "ParkingCanvas/MissionCompleteScreen/Cash_Reward_Txt",
+            "Diamond_Reward_Txt": "ParkingCanvas/MissionCompleteScreen/Diamond_Reward_Txt",
+            "DashboardSpeedText": "ParkingCanvas/SpeedMeterSlot/DashboardSpeedText",
+        }]}
+    # The top-view switch and the sensors live here, beside the controls bound to them.
+    view = {"name": "ParkingView", "components": [{"class": "TopDownView", "height": 26}], "comment": "The builder gives it the camera."}
+    sensors = {"name": "ParkingSensors", "comment": "The builder gives it its beep (a sound source).",
+               "components": [{"class": "ParkingSensors", "range": 1.5, "steadyBelow": 0.3,
+                                               "toggle": "ParkingCanvas/PauseScreen/SensorsToggle",
+                                               "stateLabel": "ParkingCanvas/PauseScreen/SensorsToggle/Label"}]}
+    canvas = {"name": "ParkingCanvas", "components": [{"class": "Canvas", "referenceResolution": [1280, 720],
+                                                       "matchWidthOrHeight": 0.5, "sortOrder": 1}],
+              "children": hud + [complete, victory, fail, pause]}
+    return {"version": 1, "comment": "The parking scene's screens. Written by tools/make_parking_screens.py.",
+            "objects": [canvas, manager, view, sensors]}
+
+
+def message():
+    return {"version": 1, "comment": "The toast template: a canvas, its box (first child) and the text (the box's first child).",
+            "objects": [{"name": "Message", "components": [{"class": "Canvas", "sortOrder": 50}],
+                         "children": [{"name": "Box", "rect": {"anchor": [0.5, 0], "pivot": [0.5, 0], "position": [0, 100], "size": [620, 70]},
+                                       "components": [{"class": "Image", "color": [0.05, 0.05, 0.07, 0.88], "raycastTarget": False}],
+                                       "children": [{"name": "Text", "rect": fill(),
+                                                     "components": [{"class": "Text", "text": "", "fontSize": 30,
+                                                                     "color": WHITE, "alignment": 4, "bold": True}]}]}]}]}
+
+
+def write(path, data):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        json.dump(data, f, indent=1)
+        f.write("\n")
+
+
+if __name__ == "__main__":
+    write(os.path.join(ROOT, "assets", "ui", "parking.json"), screens())
+    write(os.path.join(ROOT, "assets", "ui", "Message.json"), message())
