@@ -3,6 +3,8 @@
 #   BENCH name value unit     a measurement
 #   RATIO name value          ours / a peer's, measured in this same run (lower is better)
 # usage: ./bench.sh [GROUP]   groups: core data render physics ads city stunts parking services; no group runs them all.
+#   also, run only when named: fuzz (each fuzz target for FUZZ_SECONDS), soak (an hour of game
+#   time of round trips), purchases (PURCHASE_KILLS random kills while buying)
 set -euo pipefail
 cd "$(dirname "$0")"
 root=$(pwd)
@@ -71,6 +73,7 @@ for g in "${groups[@]}"; do
   case "$g" in
     core) group_core ;;
     data|render|physics|ads|city|stunts|parking|services) run_group_script "$g" ;;
-    *) echo "bench.sh: unknown group '$g' (core data render physics ads city stunts parking services)" >&2; exit 2 ;;
+    fuzz|soak|purchases) run_group_script "$g" ;;
+    *) echo "bench.sh: unknown group '$g' (core data render physics ads city stunts parking services fuzz soak purchases)" >&2; exit 2 ;;
   esac
 done

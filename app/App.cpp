@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <atomic>
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <optional>
@@ -22,6 +23,7 @@
 #include <filesystem>
 #include <unistd.h>
 #include "content/GameComponentTypes.h"
+#include "game/data/Economy.h"
 #include "game/shell/Settings_Handler.h"
 #include "game/shell/UrlOpener.h"
 #include "platform/core/Engine.h"
@@ -167,6 +169,10 @@ int RunApp(int argc, char** argv, std::ostream& out, std::ostream& err) {
     err << e.what() << "\n\n" << cli.help();
     return 2;
   }
+  if (!std::isfinite(opt.quitAfter)) {  // NaN compares false with every time: it would never quit
+    err << "--quit-after: expected a finite number of seconds\n";
+    return 2;
+  }
 
   // A replay runs headless on the manual clock, and never in the player's own progress.
   std::optional<GhostReplayRequest> replay;
@@ -221,6 +227,7 @@ int RunApp(int argc, char** argv, std::ostream& out, std::ostream& err) {
 
   auto store = Store::Open(folder.Value() / "progress.db", engine.log());
   engine.Provide<Store>(store.get());
+  SettlePendingPurchases(*store, engine.log());
   if (replay) {
     store->SetInt("CurrentSelectedStuntEvent", replayCourse);
     store->SetInt("PlayerVehicleID", replayCar);
@@ -334,6 +341,7 @@ int RunApp(int argc, char** argv, std::ostream& out, std::ostream& err) {
   std::signal(SIGINT, OnStopSignal);
   std::signal(SIGTERM, OnStopSignal);
 
+  bool quitByTimer = false;
   auto runFrame = [&] {
     if (opt.fast) {
       engine.StepFrame(1);
@@ -348,7 +356,10 @@ int RunApp(int argc, char** argv, std::ostream& out, std::ostream& err) {
     if ((input.GetKey("LeftAlt") || input.GetKey("RightAlt")) && input.GetKeyDown("Return"))
       renderer->SetFullScreen(!renderer->fullScreen());
     if (g_stopSignal) engine.Quit(0);
-    if (opt.quitAfter >= 0 && engine.time().unscaledTime() + 1e-9 >= opt.quitAfter) engine.Quit(0);
+    if (opt.quitAfter >= 0 && engine.time().unscaledTime() + 1e-9 >= opt.quitAfter) {
+      quitByTimer = true;
+      engine.Quit(0);
+    }
     if (replay && replay->finished) engine.Quit(0);
     // A run that never reaches the finish ends ten minutes of game time in.
     if (replay && engine.time().unscaledTime() > 600) engine.Quit(1);
@@ -359,6 +370,11 @@ int RunApp(int argc, char** argv, std::ostream& out, std::ostream& err) {
     ScriptDriver driver(engine, runFrame, out, err);
     if (!driver.LoadFile(opt.script)) return 1;
     status = driver.Run();
+    // Frames run only inside script commands: a timer that fired ended a script still running.
+    if (status == 0 && quitByTimer) {
+      err << "torqueville: --quit-after " << opt.quitAfter << " ended the script before it finished\n";
+      status = 1;
+    }
   } else {
     while (!engine.quitRequested()) runFrame();
     status = engine.exitCode();
@@ -375,8 +391,10 @@ int RunApp(int argc, char** argv, std::ostream& out, std::ostream& err) {
   }
   if (!opt.screenshot.empty()) {
     FrameImage shot = renderer->CaptureFrame();
+    bool written = !shot.empty() && WritePng(opt.screenshot, shot);
     if (shot.empty()) err << "torqueville: no frame was drawn; no screenshot written\n";
-    else if (!WritePng(opt.screenshot, shot)) err << "torqueville: cannot write the screenshot " << opt.screenshot << "\n";
+    else if (!written) err << "torqueville: cannot write the screenshot " << opt.screenshot << "\n";
+    if (!written && status == 0) status = 1;
   }
   engine.RemoveSystem(renderer.get());
   engine.RemoveSystem(audio.get());

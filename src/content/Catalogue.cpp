@@ -1,6 +1,8 @@
 #include "content/Catalogue.h"
 
+#include <limits>
 #include <optional>
+#include <string_view>
 
 #include "platform/core/Log.h"
 #include "platform/io/AssetFolder.h"
@@ -11,10 +13,29 @@ namespace tv::content {
 
 namespace {
 
+// Bounds on what content may ask to be built: each part is a set of objects and meshes.
+constexpr int kMaxAddOnParts = 16;
+constexpr int kMaxSpokes = 64;
+constexpr size_t kMaxListItems = 256;
+constexpr uintmax_t kMaxContentFileBytes = 4 * 1024 * 1024;
+
+// A count outside lo..hi is held at the nearer end, with a warning.
+void Bound(int& value, int lo, int hi, std::string_view what, Log& log) {
+  if (value >= lo && value <= hi) return;
+  int held = value < lo ? lo : hi;
+  log.Warningf("Content: {} {} is outside {}..{}; using {}", what, value, lo, hi, held);
+  value = held;
+}
+
 const char* const kColorNames[9] = {"Black", "White", "Gray", "Gold", "Green", "Red", "Orange", "Blue", "Yellow"};
 
 std::optional<OrderedJson> ReadJsonFile(const AssetFolder& assets, const char* rel, Log& log) {
   auto path = assets / rel;
+  std::error_code ec;
+  if (auto size = std::filesystem::file_size(path, ec); !ec && size > kMaxContentFileBytes) {
+    log.Errorf("Content: {} is {} bytes, more than a content file holds; not read", path.string(), size);
+    return std::nullopt;
+  }
   auto bytes = ReadFile(path);
   if (!bytes) {
     log.Errorf("Content: cannot read {}: {}", path.string(), bytes.Error());
@@ -89,7 +110,14 @@ CarEntry ReadCar(const OrderedJson& obj, size_t index, Log& log) {
     mr.Read("wheelRadius", car.model.wheelRadius);
     mr.Read("spoilers", car.model.spoilers);
     mr.Read("skoopers", car.model.skoopers);
+    Bound(car.model.spoilers, 0, kMaxAddOnParts, "cars.json spoilers", log);
+    Bound(car.model.skoopers, 0, kMaxAddOnParts, "cars.json skoopers", log);
   }
+  if (d.price < 0) {
+    log.Warningf("Content: cars.json car {} has the negative price {}; it cannot be bought", index, d.price);
+    d.price = std::numeric_limits<int>::max();
+  }
+  if (car.vinyls.size() > kMaxListItems) car.vinyls.resize(kMaxListItems);
   if (d.recordName.empty()) d.recordName = "Car" + std::to_string(index);
   return car;
 }
@@ -101,7 +129,8 @@ Catalogue LoadCatalogue(const AssetFolder& assets, Log& log) {
   if (auto cars = ReadJsonFile(assets, "catalogue/cars.json", log)) {
     auto list = cars->find("cars");
     if (list != cars->end() && list->is_array()) {
-      for (size_t i = 0; i < list->size(); ++i)
+      if (list->size() > kMaxListItems) log.Warningf("Content: cars.json lists {} cars; using the first {}", list->size(), kMaxListItems);
+      for (size_t i = 0; i < list->size() && i < kMaxListItems; ++i)
         if ((*list)[i].is_object()) c.cars.push_back(ReadCar((*list)[i], i, log));
     } else {
       log.Error("Content: cars.json has no 'cars' list");
@@ -109,7 +138,11 @@ Catalogue LoadCatalogue(const AssetFolder& assets, Log& log) {
   }
   if (auto garage = ReadJsonFile(assets, "catalogue/garage.json", log)) {
     JsonMemberReader r(*garage, "garage.json", &log);
-    r.Read("saveFolder", c.saveFolder);
+    std::string saveFolder;
+    if (r.Read("saveFolder", saveFolder)) {
+      if (StaysInsideFolder(saveFolder)) c.saveFolder = saveFolder;
+      else log.Warningf("Content: garage.json saveFolder '{}' would leave the data folder; using '{}'", saveFolder, c.saveFolder);
+    }
     if (auto rims = garage->find("rims"); rims != garage->end() && rims->is_array()) {
       for (auto& rim : *rims) {
         if (!rim.is_object()) continue;
@@ -119,6 +152,12 @@ Catalogue LoadCatalogue(const AssetFolder& assets, Log& log) {
         rr.Read("price", rimSpec.price);
         rr.Read("radius", rimSpec.radius);
         rr.Read("spokes", rimSpec.spokes);
+        Bound(rimSpec.spokes, 0, kMaxSpokes, "garage.json rim spokes", log);
+        if (rimSpec.price < 0) {
+          log.Warningf("Content: garage.json rim '{}' has the negative price {}; it cannot be bought", rimSpec.name, rimSpec.price);
+          rimSpec.price = std::numeric_limits<int>::max();
+        }
+        if (c.rims.size() >= kMaxListItems) break;
         c.rims.push_back(rimSpec);
       }
     }

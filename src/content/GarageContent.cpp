@@ -1,5 +1,7 @@
 #include "content/GarageContent.h"
 
+#include <limits>
+
 #include "platform/core/Log.h"
 #include "platform/io/AssetFolder.h"
 #include "platform/io/AtomicFile.h"
@@ -9,7 +11,12 @@ namespace tv::content {
 
 namespace {
 
+constexpr size_t kMaxListItems = 256;
+constexpr uintmax_t kMaxContentFileBytes = 4 * 1024 * 1024;
+
 // A list of integers; a wrong-typed entry is logged and skipped, a wrong-typed list keeps `out`.
+// Prices (and indices) are never negative: such an entry is logged and held at the int limit,
+// which no balance reaches, so the item keeps its place in the grid but cannot be bought.
 void ReadInts(const OrderedJson& obj, const char* member, std::vector<int>& out, Log& log) {
   auto it = obj.find(member);
   if (it == obj.end()) return;
@@ -19,8 +26,22 @@ void ReadInts(const OrderedJson& obj, const char* member, std::vector<int>& out,
   }
   std::vector<int> values;
   for (auto& v : *it) {
-    if (v.is_number_integer()) values.push_back(v.get<int>());
-    else log.Warningf("Content: customisation.json '{}' holds a value that is not a whole number", member);
+    if (values.size() >= kMaxListItems) {
+      log.Warningf("Content: customisation.json '{}' has more than {} entries; the rest are ignored", member, kMaxListItems);
+      break;
+    }
+    bool whole = v.is_number_integer();
+    bool inRange = whole && (v.is_number_unsigned() ? v.get<uint64_t>() <= uint64_t(std::numeric_limits<int>::max())
+                                                    : v.get<int64_t>() >= 0 && v.get<int64_t>() <= std::numeric_limits<int>::max());
+    if (!whole) {
+      log.Warningf("Content: customisation.json '{}' holds a value that is not a whole number", member);
+    } else if (!inRange) {
+      log.Warningf("Content: customisation.json '{}' holds {}, outside 0..{}; it cannot be bought", member, v.dump(),
+                   std::numeric_limits<int>::max());
+      values.push_back(std::numeric_limits<int>::max());
+    } else {
+      values.push_back(int(v.get<int64_t>()));
+    }
   }
   out = std::move(values);
 }
@@ -30,6 +51,11 @@ void ReadInts(const OrderedJson& obj, const char* member, std::vector<int>& out,
 GarageContent LoadGarageContent(const AssetFolder& assets, Log& log) {
   GarageContent c;
   auto path = assets / "catalogue/customisation.json";
+  std::error_code ec;
+  if (auto size = std::filesystem::file_size(path, ec); !ec && size > kMaxContentFileBytes) {
+    log.Errorf("Content: {} is {} bytes, more than a content file holds; not read", path.string(), size);
+    return c;
+  }
   auto bytes = ReadFile(path);
   if (!bytes) {
     log.Errorf("Content: cannot read {}: {}", path.string(), bytes.Error());
@@ -62,6 +88,12 @@ GarageContent LoadGarageContent(const AssetFolder& assets, Log& log) {
       r.Read("texture", tyreSpec.texture);
       r.Read("normalMap", tyreSpec.normalMap);
       r.Read("price", tyreSpec.price);
+      if (tyreSpec.price < 0) {
+        log.Warningf("Content: customisation.json tyre '{}' has the negative price {}; it cannot be bought", tyreSpec.texture,
+                     tyreSpec.price);
+        tyreSpec.price = std::numeric_limits<int>::max();
+      }
+      if (c.tyres.size() >= kMaxListItems) break;
       c.tyres.push_back(tyreSpec);
     }
   }

@@ -41,13 +41,13 @@ TEST(AppScreenshotTest, HeadlessRunWritesTheLastFrameAsPng) {
   EXPECT_TRUE(anyNonBlack) << "a black frame";
 }
 
-TEST(AppScreenshotTest, UnwritableScreenshotIsReportedNotFatal) {
+TEST(AppScreenshotTest, UnwritableScreenshotFailsTheRun) {
   TempDir dir;
   std::string err;
   int rc = RunGame({"torqueville", "--headless", "--fast", "--data-dir", (dir.path / "data").string(), "--quit-after", "0.05",
                 "--screenshot", (dir.path / "no-such-folder" / "shot.png").string()},
                err);
-  EXPECT_EQ(rc, 0);
+  EXPECT_EQ(rc, 1);
   EXPECT_NE(err.find("cannot write the screenshot"), std::string::npos) << err;
 }
 

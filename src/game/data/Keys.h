@@ -98,6 +98,9 @@ inline constexpr StringKey NextReward_Datetime{"NextReward_Datetime"};
 inline constexpr IntKey Next_Reward_Index{"Next_Reward_Index"};
 inline constexpr IntKey internetCheckBool{"internetCheckBool", 0, Read::Presence};  // 0/1, also presence
 
+// A purchase charged but whose save file may not be written yet; settled at the next start.
+inline constexpr StringKey PendingPurchase{"PendingPurchase", "", Read::Presence};
+
 // Access through the key's type and missing value.
 inline int Get(Store& s, const IntKey& k) { return s.GetInt(k.name, k.missing); }
 inline int Get(Store& s, const IntKey& k, int missing) { return s.GetInt(k.name, missing); }

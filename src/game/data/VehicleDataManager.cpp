@@ -139,17 +139,34 @@ void VehicleDataManager::CreateVehicleDataFiles() {
   LogFolder();
 }
 
-void VehicleDataManager::SaveVehicleData() {
-  if (!data) return;
+IoResult<PurchaseSave> VehicleDataManager::PrepareSave() {
+  if (!data) return IoResult<PurchaseSave>::Failure("no record");
   auto p = Paths();
   LogFolder();
-  if (!p) return;
+  if (!p) return IoResult<PurchaseSave>::Failure("no save file path for the record");
   if (!isSaveFile())
     if (IoStatus s = EnsureFolder(p->saveFolder); !s) log().Warningf("VehicleDataManager: {}", s.Error());
   if (IoStatus s = EnsureFolder(p->recordFolder); !s) log().Warningf("VehicleDataManager: {}", s.Error());
-  if (IoStatus s = WriteVehicleSaveFile(p->file, *data); !s)
-    log().Errorf("VehicleDataManager: the car was not saved, the previous save stays: {}", s.Error());
+  auto bytes = SerializeVehicleData(*data);
+  if (!bytes) return IoResult<PurchaseSave>::Failure(bytes.Status());
+  return IoResult<PurchaseSave>::Success({p->file, std::move(bytes).Value()});
+}
+
+void VehicleDataManager::PlaySaveSound() {
   if (GarageCustomizationLink* garage = GarageCustomizationLink::current.get()) garage->PlaySaveDataAudio();
+}
+
+const FileOps& VehicleDataManager::FileLayer() {
+  const FileOps* ops = engine().Get<FileOps>();
+  return ops ? *ops : PosixFileOps();
+}
+
+void VehicleDataManager::SaveVehicleData() {
+  auto save = PrepareSave();
+  if (!save) return;
+  if (IoStatus s = WriteFileAtomic(save.Value().file, save.Value().bytes, FileLayer()); !s)
+    log().Errorf("VehicleDataManager: the car was not saved, the previous save stays: {}", s.Error());
+  PlaySaveSound();
 }
 
 bool VehicleDataManager::isSaveFile() {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "game/data/Economy.h"
 #include "game/data/GarageData.h"
 #include "game/data/VehicleCustomization.h"
 #include "game/data/VehicleData.h"
@@ -57,6 +58,14 @@ class VehicleDataManager : public Component {
   // Shows each fitted wheel's tyre of the current width and scales its rim to `widthStep`
   // (0..3; other steps leave the scale alone).
   void ScaleWheels(int widthStep);
+
+  // What SaveVehicleData would write, without writing it (folders are made): a purchase writes it
+  // itself, in step with the charge.
+  IoResult<PurchaseSave> PrepareSave();
+  void PlaySaveSound();
+  // The file calls saves go through: the engine's FileOps when one is provided (tests inject a
+  // failing disk there), else the system's.
+  const FileOps& FileLayer();
 
   const std::string& path() const { return Path; }
   const std::shared_ptr<GarageData>& garage() const { return garageData; }

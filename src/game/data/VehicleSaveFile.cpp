@@ -2,6 +2,7 @@
 
 #include <type_traits>
 
+#include "platform/io/AssetFolder.h"
 #include "platform/io/BinaryStringRecord.h"
 
 namespace tv {
@@ -16,7 +17,11 @@ bool IsSafeRecordName(std::string_view name) {
 IoResult<SaveFilePaths> MakeSaveFilePaths(const fs::path& dataFolder, std::string_view pathName,
                                           std::string_view recordName) {
   if (!IsSafeRecordName(recordName))
-    return IoResult<SaveFilePaths>::Failure(fmt::format("refusing the record name '{}': it would leave the save folder", recordName));
+    return IoResult<SaveFilePaths>::Failure(
+        fmt::format("refusing the record name '{}': it would leave the save folder", ShownText(recordName)));
+  if (!StaysInsideFolder(pathName))
+    return IoResult<SaveFilePaths>::Failure(
+        fmt::format("refusing the save folder '{}': it would leave the data folder", ShownText(pathName)));
   std::string saveFolder = dataFolder.string() + "/" + std::string(pathName);
   std::string recordFolder = saveFolder + "/" + std::string(recordName);
   std::string file = recordFolder + "/" + std::string(recordName) + std::string(kSaveFileSuffix);
@@ -74,13 +79,20 @@ IoStatus ReadVehicleDataBytes(std::string_view bytes, VehicleData& d, std::strin
 }
 
 LoadResult LoadVehicleSaveFile(const fs::path& file, VehicleData& d, Log& log) {
-  auto bytes = ReadFile(file);
-  if (!bytes) {
-    if (bytes.IsNotFound()) return LoadResult::NoFile;
-    log.Warningf("Cannot read the save file {}: {}; the car keeps its current values", file.string(), bytes.Error());
-    return LoadResult::Unreadable;
+  std::error_code ec;
+  uintmax_t size = fs::file_size(file, ec);
+  IoStatus read = IoStatus::Success();
+  if (!ec && size > kMaxSaveFileBytes) {
+    read = IoStatus::Failure(fmt::format("{} bytes, more than a save file holds", size));
+  } else {
+    auto bytes = ReadFile(file);
+    if (!bytes) {
+      if (bytes.IsNotFound()) return LoadResult::NoFile;
+      log.Warningf("Cannot read the save file {}: {}; the car keeps its current values", file.string(), bytes.Error());
+      return LoadResult::Unreadable;
+    }
+    read = ReadVehicleDataBytes(bytes.Value(), d, file.string(), &log);
   }
-  IoStatus read = ReadVehicleDataBytes(bytes.Value(), d, file.string(), &log);
   if (read) return LoadResult::Loaded;
   IoStatus moved = QuarantineFile(file, kQuarantineSuffix);
   if (moved)

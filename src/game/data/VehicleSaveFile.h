@@ -8,6 +8,7 @@
 // Saves go through an atomic write, so a kill or a full disk leaves the previous save whole. A
 // file that does not read as the format is moved aside as <file>.corrupt and the record keeps
 // its values. Record names that would leave the save folder are refused.
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -22,6 +23,9 @@ namespace tv {
 
 inline constexpr std::string_view kSaveFileSuffix = "_Save.txt";
 inline constexpr std::string_view kQuarantineSuffix = ".corrupt";
+// A record's file is about a kilobyte; anything much larger is not a save of ours and is moved
+// aside unread.
+inline constexpr uintmax_t kMaxSaveFileBytes = 64 * 1024;
 
 struct SaveFilePaths {
   std::filesystem::path saveFolder;    // <data>/<PathName>
@@ -32,7 +36,8 @@ struct SaveFilePaths {
 // Empty, "/" or ".." anywhere (and NUL) would put the files outside the save folder.
 bool IsSafeRecordName(std::string_view recordName);
 
-// Joined with "/" exactly as written. Fails for an unsafe record name.
+// Joined with "/" exactly as written. Fails for an unsafe record name or a save folder that would
+// leave the data folder.
 IoResult<SaveFilePaths> MakeSaveFilePaths(const std::filesystem::path& dataFolder, std::string_view pathName,
                                           std::string_view recordName);
 

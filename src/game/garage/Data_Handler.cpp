@@ -88,7 +88,18 @@ bool Data_Handler::Commit(int price, const std::function<void(VehicleData&)>& wr
     return false;
   }
   auto record = vehicleData;
-  bool bought = Spend(*store, keys::TotalCash, price, [&] { write(*record); }, [&] { Save(); });
+  VehicleDataManager* manager = VehicleDataManager::instance.get();
+  if (!manager) {
+    log().Warning("Data_Handler: no car model on show; nothing bought");
+    return false;
+  }
+  const VehicleData before = *record;
+  Purchase purchase;
+  purchase.commit = [&] { write(*record); };
+  purchase.revert = [&] { *record = before; };
+  purchase.save = [&] { return manager->PrepareSave(); };
+  purchase.saved = [&] { manager->PlaySaveSound(); };
+  bool bought = Spend(*store, keys::TotalCash, price, purchase, log(), manager->FileLayer());
   if (!bought) {
     if (Garage_Customization* garage = Garage_Customization::instance.get())
       PlaySound(garage->NotEnoughCashAudio);

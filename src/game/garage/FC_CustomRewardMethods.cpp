@@ -1,5 +1,6 @@
 #include "game/garage/FC_CustomRewardMethods.h"
 
+#include "game/data/Economy.h"
 #include "game/garage/FC_DailyRewardButton.h"
 #include "game/garage/FC_DailyRewards.h"
 #include "platform/core/Engine.h"
@@ -30,7 +31,7 @@ void FC_CustomRewardMethods::Credit(const std::string& key) {
     log().Warningf("FC_CustomRewardMethods: no day button at index {}; nothing credited", calendar->nextRewardIndex);
     return;
   }
-  store->SetInt(key, store->GetInt(key, 0) + day->rewardValue);
+  store->SetInt(key, SaturatingAdd(store->GetInt(key, 0), day->rewardValue));
 }
 
 }  // namespace tv

@@ -154,26 +154,41 @@ void Upgrades_Manager::UpgradeVehicle_Btn() {
   if (!store || !vehicleData) return;
   Stat s = StatOf(upgradeType);
   int level = *s.level;
-  if (level < 1 || level > 4) return;
+  if (level < 1 || level > 4) {
+    if (level != 5) log().Warningf("Upgrades_Manager: stage {} is not a stage of 1 to 5; not upgraded", level);
+    return;
+  }
   if (level > int(s.prices->size())) {
     log().Warningf("Upgrades_Manager: no price for the step from stage {}; not upgraded", level);
     return;
   }
   int price = (*s.prices)[level - 1];
   auto record = vehicleData;
+  VehicleDataManager* manager = VehicleDataManager::instance.get();
+  if (!manager || manager->data != record) {
+    // The charge must land in the save file of the record it changes.
+    log().Warning("Upgrades_Manager: the screen's car is not the car on show; not upgraded");
+    return;
+  }
   int type = upgradeType;
-  bool bought = Spend(*store, keys::TotalDiamond, price, [&] {
+  const VehicleData before = *record;
+  Purchase purchase;
+  purchase.commit = [&] {
     int& l = *StatOf(type).level;
     l = level + 1;
     if (type == 0) {
       record->SpeedValue += 2.0f;
-      record->TopSpeed += 2;
+      record->TopSpeed = SaturatingAdd(record->TopSpeed, 2);
     } else if (type == 1) {
       record->AccelerationValue += 2.0f;
     } else {
       record->HandlingValue += 2.0f;
     }
-  });
+  };
+  purchase.revert = [&] { *record = before; };
+  purchase.save = [&] { return manager->PrepareSave(); };
+  purchase.saved = [&] { manager->PlaySaveSound(); };
+  bool bought = Spend(*store, keys::TotalDiamond, price, purchase, log(), manager->FileLayer());
   if (!bought) return;
   int now = level + 1;
   SetText(CurrentUpgradeStageValue_Text, StageText(now));
@@ -188,17 +203,21 @@ void Upgrades_Manager::UpgradeVehicle_Btn() {
     Show(UpgradedToMax);
     Hide(UpgradeInfo_Bg);
   }
-  UpdateUIAfterUpgradeSuccess();
+  ShowUpgradeSuccess();  // the purchase has saved the record already
 }
 
 void Upgrades_Manager::UpdateUIAfterUpgradeSuccess() {
+  ShowUpgradeSuccess();
+  if (VehicleDataManager* manager = VehicleDataManager::instance.get()) manager->SaveVehicleData();
+}
+
+void Upgrades_Manager::ShowUpgradeSuccess() {
   if (TweenAnimation* heading = StageHeading.get()) heading->Restart();
   RestartTweens(Upgrades_iconHandler);
   RestartTweens(CurrentUpgradeStageValue_Text);
   if (Image* icon = Upgrades_iconHandler.get())
     if (ImageShine* shine = icon->GetComponent<ImageShine>()) shine->Play();
   PlaySound(UpgradeSuccessAudio);
-  if (VehicleDataManager* manager = VehicleDataManager::instance.get()) manager->SaveVehicleData();
 }
 
 }  // namespace tv

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 // The upgrade screen: speed, acceleration and handling of the car on show in five stages, each
 // step bought for diamonds and adding 2 to the stat (speed also 2 km/h of top speed).
 #include <fmt/format.h>
@@ -52,10 +53,12 @@ class Upgrades_Manager : public UpgradesManagerLink {
 
   // The screen's texts for a stat at stage L.
   static std::string StageText(int level) { return fmt::format("0{}", level); }
-  static std::string BonusText(int level) { return fmt::format("+{}", 2 * level); }
-  static std::string NextStepText(int level) { return fmt::format("Upgrade to Stage {}", level + 1); }
+  // Wide arithmetic: a saved level may be anything an int holds.
+  static std::string BonusText(int level) { return fmt::format("{:+}", 2 * int64_t(level)); }
+  static std::string NextStepText(int level) { return fmt::format("Upgrade to Stage {}", int64_t(level) + 1); }
 
  private:
+  void ShowUpgradeSuccess();
   int noRecordLevel_ = 0;  // what a stat points at while no record is shown
   struct Stat {
     int* level;

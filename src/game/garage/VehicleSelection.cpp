@@ -216,10 +216,14 @@ void VehicleSelection::OnFrame() {
   step(Handling, HandlingValue_Txt, vehicleData->HandlingValue);
 }
 
-void VehicleSelection::SaveRecord() {
+VehicleDataManager* VehicleSelection::SavingManager() {
   if (GameObject* shown = CurrentActiveVehicle.get())
-    if (auto* manager = shown->GetComponent<VehicleDataManager>()) return manager->SaveVehicleData();
-  if (auto* manager = VehicleDataManager::instance.get()) manager->SaveVehicleData();
+    if (auto* manager = shown->GetComponent<VehicleDataManager>()) return manager;
+  return VehicleDataManager::instance.get();
+}
+
+void VehicleSelection::SaveRecord() {
+  if (VehicleDataManager* manager = SavingManager()) manager->SaveVehicleData();
 }
 
 void VehicleSelection::UnlockVehicle() {
@@ -227,16 +231,23 @@ void VehicleSelection::UnlockVehicle() {
   if (!store || !vehicleData) return;
   auto record = vehicleData;
   if (carindex == 0 || record->isUnlocked) return;  // owned already: nothing to charge
-  bool bought = Spend(
-      *store, keys::TotalDiamond, record->price,
-      [&] {
-        record->isUnlocked = true;
-        keys::Set(*store, keys::PlayerVehicleID, carindex);
-      },
-      [&] {
-        keys::Set(*store, keys::TotalUnlockedCars, keys::Get(*store, keys::TotalUnlockedCars) + 1);
-        SaveRecord();
-      });
+  VehicleDataManager* manager = SavingManager();
+  if (!manager || manager->data != record) {
+    // The charge must land in the save file of the record it changes.
+    log().Warning("VehicleSelection: the car on show has no model of its own; nothing bought");
+    return;
+  }
+  Purchase purchase;
+  purchase.commit = [&] { record->isUnlocked = true; };
+  purchase.revert = [&] { record->isUnlocked = false; };
+  purchase.save = [&] { return manager->PrepareSave(); };
+  purchase.saved = [&] { manager->PlaySaveSound(); };
+  bool bought = Spend(*store, keys::TotalDiamond, record->price, purchase, log(), manager->FileLayer());
+  if (bought) {
+    // Stored once the car is paid and saved: the player never drives a car the files do not own.
+    keys::Set(*store, keys::PlayerVehicleID, carindex);
+    keys::Set(*store, keys::TotalUnlockedCars, SaturatingAdd(keys::Get(*store, keys::TotalUnlockedCars), 1));
+  }
   if (!bought) {
     log().Infof("VehicleSelection: {} costs {} diamonds; not bought", record->VehicleName, record->price);
     return;

@@ -13,6 +13,8 @@
 
 namespace tv {
 
+class VehicleDataManager;
+
 class VehicleSelection : public Component {
  public:
   std::shared_ptr<VehicleData> vehicleData;  // record of the car on show
@@ -67,6 +69,7 @@ class VehicleSelection : public Component {
  private:
   // Shows Vehicles[index] (hiding the car shown before) and takes its manager's record.
   bool ShowModel(int index);
+  VehicleDataManager* SavingManager();
   void SaveRecord();
 };
 

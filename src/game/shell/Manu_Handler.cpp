@@ -184,7 +184,7 @@ void Manu_Handler::OnEnable() {
 void Manu_Handler::RatingAtEnable() {
   Store* store = engine().Get<Store>();
   if (!store || keys::Has(*store, keys::GameRated)) return;
-  int count = keys::Get(*store, keys::RatingCounter) + 1;
+  int count = SaturatingAdd(keys::Get(*store, keys::RatingCounter), 1);
   keys::Set(*store, keys::RatingCounter, count);
   if (count > 2) {
     Show(RateUsScreen);

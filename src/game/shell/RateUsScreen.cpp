@@ -1,5 +1,6 @@
 #include "game/shell/RateUsScreen.h"
 
+#include "game/data/Economy.h"
 #include "game/data/Keys.h"
 #include "game/shell/UrlOpener.h"
 #include "platform/core/Engine.h"
@@ -19,7 +20,7 @@ void RateUsScreen::ClearStars() {
 }
 
 void RateUsScreen::CountClose() {
-  if (Store* store = engine().Get<Store>()) keys::Set(*store, keys::RatingCounter, keys::Get(*store, keys::RatingCounter) + 1);
+  if (Store* store = engine().Get<Store>()) keys::Set(*store, keys::RatingCounter, SaturatingAdd(keys::Get(*store, keys::RatingCounter), 1));
 }
 
 void RateUsScreen::ShowRateUs() {

@@ -13,7 +13,46 @@ const char* LevelName(LogLevel level) {
   return "?";
 }
 
-void Log::Write(LogLevel level, std::string_view text) {
+std::string ShownText(std::string_view text, size_t max) {
+  size_t cut = text.size() <= max ? text.size() : max;
+  // Never end inside a UTF-8 sequence.
+  while (cut < text.size() && cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  std::string out;
+  out.reserve(cut + 16);
+  for (char c : text.substr(0, cut)) {
+    auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7f) {
+      static const char digits[] = "0123456789abcdef";
+      out += "\\x";
+      out += digits[u >> 4];
+      out += digits[u & 15];
+    } else {
+      out += c;
+    }
+  }
+  if (cut < text.size()) out += "... (" + std::to_string(text.size() - cut) + " more bytes)";
+  return out;
+}
+
+namespace {
+// Log lines hold what went wrong, not whole inputs: a line may quote a key, a path or a parser's
+// view of a file.
+constexpr size_t kMaxLineBytes = 2000;
+
+bool NeedsShowing(std::string_view text) {
+  if (text.size() > kMaxLineBytes) return true;
+  for (char c : text) {
+    auto u = static_cast<unsigned char>(c);
+    if ((u < 0x20 && c != '\t' && c != '\n') || u == 0x7f) return true;
+  }
+  return false;
+}
+}  // namespace
+
+void Log::Write(LogLevel level, std::string_view raw) {
+  std::string shown;
+  if (NeedsShowing(raw)) shown = ShownText(raw, kMaxLineBytes);
+  std::string_view text = shown.empty() ? raw : std::string_view(shown);
   std::lock_guard lock(mutex_);
   if (lines_.size() >= kMaxLines) lines_.erase(lines_.begin(), lines_.begin() + kMaxLines / 2);
   lines_.push_back({level, std::string(text)});

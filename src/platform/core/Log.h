@@ -18,6 +18,10 @@ struct LogLine {
   std::string text;
 };
 
+// Text as it may be shown in a message: control bytes (NUL included) escaped as \xNN and cut to
+// `max` bytes with a note of how much more there was, so a bad input never floods a terminal.
+std::string ShownText(std::string_view text, size_t max = 400);
+
 class Log {
  public:
   void Write(LogLevel level, std::string_view text);

@@ -130,7 +130,8 @@ GlRenderer::~GlRenderer() {
 
 std::filesystem::path GlRenderer::ResolveAsset(const std::string& name) const {
   std::filesystem::path p(name);
-  if (p.is_absolute()) return p;
+  // Content names textures inside the asset folder; a name that would leave it finds nothing.
+  if (!StaysInsideFolder(name)) return {};
   auto* assets = engine_.Get<AssetFolder>();
   std::filesystem::path root = assets ? assets->root : std::filesystem::path(".");
   for (auto candidate : {root / p, root / (name + ".png"), root / "textures" / p, root / "textures" / (name + ".png")})

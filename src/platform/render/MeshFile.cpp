@@ -76,11 +76,12 @@ class Parser {
     }
     size_t pos = 0;
     while (pos < text.size()) {
-      size_t end = text.find('\n', pos);
+      // A line ends at LF, CR LF or a lone CR.
+      size_t end = text.find_first_of("\r\n", pos);
       if (end == std::string_view::npos) end = text.size();
       ++line_;
       std::string_view l = text.substr(pos, end - pos);
-      pos = end + 1;
+      pos = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
       if (size_t hash = l.find('#'); hash != std::string_view::npos) l = l.substr(0, hash);
       if (!Line(l)) return nullptr;
     }

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fmt/format.h>
 #include <fstream>
 #include <ostream>
@@ -68,7 +69,7 @@ const char* const kVerbs[] = {"wait",         "frames",        "click",         
                               "expect-inactive", "expect-text", "expect-key",    "expect-log", "set-key",
                               "print",        "print-store",   "tap",        "place",      "drive",
                               "expect-count", "expect-text-like",
-                              "ad-fill",      "ad-latency",    "ad-watch",       "ad-close"};
+                              "ad-fill",      "ad-latency",    "ad-watch",       "ad-close",   "print-objects"};
 
 std::vector<std::string_view> Words(std::string_view s) {
   std::vector<std::string_view> out;
@@ -119,9 +120,15 @@ ScriptDriver::ScriptDriver(Engine& engine, std::function<void()> runFrame, std::
     : engine_(engine), runFrame_(std::move(runFrame)), out_(out), err_(err) {}
 
 bool ScriptDriver::LoadFile(const std::string& path) {
+  // A FIFO or device would block the open or never end: only a regular file is a script.
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) {
+    err_ << ShownText(path) << ": cannot read the script: not a regular file\n";
+    return false;
+  }
   std::ifstream f(path, std::ios::binary);
   if (!f) {
-    err_ << path << ": cannot open the script\n";
+    err_ << ShownText(path) << ": cannot open the script\n";
     return false;
   }
   std::stringstream ss;
@@ -134,9 +141,11 @@ bool ScriptDriver::Load(std::string_view text, std::string fileName) {
   commands_.clear();
   int lineNo = 0;
   while (!text.empty() || lineNo == 0) {
-    auto nl = text.find('\n');
+    // A line ends at LF, CR LF or a lone CR.
+    auto nl = text.find_first_of("\r\n");
     std::string_view line = text.substr(0, nl);
-    text = nl == std::string_view::npos ? std::string_view{} : text.substr(nl + 1);
+    size_t next = nl == std::string_view::npos ? text.size() : nl + (text.compare(nl, 2, "\r\n") == 0 ? 2 : 1);
+    text = text.substr(next);
     ++lineNo;
     line = Trim(line);
     if (line.empty() || line.front() == '#') {
@@ -192,6 +201,7 @@ std::optional<std::string> ScriptDriver::Check(const Command& c) const {
   }
   if (v == "print-store") return need(c.rest.empty(), "print-store");
   if (v == "expect-field" || v == "set-field") return need(ParseFieldCommand(c).has_value(), v + " [NAME] Class.field VALUE");
+  if (v == "print-objects") return need(c.rest.empty(), "print-objects");
   if (v == "tap") return need(ParseNumber(c.arg1).has_value() && ParseNumber(c.rest2).has_value(), "tap X Y");
   if (v == "place") {
     auto w = Words(c.rest2);
@@ -219,7 +229,7 @@ std::optional<std::string> ScriptDriver::Check(const Command& c) const {
 }
 
 bool ScriptDriver::Fail(int line, const std::string& message) {
-  err_ << fileName_ << ":" << line << ": " << message << "\n";
+  err_ << ShownText(fileName_) << ":" << line << ": " << ShownText(message) << "\n";
   return false;
 }
 
@@ -466,6 +476,11 @@ std::optional<std::string> ScriptDriver::Execute(const Command& c) {
   }
   if (v == "print") {
     out_ << c.rest << "\n";
+    out_.flush();
+    return std::nullopt;
+  }
+  if (v == "print-objects") {
+    out_ << "objects = " << world.objectCount() << "\n";
     out_.flush();
     return std::nullopt;
   }

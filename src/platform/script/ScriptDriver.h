@@ -21,6 +21,7 @@
 //   expect-log TEXT              a log line so far contains TEXT
 //   set-key KEY int|float|string VALUE
 //   print TEXT                   print-store   (every key as KEY = VALUE, sorted)
+//   print-objects                "objects = N": the objects alive now (leak checks)
 //   place NAME TARGET [METRES]   move to TARGET's pose, METRES along its forward axis (a body
 //   place NAME X Y Z [YAW]       stops dead); or to a point, facing YAW degrees about up
 //   drive NAME KMH|off           hold a body's forward speed every physics step, or stop holding

@@ -24,7 +24,12 @@ constexpr const char* kUpsert =
     "INSERT INTO kv(key, type, value) VALUES(?1, ?2, ?3) "
     "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
 
-constexpr int kBusyTimeoutMs = 1000;
+// The frame thread never waits on another program's lock: its writes are queued instead. A
+// purchase's batch may wait this long (it is refused after that), the background retries longer.
+constexpr int kCommitNowBusyMs = 20;
+constexpr int kRetryBusyMs = 200;
+// What closing the store waits for queued writes before giving them up.
+constexpr int kCloseBusyMs = 2000;
 // Keeps a WAL that once grew large from staying large on disk after it restarts.
 constexpr const char* kJournalSizeLimit = "PRAGMA journal_size_limit = 4194304";
 
@@ -61,9 +66,15 @@ int QueryText(sqlite3* db, const char* sql, std::string& out) {
   return rc;
 }
 
-bool IsTransient(int rc) {
+// Only these say the file itself is bad; every other failure leaves it alone.
+bool IsDamaged(int rc) {
   int primary = rc & 0xff;
-  return primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_NOMEM;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+bool IsLocked(int rc) {
+  int primary = rc & 0xff;
+  return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
 
 unsigned TypeBit(Store::Type type) { return 1u << unsigned(type); }
@@ -100,8 +111,12 @@ std::unique_ptr<Store> Store::Open(const fs::path& file, Log& log, const Options
     }
   }
   if (result != OpenResult::Ok) {
-    log.Errorf("Store: cannot use \"{}\": {}; progress is kept in memory for this run only",
-               file.string(), error);
+    // The file is left exactly as it is; its values are used when they can be read.
+    std::string readError;
+    bool copied = result == OpenResult::Unavailable && store->ReadOnlyCopy(readError);
+    log.Errorf("Progress cannot be saved this session. Store: cannot use \"{}\": {}; {}", file.string(), error,
+               copied ? "its values are read, and changes are kept in memory for this run only"
+                      : "progress is kept in memory for this run only");
     return store;
   }
   store->StartCheckpoints();
@@ -115,7 +130,35 @@ Store::Store(fs::path file, Log& log, const Options& options)
 
 Store::~Store() {
   StopCheckpoints();
+  if (db_ && queued_ > 0) {
+    sqlite3_busy_timeout(db_, kCloseBusyMs);
+    if (!DrainQueue(db_, statements_))
+      log_.Errorf("Store: \"{}\" stayed locked; {} queued writes are lost", file_.string(), QueuedWrites());
+  }
   CloseFile();
+}
+
+int Store::Statements::Prepare(sqlite3* db) {
+  struct {
+    sqlite3_stmt** stmt;
+    const char* sql;
+  } list[] = {
+      {&upsert, kUpsert},
+      {&remove, "DELETE FROM kv WHERE key = ?1"},
+      {&removeAll, "DELETE FROM kv"},
+  };
+  for (auto& s : list) {
+    int rc = sqlite3_prepare_v3(db, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.stmt, nullptr);
+    if (rc != SQLITE_OK) return rc;
+  }
+  return SQLITE_OK;
+}
+
+void Store::Statements::Finalize() {
+  for (sqlite3_stmt** stmt : {&upsert, &remove, &removeAll}) {
+    sqlite3_finalize(*stmt);
+    *stmt = nullptr;
+  }
 }
 
 Store::OpenResult Store::OpenFile(std::string& error) {
@@ -123,7 +166,7 @@ Store::OpenResult Store::OpenFile(std::string& error) {
     error = std::move(text);
     CloseFile();
     cache_.clear();
-    return IsTransient(rc) ? OpenResult::Unavailable : OpenResult::Damaged;
+    return IsDamaged(rc) ? OpenResult::Damaged : OpenResult::Unavailable;
   };
 
   // On a first run the data folder may not exist yet.
@@ -131,10 +174,10 @@ Store::OpenResult Store::OpenFile(std::string& error) {
   if (file_.has_parent_path()) fs::create_directories(file_.parent_path(), ec);
 
   int rc = sqlite3_open_v2(file_.c_str(), &db_,
-                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, Vfs());
   if (rc != SQLITE_OK) return fail(rc, ErrorText(db_, rc));
   sqlite3_extended_result_codes(db_, 1);
-  sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+  sqlite3_busy_timeout(db_, 0);
   // Until the file has passed its checks, closing must not fold a WAL into it or delete the WAL.
   sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
@@ -154,7 +197,7 @@ Store::OpenResult Store::OpenFile(std::string& error) {
   rc = QueryText(db_, "SELECT name FROM sqlite_master LIMIT 1", anyObject);
   if (rc != SQLITE_OK) return fail(rc, ErrorText(db_, rc));
   if (kvTable.empty()) {
-    if (!anyObject.empty()) return fail(SQLITE_CORRUPT, "not a progress store (no kv table)");
+    if (!anyObject.empty()) return fail(SQLITE_MISMATCH, "not a progress store (no kv table)");
   } else {
     sqlite3_stmt* info = nullptr;
     rc = sqlite3_prepare_v2(db_, "PRAGMA table_info(kv)", -1, &info, nullptr);
@@ -168,7 +211,7 @@ Store::OpenResult Store::OpenFile(std::string& error) {
     sqlite3_finalize(info);
     if (rc != SQLITE_DONE) return fail(rc, ErrorText(db_, rc));
     if (columns != std::vector<std::string>{"key", "type", "value"} || !keyIsPrimary)
-      return fail(SQLITE_CORRUPT, "not a progress store (kv table has other columns)");
+      return fail(SQLITE_MISMATCH, "not a progress store (kv table has other columns)");
   }
 
   std::string mode;
@@ -180,10 +223,20 @@ Store::OpenResult Store::OpenFile(std::string& error) {
   if (rc == SQLITE_OK && kvTable.empty()) rc = sqlite3_exec(db_, kCreateSchema, nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) return fail(rc, ErrorText(db_, rc));
 
-  // Load everything into the cache. A row we cannot read is skipped (and stays in the file).
-  sqlite3_stmt* select = nullptr;
-  rc = sqlite3_prepare_v2(db_, "SELECT key, type, value FROM kv", -1, &select, nullptr);
+  rc = LoadCache(db_);
   if (rc != SQLITE_OK) return fail(rc, ErrorText(db_, rc));
+
+  rc = statements_.Prepare(db_);
+  if (rc != SQLITE_OK) return fail(rc, ErrorText(db_, rc));
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  return OpenResult::Ok;
+}
+
+// Loads everything into the cache. A row we cannot read is skipped (and stays in the file).
+int Store::LoadCache(sqlite3* db) {
+  sqlite3_stmt* select = nullptr;
+  int rc = sqlite3_prepare_v2(db, "SELECT key, type, value FROM kv", -1, &select, nullptr);
+  if (rc != SQLITE_OK) return rc;
   while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
     // Storage classes are read before any value, as reading a value may convert it.
     bool ok = sqlite3_column_type(select, 0) == SQLITE_TEXT;
@@ -208,37 +261,28 @@ Store::OpenResult Store::OpenFile(std::string& error) {
       log_.Warningf("Store: skipped unreadable entry \"{}\" in \"{}\"", key, file_.string());
   }
   sqlite3_finalize(select);
-  if (rc != SQLITE_DONE) return fail(rc, ErrorText(db_, rc));
-
-  if (!PrepareStatements(error)) return fail(SQLITE_ERROR, error);
-  sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-  return OpenResult::Ok;
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
-bool Store::PrepareStatements(std::string& error) {
-  struct {
-    sqlite3_stmt** stmt;
-    const char* sql;
-  } statements[] = {
-      {&upsert_, kUpsert},
-      {&delete_, "DELETE FROM kv WHERE key = ?1"},
-      {&deleteAll_, "DELETE FROM kv"},
-  };
-  for (auto& s : statements) {
-    int rc = sqlite3_prepare_v3(db_, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.stmt, nullptr);
-    if (rc != SQLITE_OK) {
-      error = ErrorText(db_, rc);
-      return false;
-    }
+// A file we must not write to: its values, read without changing a byte of it (no WAL set-up, no
+// schema), for a session that runs from memory.
+bool Store::ReadOnlyCopy(std::string& error) {
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(file_.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, Vfs());
+  std::string kvTable;
+  if (rc == SQLITE_OK)
+    rc = QueryText(db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'kv'", kvTable);
+  if (rc == SQLITE_OK && !kvTable.empty()) rc = LoadCache(db);
+  if (rc != SQLITE_OK) {
+    error = ErrorText(db, rc);
+    cache_.clear();
   }
-  return true;
+  sqlite3_close_v2(db);
+  return rc == SQLITE_OK && !kvTable.empty();
 }
 
 void Store::CloseFile() {
-  for (sqlite3_stmt** stmt : {&upsert_, &delete_, &deleteAll_}) {
-    sqlite3_finalize(*stmt);
-    *stmt = nullptr;
-  }
+  statements_.Finalize();
   if (db_) sqlite3_close_v2(db_);
   db_ = nullptr;
 }
@@ -284,9 +328,12 @@ void Store::StartCheckpoints() {
   sqlite3_wal_autocheckpoint(db_, 0);
   if (options_.checkpointThread) {
     int rc = sqlite3_open_v2(file_.c_str(), &checkpointDb_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
+                             Vfs());
     if (rc == SQLITE_OK) rc = sqlite3_exec(checkpointDb_, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) rc = checkpointStatements_.Prepare(checkpointDb_);
     if (rc == SQLITE_OK) {
+      sqlite3_extended_result_codes(checkpointDb_, 1);
+      sqlite3_busy_timeout(checkpointDb_, kRetryBusyMs);
       sqlite3_wal_hook(db_, &Store::OnWalCommit, this);
       try {
         checkpointThread_ = std::thread(&Store::CheckpointLoop, this);
@@ -298,6 +345,7 @@ void Store::StartCheckpoints() {
       log_.Warningf("Store: checkpoint connection failed: {}; checkpointing on the writer",
                     ErrorText(checkpointDb_, rc));
     }
+    checkpointStatements_.Finalize();
     sqlite3_close_v2(checkpointDb_);
     checkpointDb_ = nullptr;
   }
@@ -314,6 +362,7 @@ void Store::StopCheckpoints() {
     wakeCv_.notify_one();
     checkpointThread_.join();
   }
+  checkpointStatements_.Finalize();
   if (checkpointDb_) sqlite3_close_v2(checkpointDb_);
   checkpointDb_ = nullptr;
 }
@@ -338,9 +387,20 @@ void Store::CheckpointLoop() {
   bool warned = false;
   std::unique_lock lock(wakeMutex_);
   while (!stop_) {
-    wakeCv_.wait_for(lock, options_.checkpointPeriod, [this] { return stop_ || wake_; });
+    auto period = queued_ > 0 ? options_.retryPeriod : options_.checkpointPeriod;
+    wakeCv_.wait_for(lock, period, [this] { return stop_ || wake_; });
     if (stop_) break;
     wake_ = false;
+    if (queued_ > 0) {
+      lock.unlock();
+      if (DrainQueue(checkpointDb_, checkpointStatements_)) {
+        log_.Info("Store: the lock is gone; every queued write is saved");
+        walDirty_.store(true);
+      }
+      lock.lock();
+      // A wake during the drain is for the queue itself, not a reason to hurry.
+      continue;
+    }
     if (!walDirty_.exchange(false)) continue;
     lock.unlock();
     int walFrames = 0, copied = 0;
@@ -406,45 +466,132 @@ void Store::SetInt(std::string_view key, int value) { Put(key, int32_t(value)); 
 void Store::SetFloat(std::string_view key, float value) { Put(key, value); }
 void Store::SetString(std::string_view key, std::string_view value) { Put(key, std::string(value)); }
 
-void Store::Put(std::string_view key, Value value) {
-  auto it = cache_.find(key);
-  if (it == cache_.end()) it = cache_.emplace(std::string(key), Item{}).first;
-  it->second.value = std::move(value);
-  it->second.warnedReads = 0;
-  if (!db_) return;
+void Store::Put(std::string_view key, Value value) { Write({Change::Set(key, std::move(value))}); }
 
-  const Value& v = it->second.value;
-  BindText(upsert_, 1, it->first);
-  sqlite3_bind_int(upsert_, 2, int(v.index()));
-  if (auto* i = std::get_if<int32_t>(&v))
-    sqlite3_bind_int64(upsert_, 3, *i);
-  else if (auto* f = std::get_if<float>(&v))
-    sqlite3_bind_int64(upsert_, 3, std::bit_cast<uint32_t>(*f));
-  else
-    BindText(upsert_, 3, std::get<std::string>(v));
-  Run(upsert_, "save", key);
+void Store::DeleteKey(std::string_view key) { Write({Change::Delete(key)}); }
+
+void Store::DeleteAll() { Write({Change{Change::Kind::DeleteAll, {}, {}}}); }
+
+void Store::ApplyToCache(const std::vector<Change>& batch) {
+  for (const Change& c : batch) {
+    switch (c.kind) {
+      case Change::Kind::Set: {
+        auto it = cache_.find(c.key);
+        if (it == cache_.end()) it = cache_.emplace(c.key, Item{}).first;
+        it->second.value = c.value;
+        it->second.warnedReads = 0;
+        break;
+      }
+      case Change::Kind::Delete:
+        if (auto it = cache_.find(c.key); it != cache_.end()) cache_.erase(it);
+        break;
+      case Change::Kind::DeleteAll: cache_.clear(); break;
+    }
+  }
 }
 
-void Store::DeleteKey(std::string_view key) {
-  if (auto it = cache_.find(key); it != cache_.end()) cache_.erase(it);
-  if (!db_) return;
-  BindText(delete_, 1, key);
-  Run(delete_, "delete", key);
+// One transaction for the whole batch; nothing of it stays on failure.
+int Store::Apply(sqlite3* db, Statements& st, const std::vector<Change>& batch) {
+  bool transaction = batch.size() > 1;
+  int rc = transaction ? sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) : SQLITE_OK;
+  if (rc != SQLITE_OK) return rc;
+  for (const Change& c : batch) {
+    sqlite3_stmt* stmt = c.kind == Change::Kind::Set ? st.upsert : c.kind == Change::Kind::Delete ? st.remove : st.removeAll;
+    if (c.kind != Change::Kind::DeleteAll) BindText(stmt, 1, c.key);
+    if (c.kind == Change::Kind::Set) {
+      sqlite3_bind_int(stmt, 2, int(c.value.index()));
+      if (auto* i = std::get_if<int32_t>(&c.value))
+        sqlite3_bind_int64(stmt, 3, *i);
+      else if (auto* f = std::get_if<float>(&c.value))
+        sqlite3_bind_int64(stmt, 3, std::bit_cast<uint32_t>(*f));
+      else
+        BindText(stmt, 3, std::get<std::string>(c.value));
+    }
+    rc = sqlite3_step(stmt);
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    if (rc != SQLITE_DONE) break;
+    rc = SQLITE_OK;
+  }
+  if (transaction) {
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK && !sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+  return rc;
 }
 
-void Store::DeleteAll() {
-  cache_.clear();
-  if (!db_) return;
-  Run(deleteAll_, "delete", "(all keys)");
+bool Store::DrainQueue(sqlite3* db, Statements& st) {
+  for (;;) {
+    std::vector<Change> batch;
+    {
+      std::lock_guard lock(queueMutex_);
+      if (queue_.empty()) return true;
+      batch = queue_.front();
+    }
+    int rc = Apply(db, st, batch);
+    if (IsLocked(rc)) return false;
+    if (rc != SQLITE_OK && !queueErrorReported_.exchange(true))
+      log_.Errorf("Store: a queued write to \"{}\" failed: {}; it is kept in memory only", file_.string(),
+                  ErrorText(db, rc));
+    std::lock_guard lock(queueMutex_);
+    queue_.erase(queue_.begin());
+    queued_ = queue_.size();
+  }
 }
 
-// Steps a write in its own transaction. On failure the value stays in memory for this run.
-void Store::Run(sqlite3_stmt* stmt, std::string_view what, std::string_view key) {
-  int rc = sqlite3_step(stmt);
-  if (rc != SQLITE_DONE)
-    log_.Errorf("Store: could not {} key \"{}\": {}", what, key, ErrorText(db_, rc));
-  sqlite3_reset(stmt);
-  sqlite3_clear_bindings(stmt);
+size_t Store::QueuedWrites() const {
+  std::lock_guard lock(queueMutex_);
+  return queue_.size();
+}
+
+// The value is in memory at once; on disk now, or queued behind another program's lock. A write
+// never overtakes one queued before it.
+void Store::Write(std::vector<Change> batch) {
+  ApplyToCache(batch);
+  if (!db_) return;
+  // Without a background thread, the queue is tried again by the next write.
+  if (queued_ > 0 && !checkpointThread_.joinable()) DrainQueue(db_, statements_);
+  if (queued_ == 0) {
+    int rc = Apply(db_, statements_, batch);
+    if (rc == SQLITE_OK) return;
+    if (!IsLocked(rc)) {
+      const Change& c = batch.front();
+      log_.Errorf("Store: could not {} key \"{}\": {}", c.kind == Change::Kind::Set ? "save" : "delete",
+                  c.kind == Change::Kind::DeleteAll ? "(all keys)" : c.key, ErrorText(db_, rc));
+      return;
+    }
+    if (!lockReported_) {
+      lockReported_ = true;
+      log_.Warningf("Store: \"{}\" is locked by another program; writes are queued and retried in the background",
+                    file_.string());
+    }
+  }
+  {
+    std::lock_guard lock(queueMutex_);
+    queue_.push_back(std::move(batch));
+    queued_ = queue_.size();
+  }
+  {
+    std::lock_guard lock(wakeMutex_);
+    wake_ = true;
+  }
+  wakeCv_.notify_one();
+}
+
+bool Store::CommitNow(const std::vector<Change>& changes) {
+  if (!db_ || changes.empty()) return db_ != nullptr;
+  if (queued_ > 0 && !checkpointThread_.joinable()) DrainQueue(db_, statements_);
+  if (queued_ > 0) return false;
+  sqlite3_busy_timeout(db_, kCommitNowBusyMs);
+  int rc = Apply(db_, statements_, changes);
+  sqlite3_busy_timeout(db_, 0);
+  if (rc != SQLITE_OK) {
+    log_.Warningf("Store: could not commit {} changes to \"{}\" at once: {}", changes.size(), file_.string(),
+                  ErrorText(db_, rc));
+    return false;
+  }
+  ApplyToCache(changes);
+  return true;
 }
 
 std::vector<Store::Entry> Store::All() const {

@@ -6,8 +6,12 @@
 //   come from an in-memory copy (the game reads every frame).
 // - Checkpoints (copying the WAL into the main file, with its fsync) run on a background thread with
 //   its own connection, so a frame never pays for them; Save() does a full checkpoint at once.
-// - Open never fails: a file that cannot be opened or is damaged is moved aside and a fresh store
-//   is used; when not even a fresh file can be made, the store lives in memory for this run.
+// - Open never fails. Only a file SQLite calls damaged (not a database, corrupt, a failed
+//   quick_check) is moved aside for a fresh store. Any other trouble (a full disk, a read-only
+//   file, a newer file version, another program's database) leaves the file as it is: its values
+//   are read when they can be, and the session runs from memory, said once in the log.
+// - A write never waits for a lock: when another program holds the file, the write is queued and
+//   retried in the background, in order, and the lock is reported once.
 //
 // Use a Store from one thread (the frame thread); it starts and owns its checkpoint thread.
 #include <atomic>
@@ -43,6 +47,16 @@ class Store {
     Value value;
   };
 
+  // One change of a batch: a value stored, a key deleted, or every key deleted.
+  struct Change {
+    enum class Kind { Set, Delete, DeleteAll };
+    Kind kind = Kind::Set;
+    std::string key;
+    Value value;
+    static Change Set(std::string_view key, Value value) { return {Kind::Set, std::string(key), std::move(value)}; }
+    static Change Delete(std::string_view key) { return {Kind::Delete, std::string(key), {}}; }
+  };
+
   struct Options {
     // Off: the writer checkpoints inline (also what happens when the thread cannot start).
     bool checkpointThread = true;
@@ -50,6 +64,10 @@ class Store {
     int checkpointWalPages = 256;
     // Longest time committed writes wait for a checkpoint.
     std::chrono::milliseconds checkpointPeriod{2000};
+    // How often queued writes are tried again while another program holds the file.
+    std::chrono::milliseconds retryPeriod{50};
+    // The SQLite file layer by name (empty: the default); tests register one that fails on cue.
+    std::string vfs;
   };
 
   static std::unique_ptr<Store> Open(const std::filesystem::path& file, Log& log);
@@ -68,6 +86,11 @@ class Store {
   void SetFloat(std::string_view key, float value);
   void SetString(std::string_view key, std::string_view value);
 
+  // Applies every change in one transaction on disk, now, or nothing at all: false (store and
+  // memory unchanged) when the store cannot commit at once (in memory, locked, queued writes
+  // ahead, a failing disk). For the writes that must agree with something outside the store.
+  bool CommitNow(const std::vector<Change>& changes);
+
   bool HasKey(std::string_view key) const;
   void DeleteKey(std::string_view key);
   void DeleteAll();
@@ -80,6 +103,8 @@ class Store {
 
   // False when the store fell back to memory: nothing written this run outlives it.
   bool IsPersistent() const { return db_ != nullptr; }
+  // Writes waiting for another program to release the file.
+  size_t QueuedWrites() const;
   const std::filesystem::path& File() const { return file_; }
 
  private:
@@ -91,11 +116,21 @@ class Store {
   using Cache = std::map<std::string, Item, std::less<>>;
 
   enum class OpenResult { Ok, Damaged, Unavailable };
+  // Prepared statements of one connection.
+  struct Statements {
+    sqlite3_stmt* upsert = nullptr;
+    sqlite3_stmt* remove = nullptr;
+    sqlite3_stmt* removeAll = nullptr;
+    int Prepare(sqlite3* db);
+    void Finalize();
+  };
 
   Store(std::filesystem::path file, Log& log, const Options& options);
   OpenResult OpenFile(std::string& error);
   bool MoveAside(std::string& aside, std::string& error);
-  bool PrepareStatements(std::string& error);
+  bool ReadOnlyCopy(std::string& error);
+  const char* Vfs() const { return options_.vfs.empty() ? nullptr : options_.vfs.c_str(); }
+  int LoadCache(sqlite3* db);
   void CloseFile();
   void StartCheckpoints();
   void StopCheckpoints();
@@ -104,7 +139,11 @@ class Store {
 
   const Item* Find(std::string_view key, Type wanted);
   void Put(std::string_view key, Value value);
-  void Run(sqlite3_stmt* stmt, std::string_view what, std::string_view key);
+  void Write(std::vector<Change> batch);
+  static int Apply(sqlite3* db, Statements& statements, const std::vector<Change>& batch);
+  void ApplyToCache(const std::vector<Change>& batch);
+  // Tries the queued batches in order on `db`; false when one is still held back.
+  bool DrainQueue(sqlite3* db, Statements& statements);
 
   std::filesystem::path file_;
   Log& log_;
@@ -112,12 +151,19 @@ class Store {
   Cache cache_;
 
   sqlite3* db_ = nullptr;
-  sqlite3_stmt* upsert_ = nullptr;
-  sqlite3_stmt* delete_ = nullptr;
-  sqlite3_stmt* deleteAll_ = nullptr;
+  Statements statements_;
+
+  // Batches held back by another program's lock, oldest first. A batch leaves the queue only
+  // once committed, so a direct write never overtakes a queued one.
+  mutable std::mutex queueMutex_;
+  std::vector<std::vector<Change>> queue_;
+  std::atomic<size_t> queued_{0};
+  bool lockReported_ = false;
+  std::atomic<bool> queueErrorReported_{false};
 
   // Checkpoint thread. checkpointMutex_ keeps its passive checkpoints and Save's full one apart.
   sqlite3* checkpointDb_ = nullptr;
+  Statements checkpointStatements_;
   std::thread checkpointThread_;
   std::mutex checkpointMutex_;
   std::mutex wakeMutex_;

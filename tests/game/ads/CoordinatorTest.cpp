@@ -73,7 +73,9 @@ TEST_F(Coordinator, MenuGateWithOnlyANativeInterstitialFollowsTheMenuSwitch) {
     EXPECT_EQ(runs, nativeAtMenu ? 0 : 1) << "nothing shown: the continuation runs at once";
     f.Seconds(1.2);
     EXPECT_EQ(f.FullScreenUp(), nativeAtMenu);
-    if (nativeAtMenu) EXPECT_EQ(f.sdk->shownFormat(), ads::AdFormat::NativeInterstitial);
+    if (nativeAtMenu) {
+      EXPECT_EQ(f.sdk->shownFormat(), ads::AdFormat::NativeInterstitial);
+    }
     f.Until([&] { return !f.FullScreenUp(); }, 5);
     f.Frames(3);
     EXPECT_EQ(runs, 1);

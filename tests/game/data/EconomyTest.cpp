@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <tuple>
+
 #include "platform/core/Log.h"
 #include "support/TempDir.h"
 
@@ -21,7 +24,8 @@ struct StoreFixture : ::testing::Test {
 };
 
 TEST(BalanceText, OneZeroInFrontBelowTen) {
-  const std::pair<int, const char*> cases[] = {{0, "00"}, {7, "07"}, {9, "09"}, {10, "10"}, {99, "99"}, {1250, "1250"}};
+  const std::pair<int, const char*> cases[] = {{0, "00"},   {7, "07"},      {9, "09"}, {10, "10"}, {99, "99"}, {1250, "1250"},
+                                               {-500, "-500"}, {-1, "-1"}, {2147483647, "2147483647"}};
   for (auto [value, text] : cases) EXPECT_EQ(BalanceText(value), text) << value;
 }
 
@@ -61,6 +65,31 @@ TEST_F(Economy, EarnAddsToAMissingBalanceWithoutCap) {
   Earn(*store, keys::TotalCash, 50);
   Earn(*store, keys::TotalCash, 2000000000);
   EXPECT_EQ(keys::Get(*store, keys::TotalCash), 2000000050);
+}
+
+// Balances and counters hold at the ends of the int range instead of wrapping.
+TEST_F(Economy, BalancesSaturateAtTheIntRange) {
+  constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+  const std::tuple<int, int, int> sums[] = {{kMax, 1, kMax}, {kMax - 5, 10, kMax}, {kMin, -1, kMin}, {5, -7, -2}, {kMax, kMin, -1}};
+  for (auto [a, b, sum] : sums) EXPECT_EQ(SaturatingAdd(a, b), sum) << a << " + " << b;
+  keys::Set(*store, keys::TotalCash, kMax - 1);
+  Earn(*store, keys::TotalCash, 500);
+  EXPECT_EQ(keys::Get(*store, keys::TotalCash), kMax);
+}
+
+// A negative price (a bad content file or save) would credit the player: it is refused.
+TEST_F(Economy, NegativePricesAreRefused) {
+  for (int price : {-1, -500, std::numeric_limits<int>::min()}) {
+    keys::Set(*store, keys::TotalDiamond, 100);
+    bool committed = false;
+    EXPECT_FALSE(Spend(*store, keys::TotalDiamond, price, [&] { committed = true; })) << price;
+    Purchase purchase;
+    purchase.commit = [&] { committed = true; };
+    EXPECT_FALSE(Spend(*store, keys::TotalDiamond, price, purchase, log)) << price;
+    EXPECT_FALSE(committed);
+    EXPECT_EQ(keys::Get(*store, keys::TotalDiamond), 100);
+  }
+  EXPECT_EQ(log.Count("negative price"), 3u);
 }
 
 TEST_F(Economy, KeysUseTheirMissingValuesAndIndexedNames) {

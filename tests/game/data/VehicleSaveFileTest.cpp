@@ -162,6 +162,9 @@ TEST(VehicleSaveFile, RefusesRecordNamesThatLeaveTheSaveFolder) {
     EXPECT_FALSE(IsSafeRecordName(bad)) << bad;
     EXPECT_FALSE(MakeSaveFilePaths("/data", "VehicleData", bad)) << bad;
   }
+  for (const char* bad : {"", "../escape", "a/../../b", "/abs", ".."})
+    EXPECT_FALSE(MakeSaveFilePaths("/data", bad, "Coupe_Sable")) << "save folder " << bad;
+  EXPECT_TRUE(MakeSaveFilePaths("/data", "Saves/Slot1", "Coupe_Sable"));
   auto p = MakeSaveFilePaths("/data", "VehicleData", "Coupe_Sable");
   ASSERT_TRUE(p);
   EXPECT_EQ(p.Value().saveFolder.string(), "/data/VehicleData");
@@ -183,6 +186,8 @@ TEST(VehicleSaveFile, DamagedFilesAreQuarantinedAndTheRecordKept) {
       {"not JSON", badJson},
       {"empty", ""},
       {"plain JSON without the container", R"({"price":1})"},
+      // Well formed, but no record is this large: moved aside without being parsed.
+      {"larger than a save file", WriteBinaryStringRecord(R"({"price":1,"VehicleName":")" + std::string(70000, 'x') + "\"}").Value()},
   };
   for (const Case& c : cases) {
     test::TempDir dir;

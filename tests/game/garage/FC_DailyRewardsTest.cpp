@@ -2,6 +2,8 @@
 // reward kinds, and stored times that are old, regional or unreadable.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "game/ads/AdsManager.h"
 #include "game/garage/FC_CustomRewardMethods.h"
 #include "game/garage/FC_DailyRewardButton.h"
@@ -101,6 +103,14 @@ TEST_F(DailyRewardsTest, FirstLaunchOffersDayOneAndAClaimStartsTheWait) {
   EXPECT_EQ(ReadyDay(), 1);
   Claim();
   EXPECT_EQ(Cash(), 300);
+}
+
+TEST_F(DailyRewardsTest, ARewardAtTheTopOfTheRangeSaturates) {
+  Build();
+  store->SetInt("TotalCash", std::numeric_limits<int>::max() - 50);
+  t.Frames(1);
+  Claim();
+  EXPECT_EQ(Cash(), std::numeric_limits<int>::max());
 }
 
 TEST_F(DailyRewardsTest, ClaimsRunThroughTheWeekPayingEachKindAndWrap) {

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include "content/Catalogue.h"
 #include "content/GarageContent.h"
@@ -75,6 +76,41 @@ TEST(GarageContent, BadFilesFallBackToTheDefaults) {
       EXPECT_TRUE(log.Contains(c.logged));
     }
   }
+}
+
+// Content values that would credit the player, build without end or write outside the data
+// folder are held to sane bounds, each with a warning.
+TEST(GarageContent, OutOfRangeValuesAreBoundedWithAWarning) {
+  TempDir dir;
+  std::filesystem::create_directories(dir.path / "catalogue");
+  std::ofstream(dir.path / "catalogue/customisation.json")
+      << R"({"paints": [-500, 10, 4000000000], "upgrades": {"speed": [-2147483648, 5]},
+            "tyres": [{"texture": "t", "normalMap": "n", "price": -1}]})";
+  std::ofstream(dir.path / "catalogue/cars.json")
+      << R"({"cars": [{"recordName": "A", "price": -100, "model": {"spoilers": 1000000, "skoopers": -3}}]})";
+  std::ofstream(dir.path / "catalogue/garage.json")
+      << R"({"saveFolder": "../escape", "rims": [{"name": "R", "price": -7, "spokes": 1000000}]})";
+  Log log;
+  log.SetEcho(false, false);
+  content::GarageContent g = content::LoadGarageContent(AssetFolder{dir.path}, log);
+  content::Catalogue c = content::LoadCatalogue(AssetFolder{dir.path}, log);
+  constexpr int kNotForSale = std::numeric_limits<int>::max();
+  EXPECT_EQ(g.paints[0], kNotForSale);
+  EXPECT_EQ(g.paints[1], 10);
+  EXPECT_EQ(g.paints[2], kNotForSale);
+  EXPECT_EQ(g.speedPrices, (std::vector<int>{kNotForSale, 5}));
+  ASSERT_EQ(g.tyres.size(), 1u);
+  EXPECT_EQ(g.tyres[0].price, kNotForSale);
+  ASSERT_EQ(c.cars.size(), 1u);
+  EXPECT_EQ(c.cars[0].record.price, kNotForSale);
+  EXPECT_EQ(c.cars[0].model.spoilers, 16);
+  EXPECT_EQ(c.cars[0].model.skoopers, 0);
+  ASSERT_EQ(c.rims.size(), 1u);
+  EXPECT_EQ(c.rims[0].spokes, 64);
+  EXPECT_EQ(c.rims[0].price, kNotForSale);
+  EXPECT_EQ(c.saveFolder, "VehicleData");
+  EXPECT_TRUE(log.Contains("would leave the data folder"));
+  EXPECT_GE(log.Count("cannot be bought"), 4u);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "game/garage/Upgrades_Manager.h"
 
+#include <limits>
+
 #include "GarageSceneFixture.h"
 
 namespace tv::test {
@@ -88,6 +90,30 @@ TEST_F(Upgrades, TabsShowEachStatsOwnStageAndOnlyTheOthersArePressable) {
   upgrades->ApplyOnScreenDisableSettings();
   EXPECT_FALSE(Active("SpeedUpgradedValue_Text"));
   EXPECT_FALSE(upgrades->SpeedUpgrade_Btn->interactable);
+}
+
+// Saved values at the ends of the int range: the texts show them without wrapping, a stage outside
+// 1..5 is refused with a warning, and a top speed at the limit stays there.
+TEST_F(Upgrades, ExtremeSavedValuesNeitherWrapNorBuy) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  Record(0).SpeedLevel = kMax;
+  Record(0).HandlingLevel = std::numeric_limits<int>::min();
+  upgrades->ApplyOnScreenEnableSettings();
+  EXPECT_EQ(TextOf("SpeedUpgradedValue_Text"), "+4294967294");
+  EXPECT_EQ(TextOf("HandlingUpgradedValue_Text"), "-4294967296");
+  SetKey(keys::TotalDiamond, 100);
+  upgrades->UpgradeVehicle_Btn();
+  EXPECT_EQ(Record(0).SpeedLevel, kMax);
+  EXPECT_EQ(Key(keys::TotalDiamond), 100);
+  EXPECT_TRUE(engine.log().Contains("is not a stage of 1 to 5"));
+
+  Record(0).SpeedLevel = 1;
+  Record(0).TopSpeed = kMax;
+  upgrades->SelectSpeedUpgrade();
+  ASSERT_TRUE(Click("UpgradeVehicleBtn"));
+  EXPECT_EQ(Record(0).SpeedLevel, 2);
+  EXPECT_EQ(Record(0).TopSpeed, kMax);
+  EXPECT_EQ(Saved("Starter").TopSpeed, kMax);
 }
 
 TEST_F(Upgrades, ShowingACarHandsItsStagesToTheScreen) {

@@ -52,7 +52,9 @@ TEST(ParkingBay, WallsAndParkedCarsDoNotChangeTheOutcomeOrTheReward) {
     }
     f.t.Seconds(7);
     EXPECT_TRUE(f.complete()) << withObstacles;
-    if (withObstacles) EXPECT_NEAR(f.car()->transform()->position().z, c.z + 2.2f - 2.1f, 0.3f) << "held at the wall";
+    if (withObstacles) {
+      EXPECT_NEAR(f.car()->transform()->position().z, c.z + 2.2f - 2.1f, 0.3f) << "held at the wall";
+    }
     paid[withObstacles] = f.Key(keys::TotalCash);
   }
   EXPECT_EQ(paid[0], 100);

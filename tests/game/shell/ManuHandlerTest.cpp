@@ -76,6 +76,13 @@ TEST_F(ManuHandlerTest, RatingPromptShowsFromTheThirdOpeningUntilRated) {
   EXPECT_EQ(store->GetInt("RatingCounter"), 0);
 }
 
+TEST_F(ManuHandlerTest, RatingCounterAtTheTopOfTheRangeStaysThere) {
+  store->SetInt("RatingCounter", 2147483647);
+  Build();
+  EXPECT_EQ(store->GetInt("RatingCounter"), 2147483647);
+  EXPECT_TRUE(m->RateUsScreen->activeSelf());
+}
+
 TEST_F(ManuHandlerTest, ProfileChainFromPrivacyToTheDailyRewards) {
   Build([&] {
     for (int i = 0; i < 3; ++i) {

@@ -27,7 +27,8 @@ TEST_P(CourseRuns, RecordedRunReachesTheFinishOnTheSameStep) {
   auto recorded = GhostRun::Parse(text.Value());
   ASSERT_TRUE(recorded);
   ASSERT_TRUE(recorded->finished());
-  GhostReplayRequest request{RunFile(course)};
+  GhostReplayRequest request;
+  request.file = RunFile(course);
   CourseScene s(course, &request);
   ASSERT_TRUE(s.m());
   ParkourMission* mission = ParkourMission::instance.get();

@@ -100,7 +100,8 @@ TEST(StuntGhostRuns, BestRunIsKeptAndReplaysToTheSameFinishBitForBit) {
   // A fresh scene replays the file on the player's own car: same finish step, same pose.
   StuntFixture play;
   ASSERT_TRUE(WriteFileAtomic(play.dir.path / "replay.ghost", text));
-  GhostReplayRequest request{play.dir.path / "replay.ghost"};
+  GhostReplayRequest request;
+  request.file = play.dir.path / "replay.ghost";
   play.t.engine.Provide<GhostReplayRequest>(&request);
   play.Start();
   for (int i = 0; i < 2000 && !request.finished; ++i) play.Steps(1);

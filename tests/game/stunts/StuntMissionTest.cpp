@@ -157,7 +157,9 @@ TEST_F(StuntMission, FailureFreezesTheCarAndRetryReturnsToTheRightPointTable) {
     EXPECT_FALSE(m->isMissionFailed);
     EXPECT_TRUE(m->PlayerControls->activeSelf());
     EXPECT_TRUE(m->GameplayMusic->isPlaying());
-    if (c.passed == 0) EXPECT_FALSE(m->FailedAudio->isPlaying()) << "stopped as the music starts again";
+    if (c.passed == 0) {
+      EXPECT_FALSE(m->FailedAudio->isPlaying()) << "stopped as the music starts again";
+    }
     EXPECT_TRUE(Logged("Resetting Trigger: FailTrigger_0. Current triggeredThisFail = True"));
     EXPECT_FALSE(course()->levelFailTrigger->triggeredThisFail);
     EXPECT_TRUE(course()->levelFailTrigger->failCollider->enabled());

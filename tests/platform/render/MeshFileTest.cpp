@@ -36,6 +36,7 @@ TEST(MeshFile, ReadsFacesOfEveryForm) {
        "# a model\r\nmtllib car.mtl\r\no Body\r\ng part\r\nusemtl Paint\r\ns 1\r\nv\t0 0 0 1\r\nv 1 0 0\r\nv 0 1 0  # tip\r\n"
        "vt 0 0\r\nvt 1 0\r\nvt 0 1\r\nf 1/1 2/2 3/3\r\nl 1 2\r\n",
        3, {0, 1, 2}},
+      {"old Mac line ends: CR alone", "v 0 0 0\rv 1 0 0\rv 0 1 0\rf 1 2 3\r", 3, {0, 1, 2}},
       {"same position, two texture coordinates: two vertices",
        std::string(kSquare) + "vt 0 0\nvt 1 1\nf 1/1 2/1 3/1\nf 1/2 3/1 4/1\n", 5, {0, 1, 2, 3, 2, 4}},
   };

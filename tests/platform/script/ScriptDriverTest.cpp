@@ -2,6 +2,7 @@
 #include "platform/script/ScriptDriver.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <sstream>
 
@@ -152,6 +153,40 @@ TEST_F(ScriptDriverTest, BadLinesFailBeforeAnythingRuns) {
     EXPECT_EQ(Run(c.script), -1) << c.script;
     EXPECT_EQ(err.str(), std::string(c.message) + "\n");
     EXPECT_EQ(menu->clicks, 0);
+  }
+}
+
+// Lines end at LF, CR LF or a lone CR; line numbers count each.
+TEST_F(ScriptDriverTest, EveryLineEndingSplitsLines) {
+  for (const char* script : {"click PlayBtn\nclick PlayBtn\nfly\n", "click PlayBtn\r\nclick PlayBtn\r\nfly\r\n",
+                             "click PlayBtn\rclick PlayBtn\rfly"}) {
+    err.str("");
+    EXPECT_EQ(Run(script), -1);
+    EXPECT_EQ(err.str(), "s.txt:3: unknown command 'fly'\n");
+    EXPECT_TRUE(driver.Load(std::string(script).substr(0, std::string(script).find("fly")), "s.txt"));
+    EXPECT_EQ(driver.commands().size(), 2u);
+  }
+}
+
+// A message quotes a bad line cut short and with its control bytes escaped.
+TEST_F(ScriptDriverTest, MessagesCutLongLinesAndEscapeControlBytes) {
+  std::string line = "x" + std::string(1, '\0') + "\x1b[2J" + std::string(10 << 20, 'y');
+  EXPECT_EQ(Run(line), -1);
+  std::string message = err.str();
+  EXPECT_LT(message.size(), 1000u);
+  EXPECT_EQ(message.rfind("s.txt:1: unknown command 'x\\x00\\x1b[2Jyyy", 0), 0u) << message.substr(0, 80);
+  EXPECT_NE(message.find("more bytes)"), std::string::npos);
+  EXPECT_EQ(message.find('\0'), std::string::npos);
+}
+
+// Only a regular file is a script: a FIFO with no writer would block the start for ever.
+TEST_F(ScriptDriverTest, AScriptMustBeARegularFile) {
+  std::string fifo = (dir.path / "fifo").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& path : {fifo, dir.path.string()}) {
+    err.str("");
+    EXPECT_FALSE(driver.LoadFile(path));
+    EXPECT_NE(err.str().find("not a regular file"), std::string::npos) << err.str();
   }
 }
 

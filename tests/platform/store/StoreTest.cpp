@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <chrono>
 #include <cstdint>
@@ -17,6 +18,7 @@
 #include <thread>
 
 #include "platform/core/Log.h"
+#include "support/FaultySqliteVfs.h"
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
@@ -301,20 +303,6 @@ TEST_F(StoreTest, DamagedFileIsMovedAsideAndAFreshStoreIsUsed) {
          std::ofstream(f, std::ios::binary) << std::string(5000, '\x5A') << "not a database";
          std::ofstream(f.string() + "-wal", std::ios::binary) << "junk wal";
        }},
-      {"another program's database",
-       [](const fs::path& f, Log&) {
-         sqlite3* db = nullptr;
-         sqlite3_open(f.c_str(), &db);
-         sqlite3_exec(db, "CREATE TABLE scores(player TEXT, points INTEGER)", nullptr, nullptr, nullptr);
-         sqlite3_close(db);
-       }},
-      {"kv table with other columns",
-       [](const fs::path& f, Log&) {
-         sqlite3* db = nullptr;
-         sqlite3_open(f.c_str(), &db);
-         sqlite3_exec(db, "CREATE TABLE kv(k TEXT, v TEXT)", nullptr, nullptr, nullptr);
-         sqlite3_close(db);
-       }},
       {"damaged pages",
        [](const fs::path& f, Log& log) {
          WriteBigStore(f, log);
@@ -349,6 +337,144 @@ TEST_F(StoreTest, DamagedFileIsMovedAsideAndAFreshStoreIsUsed) {
     }
     EXPECT_EQ(Open()->GetInt("TotalCash"), 40);
   }
+}
+
+// A file that is healthy but cannot be written, or is not ours, is never moved aside: the session
+// runs from memory (with the file's values where they can be read), says so once, and leaves
+// every byte of the file as it was.
+TEST_F(StoreTest, HealthyFileThatCannotBeWrittenIsLeftAsItIs) {
+  auto& vfs = test::FaultySqliteVfs::Vfs();
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&, Log&)> make;
+    std::function<void()> fault;
+    bool valuesRead;  // the file's values are there for the session
+  };
+  auto ourStore = [](const fs::path& f, Log& log) {
+    auto store = Store::Open(f, log);
+    store->SetInt("TotalCash", 1250);
+  };
+  // A database made by plain SQLite, so in its default rollback-journal mode.
+  auto sql = [](const fs::path& f, const char* statements) {
+    sqlite3* db = nullptr;
+    sqlite3_open(f.c_str(), &db);
+    sqlite3_exec(db, statements, nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+  };
+  auto rollbackStore = [&](const fs::path& f, Log&) {
+    sql(f,
+        "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID;"
+        "INSERT INTO kv VALUES('TotalCash', 0, 1250)");
+  };
+  const Case cases[] = {
+      {"another program's database", [&](const fs::path& f, Log&) { sql(f, "CREATE TABLE scores(player TEXT, points INTEGER)"); },
+       [] {}, false},
+      {"kv table with other columns", [&](const fs::path& f, Log&) { sql(f, "CREATE TABLE kv(k TEXT, v TEXT)"); }, [] {}, false},
+      {"a newer file version",
+       [&](const fs::path& f, Log& log) {
+         rollbackStore(f, log);
+         std::string bytes = ReadFile(f);
+         bytes[18] = 3;  // the write version: this SQLite may read such a file, not write it
+         WriteFile(f, bytes);
+       },
+       [] {}, true},
+      {"a read-only file in rollback mode", rollbackStore, [&] { vfs.readOnly = true; }, true},
+      {"a full disk: the index cannot grow", ourStore, [&] { vfs.failShm = true; }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    vfs.Reset();
+    Log setupLog;
+    setupLog.SetEcho(false, false);
+    c.make(file_, setupLog);
+    std::vector<std::pair<fs::path, std::string>> before;
+    for (auto& e : fs::directory_iterator(dir_)) before.push_back({e.path(), ReadFile(e.path())});
+    log_.Clear();
+    c.fault();
+    {
+      Store::Options options;
+      options.vfs = test::FaultySqliteVfs::kName;
+      auto store = Open(options);
+      EXPECT_FALSE(store->IsPersistent());
+      EXPECT_EQ(store->GetInt("TotalCash"), c.valuesRead ? 1250 : 0);
+      store->SetInt("TotalCash", 7);
+      store->Save();
+      EXPECT_EQ(store->GetInt("TotalCash"), 7);
+    }
+    vfs.Reset();
+    EXPECT_EQ(log_.Count("Progress cannot be saved"), 1u);
+    EXPECT_EQ(log_.Count("moved it to"), 0u);
+    // Every file that was there is byte for byte as it was (SQLite may add an empty WAL beside it).
+    for (auto& [path, bytes] : before) EXPECT_TRUE(ReadFile(path) == bytes) << path.filename() << " changed";
+    for (auto& e : fs::directory_iterator(dir_)) {
+      std::string name = e.path().filename().string();
+      EXPECT_TRUE(name.find("corrupt") == std::string::npos) << name;
+    }
+  }
+}
+
+// Another program holding the file never makes a write wait: writes queue in order and land once
+// the lock is gone; the lock is reported once. A batch that must commit at once is refused.
+TEST_F(StoreTest, LockedFileQueuesWritesWithoutWaiting) {
+  for (bool thread : {true, false}) {
+    SCOPED_TRACE(thread ? "retried in the background" : "retried by the next write");
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    log_.Clear();
+    Store::Options options;
+    options.checkpointThread = thread;
+    options.retryPeriod = std::chrono::milliseconds(5);
+    auto store = Open(options);
+    store->SetInt("TotalCash", 1);
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file_.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    for (int i = 0; i < 26; ++i) store->SetInt("TotalCash", 100 + i);
+    store->SetString("name", "Driver");
+    EXPECT_EQ(store->QueuedWrites(), 27u);
+    EXPECT_EQ(store->GetInt("TotalCash"), 125);
+    EXPECT_FALSE(store->CommitNow({Store::Change::Set("TotalDiamond", int32_t(5))}));
+    EXPECT_FALSE(store->HasKey("TotalDiamond"));
+    EXPECT_EQ(log_.Count("locked by another program"), 1u);
+    ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+
+    if (!thread) store->SetInt("RatingCounter", 3);
+    for (int i = 0; i < 500 && store->QueuedWrites() > 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(store->QueuedWrites(), 0u);
+    EXPECT_TRUE(store->CommitNow({Store::Change::Set("TotalDiamond", int32_t(5))}));
+    store.reset();
+    auto reopened = Open();
+    EXPECT_EQ(reopened->GetInt("TotalCash"), 125);
+    EXPECT_EQ(reopened->GetString("name"), "Driver");
+    EXPECT_EQ(reopened->GetInt("TotalDiamond"), 5);
+  }
+}
+
+// A batch is one transaction: when the disk refuses it, neither the file nor memory keeps any of it.
+TEST_F(StoreTest, CommitNowIsAllOrNothing) {
+  auto& vfs = test::FaultySqliteVfs::Vfs();
+  vfs.Reset();
+  Store::Options options;
+  options.vfs = test::FaultySqliteVfs::kName;
+  options.checkpointThread = false;
+  {
+    auto store = Open(options);
+    store->SetInt("TotalDiamond", 900);
+    vfs.failWrites = true;
+    EXPECT_FALSE(store->CommitNow({Store::Change::Set("TotalDiamond", int32_t(400)),
+                                   Store::Change::Set("PendingPurchase", std::string("x"))}));
+    EXPECT_EQ(store->GetInt("TotalDiamond"), 900);
+    EXPECT_FALSE(store->HasKey("PendingPurchase"));
+    vfs.failWrites = false;
+    EXPECT_TRUE(store->CommitNow({Store::Change::Set("TotalDiamond", int32_t(400)), Store::Change::Delete("Missing")}));
+  }
+  auto reopened = Open();
+  EXPECT_EQ(reopened->GetInt("TotalDiamond"), 400);
+  EXPECT_FALSE(reopened->HasKey("PendingPurchase"));
 }
 
 // One unreadable row costs only that key, never the rest of the player's progress.

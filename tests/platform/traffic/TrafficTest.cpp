@@ -150,8 +150,9 @@ TEST(Sidewalks, WalkersPaceTheirLoopBothWays) {
   s.Frames(3);
   for (size_t i = 0; i < walkers.size(); ++i) {
     glm::vec3 step = walkers[i]->transform()->position() - before[i];
-    if (glm::length(step) > 1e-4f)
+    if (glm::length(step) > 1e-4f) {
       EXPECT_NEAR(glm::dot(walkers[i]->transform()->forward(), glm::normalize(step)), 1, 0.05) << "facing the way it walks";
+    }
   }
 }
 
