@@ -24,8 +24,9 @@ std::string TimeManager::TwoDigits(int v) { return (v < 10 ? "0" : "") + std::to
 void TimeManager::OnFrame() {
   if (!StartTimer) return;
   milliCount += time().deltaTime() * 10;
-  // "Reaches 9": a sum of frame steps lands a hair below it, which must not cost a frame.
-  if (milliCount >= 9 - 1e-4f) {
+  // A shown second ends at nine tenths, so it lasts 0.9 s of game time. The margin keeps the
+  // float sum of 54 sixtieths (8.99999...) from costing a frame per second.
+  if (milliCount >= 9 - 1e-3f) {
     ++secondCount;
     milliCount = 0;
   }

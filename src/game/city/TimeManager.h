@@ -1,6 +1,7 @@
 #pragma once
-// The stunt mission's clock: minutes and seconds, where a shown second is nine tenths of a
-// second of game time (the finish reads the count for the stars).
+// The driving HUD's mission clock: minutes and seconds, where a shown second is nine tenths of a
+// second of game time. The stunt finish stops it and reads it for the recorded time and the
+// stars, and shows the star reveal on `starFx`.
 #include "platform/core/Component.h"
 
 namespace tv {

@@ -4,8 +4,9 @@
 #include "game/stunts/CheckPoint_Stunts.h"
 #include "game/stunts/ParkourMission.h"
 #include "game/stunts/StuntGhost.h"
+#include "game/stunts/StarReveal.h"
 #include "game/stunts/StuntsMissionManager.h"
-#include "game/stunts/TimeManager.h"
+#include "game/city/TimeManager.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/store/Store.h"
@@ -57,7 +58,7 @@ Task FinishPoint_Parkour::Complete() {
     keys::Set(*store, keys::StarsLevel, mission, stars);
   }
   if (clock)
-    if (StarReveal* fx = clock->starFx.get()) fx->Show(stars);
+    if (StarReveal* fx = clock->starFx ? clock->starFx->GetComponent<StarReveal>() : nullptr) fx->Show(stars);
   log().Infof("Stunt course {} finished in {} with {} stars", mission, shown, stars);
   if (StuntGhost* ghost = StuntGhost::instance.get()) ghost->OnFinished(shown);
 

@@ -1,7 +1,7 @@
 #include "game/stunts/GhostDrivers.h"
 
 #include "game/stunts/StuntsMissionManager.h"
-#include "game/stunts/TimeManager.h"
+#include "game/city/TimeManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Button.h"

@@ -12,7 +12,7 @@
 #include "game/stunts/StarReveal.h"
 #include "game/stunts/StuntGhost.h"
 #include "game/stunts/StuntsMissionManager.h"
-#include "game/stunts/TimeManager.h"
+#include "game/city/TimeManager.h"
 #include "game/stunts/TrackPiece.h"
 
 namespace tv {
@@ -23,7 +23,6 @@ void RegisterStuntsComponents(ComponentTypes& types) {
   types.Add<CheckPoint_Stunts>();
   types.Add<FinishPoint_Parkour>();
   types.Add<StuntsLevelFailed_Trigger>();
-  types.Add<TimeManager>();
   types.Add<StarReveal>();
   types.Add<HammerScript>();
   types.Add<MovingFloors>();

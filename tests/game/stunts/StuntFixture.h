@@ -12,7 +12,8 @@
 #include "game/stunts/ParkourMission.h"
 #include "game/stunts/StuntGhost.h"
 #include "game/stunts/StuntsMissionManager.h"
-#include "game/stunts/TimeManager.h"
+#include "game/city/TimeManager.h"
+#include "game/stunts/StarReveal.h"
 #include "platform/input/Input.h"
 #include "platform/io/DataFolder.h"
 #include "platform/physics/physics.h"
@@ -113,7 +114,7 @@ struct StuntFixture : GameFixture {
     clock->secondTxt = Obj("secondTxt", clock->TimerUI.get())->AddComponent<Text>();
     auto* fx = Obj("StarFx", m->MissionCompleteScreen.get())->AddComponent<StarReveal>();
     for (int i = 0; i < 3; ++i) fx->Stars.push_back(Obj("Star_" + std::to_string(i), fx->gameObject(), false));
-    clock->starFx = fx;
+    clock->starFx = fx->gameObject();
 
     courseTemplate = Obj("Course", nullptr, false);
     auto* course = courseTemplate->AddComponent<ParkourMission>();

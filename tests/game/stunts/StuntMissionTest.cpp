@@ -258,7 +258,7 @@ TEST_F(StuntMission, FinishWithoutCheckpointsPaysUnlocksAndShowsTheScreenAfterTw
   EXPECT_TRUE(m->VictoryEffects->activeSelf());
   EXPECT_TRUE(m->FinishPoint_Music->isPlaying());
   // The reveal shows the three stars one by one on the now visible screen.
-  StarReveal* fx = clock->starFx.get();
+  StarReveal* fx = clock->starFx->GetComponent<StarReveal>();
   EXPECT_EQ(fx->shown, 0);
   t.Seconds(0.45);
   EXPECT_EQ(fx->shown, 1);
