@@ -5,6 +5,8 @@
 // own thread instead).
 #include <benchmark/benchmark.h>
 
+#include "common/CollectTimes.h"
+
 #include <cstdio>
 #include <map>
 #include <string>
@@ -45,31 +47,20 @@ void AudioFrame(benchmark::State& state) {
 }
 BENCHMARK(AudioFrame)->Args({kObjects, 0})->Args({kObjects, 8})->Unit(benchmark::kNanosecond);
 
-// Keeps each run's time per frame so main can print the figures the bench scripts read.
-class Collect : public benchmark::ConsoleReporter {
- public:
-  Collect() : ConsoleReporter(OO_Tabular) {}  // no colour codes: the figure lines must start the line
-  std::map<std::string, double> nsPerFrame;
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (!r.error_occurred && r.run_type == Run::RT_Iteration) nsPerFrame[r.benchmark_name()] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
 
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  Collect report;
+  bench::CollectTimes report;
   benchmark::RunSpecifiedBenchmarks(&report);
   benchmark::Shutdown();
   const std::string idle = "AudioFrame/" + std::to_string(kObjects) + "/0", busy = "AudioFrame/" + std::to_string(kObjects) + "/8";
-  if (!report.nsPerFrame.count(idle) || !report.nsPerFrame.count(busy)) {
+  if (!report.ns.count(idle) || !report.ns.count(busy)) {
     std::fprintf(stderr, "bench_audio_frame: a benchmark did not run\n");
     return 1;
   }
-  std::printf("BENCH audio_scan_ns_per_object %.4f ns\n", report.nsPerFrame[idle] / kObjects);
-  std::printf("BENCH audio_frame_ns_8_playing %.1f ns\n", report.nsPerFrame[busy]);
+  std::printf("BENCH audio_scan_ns_per_object %.4f ns\n", report.ns[idle] / kObjects);
+  std::printf("BENCH audio_frame_ns_8_playing %.1f ns\n", report.ns[busy]);
   return 0;
 }

@@ -6,6 +6,8 @@
 // printed beside it.
 #include <benchmark/benchmark.h>
 
+#include "common/CollectTimes.h"
+
 #include <cstdio>
 #include <map>
 #include <string>
@@ -82,22 +84,12 @@ void Walking(benchmark::State& state) {
 BENCHMARK(Registries)->Unit(benchmark::kNanosecond);
 BENCHMARK(Walking)->Unit(benchmark::kNanosecond);
 
-class Collect : public benchmark::ConsoleReporter {
- public:
-  Collect() : ConsoleReporter(OO_Tabular) {}
-  std::map<std::string, double> ns;
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (!r.error_occurred && r.run_type == Run::RT_Iteration) ns[r.benchmark_name()] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
 
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  Collect report;
+  bench::CollectTimes report;
   benchmark::RunSpecifiedBenchmarks(&report);
   benchmark::Shutdown();
   if (!report.ns.count("Registries") || !report.ns.count("Walking")) {
