@@ -56,9 +56,9 @@ GameObject* Shape(World& w, const std::string& name, Transform* parent, std::sha
 void BuildStage(World& w) {
   GameObject* stage = w.CreateObject("ShowroomStage");
   Transform* at = stage->transform();
-  Shape(w, "Floor", at, Mesh::Plane(60, 60), {0.13f, 0.14f, 0.17f, 1}, {0, -0.01f, 0});
+  Shape(w, "Floor", at, Mesh::Plane(400, 400), {0.13f, 0.14f, 0.17f, 1}, {0, -0.01f, 0});
   Shape(w, "Turntable", at, Mesh::Cylinder(3.4f, 0.04f, 48), {0.32f, 0.33f, 0.37f, 1}, {0, 0.0f, 0});
-  Shape(w, "TurntableRim", at, Mesh::Cylinder(3.55f, 0.02f, 48), {0.9f, 0.55f, 0.15f, 1}, {0, -0.005f, 0}, {0.35f, 0.2f, 0.05f});
+  Shape(w, "TurntableRim", at, Mesh::Cylinder(3.55f, 0.02f, 48), {0.75f, 0.45f, 0.12f, 1}, {0, -0.005f, 0}, {0.12f, 0.07f, 0.02f});
   for (int i = 0; i < 4; ++i) {
     float a = glm::radians(45.0f + 90.0f * float(i));
     GameObject* panel = Shape(w, "LightPanel_" + std::to_string(i), at, Mesh::Box({3.2f, 0.06f, 0.5f}), {1, 1, 1, 1},
@@ -130,6 +130,9 @@ ShowroomPoints BuildShowroom(World& w, Transform* canvas, VehicleSelection& sele
   garageCam->transform()->LookAt(vehicle->transform()->position());
   auto* orbit = garageCam->AddComponent<UltimateGarageCam>();
   orbit->MainTarget = vehicle->transform();
+  orbit->distance = 9;  // the whole car between the screens' side panels
+  // An indoor stage: the dark of the hall behind the car, not the sky.
+  garageCam->GetComponent<Camera>()->clearColor = {0.05f, 0.055f, 0.07f, 1};
   orbit->DefaultPosition = rest->transform();
   GameObject* unlocked = Required(cameras.unlocked, "CarUnlockedCam");
   unlocked->GetComponent<Camera>()->fieldOfView = 35;
