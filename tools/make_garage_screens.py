@@ -35,7 +35,9 @@ LEFT, CENTRE, RIGHT = 3, 4, 5
 
 # Paths of the screens, as the managers' references name them.
 MAIN = "GarageScreens/GarageMainPanel"
-SHEET = MAIN + "/CarSheet"
+# What the upgrades screen hides of the main panel: everything but the header's title and balances.
+BODY = MAIN + "/ToBeDisableDuringUpgrades"
+SHEET = BODY + "/CarSheet"
 UP = "GarageScreens/UpGradesPanel"
 MIDDLE = UP + "/UpgradesMiddleScreen"
 INFO = "GarageScreens/MoreInfoScreen/InfoCard"
@@ -159,6 +161,22 @@ def car_sheet():
     ])
 
 
+def garage_header():
+    # Over every garage screen but the inspection view: the balances stay in sight while buying.
+    return panel("GarageHeader", {"anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1], "size": [0, 64]}, HEADER, [
+        label("GarageTitle", rect([0.5, 0.5], [0, 0], [400, 44]), "GARAGE", 30, GOLD, CENTRE, True),
+        obj("GarageBalances", rect([1, 0.5], [-16, 0], [420, 48], [1, 0.5]),
+            [{"class": "ShowCash", "cash_txt": "./CashBox/cash_txt", "diamond_txt": "./DiamondBox/diamond_txt"}], [
+                image("CashBox", rect([0, 0.5], [0, 0], [204, 48], [0, 0.5]), TRACK, children=[
+                    image("Icon", rect([0, 0.5], [8, 0], [36, 36], [0, 0.5]), WHITE, "ui/icon_cash.png"),
+                    label("cash_txt", rect([1, 0.5], [-12, 0], [140, 40], [1, 0.5]), "00", 24, WHITE, RIGHT, True)]),
+                image("DiamondBox", rect([1, 0.5], [0, 0], [204, 48], [1, 0.5]), TRACK, children=[
+                    image("Icon", rect([0, 0.5], [8, 0], [36, 36], [0, 0.5]), WHITE, "ui/icon_diamond.png"),
+                    label("diamond_txt", rect([1, 0.5], [-12, 0], [140, 40], [1, 0.5]), "00", 24, WHITE, RIGHT, True)]),
+            ]),
+    ])
+
+
 def garage_main():
     actions = panel("ActionsPanel", rect([0, 1], [24, -88], [280, 448], [0, 1]), CARD, [
         title("CAR", 280),
@@ -171,23 +189,12 @@ def garage_main():
             button("UpGrades_Btn", rect([0.5, 1], [0, -64], [248, 52], [0.5, 1]), "Upgrades"),
         ]),
     ])
-    header = panel("GarageHeader", {"anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1], "size": [0, 64]}, HEADER, [
-        button("Garage_Back_Btn", rect([0, 0.5], [16, 0], [140, 44], [0, 0.5]), "Back", GREY),
-        label("GarageTitle", rect([0.5, 0.5], [0, 0], [400, 44]), "GARAGE", 30, GOLD, CENTRE, True),
-        obj("GarageBalances", rect([1, 0.5], [-16, 0], [420, 48], [1, 0.5]),
-            [{"class": "ShowCash", "cash_txt": "./CashBox/cash_txt", "diamond_txt": "./DiamondBox/diamond_txt"}], [
-                image("CashBox", rect([0, 0.5], [0, 0], [204, 48], [0, 0.5]), TRACK, children=[
-                    image("Icon", rect([0, 0.5], [8, 0], [36, 36], [0, 0.5]), WHITE, "ui/icon_cash.png"),
-                    label("cash_txt", rect([1, 0.5], [-12, 0], [140, 40], [1, 0.5]), "00", 24, WHITE, RIGHT, True)]),
-                image("DiamondBox", rect([1, 0.5], [0, 0], [204, 48], [1, 0.5]), TRACK, children=[
-                    image("Icon", rect([0, 0.5], [8, 0], [36, 36], [0, 0.5]), WHITE, "ui/icon_diamond.png"),
-                    label("diamond_txt", rect([1, 0.5], [-12, 0], [140, 40], [1, 0.5]), "00", 24, WHITE, RIGHT, True)]),
-            ]),
-    ])
     # The car strip: the builder adds one CarBtn per car, left to right.
     strip = panel("CarScroller", {"anchorMin": [0, 0], "anchorMax": [1, 0], "pivot": [0.5, 0], "size": [0, 148]}, PANEL)
+    back = button("Garage_Back_Btn", rect([0, 1], [16, -10], [140, 44], [0, 1]), "Back", GREY)
     # The screen itself is clear: drags over the car reach the showroom camera.
-    return obj("GarageMainPanel", fill(), None, [header, actions, car_sheet(), strip])
+    body = obj("ToBeDisableDuringUpgrades", fill(), None, [back, actions, car_sheet(), strip])
+    return obj("GarageMainPanel", fill(), None, [body])
 
 
 # [customisation] -----------------------------------------------------------------------------
@@ -373,7 +380,7 @@ def managers():
          "HandlingValue_Txt": SHEET + "/HandlingValue_Txt",
          "buyBtn": SHEET + "/buyBtn", "carrierbtn": SHEET + "/carrierbtn", "rewardedCarBtn": SHEET + "/rewardedCarBtn",
          "adsToWatchText": SHEET + "/rewardedCarBtn/adsToWatchText",
-         "TuneButton": MAIN + "/ActionsPanel/TuneButton", "MoreInfo_Btn": MAIN + "/ActionsPanel/VehicleMoreInfo_Btn",
+         "TuneButton": BODY + "/ActionsPanel/TuneButton", "MoreInfo_Btn": BODY + "/ActionsPanel/VehicleMoreInfo_Btn",
          "VehicleUnlockedPanel": "VehicleUnlockedPanel"},
         {"class": "Garage_Customization",
          "VehicleIcon": SHEET + "/VehicleIcon", "StarIcon": SHEET + "/StarIcon",
@@ -458,7 +465,7 @@ def main():
     }
     screens = obj("GarageScreens", fill(), None, [
         obj("MainGarageAnim", rect([0, 0], [0, 0], [0, 0])),
-        obj("ToBeDisableDuringUpgrades", rect([0, 0], [0, 0], [0, 0])),
+        garage_header(),
         garage_main(), customise_menu()] + customise_screens() + [more_info(), upgrades()])
     doc = {
         "version": 1,

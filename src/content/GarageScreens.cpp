@@ -139,7 +139,7 @@ ShowroomPoints BuildGarageScreens(World& w, ContentState& state, Transform* canv
   }
   selection.rewardedCarsIndex = content.rewardedCars;
 
-  Transform* cars = RequireChild(root, "GarageScreens/GarageMainPanel/CarScroller").transform();
+  Transform* cars = RequireChild(root, "GarageScreens/GarageMainPanel/ToBeDisableDuringUpgrades/CarScroller").transform();
   for (size_t i = 0; i < catalogue->Cars.size(); ++i) {
     int index = int(i);
     Item item = CopyItem(w, cars, "Car", index, 12);

@@ -227,12 +227,12 @@ void BuildTopBar(Builder& b, GameObject* canvas, Manu_Handler* m, const MenuCont
 // entries that call it are wired here; GarageScreens.cpp fills in the rest.
 void BuildGarage(Builder& b, GameObject* canvas, Manu_Handler* m) {
   SceneInstance g = LoadContentFile(b.w, "ui/garage.json", canvas->transform());
-  const std::string main = "GarageScreens/GarageMainPanel/";
+  const std::string main = "GarageScreens/GarageMainPanel/ToBeDisableDuringUpgrades/";
   const std::string actions = main + "ActionsPanel/";
   const std::string custom = "GarageScreens/CustomizationPanel/";
   m->GarageScreens = &g.RequireObject("GarageScreens");
   m->MainGarageAnim = &g.RequireObject("GarageScreens/MainGarageAnim");
-  m->ToBeDisableDuringUpgrades = &g.RequireObject("GarageScreens/ToBeDisableDuringUpgrades");
+  m->ToBeDisableDuringUpgrades = &g.RequireObject("GarageScreens/GarageMainPanel/ToBeDisableDuringUpgrades");
   m->GarageMainPanel = &g.RequireObject("GarageScreens/GarageMainPanel");
   m->rewardedCarBtn = &g.RequireObject(main + "CarSheet/rewardedCarBtn");
   m->adsToWatchText = &g.Require<Text>(main + "CarSheet/rewardedCarBtn/adsToWatchText");
@@ -280,7 +280,7 @@ void BuildGarage(Builder& b, GameObject* canvas, Manu_Handler* m) {
   // but for the few listed with theirs.
   struct Entry { std::string path; const char* op; };
   const Entry entries[] = {
-      {main + "GarageHeader/Garage_Back_Btn", "Garage_Back_Btn"},
+      {main + "Garage_Back_Btn", "Garage_Back_Btn"},
       {actions + "GoToEventSelection", "GoToEventSelection"},
       {actions + "InspectVehicle_Btn", "InspectVehicle_Btn"},
       {actions + "VehicleMoreInfo_Btn", "VehicleMoreInfo_Btn"},
