@@ -5,32 +5,15 @@ Run it again after changing a shape."""
 import math
 import os
 import sys
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../tools"))
-from pngfile import write_png  # noqa: E402  (the art scripts' one PNG writer)
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from make_icons import png  # noqa: E402  (the menu pictures' PNG writer)
 
-HERE = os.path.dirname(os.path.abspath(__file__))
 CLEAR = (0, 0, 0, 0)
 WHITE = (242, 242, 247, 255)
 LIGHT = (190, 196, 210, 255)
 DARK = (40, 42, 50, 255)
 BLUE = (64, 150, 242, 255)
 GOLD = (255, 200, 80, 255)
-
-
-def png(name, w, h, pixel):
-    rows = []
-    for y in range(h):
-        row = bytearray()
-        for x in range(w):
-            # Four samples per pixel smooth the edges.
-            acc = [0, 0, 0, 0]
-            for sx, sy in ((0.25, 0.25), (0.75, 0.25), (0.25, 0.75), (0.75, 0.75)):
-                c = pixel((x + sx) / w, (y + sy) / h)
-                for i in range(4):
-                    acc[i] += c[i]
-            row += bytes(int(a / 4) for a in acc)
-        rows.append(row)
-    write_png(os.path.join(HERE, name), w, h, rows, alpha=True)
 
 
 def polar(x, y, cx=0.5, cy=0.5):
