@@ -133,7 +133,7 @@ ShowroomPoints BuildShowroom(World& w, Transform* canvas, VehicleSelection& sele
   BuildStage(w);
 
   GameObject* garageCam = Required(cameras.garage, "GarageCam");
-  garageCam->transform()->SetLocalPosition(rest->transform()->localPosition);
+  garageCam->transform()->SetPosition(rest->transform()->position());
   garageCam->transform()->LookAt(vehicle->transform()->position());
   auto* orbit = garageCam->AddComponent<UltimateGarageCam>();
   orbit->MainTarget = vehicle->transform();
