@@ -10,7 +10,7 @@
 #include <set>
 
 #include "content/GameComponentTypes.h"
-#include "game/shell/LoadingManager.h"
+#include "game/flow/LoadingManager.h"
 #include "game/shell/PanelToggle.h"
 #include "game/shell/Splash.h"
 #include "platform/core/World.h"
