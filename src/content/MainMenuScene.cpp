@@ -37,7 +37,7 @@
 #include "game/shell/Music_Handler.h"
 #include "game/shell/PanelToggle.h"
 #include "game/shell/RateUsScreen.h"
-#include "game/shell/SceneNames.h"
+#include "game/flow/SceneNames.h"
 #include "game/shell/Settings_Handler.h"
 #include "game/shell/Startpanel.h"
 #include "game/stunts/StuntsEventsManager.h"

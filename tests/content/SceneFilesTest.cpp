@@ -24,7 +24,7 @@
 #include "game/garage/Upgrades_Manager.h"
 #include "game/garage/VehicleComplete_info.h"
 #include "game/garage/VehicleSelection.h"
-#include "game/shell/LoadingManager.h"
+#include "game/flow/LoadingManager.h"
 #include "game/shell/PanelToggle.h"
 #include "game/shell/Splash.h"
 #include "platform/core/World.h"
