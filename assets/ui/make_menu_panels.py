@@ -305,17 +305,17 @@ def profile():
         button("ViewPrivacy", at((0.5, 0), (0, 112), (380, 56)), "Privacy Policy", [0.24, 0.27, 0.36, 1]),
         button("AcceptPrivacy", at((0.5, 0), (0, 36), (380, 56)), "Accept")], active=False)
     avatars = obj("avatarPanel", fill(), [image(BG)], [
-        label("AvatarTitle", at((0.5, 1), (0, -60), (700, 50)), "CHOOSE YOUR AVATAR", 32, TITLE, True),
-        dict(button("saveBtnAvatr", at((0.5, 0), (0, 80), (260, 60)), "Save"), active=False)], active=False)
+        label("AvatarTitle", at((0.5, 1), (-190, -60), (700, 50)), "CHOOSE YOUR AVATAR", 32, TITLE, True),
+        dict(button("saveBtnAvatr", at((0.5, 0), (-190, 60), (260, 60)), "Save"), active=False)], active=False)
     info = obj("infoPanel", fill(), [image(BG)], [
-        label("InfoTitle", at((0.5, 1), (0, -60), (700, 50)), "ABOUT YOU", 32, TITLE, True),
-        obj("InfoCard", at((0.5, 0.5), (0, 0), (560, 320)), [image(CARD)], [
-            label("NameCaption", at((0.5, 1), (-180, -40), (140, 40)), "Name", 22, MUTED, False, MIDDLE_LEFT),
+        label("InfoTitle", at((0.5, 1), (-190, -60), (700, 50)), "ABOUT YOU", 32, TITLE, True),
+        obj("InfoCard", at((0.5, 0.5), (-190, 0), (560, 320)), [image(CARD)], [
+            label("NameCaption", at((0.5, 1), (-180, -46), (140, 40)), "Name", 22, MUTED, False, MIDDLE_LEFT),
             obj("nameInput", at((0.5, 1), (70, -40), (340, 52)),
                 [image([0.93, 0.93, 0.95, 1]),
                  {"class": "InputField", "characterLimit": 20, "contentType": 2, "placeholder": "Name",
                   "fontSize": 24}]),
-            label("AgeCaption", at((0.5, 1), (-180, -116), (140, 40)), "Age", 22, MUTED, False, MIDDLE_LEFT),
+            label("AgeCaption", at((0.5, 1), (-180, -122), (140, 40)), "Age", 22, MUTED, False, MIDDLE_LEFT),
             obj("ageInput", at((0.5, 1), (70, -116), (340, 52)),
                 [image([0.93, 0.93, 0.95, 1]),
                  {"class": "InputField", "characterLimit": 3, "contentType": 1, "placeholder": "Age", "fontSize": 24},
@@ -326,8 +326,8 @@ def profile():
                      [obj("avatrSelectImg", at((1, 1), (-8, -8), (32, 32)),
                           [image([0, 1, 0, 1], "ui/tick.png", False)], active=False)])
     write("profile.json",
-          "The first-run profile chain: the privacy notice as a card beside the first-run mode picker, the avatar "
-          "choice (one button per picture of the menu content, from the AvatarBtn template, in a row across the middle) "
+          "The first-run profile chain, laid out left of the first-run mode picker (a card at the right drawn over "
+          "these panels): the privacy notice, the avatar choice (one button per picture of the menu content, from the AvatarBtn template, in a row across the middle) "
           "and the name and age card.",
           [privacy, avatars, info], {"AvatarBtn": avatar_btn})
 
@@ -408,7 +408,7 @@ def start_panel():
                on_click=[call("Startpanel", "Startpanel.StuntMode")])], active=False)
     write("start_panel.json",
           "The first-run mode picker: a card at the right of the menu, so the privacy notice beside it can be "
-          "read and accepted meanwhile. The menu's other panels are drawn over it.",
+          "read and accepted meanwhile. It is drawn over the profile panels and under the menu's other panels.",
           [obj("Startpanel", fill(), [{"class": "Startpanel", "mainpanel": "Startpanel/mainpanel",
                                         "timerText": "Startpanel/mainpanel/timerText"}], [card])])
 

@@ -395,7 +395,7 @@ void BuildProfile(World& w, GameObject* canvas, Manu_Handler* m, const MenuConte
 
   m->avatarPanel = &file.RequireObject("avatarPanel");
   GameObject& row = *m->avatarPanel;
-  const Grid grid{{150, 150}, {24, 24}, 7, {0, 10}};
+  const Grid grid{{150, 150}, {24, 24}, 3, {-190, 0}};  // left of the first-run picker
   for (int i = 0; i < int(c.avatars.size()); ++i) {
     SceneInstance made = LoadContentTemplate(w, "ui/profile.json#AvatarBtn", row.transform());
     GameObject* o = made.root();
@@ -502,13 +502,14 @@ void BuildMainMenu(SceneBuild& sb, ContentState& state) {
 
   BuildTopBar(b, canvas, m, c);
   BuildGarage(b, canvas, m);
-  // The first-run picker is a card beside the privacy notice; every other panel covers it.
+  // Drawn in this order: the first-run picker, a card at the right, shows over the profile
+  // panels (laid out at its left) and under every other panel.
+  BuildProfile(w, canvas, m, c);
   LoadContentFile(w, "ui/start_panel.json", canvas->transform());
   BuildLevelSelection(w, canvas, m);
   BuildLevelLists(w, canvas, m, c);
   BuildSettings(w, canvas, m, c);
   BuildExit(w, canvas, m);
-  BuildProfile(w, canvas, m, c);
   BuildDailyRewards(w, canvas, m, c);
   BuildRating(w, canvas, m, c);
   GameObject* blackout = b.Obj("BlackoutAnim", canvas, false);
