@@ -104,6 +104,10 @@ class PhysicsWorld final : public EngineSystem {
   void RetryJoints();
   void TryPark(Rigidbody* rb);
   void UnparkNearAwake(float dt);
+  // Whether a trigger or a parked body of this world needs the transform's move reports; if
+  // none does, stops watching it (and, when `forget`, drops its pending report: it may go).
+  bool NeedsWatch(Transform* t) const;
+  void ReleaseWatch(Transform* t, bool forget);
 
   Engine& engine_;
   std::unique_ptr<Impl> impl_;
