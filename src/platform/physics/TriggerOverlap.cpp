@@ -11,36 +11,54 @@ namespace tv::bt {
 
 bool BoxesOverlap(const btVector3& ha, const btTransform& pa, const btVector3& hb, const btTransform& pb,
                   btVector3* normal, btScalar* depth) {
-  const btMatrix3x3& ra = pa.getBasis();
-  const btMatrix3x3& rb = pb.getBasis();
-  const btVector3 d = pb.getOrigin() - pa.getOrigin();
-  btVector3 axesA[3] = {ra.getColumn(0), ra.getColumn(1), ra.getColumn(2)};
-  btVector3 axesB[3] = {rb.getColumn(0), rb.getColumn(1), rb.getColumn(2)};
+  // Everything in a's frame: r[i][j] = a_i . b_j, t = the centre offset. Each of the 15 axes
+  // then costs a few products instead of three projections of unit vectors per box.
+  const btMatrix3x3& ma = pa.getBasis();
+  const btMatrix3x3 r = ma.transposeTimes(pb.getBasis());
+  const btVector3 t = (pb.getOrigin() - pa.getOrigin()) * ma;
+  btScalar ar[3][3];
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) ar[i][j] = btFabs(r[i][j]);
   btScalar best = BT_LARGE_FLOAT;
-  btVector3 bestAxis(0, 1, 0);
-  auto test = [&](btVector3 axis) {
-    btScalar len2 = axis.length2();
-    if (len2 < btScalar(1e-10)) return true;  // parallel edges: covered by the face axes
-    axis /= btSqrt(len2);
-    btScalar rA = ha.x() * btFabs(axesA[0].dot(axis)) + ha.y() * btFabs(axesA[1].dot(axis)) + ha.z() * btFabs(axesA[2].dot(axis));
-    btScalar rB = hb.x() * btFabs(axesB[0].dot(axis)) + hb.y() * btFabs(axesB[1].dot(axis)) + hb.z() * btFabs(axesB[2].dot(axis));
-    btScalar dist = axis.dot(d);
+  btVector3 bestAxis(0, 1, 0);  // in a's frame, from b towards a
+  // Overlap of the projections on an axis of squared length len2 (touching counts as apart).
+  auto test = [&](btScalar rA, btScalar rB, btScalar dist, btScalar len2, const btVector3& axis) {
     btScalar overlap = rA + rB - btFabs(dist);
-    if (overlap <= 0) return false;  // a separating axis (touching counts as apart)
+    if (overlap <= 0) return false;
+    if (len2 != 1) overlap /= btSqrt(len2);
     if (overlap < best) {
       best = overlap;
-      bestAxis = dist > 0 ? -axis : axis;  // from b towards a
+      bestAxis = (dist > 0 ? -axis : axis) / (len2 != 1 ? btSqrt(len2) : btScalar(1));
     }
     return true;
   };
-  for (const btVector3& ax : axesA)
-    if (!test(ax)) return false;
-  for (const btVector3& bx : axesB)
-    if (!test(bx)) return false;
-  for (const btVector3& ax : axesA)
-    for (const btVector3& bx : axesB)
-      if (!test(ax.cross(bx))) return false;
-  if (normal) *normal = bestAxis;
+  for (int i = 0; i < 3; ++i) {
+    btScalar rB = hb.x() * ar[i][0] + hb.y() * ar[i][1] + hb.z() * ar[i][2];
+    btVector3 axis(0, 0, 0);
+    axis[i] = 1;
+    if (!test(ha[i], rB, t[i], 1, axis)) return false;
+  }
+  for (int j = 0; j < 3; ++j) {
+    btScalar rA = ha.x() * ar[0][j] + ha.y() * ar[1][j] + ha.z() * ar[2][j];
+    btVector3 axis(r[0][j], r[1][j], r[2][j]);
+    if (!test(rA, hb[j], t.dot(axis), 1, axis)) return false;
+  }
+  for (int i = 0; i < 3; ++i) {
+    const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
+    for (int j = 0; j < 3; ++j) {
+      const int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+      // a_i x b_j, with b_j = (r[0][j], r[1][j], r[2][j]) in a's frame.
+      btVector3 axis(0, 0, 0);
+      axis[i1] = -r[i2][j];
+      axis[i2] = r[i1][j];
+      btScalar len2 = r[i1][j] * r[i1][j] + r[i2][j] * r[i2][j];
+      if (len2 < btScalar(1e-10)) continue;  // parallel edges: covered by the face axes
+      btScalar rA = ha[i1] * ar[i2][j] + ha[i2] * ar[i1][j];
+      btScalar rB = hb[j1] * ar[i][j2] + hb[j2] * ar[i][j1];
+      if (!test(rA, rB, t.dot(axis), len2, axis)) return false;
+    }
+  }
+  if (normal) *normal = ma * bestAxis;
   if (depth) *depth = best;
   return true;
 }
