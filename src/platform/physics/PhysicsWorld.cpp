@@ -167,6 +167,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback, TransformWatcher {
   void OnTransformMoved(Transform& t) override { moved.push_back(&t); }
   // BodySettingStamp::Current() when parked bodies' settings were last compared.
   uint64_t settingsSeen = 0;
+  int fixedLeavesBuilt = 0;  // leaves of the broadphase's fixed tree when it was last rebuilt
 
   void AddUnparked(Rigidbody* rb) {
     auto at = std::lower_bound(unparked.begin(), unparked.end(), rb,
@@ -874,6 +875,18 @@ void PhysicsWorld::Unpark(Rigidbody* rb) {
 
 int PhysicsWorld::parkedCount() const { return impl_->parkedCount; }
 
+void PhysicsWorld::RebuildFixedTree() {
+  // Bullet files proxies that stopped moving into its fixed tree one at a time, and from rows
+  // of statics and sleepers that builds a deep, list-like tree (78 levels for 700 leaves) that
+  // every cast and query walks. Rebuilt top down (splits to the leaves: a few hundred µs)
+  // whenever it has doubled since it was last built.
+  btDbvt& fixed = impl_->broadphase.m_sets[1];
+  impl_->fixedLeavesBuilt = std::min(impl_->fixedLeavesBuilt, fixed.m_leaves);
+  if (fixed.m_leaves < 64 || fixed.m_leaves < 2 * impl_->fixedLeavesBuilt) return;
+  fixed.optimizeTopDown(8);
+  impl_->fixedLeavesBuilt = fixed.m_leaves;
+}
+
 void PhysicsWorld::UnparkNearAwake(float dt) {
   if (impl_->parkedCount == 0) return;
   auto& wake = impl_->toUnpark;
@@ -905,6 +918,7 @@ void PhysicsWorld::Simulate(float dt) {
   UnparkNearAwake(dt);
   impl_->world.stepSimulation(dt, 0);
   ++steps_;
+  RebuildFixedTree();
   SyncOut();
   // Joints Bullet broke this step.
   for (Joint* j : impl_->joints)

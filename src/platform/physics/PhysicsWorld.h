@@ -104,6 +104,7 @@ class PhysicsWorld final : public EngineSystem {
   void RetryJoints();
   void TryPark(Rigidbody* rb);
   void UnparkNearAwake(float dt);
+  void RebuildFixedTree();
   // Whether a trigger or a parked body of this world needs the transform's move reports; if
   // none does, stops watching it (and, when `forget`, drops its pending report: it may go).
   bool NeedsWatch(Transform* t) const;
