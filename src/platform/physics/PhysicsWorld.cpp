@@ -108,6 +108,7 @@ btDefaultCollisionConstructionInfo PoolSizes() {
   btDefaultCollisionConstructionInfo info;
   info.m_defaultMaxPersistentManifoldPoolSize = 512;
   info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+  info.m_customCollisionAlgorithmMaxElementSize = bt::TriggerAwareDispatcher::AlgorithmSize();
   return info;
 }
 

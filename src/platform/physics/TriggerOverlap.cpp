@@ -3,6 +3,7 @@
 #include <BulletCollision/CollisionDispatch/btActivatingCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
+#include <LinearMath/btPoolAllocator.h>
 
 #include <cmath>
 #include <new>
@@ -84,14 +85,30 @@ class TriggerOverlapAlgorithm : public btActivatingCollisionAlgorithm {
                         btManifoldResult* out) override {
     if (!manifold_) return;
     out->setPersistentManifold(manifold_);
-    manifold_->clearManifold();
     const auto* sa = static_cast<const btBoxShape*>(a->getCollisionShape());
     const auto* sb = static_cast<const btBoxShape*>(b->getCollisionShape());
+    const btVector3 ha = sa->getHalfExtentsWithMargin(), hb = sb->getHalfExtentsWithMargin();
+    const btTransform& pa = a->getWorldTransform();
+    const btTransform& pb = b->getWorldTransform();
+    // Neither box moved nor changed since the last test (a car standing in a zone): the same
+    // answer, and the point written then is still the one (its depth restored, should Bullet
+    // have refreshed it meanwhile).
+    if (known_ && pa == poseA_ && pb == poseB_ && ha == halfA_ && hb == halfB_) {
+      if (!overlap_) return;
+      if (manifold_->getNumContacts() == 1) {
+        manifold_->getContactPoint(0).m_distance1 = -depth_;
+        return;
+      }
+    }
+    manifold_->clearManifold();
     btVector3 n;
-    btScalar depth;
-    if (BoxesOverlap(sa->getHalfExtentsWithMargin(), a->getWorldTransform(), sb->getHalfExtentsWithMargin(),
-                     b->getWorldTransform(), &n, &depth))
-      out->addContactPoint(n, b->getWorldTransform().getOrigin(), -depth);
+    known_ = true;
+    poseA_ = pa;
+    poseB_ = pb;
+    halfA_ = ha;
+    halfB_ = hb;
+    overlap_ = BoxesOverlap(ha, pa, hb, pb, &n, &depth_);
+    if (overlap_) out->addContactPoint(n, pb.getOrigin(), -depth_);
   }
   btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&, btManifoldResult*) override {
     return 1;
@@ -102,6 +119,11 @@ class TriggerOverlapAlgorithm : public btActivatingCollisionAlgorithm {
 
  private:
   btPersistentManifold* manifold_ = nullptr;
+  // The last test: its input and its answer.
+  bool known_ = false, overlap_ = false;
+  btScalar depth_ = 0;
+  btTransform poseA_, poseB_;
+  btVector3 halfA_, halfB_;
 };
 
 }  // namespace
@@ -113,10 +135,16 @@ btCollisionAlgorithm* TriggerAwareDispatcher::findAlgorithm(const btCollisionObj
     btCollisionAlgorithmConstructionInfo ci;
     ci.m_dispatcher1 = this;
     ci.m_manifold = shared;
-    void* mem = allocateCollisionAlgorithm(sizeof(TriggerOverlapAlgorithm));
+    // Bullet's pool hands out elements of its configured size unchecked: a smaller pool than
+    // this algorithm (a configuration without AlgorithmSize()) must not be used for it.
+    const int size = int(sizeof(TriggerOverlapAlgorithm));
+    void* mem = m_collisionAlgorithmPoolAllocator->getElementSize() >= size ? allocateCollisionAlgorithm(size)
+                                                                             : btAlignedAlloc(size, 16);
     return new (mem) TriggerOverlapAlgorithm(ci, a, b);
   }
   return btCollisionDispatcher::findAlgorithm(a, b, shared, type);
 }
+
+int TriggerAwareDispatcher::AlgorithmSize() { return int(sizeof(TriggerOverlapAlgorithm)); }
 
 }  // namespace tv::bt

@@ -85,6 +85,32 @@ TEST(Contacts, EnterComesFromTheFirstOverlappingPose) {
   EXPECT_LT(before, 8.0f) << "the pose before did not: not an AABB overlap a step early";
 }
 
+// A body standing still in a trigger is answered from the last test; any move of either side,
+// by a hair, must be tested again.
+TEST(Contacts, StandingInATriggerStaysUntilEitherSideMoves) {
+  PhysicsScene s;
+  GameObject* zone = s.Box("Zone", {0, 1, 0}, glm::vec3(4), 0, true);
+  GameObject* car = s.Box("Car", {0, 1, 0}, {1.8f, 0.8f, 4.2f}, 1200);
+  car->GetComponent<Rigidbody>()->isKinematic = true;
+  auto* hooks = zone->AddComponent<Listener>();
+  s.Frames(60);
+  EXPECT_EQ(hooks->enters, 1);
+  EXPECT_EQ(hooks->stays, 59) << "every step after the enter";
+  // The zone's far face is at z = 2 and the car's near face 2.1 behind its centre.
+  car->transform()->SetPosition({0, 1, 4.0999f});
+  s.Frames(1);
+  EXPECT_EQ(hooks->exits, 0) << "still 0.1 mm inside";
+  car->transform()->SetPosition({0, 1, 4.1001f});
+  s.Frames(1);
+  EXPECT_EQ(hooks->exits, 1) << "moved out";
+  s.Frames(30);
+  EXPECT_EQ(hooks->exits, 1);
+  EXPECT_EQ(hooks->enters, 1) << "out, still";
+  zone->transform()->SetPosition({0, 1, 2});  // the zone comes to the car
+  s.Frames(1);
+  EXPECT_EQ(hooks->enters, 2);
+}
+
 TEST(Contacts, HooksMayDestroyWithoutBreakingTheStep) {
   PhysicsScene s;
   s.Ground(0);
