@@ -3,6 +3,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <deque>
 #include <functional>
 #include <map>
 
@@ -1115,6 +1116,29 @@ void PhysicsWorld::DropPairsOf(uint32_t id) {
 
 namespace {
 
+// Handles to the components being called, so one destroyed by an earlier hook is skipped: one
+// buffer per nesting level (a hook may step the world and come back here), kept between calls
+// so that a trigger's stay every step allocates nothing.
+class ListenerHandles {
+ public:
+  ListenerHandles() : comps(Next()) {}
+  ~ListenerHandles() {
+    comps.clear();
+    --depth_;
+  }
+  ListenerHandles(const ListenerHandles&) = delete;
+  ListenerHandles& operator=(const ListenerHandles&) = delete;
+  std::vector<Ref<Component>>& comps;
+
+ private:
+  static std::vector<Ref<Component>>& Next() {
+    if (depth_ == levels_.size()) levels_.emplace_back();  // a deque: earlier levels stay put
+    return levels_[depth_++];
+  }
+  inline static std::deque<std::vector<Ref<Component>>> levels_;
+  inline static size_t depth_ = 0;
+};
+
 // The objects that hear about a collider's contacts: its own and its body's.
 template <class F>
 void ForEachListener(Collider* self, F&& call) {
@@ -1122,10 +1146,9 @@ void ForEachListener(Collider* self, F&& call) {
   if (Rigidbody* rb = self->attachedRigidbody(); rb && rb->gameObject() != objs[0]) objs[1] = rb->gameObject();
   for (GameObject* o : objs) {
     if (!o || !o->activeInHierarchy()) continue;
-    std::vector<Ref<Component>> comps;
-    comps.reserve(o->components().size());
-    for (auto& c : o->components()) comps.emplace_back(c.get());
-    for (auto& r : comps)
+    ListenerHandles handles;
+    for (auto& c : o->components()) handles.comps.emplace_back(c.get());
+    for (auto& r : handles.comps)
       if (Component* c = r.get(); c && c->isActiveAndEnabled()) call(*c);
   }
 }
