@@ -151,7 +151,7 @@ class Rigidbody : public Component {
     bool parked = false;
     bool hasJoint = false;
     uint64_t syncStamp = 0;  // Transform::CurrentStamp() when the pose was last synced
-    Transform* transform = nullptr;  // the body's own, kept for the per-step checks
+    Transform* transform = nullptr;  // the body's own; watched by the world while parked
     // Pose last written to / read from the transform: a different transform means a teleport.
     glm::vec3 syncedPos{0};
     glm::quat syncedRot{1, 0, 0, 0};
