@@ -20,16 +20,18 @@ bool BoxesOverlap(const btVector3& ha, const btTransform& pa, const btVector3& h
   btScalar ar[3][3];
   for (int i = 0; i < 3; ++i)
     for (int j = 0; j < 3; ++j) ar[i][j] = btFabs(r[i][j]);
-  btScalar best = BT_LARGE_FLOAT;
-  btVector3 bestAxis(0, 1, 0);  // in a's frame, from b towards a
+  // The least overlap so far is bestOverlap / sqrt(bestLen2), along bestAxis (in a's frame, from
+  // b towards a, of squared length bestLen2): compared squared, so only a new least takes roots.
+  btScalar bestOverlap = -1, bestLen2 = 1;  // none yet
+  btVector3 bestAxis(0, 1, 0);
   // Overlap of the projections on an axis of squared length len2 (touching counts as apart).
   auto test = [&](btScalar rA, btScalar rB, btScalar dist, btScalar len2, const btVector3& axis) {
     btScalar overlap = rA + rB - btFabs(dist);
     if (overlap <= 0) return false;
-    if (len2 != 1) overlap /= btSqrt(len2);
-    if (overlap < best) {
-      best = overlap;
-      bestAxis = (dist > 0 ? -axis : axis) / (len2 != 1 ? btSqrt(len2) : btScalar(1));
+    if (bestOverlap < 0 || overlap * overlap * bestLen2 < bestOverlap * bestOverlap * len2) {
+      bestOverlap = overlap;
+      bestLen2 = len2;
+      bestAxis = dist > 0 ? -axis : axis;
     }
     return true;
   };
@@ -59,8 +61,9 @@ bool BoxesOverlap(const btVector3& ha, const btTransform& pa, const btVector3& h
       if (!test(rA, rB, t.dot(axis), len2, axis)) return false;
     }
   }
-  if (normal) *normal = ma * bestAxis;
-  if (depth) *depth = best;
+  const btScalar len = bestLen2 != 1 ? btSqrt(bestLen2) : btScalar(1);
+  if (normal) *normal = ma * (bestAxis / len);
+  if (depth) *depth = bestOverlap / len;
   return true;
 }
 
