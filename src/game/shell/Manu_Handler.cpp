@@ -9,6 +9,7 @@
 #include "game/data/Vehicles_Data_Container.h"
 #include "game/garage/LevelListColors.h"
 #include "game/shell/LoadingManager.h"
+#include "game/shell/SSTools.h"
 #include "game/shell/UrlOpener.h"
 #include "game/stunts/StuntsEventsManager.h"
 #include "platform/core/Engine.h"
@@ -201,6 +202,9 @@ void Manu_Handler::OnStart() {
       if (ads->operations().Find(op)) ads->CallOperation(op);
   }
   ProfileAtStart();
+  // A store that fell back to memory loses everything at exit: say so once, where the player looks.
+  if (Store* store = engine().Get<Store>(); store && store->TakeMemoryOnlyNotice())
+    SSTools::ShowMessage(world(), kMemoryOnlyNotice, SSTools::Position::top, SSTools::Time::threeSecond);
   PlayAnimations(MainTopBar_Panel.get());
   CheckScreens_ForAnimation();
   if (Store* store = engine().Get<Store>()) keys::Set(*store, keys::PoliceChaseGameplay, 0);
