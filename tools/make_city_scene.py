@@ -396,13 +396,6 @@ def panel(name, children, color=(0.06, 0.07, 0.1, 0.9), active=False, anchor=(0.
             "components": [{"class": "Image", "color": list(color)}], "children": children}
 
 
-def axis(name, caption, axis_name, value, anchor, pos, size=(170, 170)):
-    return {"name": name, "rect": {"anchor": anchor, "position": pos, "size": list(size)},
-            "components": [{"class": "Image", "color": [1, 1, 1, 0.22]},
-                           {"class": "AxisButton", "axis": axis_name, "value": value}],
-            "children": [label("Label", caption, [0.5, 0.5], [0, 0], size, 44)]}
-
-
 def offer_panels():
     offers = [("STUNT MISSION", "A ramp course is waiting across town.", "GoToStuntMode"),
               ("PARKING MISSION", "A tight bay needs a steady driver.", "GoToParkingMode"),
@@ -428,12 +421,7 @@ def hud():
         label("DistanceTravelled_Text", "0 M", [0, 1], [200, -60], [360, 60], 36, align=3),
         # On-screen driving controls.
         {"name": "MobileControls", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]}, "children": [
-            axis("SteerLeft", "<", "Steering", -1, [0, 0], [130, 140]),
-            axis("SteerRight", ">", "Steering", 1, [0, 0], [330, 140]),
-            axis("Throttle", "GAS", "Throttle", 1, [1, 0], [-130, 160], (170, 230)),
-            axis("Brake", "BRK", "Brake", 1, [1, 0], [-320, 140], (170, 170)),
-            axis("Handbrake", "HB", "Handbrake", 1, [1, 0], [-320, 330], (140, 120)),
-            axis("Boost", "N2O", "Boost", 1, [1, 0], [-130, 380], (140, 120)),
+            {"name": "TouchControls", "template": "ui/touch_controls.json"},
             button("PauseBtn", "II", "Pause_Btn", [1, 1], [-80, -70], (110, 100)),
             button("LightsOnBtn", "LIGHTS", "ToggleVehicleLightsON", [1, 1], [-260, -70], (200, 80)),
             button("LightsOffBtn", "DIM", "ToggleVehicleLightsOFF", [1, 1], [-440, -70], (150, 80)),
