@@ -1,9 +1,16 @@
 // The real city: "Gameplay_City" from its scene file with traffic, walkers and the player's car
 // driving, as in free roam.
 //   frame [CARS]   headless: milliseconds of logic and physics per frame (median over the run)
-//   render [CARS]  offscreen GL at 1280x720: milliseconds of drawing per frame (median)
+//   render [CARS]  offscreen GL at 1280x720: milliseconds of drawing per frame (median), with
+//                  cpu_ms, the processor time of all threads per frame (what a frame costs when
+//                  the machine has fewer cores or is busy), and what the last frame drew
 // Environment: FRAMES (600), WARMUP (120), QUALITY (the graphics level 0..5, default 5: High).
+// For profiling, one setting of the level can be overridden: AA (samples), SHADOWS (0/1),
+// SOFT (0/1), SHADOW_RES (texels), SCALE (percent); the line then says "quality=<level>+custom".
+// SHOT=FILE writes the last frame drawn as PNG, to look at what was measured.
 #include <SDL.h>
+#include <epoxy/gl.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -40,14 +47,18 @@ int Env(const char* k, int d) {
   return v && *v ? std::atoi(v) : d;
 }
 
-// Forwards to the renderer and times its drawing (Render and the end-of-frame present).
+// Forwards to the renderer and times its drawing (Render and the end-of-frame present). A swap
+// into an offscreen surface returns before the software rasteriser is done, where a window's
+// would wait: glFinish counts the frame's whole work.
 struct TimedRenderer : EngineSystem {
   EngineSystem* inner = nullptr;
+  bool finish = false;
   double ms = 0;
   void BeginFrame() override { inner->BeginFrame(); }
   void Render() override {
     auto t = Steady::now();
     inner->Render();
+    if (finish) glFinish();
     ms = std::chrono::duration<double, std::milli>(Steady::now() - t).count();
   }
   void EndFrame() override {
@@ -56,6 +67,14 @@ struct TimedRenderer : EngineSystem {
     ms += std::chrono::duration<double, std::milli>(Steady::now() - t).count();
   }
 };
+
+// Processor time of the whole process, all threads (the rasteriser's included), in ms.
+double CpuMs() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  auto ms = [](timeval t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+  return ms(u.ru_utime) + ms(u.ru_stime);
+}
 
 double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
@@ -103,7 +122,17 @@ int main(int argc, char** argv) {
   } else {
     renderer = std::make_unique<NullRenderer>();
   }
-  renderer->quality().SetQualityLevel(Env("QUALITY", QualitySettings::kHigh));
+  QualitySettings& quality = renderer->quality();
+  quality.SetQualityLevel(Env("QUALITY", QualitySettings::kHigh));
+  bool custom = false;
+  auto override = [&custom](const char* k, auto& setting) {
+    if (const char* v = std::getenv(k); v && *v) setting = std::remove_reference_t<decltype(setting)>(std::atoi(v)), custom = true;
+  };
+  override("AA", quality.antiAliasing);
+  override("SHADOWS", quality.shadows);
+  override("SOFT", quality.softShadows);
+  override("SHADOW_RES", quality.shadowResolution);
+  if (const char* v = std::getenv("SCALE"); v && *v) quality.SetResolutionScale(std::atoi(v) / 100.0f), custom = true;
   Input input;
   engine.Provide<Input>(&input);
   engine.AddSystem(&input);
@@ -115,6 +144,7 @@ int main(int argc, char** argv) {
   engine.AddSystem(&audio);
   TimedRenderer timed;
   timed.inner = renderer.get();
+  timed.finish = render;
   engine.Provide<Renderer>(renderer.get());
   engine.Provide<Screen>(static_cast<Screen*>(renderer.get()));
   engine.AddSystem(&timed);
@@ -135,7 +165,9 @@ int main(int argc, char** argv) {
   input.SetAxisOverride("Throttle", 0.6f);
   input.SetAxisOverride("Steering", 0.15f);  // a wide circle through the streets
   std::vector<double> frameMs, drawMs;
+  double cpuStart = 0;
   for (int f = 0; f < warmup + frames; ++f) {
+    if (f == warmup) cpuStart = CpuMs();
     auto t = Steady::now();
     engine.StepFrame(1);
     double ms = std::chrono::duration<double, std::milli>(Steady::now() - t).count();
@@ -143,13 +175,20 @@ int main(int argc, char** argv) {
     frameMs.push_back(ms - timed.ms);
     drawMs.push_back(timed.ms);
   }
+  const double cpuPerFrame = (CpuMs() - cpuStart) / std::max(frames, 1);
   int spawned = 0;
   if (auto* spawner = engine.world().FindObjectOfType<TrafficSpawner>()) spawned = spawner->spawned;
-  if (render)
-    std::printf("BENCH city_render_ms %.3f ms  # cars=%d frames=%d quality=%s logic_ms=%.3f\n", Median(drawMs), spawned,
-                frames, std::string(renderer->quality().levelName()).c_str(), Median(frameMs));
+  if (render) {
+    std::printf("BENCH city_render_ms %.3f ms  # cars=%d frames=%d quality=%s%s logic_ms=%.3f cpu_ms=%.1f\n", Median(drawMs),
+                spawned, frames, std::string(quality.levelName()).c_str(), custom ? "+custom" : "", Median(frameMs), cpuPerFrame);
+    const auto& s = static_cast<GlRenderer*>(renderer.get())->lastFrameStats();
+    std::printf("# last frame: scene %d renderers in %d draws, %lld triangles; shadow %d renderers in %d draws, %lld triangles\n",
+                s.scene.renderers, s.scene.draws, s.scene.triangles, s.shadow.renderers, s.shadow.draws, s.shadow.triangles);
+  }
   else
     std::printf("BENCH city_frame_ms %.3f ms  # cars=%d frames=%d\n", Median(frameMs), spawned, frames);
+  if (const char* shot = std::getenv("SHOT"); render && shot && *shot && !WritePng(shot, renderer->CaptureFrame()))
+    std::fprintf(stderr, "could not write %s\n", shot);
   engine.RemoveSystem(&timed);
   engine.RemoveSystem(&audio);
   std::filesystem::remove_all(dir);

@@ -228,6 +228,7 @@ void GlRenderer::Render() {
   glm::ivec2 scene = glm::max(glm::ivec2(glm::vec2(frame) * scale + 0.5f), glm::ivec2(1));
   EnsureTargets(frame, scene, quality_.antiAliasing);
 
+  stats_ = {};
   if (!DrawScene(scene)) {
     // No camera: the frame is the empty colour (the UI, a splash say, draws over it).
     glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);

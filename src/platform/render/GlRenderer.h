@@ -61,6 +61,17 @@ class GlRenderer final : public Renderer {
   // Colour of a frame with no camera (never black: the first frame shows before any asset).
   glm::vec4 emptyColor{0.10f, 0.12f, 0.16f, 1};
 
+  // What the last frame's 3D passes drew: renderers, draw calls and triangles (the shadow pass
+  // summed over cameras). The benchmarks print them beside their times.
+  struct PassStats {
+    int renderers = 0, draws = 0;
+    long long triangles = 0;
+  };
+  struct FrameStats {
+    PassStats shadow, scene;
+  };
+  const FrameStats& lastFrameStats() const { return stats_; }
+
  private:
   explicit GlRenderer(Engine& engine);
   bool Init(const WindowDef& def, std::string& error);
@@ -114,6 +125,7 @@ class GlRenderer final : public Renderer {
   std::vector<Instance> instances_;
   std::vector<DrawItem> items_, passItems_;
   uint64_t cameraPasses_ = 0;
+  FrameStats stats_;
   GLuint whiteTexture_ = 0, flatNormalTexture_ = 0, fontTexture_ = 0;
   GLuint uiVao_ = 0, uiVbo_ = 0;
 

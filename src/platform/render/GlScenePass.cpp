@@ -132,6 +132,9 @@ void GlRenderer::DrawShadowMap(const Light& light, const Camera& cam, glm::mat4&
     while (j < passItems_.size() && passItems_[j].mesh == passItems_[i].mesh) ++j;
     BindInstances(shadowInstances_, *passItems_[i].mesh, i);
     glDrawElementsInstanced(GL_TRIANGLES, passItems_[i].mesh->indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(j - i));
+    stats_.shadow.draws++;
+    stats_.shadow.renderers += int(j - i);
+    stats_.shadow.triangles += (long long)(j - i) * (passItems_[i].mesh->indexCount / 3);
     i = j;
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
@@ -288,6 +291,9 @@ bool GlRenderer::DrawScene(glm::ivec2 size) {
       glFrontFace(it.mirrored ? GL_CCW : GL_CW);
       BindInstances(sceneInstances_, *it.mesh, first);
       glDrawElementsInstanced(GL_TRIANGLES, it.mesh->indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(end - first));
+      stats_.scene.draws++;
+      stats_.scene.renderers += int(end - first);
+      stats_.scene.triangles += (long long)(end - first) * (it.mesh->indexCount / 3);
     }
     if (blending) {
       glDisable(GL_BLEND);
