@@ -7,7 +7,8 @@
 // Environment: FRAMES (600), WARMUP (120), QUALITY (the graphics level 0..5, default 5: High).
 // For profiling, one setting of the level can be overridden: AA (samples), SHADOWS (0/1),
 // SOFT (0/1), SHADOW_RES (texels), SCALE (percent); the line then says "quality=<level>+custom".
-// SHOT=FILE writes the last frame drawn as PNG, to look at what was measured.
+// SHOT=FILE writes the last frame drawn as PNG, to look at what was measured. EDGE=0 multisamples
+// even on a software rasteriser (where antialiasing levels otherwise use the edge pass).
 #include <SDL.h>
 #include <epoxy/gl.h>
 #include <sys/resource.h>
@@ -132,6 +133,7 @@ int main(int argc, char** argv) {
   override("SHADOWS", quality.shadows);
   override("SOFT", quality.softShadows);
   override("SHADOW_RES", quality.shadowResolution);
+  if (render) override("EDGE", static_cast<GlRenderer*>(renderer.get())->edgeSmoothing);
   if (const char* v = std::getenv("SCALE"); v && *v) quality.SetResolutionScale(std::atoi(v) / 100.0f), custom = true;
   Input input;
   engine.Provide<Input>(&input);
@@ -181,9 +183,15 @@ int main(int argc, char** argv) {
   if (render) {
     std::printf("BENCH city_render_ms %.3f ms  # cars=%d frames=%d quality=%s%s logic_ms=%.3f cpu_ms=%.1f\n", Median(drawMs),
                 spawned, frames, std::string(quality.levelName()).c_str(), custom ? "+custom" : "", Median(frameMs), cpuPerFrame);
-    const auto& s = static_cast<GlRenderer*>(renderer.get())->lastFrameStats();
-    std::printf("# last frame: scene %d renderers in %d draws, %lld triangles; shadow %d renderers in %d draws, %lld triangles\n",
-                s.scene.renderers, s.scene.draws, s.scene.triangles, s.shadow.renderers, s.shadow.draws, s.shadow.triangles);
+    auto* gl = static_cast<GlRenderer*>(renderer.get());
+    const auto& s = gl->lastFrameStats();
+    std::string aa = quality.antiAliasing == 0     ? "none"
+                     : gl->edgeSmoothingActive() ? "edge pass"
+                                                 : std::to_string(quality.antiAliasing) + "x multisampling";
+    std::printf("# last frame: scene %d renderers in %d draws, %lld triangles; shadow %d renderers in %d draws, %lld triangles; "
+                "antialiasing %s; shadows %s\n",
+                s.scene.renderers, s.scene.draws, s.scene.triangles, s.shadow.renderers, s.shadow.draws, s.shadow.triangles,
+                aa.c_str(), quality.shadows ? (std::to_string(quality.shadowResolution) + (quality.softShadows ? " soft" : " hard")).c_str() : "off");
   }
   else
     std::printf("BENCH city_frame_ms %.3f ms  # cars=%d frames=%d\n", Median(frameMs), spawned, frames);

@@ -1,5 +1,7 @@
 #include "platform/render/GlResources.h"
 
+#include <array>
+#include <map>
 #include <vector>
 
 #include "platform/core/Log.h"
@@ -41,6 +43,26 @@ GLuint CompileProgram(const std::string& prelude, const char* vs, const char* fs
     log.Errorf("Renderer: program '{}' does not link: {}", name, buf);
   }
   return p;
+}
+
+bool IsClosedSurface(const std::vector<glm::vec3>& positions, const std::vector<uint32_t>& triangles) {
+  if (triangles.empty()) return false;
+  // Weld vertices that share a position (boxes and cylinders split them for their normals).
+  std::map<std::array<float, 3>, uint32_t> ids;
+  std::vector<uint32_t> weld(positions.size());
+  for (size_t i = 0; i < positions.size(); ++i)
+    weld[i] = ids.emplace(std::array<float, 3>{positions[i].x, positions[i].y, positions[i].z}, uint32_t(ids.size())).first->second;
+  // Each directed edge once, and its reverse as often as it.
+  std::map<std::pair<uint32_t, uint32_t>, int> edges;
+  for (size_t t = 0; t + 2 < triangles.size(); t += 3)
+    for (int k = 0; k < 3; ++k) {
+      uint32_t a = weld[triangles[t + k]], b = weld[triangles[t + (k + 1) % 3]];
+      if (a == b) continue;  // a degenerate edge closes nothing
+      if (++edges[{a, b}] > 1) return false;
+    }
+  for (const auto& [e, n] : edges)
+    if (!edges.count({e.second, e.first})) return false;
+  return true;
 }
 
 MeshCache::~MeshCache() {
@@ -105,6 +127,7 @@ void MeshCache::Upload(const Mesh& m, GpuMesh& g) {
   }
   glBindVertexArray(0);
   g.indexCount = GLsizei(idx.size());
+  g.closed = IsClosedSurface(m.positions, idx);
   if (!m.positions.empty()) {
     g.boundsMin = g.boundsMax = m.positions[0];
     for (const glm::vec3& p : m.positions) g.boundsMin = glm::min(g.boundsMin, p), g.boundsMax = glm::max(g.boundsMax, p);

@@ -25,7 +25,14 @@ struct GpuMesh {
   GLuint vao = 0, vbo = 0, ibo = 0;
   GLsizei indexCount = 0;
   glm::vec3 boundsMin{0}, boundsMax{0};  // of the vertices drawn, for culling
+  // Every edge, with vertices at one spot counted as one, is shared by exactly two triangles that
+  // run it in opposite directions: from any side only the faces turned towards the viewer are
+  // nearest, so the shadow pass may skip the others.
+  bool closed = false;
 };
+
+// Whether the triangles close into a consistently wound surface (see GpuMesh::closed).
+bool IsClosedSurface(const std::vector<glm::vec3>& positions, const std::vector<uint32_t>& triangles);
 
 class MeshCache {
  public:

@@ -111,7 +111,10 @@ void GlRenderer::DrawShadowMap(const Light& light, const Camera& cam, glm::mat4&
   passItems_.clear();
   for (const DrawItem& it : items)
     if (it.renderer->castShadows && it.material->color.a >= 1 && !Outside(box, it.center, it.extent)) passItems_.push_back(it);
-  std::sort(passItems_.begin(), passItems_.end(), [](const DrawItem& a, const DrawItem& b) { return a.mesh < b.mesh; });
+  // Closed meshes (the city's boxes) draw only the faces turned to the light, which hold the
+  // nearest depth anyway: half the fill. Open ones (signs, planes) cast from both sides.
+  auto key = [](const DrawItem& it) { return std::make_tuple(it.mesh->closed, it.mesh->closed && it.mirrored, it.mesh); };
+  std::sort(passItems_.begin(), passItems_.end(), [&](const DrawItem& a, const DrawItem& b) { return key(a) < key(b); });
   instances_.clear();
   for (const DrawItem& it : passItems_) instances_.push_back({it.model, glm::mat3(1)});
 
@@ -122,14 +125,20 @@ void GlRenderer::DrawShadowMap(const Light& light, const Camera& cam, glm::mat4&
   glBindBuffer(GL_ARRAY_BUFFER, shadowInstances_);
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances_.size() * sizeof(Instance)), instances_.data(), GL_STREAM_DRAW);
   glEnable(GL_DEPTH_TEST);
-  glDisable(GL_CULL_FACE);  // thin and open meshes cast from both sides
+  glDisable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(2.0f, 4.0f);
   glUseProgram(depthProgram_);
   glUniformMatrix4fv(depthViewProj_, 1, GL_FALSE, glm::value_ptr(lightViewProj));
   for (size_t i = 0; i < passItems_.size();) {
     size_t j = i + 1;
-    while (j < passItems_.size() && passItems_[j].mesh == passItems_[i].mesh) ++j;
+    while (j < passItems_.size() && key(passItems_[j]) == key(passItems_[i])) ++j;
+    if (passItems_[i].mesh->closed) {
+      glEnable(GL_CULL_FACE);
+      // The light's view does not mirror, so front faces keep GL's winding; mirrored copies turn it over.
+      glFrontFace(passItems_[i].mirrored ? GL_CW : GL_CCW);
+    }
     BindInstances(shadowInstances_, *passItems_[i].mesh, i);
     glDrawElementsInstanced(GL_TRIANGLES, passItems_[i].mesh->indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(j - i));
     stats_.shadow.draws++;
@@ -138,6 +147,7 @@ void GlRenderer::DrawShadowMap(const Light& light, const Camera& cam, glm::mat4&
     i = j;
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
+  glDisable(GL_CULL_FACE);
 }
 
 bool GlRenderer::DrawScene(glm::ivec2 size) {
