@@ -1,6 +1,7 @@
 #include "platform/render/GlResources.h"
 
 #include <array>
+#include <cmath>
 #include <map>
 #include <vector>
 
@@ -47,11 +48,14 @@ GLuint CompileProgram(const std::string& prelude, const char* vs, const char* fs
 
 bool IsClosedSurface(const std::vector<glm::vec3>& positions, const std::vector<uint32_t>& triangles) {
   if (triangles.empty()) return false;
-  // Weld vertices that share a position (boxes and cylinders split them for their normals).
-  std::map<std::array<float, 3>, uint32_t> ids;
+  // Weld vertices that share a position (boxes and cylinders split them for their normals), to a
+  // hundredth of a millimetre: a seam computed twice (sin 0 and sin 2pi) differs in the last bits.
+  std::map<std::array<long, 3>, uint32_t> ids;
   std::vector<uint32_t> weld(positions.size());
-  for (size_t i = 0; i < positions.size(); ++i)
-    weld[i] = ids.emplace(std::array<float, 3>{positions[i].x, positions[i].y, positions[i].z}, uint32_t(ids.size())).first->second;
+  for (size_t i = 0; i < positions.size(); ++i) {
+    glm::vec3 p = positions[i] * 1e5f;
+    weld[i] = ids.emplace(std::array<long, 3>{std::lround(p.x), std::lround(p.y), std::lround(p.z)}, uint32_t(ids.size())).first->second;
+  }
   // Each directed edge once, and its reverse as often as it.
   std::map<std::pair<uint32_t, uint32_t>, int> edges;
   for (size_t t = 0; t + 2 < triangles.size(); t += 3)

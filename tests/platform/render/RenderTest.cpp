@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <vector>
@@ -121,6 +122,72 @@ TEST_P(GlFixture, TexturedAndNormalMappedMaterialsShow) {
   EXPECT_GT(changedShare(plain, renderer->CaptureFrame()), 0.1) << "tilted normals should change the ground's light";
   EXPECT_EQ(t.engine.log().Count("does not compile") + t.engine.log().Count("does not link"), 0u);
   EXPECT_EQ(t.engine.log().Count("missing or unreadable"), 0u);
+}
+
+// Antialiasing levels on a software rasteriser smooth edges with a pass over the finished scene:
+// it must change pixels only at edges (flat ground and sky keep their colour exactly), and the
+// multisampled path must still be reachable and smooth the same silhouettes.
+TEST_P(GlFixture, EdgeSmoothingChangesOnlyEdgesAndMultisamplingStillWorks) {
+  EXPECT_EQ(renderer->edgeSmoothing, renderer->softwareRasterizer());
+  BuildCarScene(t.world);
+  auto& q = renderer->quality();
+  q.SetQualityLevel(QualitySettings::kHigh);
+  q.SetAntiAliasing(0);
+  t.Frames(1);
+  FrameImage hard = renderer->CaptureFrame();
+
+  struct Case {
+    bool edgePass;
+    const char* name;
+  };
+  for (Case c : {Case{true, "edge pass"}, Case{false, "multisampling"}}) {
+    renderer->edgeSmoothing = c.edgePass;
+    q.SetAntiAliasing(4);
+    EXPECT_EQ(renderer->edgeSmoothingActive(), c.edgePass);
+    t.Frames(1);
+    FrameImage smooth = renderer->CaptureFrame();
+    ASSERT_EQ(smooth.rgb.size(), hard.rgb.size());
+    long long changed = 0, changedAwayFromEdges = 0;
+    for (int y = 2; y < hard.height - 2; ++y)
+      for (int x = 2; x < hard.width - 2; ++x) {
+        if (std::abs(Luminance(smooth, x, y) - Luminance(hard, x, y)) < 8) continue;
+        ++changed;
+        // An edge of the unsmoothed picture lies within two pixels.
+        double lo = 255, hi = 0;
+        for (int dy = -2; dy <= 2; ++dy)
+          for (int dx = -2; dx <= 2; ++dx) lo = std::min(lo, Luminance(hard, x + dx, y + dy)), hi = std::max(hi, Luminance(hard, x + dx, y + dy));
+        if (hi - lo < 8) ++changedAwayFromEdges;
+      }
+    EXPECT_GT(changed, 300) << c.name << ": the car's and the props' silhouettes should soften";
+    EXPECT_LT(changed, hard.width * hard.height / 20) << c.name << ": only edges change";
+    if (c.edgePass) {
+      EXPECT_EQ(changedAwayFromEdges, 0) << c.name;
+    }
+  }
+}
+
+// The shadow pass skips the faces of closed meshes turned away from the light; a mesh with a
+// hole or a face turned the wrong way must keep both sides.
+TEST(ClosedSurface, OnlyWatertightConsistentlyWoundMeshesCount) {
+  auto withoutFirstTriangle = [](std::shared_ptr<Mesh> m) {
+    m->indices.erase(m->indices.begin(), m->indices.begin() + 3);
+    return m;
+  };
+  auto withFirstTriangleFlipped = [](std::shared_ptr<Mesh> m) {
+    std::swap(m->indices[0], m->indices[1]);
+    return m;
+  };
+  struct Case {
+    const char* name;
+    std::shared_ptr<Mesh> mesh;
+    bool closed;
+  };
+  for (const Case& c : {Case{"box", Mesh::Box({1, 2, 3}), true}, Case{"cylinder", Mesh::Cylinder(), true},
+                        Case{"wheel", Mesh::Wheel(), true}, Case{"plane", Mesh::Plane(), false},
+                        Case{"box with a hole", withoutFirstTriangle(Mesh::Box()), false},
+                        Case{"box with a flipped face", withFirstTriangleFlipped(Mesh::Box()), false},
+                        Case{"no triangles", std::make_shared<Mesh>(), false}})
+    EXPECT_EQ(IsClosedSurface(c.mesh->positions, c.mesh->indices), c.closed) << c.name;
 }
 
 TEST_P(GlFixture, SplashMatchesReferenceOnTheFirstFrame) {
