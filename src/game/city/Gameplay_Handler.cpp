@@ -140,8 +140,16 @@ void Gameplay_Handler::SpawnPlayer() {
   car->SetActive(true);
   TagTree(car->transform(), "Player");
   currentPlayer = car;
-  // The car's distance counter writes the scene's odometer label.
-  if (auto* odometer = car->GetComponentInChildren<PlayerVehicle_Settings>(true)) odometer->DistanceTravelled_Text = DistanceTravelled_Text;
+  // The car's distance counter runs in the city and writes the scene's odometer label. It counts
+  // from the spawn point: from its default (the origin) the first step would add the whole way
+  // out to the spawn point.
+  if (auto* odometer = car->GetComponentInChildren<PlayerVehicle_Settings>(true)) {
+    odometer->DistanceTravelled_Text = DistanceTravelled_Text;
+    odometer->PreviousPosition = odometer->transform()->position();
+    odometer->CanCalculateDistance = true;
+  } else {
+    log().Warning("Gameplay_Handler: the player car has no distance counter; the odometer stays still");
+  }
   if (auto* vc = car->GetComponent<VehicleController>()) {
     vc->SetParked(false);
     vc->speedText = DashboardSpeedText;

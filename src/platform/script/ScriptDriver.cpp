@@ -68,7 +68,7 @@ const char* const kVerbs[] = {"wait",         "frames",        "click",         
                               "type",         "key",           "axis",           "expect-scene", "expect-active",
                               "expect-inactive", "expect-text", "expect-key",    "expect-log", "set-key",
                               "print",        "print-store",   "tap",        "place",      "drive",
-                              "expect-count", "expect-text-like",
+                              "expect-count", "expect-text-like", "expect-scene-like",
                               "ad-fill",      "ad-latency",    "ad-watch",       "ad-close",   "print-objects"};
 
 std::vector<std::string_view> Words(std::string_view s) {
@@ -221,6 +221,14 @@ std::optional<std::string> ScriptDriver::Check(const Command& c) const {
       return fmt::format("malformed line, expected a regular expression, found '{}' ({})", c.rest2, e.what());
     }
   }
+  if (v == "expect-scene-like") {
+    if (c.rest.empty()) return need(false, "expect-scene-like REGEX");
+    try {
+      std::regex re(c.rest);
+    } catch (const std::regex_error& e) {
+      return fmt::format("malformed line, expected a regular expression, found '{}' ({})", c.rest, e.what());
+    }
+  }
   if (v == "ad-fill") return need(IsAdFormat(c.arg1) && (c.rest2 == "on" || c.rest2 == "off"), "ad-fill FORMAT on|off");
   if (v == "ad-latency")
     return need(IsAdFormat(c.arg1) && ParseNumber(c.rest2) && *ParseNumber(c.rest2) >= 0, "ad-latency FORMAT SECONDS");
@@ -359,6 +367,11 @@ std::optional<std::string> ScriptDriver::Execute(const Command& c) {
   if (v == "expect-scene") {
     const std::string& now = engine_.scenes().activeSceneName();
     if (now != c.rest) return fmt::format("expected scene '{}', found '{}'", c.rest, now);
+    return std::nullopt;
+  }
+  if (v == "expect-scene-like") {
+    const std::string& now = engine_.scenes().activeSceneName();
+    if (!std::regex_search(now, std::regex(c.rest))) return fmt::format("expected a scene matching '{}', found '{}'", c.rest, now);
     return std::nullopt;
   }
   if (v == "expect-active" || v == "expect-inactive") {
