@@ -250,46 +250,60 @@ void GlRenderer::EnsureShadowMap(int size) {
 }
 
 void GlRenderer::Render() {
+  DrawFrame(false);
+  SDL_GL_SwapWindow(window_);
+  meshes_->DropUnused();
+  ++framesDrawn_;
+}
+
+void GlRenderer::DrawFrame(bool forCapture) {
   glm::ivec2 frame = ScreenSize();
   float scale = quality_.resolutionScale;
   glm::ivec2 scene = glm::max(glm::ivec2(glm::vec2(frame) * scale + 0.5f), glm::ivec2(1));
   const bool edge = edgeSmoothingActive();
   EnsureTargets(frame, scene, edge ? 0 : quality_.antiAliasing, edge);
 
+  // Where the scene's last copy and the UI go: straight into the window when a pass copies the
+  // scene anyway (the scale-up, edge smoothing) or there is no scene, which saves copying the whole
+  // frame once more; the frame target when the scene drew there itself, or multisamples are
+  // resolved (whose formats must match), or the frame is drawn for a capture.
   stats_ = {};
-  if (!DrawScene(scene)) {
+  const bool drawn = DrawScene(scene);
+  const bool copied = drawn && (edge || (sceneFbo_ && !resolveFbo_ && samples_ == 0));
+  const GLuint out = forCapture || (drawn && !copied) ? frameFbo_ : 0;
+  if (!drawn) {
     // No camera: the frame is the empty colour (the UI, a splash say, draws over it).
-    glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, out);
     glViewport(0, 0, frame.x, frame.y);
     glClearColor(emptyColor.r, emptyColor.g, emptyColor.b, 1);
     glClear(GL_COLOR_BUFFER_BIT);
   } else if (edge) {
-    DrawEdgePass(frame, scene);
+    DrawEdgePass(out, frame, scene);
   } else if (sceneFbo_) {
-    // Resolve the scene into the frame target: multisamples first, then the scale-up.
+    // Resolve the scene: multisamples first, then the scale-up.
     glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
     if (resolveFbo_) {
       glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
       glBlitFramebuffer(0, 0, scene.x, scene.y, 0, 0, scene.x, scene.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
       glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
     }
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frameFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, out);
     glBlitFramebuffer(0, 0, scene.x, scene.y, 0, 0, frame.x, frame.y, GL_COLOR_BUFFER_BIT, scene == frame ? GL_NEAREST : GL_LINEAR);
   }
 
-  glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, out);
   DrawUi(frame);
 
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, frameFbo_);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(0, 0, frame.x, frame.y, 0, 0, frame.x, frame.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-  SDL_GL_SwapWindow(window_);
-  meshes_->DropUnused();
-  ++framesDrawn_;
+  if (out == frameFbo_ && !forCapture) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, frameFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, frame.x, frame.y, 0, 0, frame.x, frame.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void GlRenderer::DrawEdgePass(glm::ivec2 frame, glm::ivec2 scene) {
-  glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
+void GlRenderer::DrawEdgePass(GLuint target, glm::ivec2 frame, glm::ivec2 scene) {
+  glBindFramebuffer(GL_FRAMEBUFFER, target);
   glViewport(0, 0, frame.x, frame.y);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
@@ -303,7 +317,10 @@ void GlRenderer::DrawEdgePass(glm::ivec2 frame, glm::ivec2 scene) {
 }
 
 FrameImage GlRenderer::CaptureFrame() {
-  if (!frameFbo_) return {};
+  if (framesDrawn_ == 0) return {};
+  // Frames usually end in the window, whose pixels are gone after the swap: draw the world as it
+  // stands (as the last frame showed it, nothing has run since) into the frame target and read that.
+  DrawFrame(true);
   FrameImage img{frameSize_.x, frameSize_.y, {}};
   // RGBA: the one read format ES promises for an RGBA8 target.
   std::vector<uint8_t> raw(size_t(img.width) * img.height * 4);

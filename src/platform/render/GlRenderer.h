@@ -9,7 +9,8 @@
 //   3. resolve        multisamples resolved and scaled up into the frame target (window size), or
 //                     on a software rasteriser the edge-smoothing pass (see edgeSmoothing)
 //   4. UI             canvases drawn on top at full resolution
-//   5. present        the frame target copied to the window; it stays readable for screenshots
+//   5. present        the frame target copied to the window, unless a pass above already wrote
+//                     there; CaptureFrame draws the frame again into the frame target to read it
 #include <SDL.h>
 
 #include <array>
@@ -85,7 +86,9 @@ class GlRenderer final : public Renderer {
   explicit GlRenderer(Engine& engine);
   bool Init(const WindowDef& def, std::string& error);
   void EnsureTargets(glm::ivec2 frame, glm::ivec2 scene, int samples, bool sceneTexture);
-  void DrawEdgePass(glm::ivec2 frame, glm::ivec2 scene);
+  void DrawEdgePass(GLuint target, glm::ivec2 frame, glm::ivec2 scene);
+  // Everything but the swap; `forCapture` keeps the whole frame in the frame target.
+  void DrawFrame(bool forCapture);
   void EnsureShadowMap(int size);
   // False (and nothing drawn) when no camera is enabled.
   bool DrawScene(glm::ivec2 sceneSize);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <set>
 #include <vector>
 
@@ -163,6 +164,39 @@ TEST_P(GlFixture, EdgeSmoothingChangesOnlyEdgesAndMultisamplingStillWorks) {
     if (c.edgePass) {
       EXPECT_EQ(changedAwayFromEdges, 0) << c.name;
     }
+  }
+}
+
+// Frames end in the window, by a copy of the frame target or, where a pass copies the scene anyway,
+// drawn there directly; a capture draws the frame again into the frame target. Both must show the
+// same picture at every kind of level. (The offscreen surface keeps its pixels after the swap; a
+// real window's back buffer does not, so this runs offscreen only.)
+TEST_P(GlFixture, TheWindowShowsWhatACaptureReads) {
+  if (const char* d = std::getenv("DISPLAY"); d && *d) GTEST_SKIP() << "a window's pixels are not readable after the swap";
+  BuildCarScene(t.world);
+  AddBoxes(t.world, 40);
+  struct Case {
+    int level;
+    const char* name;
+  };
+  for (Case c : {Case{0, "scaled up"}, Case{2, "drawn full size, copied"}, Case{QualitySettings::kHigh, "antialiased"}}) {
+    renderer->quality().SetQualityLevel(c.level);
+    t.Frames(1);
+    FrameImage window{1280, 720, {}};
+    std::vector<uint8_t> raw(size_t(window.width) * window.height * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadPixels(0, 0, window.width, window.height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    for (int y = 0; y < window.height; ++y)
+      for (int x = 0; x < window.width; ++x) {
+        const uint8_t* p = &raw[(size_t(window.height - 1 - y) * window.width + x) * 4];
+        window.rgb.insert(window.rgb.end(), {p[0], p[1], p[2]});
+      }
+    FrameImage captured = renderer->CaptureFrame();
+    ASSERT_EQ(captured.rgb.size(), window.rgb.size()) << c.name;
+    size_t differing = 0;
+    for (size_t i = 0; i < window.rgb.size(); ++i) differing += std::abs(int(window.rgb[i]) - int(captured.rgb[i])) > 2;
+    EXPECT_EQ(differing, 0u) << c.name;
+    EXPECT_GT(Luminance(window, 640, 600), 10) << c.name << ": the ground is drawn, not left black";
   }
 }
 
