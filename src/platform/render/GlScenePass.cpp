@@ -45,6 +45,13 @@ const Material& MaterialOf(const MeshRenderer* r) {
   return m ? *m : fallback;
 }
 
+// What a material's uniforms hold: materials that agree on it (a paint or a tyre made once per
+// car) draw in one batch.
+auto LookOf(const Material& m) {
+  return std::make_tuple(m.color.r, m.color.g, m.color.b, m.color.a, m.emission.r, m.emission.g, m.emission.b, m.smoothness,
+                         m.textureScale.x, m.textureScale.y, m.textureOffset.x, m.textureOffset.y);
+}
+
 // The six planes of a view-projection's clip volume, pointing inwards.
 using Frustum = std::array<glm::vec4, 6>;
 Frustum FrustumOf(const glm::mat4& m) {
@@ -212,8 +219,8 @@ bool GlRenderer::DrawScene(glm::ivec2 size) {
     }
     auto opaqueEnd = std::stable_partition(passItems_.begin(), passItems_.end(), [](const DrawItem& it) { return it.material->color.a >= 1; });
     auto key = [shadowMode](const DrawItem& it) {
-      return std::make_tuple(it.renderer->receiveShadows ? shadowMode : 0, it.mainTexture, it.normalMap, it.material, it.mesh,
-                             it.mirrored);
+      return std::make_tuple(it.renderer->receiveShadows ? shadowMode : 0, it.mainTexture, it.normalMap, LookOf(*it.material),
+                             it.mesh, it.mirrored);
     };
     std::sort(passItems_.begin(), opaqueEnd, [&](const DrawItem& a, const DrawItem& b) {
       auto ka = key(a), kb = key(b);
@@ -257,6 +264,7 @@ bool GlRenderer::DrawScene(glm::ivec2 size) {
     const uint64_t pass = ++cameraPasses_;
     LitProgram* current = nullptr;
     const Material* material = nullptr;
+    GLuint boundMain = 0, boundNormal = 0;
     bool blending = false;
     for (auto [first, end] : batches) {
       const DrawItem& it = passItems_[first];
@@ -281,21 +289,24 @@ bool GlRenderer::DrawScene(glm::ivec2 size) {
           glUniform1f(p.shadowTexel, shadowSize_ > 0 ? 1.0f / shadowSize_ : 0);
         }
       }
-      if (it.material != material) {
+      if (!material || LookOf(*it.material) != LookOf(*material)) {
         material = it.material;
         const Material& m = *material;
         glUniform4fv(p.color, 1, glm::value_ptr(m.color));
         glUniform3fv(p.emission, 1, glm::value_ptr(m.emission));
         glUniform1f(p.smoothness, std::clamp(m.smoothness, 0.0f, 1.0f));
         glUniform4f(p.uvScaleOffset, m.textureScale.x, m.textureScale.y, m.textureOffset.x, m.textureOffset.y);
-        if (it.mainTexture) {
-          glActiveTexture(GL_TEXTURE0);
-          glBindTexture(GL_TEXTURE_2D, it.mainTexture);
-        }
-        if (it.normalMap) {
-          glActiveTexture(GL_TEXTURE1);
-          glBindTexture(GL_TEXTURE_2D, it.normalMap);
-        }
+      }
+      // Pictures by their own change: materials of one look may still differ in them.
+      if (it.mainTexture && it.mainTexture != boundMain) {
+        boundMain = it.mainTexture;
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, it.mainTexture);
+      }
+      if (it.normalMap && it.normalMap != boundNormal) {
+        boundNormal = it.normalMap;
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, it.normalMap);
       }
       // The view mirrors Z, which turns the winding over; a mirrored object turns it back.
       glFrontFace(it.mirrored ? GL_CCW : GL_CW);

@@ -200,6 +200,37 @@ TEST_P(GlFixture, TheWindowShowsWhatACaptureReads) {
   }
 }
 
+// Builders make a mesh and a material per object (a box and a paint per car): copies with equal
+// vertices and an equal look still draw in one call, and editing one copy parts it from the rest.
+TEST_P(GlFixture, EqualMeshesAndLooksDrawTogetherUntilOneIsEdited) {
+  BuildCarScene(t.world);
+  renderer->quality().SetQualityLevel(QualitySettings::kHigh);
+  t.Frames(1);
+  const auto before = renderer->lastFrameStats();
+  std::vector<std::shared_ptr<Mesh>> meshes;
+  for (int i = 0; i < 12; ++i) {
+    meshes.push_back(Mesh::Box({0.5f, 0.5f, 0.5f}));
+    AddShape(t.world, "Crate_" + std::to_string(i), meshes.back(), Material::Make("Crate", {0.6f, 0.45f, 0.3f, 1}),
+             {1.4f + (i % 4) * 0.6f, 0.25f, -3.4f + (i / 4) * 0.6f});
+  }
+  t.Frames(1);
+  FrameImage together = renderer->CaptureFrame();
+  auto s = renderer->lastFrameStats();
+  EXPECT_EQ(s.scene.renderers, before.scene.renderers + 12);
+  EXPECT_EQ(s.scene.draws, before.scene.draws + 1) << "twelve crates, one call";
+  EXPECT_EQ(s.shadow.draws, before.shadow.draws + 1);
+
+  for (glm::vec3& p : meshes[0]->positions) p *= 3.0f;
+  ++meshes[0]->revision;
+  t.Frames(1);
+  FrameImage edited = renderer->CaptureFrame();
+  EXPECT_EQ(renderer->lastFrameStats().scene.draws, before.scene.draws + 2) << "the edited crate is a mesh of its own";
+  long long changed = 0;
+  for (int y = 0; y < edited.height; y += 2)
+    for (int x = 0; x < edited.width; x += 2) changed += std::abs(Luminance(edited, x, y) - Luminance(together, x, y)) > 12;
+  EXPECT_GT(changed, 500) << "the first crate grows on screen";
+}
+
 // The shadow pass skips the faces of closed meshes turned away from the light; a mesh with a
 // hole or a face turned the wrong way must keep both sides.
 TEST(ClosedSurface, OnlyWatertightConsistentlyWoundMeshesCount) {
