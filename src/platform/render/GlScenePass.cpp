@@ -2,7 +2,9 @@
 //
 // Software GL pays for every draw call and every shaded fragment, so both passes:
 //   - cull renderers whose world box lies outside the camera's (or the light's) frustum,
-//   - draw all copies of one mesh with one material in a single instanced call,
+//   - draw all copies of one mesh with one look in a single instanced call (equal meshes share a
+//     GPU copy, equal-looking materials a batch),
+//   - draw only the light-facing faces of closed meshes into the shadow map,
 //   - use a shader built for the material (no texture fetch or shadow filter it does not need),
 //   - draw opaque copies and batches nearest first, so hidden fragments fail the depth test unshaded.
 #include <glm/gtc/matrix_transform.hpp>
