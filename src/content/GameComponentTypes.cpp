@@ -3,6 +3,7 @@
 #include "content/ParkingProp.h"
 #include "game/data/DataComponents.h"
 #include "game/garage/GarageComponents.h"
+#include "game/rewards/RewardsComponents.h"
 #include "game/shell/ShellComponents.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/Collider.h"
@@ -65,6 +66,7 @@ void RegisterGameComponents(ComponentTypes& types) {
   RegisterAdsComponents(types);
   RegisterShellComponents(types);
   RegisterGarageComponents(types);
+  RegisterRewardsComponents(types);
   RegisterStuntsComponents(types);
   RegisterParkingComponents(types);
   types.Add<ParkingProp>();

@@ -7,7 +7,7 @@
 #include "game/data/VehicleData.h"
 #include "game/data/VehicleDataManager.h"
 #include "game/data/Vehicles_Data_Container.h"
-#include "game/garage/LevelListColors.h"
+#include "game/levels/LevelListColors.h"
 #include "game/shell/LoadingManager.h"
 #include "game/shell/UrlOpener.h"
 #include "game/stunts/StuntsEventsManager.h"

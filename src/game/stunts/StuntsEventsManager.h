@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "game/garage/LevelListColors.h"
-#include "game/garage/LevelUnlockButton.h"
+#include "game/levels/LevelListColors.h"
+#include "game/levels/LevelUnlockButton.h"
 #include "platform/core/Component.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"

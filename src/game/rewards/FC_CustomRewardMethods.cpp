@@ -1,8 +1,8 @@
-#include "game/garage/FC_CustomRewardMethods.h"
+#include "game/rewards/FC_CustomRewardMethods.h"
 
 #include "game/data/Economy.h"
-#include "game/garage/FC_DailyRewardButton.h"
-#include "game/garage/FC_DailyRewards.h"
+#include "game/rewards/FC_DailyRewardButton.h"
+#include "game/rewards/FC_DailyRewards.h"
 #include "platform/core/Engine.h"
 #include "platform/store/Store.h"
 

@@ -1,9 +1,9 @@
-#include "game/garage/FC_DailyRewards.h"
+#include "game/rewards/FC_DailyRewards.h"
 
 #include "game/data/Keys.h"
-#include "game/garage/FC_CustomRewardMethods.h"
-#include "game/garage/FC_DailyRewardButton.h"
-#include "game/garage/RewardDateTime.h"
+#include "game/rewards/FC_CustomRewardMethods.h"
+#include "game/rewards/FC_DailyRewardButton.h"
+#include "game/rewards/RewardDateTime.h"
 #include "platform/core/Engine.h"
 
 namespace tv {

@@ -1,4 +1,4 @@
-#include "game/garage/LocalClock.h"
+#include "game/rewards/LocalClock.h"
 
 #include <chrono>
 #include <ctime>

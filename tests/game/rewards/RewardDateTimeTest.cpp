@@ -2,7 +2,7 @@
 // texts that cannot be read.
 #include <gtest/gtest.h>
 
-#include "game/garage/RewardDateTime.h"
+#include "game/rewards/RewardDateTime.h"
 
 namespace tv::test {
 namespace {

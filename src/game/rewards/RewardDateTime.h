@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/garage/LocalClock.h"
+#include "game/rewards/LocalClock.h"
 
 namespace tv {
 

@@ -1,4 +1,4 @@
-#include "game/garage/RewardDateTime.h"
+#include "game/rewards/RewardDateTime.h"
 
 #include <algorithm>
 #include <cctype>

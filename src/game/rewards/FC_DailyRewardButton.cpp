@@ -1,8 +1,8 @@
-#include "game/garage/FC_DailyRewardButton.h"
+#include "game/rewards/FC_DailyRewardButton.h"
 
 #include <fmt/format.h>
 
-#include "game/garage/FC_DailyRewards.h"
+#include "game/rewards/FC_DailyRewards.h"
 
 namespace tv {
 

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/garage/LocalClock.h"
+#include "game/rewards/LocalClock.h"
 #include "platform/core/Component.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"

@@ -5,10 +5,10 @@
 #include <limits>
 
 #include "game/ads/AdsManager.h"
-#include "game/garage/FC_CustomRewardMethods.h"
-#include "game/garage/FC_DailyRewardButton.h"
-#include "game/garage/FC_DailyRewards.h"
-#include "game/garage/RewardDateTime.h"
+#include "game/rewards/FC_CustomRewardMethods.h"
+#include "game/rewards/FC_DailyRewardButton.h"
+#include "game/rewards/FC_DailyRewards.h"
+#include "game/rewards/RewardDateTime.h"
 #include "support/GameFixture.h"
 
 namespace tv::test {
