@@ -2,7 +2,8 @@
 // driving, as in free roam.
 //   frame [CARS]   headless: milliseconds of logic and physics per frame (median over the run)
 //   render [CARS]  offscreen GL at 1280x720: milliseconds of drawing per frame (median)
-// Environment: FRAMES (600), WARMUP (120), QUALITY (the graphics level 0..5, default 5: High).
+// Environment: FRAMES (600), WARMUP (120), QUALITY (the graphics level 0..5, default 5: High;
+// adaptive quality is switched off so the level holds).
 #include <SDL.h>
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include "content/GameComponentTypes.h"
 #include "content/Scenes.h"
 #include "game/city/Gameplay_Handler.h"
+#include "game/services/FC_AdaptiveQuality.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
@@ -124,6 +126,11 @@ int main(int argc, char** argv) {
   content::RegisterScenes(engine);
   engine.scenes().LoadScene("Gameplay_City");
   engine.scenes().ApplyPendingSwitch();
+  // Measured at the level asked for and the game's 50 Hz physics step: adaptive quality would
+  // start the city at its lowest level and, through the controller's device tiers, change the
+  // step while the frames are timed.
+  if (auto* adaptive = FC_AdaptiveQuality::instance.get()) adaptive->SetEnabled(false);
+  renderer->quality().SetQualityLevel(Env("QUALITY", QualitySettings::kHigh));
   if (auto* spawner = engine.world().FindObjectOfType<TrafficSpawner>()) spawner->count = cars;
   engine.StepFrame(1);
   Gameplay_Handler* h = Gameplay_Handler::instance.get();
