@@ -32,8 +32,8 @@ void ParkingEventsManager::GetRewardedButtonRef() {
 }
 
 int ParkingEventsManager::HighestUnlocked() {
-  Store* store = engine().Get<Store>();
-  int u = store ? keys::Get(*store, keys::TotalUnlockedEvents_Parking) : 0;
+  Store& store = ProgressStore(engine());
+  int u = keys::Get(store, keys::TotalUnlockedEvents_Parking);
   if (u < 0) {
     log().Warningf("ParkingEventsManager: TotalUnlockedEvents_Parking is {}; level 0 stays open", u);
     u = 0;
@@ -42,7 +42,7 @@ int ParkingEventsManager::HighestUnlocked() {
 }
 
 void ParkingEventsManager::UpdateStuntsEventsUI() {
-  Store* store = engine().Get<Store>();
+  Store& store = ProgressStore(engine());
   int u = HighestUnlocked();
   for (int i = 0; i < int(missions.size()); ++i) {
     Missions& m = missions[i];
@@ -54,7 +54,7 @@ void ParkingEventsManager::UpdateStuntsEventsUI() {
       m.Lock->color = open ? colors.imgEnabled : colors.imgDisabled;
     }
     if (m.Number) m.Number->color = open ? colors.txtEnabled : colors.txtDisabled;
-    if (open && m.Star) m.Star->sprite = store && keys::Has(*store, keys::ParkingStars, i) ? FilledStar : EmptyStar;
+    if (open && m.Star) m.Star->sprite = keys::Has(store, keys::ParkingStars, i) ? FilledStar : EmptyStar;
   }
   ShowRewardedBtn();
 }
@@ -64,7 +64,7 @@ void ParkingEventsManager::SelectParkingEvent(int index) {
     log().Warningf("ParkingEventsManager: no parking level {}; keeping the selection", index);
     return;
   }
-  if (Store* store = engine().Get<Store>()) keys::Set(*store, keys::CurrentSelectedParkingEvent, index);
+  keys::Set(ProgressStore(engine()), keys::CurrentSelectedParkingEvent, index);
 }
 
 void ParkingEventsManager::ShowRewardedBtn() {
@@ -83,10 +83,9 @@ void ParkingEventsManager::WatchRewardedToUnlock() {
 }
 
 void ParkingEventsManager::RewardedLevel() {
-  Store* store = engine().Get<Store>();
-  if (!store) return;
-  keys::Set(*store, keys::CurrentSelectedParkingEvent, rewardedLevelNum);
-  keys::Set(*store, keys::TotalUnlockedEvents_Parking, rewardedLevelNum);
+  Store& store = ProgressStore(engine());
+  keys::Set(store, keys::CurrentSelectedParkingEvent, rewardedLevelNum);
+  keys::Set(store, keys::TotalUnlockedEvents_Parking, rewardedLevelNum);
   if (Manu_Handler* menu = Manu_Handler::instance.get()) menu->GoToGameplay(scenes::Gameplay_Parking);
   else log().Warning("ParkingEventsManager: no Manu_Handler to launch the level");
 }

@@ -20,7 +20,8 @@ void RateUsScreen::ClearStars() {
 }
 
 void RateUsScreen::CountClose() {
-  if (Store* store = engine().Get<Store>()) keys::Set(*store, keys::RatingCounter, SaturatingAdd(keys::Get(*store, keys::RatingCounter), 1));
+  Store& store = ProgressStore(engine());
+  keys::Set(store, keys::RatingCounter, SaturatingAdd(keys::Get(store, keys::RatingCounter), 1));
 }
 
 void RateUsScreen::ShowRateUs() {
@@ -55,8 +56,8 @@ void RateUsScreen::RateUsOpenLink() {
 
 void RateUsScreen::HidePanel() {
   if (rateUsPanel) rateUsPanel->SetActive(false);
-  if (Store* store = engine().Get<Store>())
-    if (keys::Get(*store, keys::RateUsPanel) == 0) keys::Set(*store, keys::RateUsPanel, 1);
+  Store& store = ProgressStore(engine());
+  if (keys::Get(store, keys::RateUsPanel) == 0) keys::Set(store, keys::RateUsPanel, 1);
   ClearStars();
   CountClose();
 }
