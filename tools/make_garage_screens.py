@@ -178,7 +178,7 @@ def garage_header():
 
 
 def garage_main():
-    actions = panel("ActionsPanel", rect([0, 1], [24, -88], [280, 448], [0, 1]), CARD, [
+    actions = panel("ActionsPanel", rect([0, 1], [24, -88], [280, 400], [0, 1]), CARD, [
         title("CAR", 280),
         button("GoToEventSelection", rect([0.5, 1], [0, -64], [248, 64], [0.5, 1]), "Play", GREEN, None, 30),
         button("InspectVehicle_Btn", rect([0.5, 1], [0, -140], [248, 52], [0.5, 1]), "Inspect"),
@@ -218,7 +218,7 @@ def customise_menu():
     return panel("CustomizationPanel", rect([0, 1], [24, -88], [280, 556], [0, 1]), CARD, kids)
 
 
-def item_screen(panel_name, heading, back, grids, commits, price=None, extra=None):
+def item_screen(panel_name, heading, back, grids, commits, price=None, extra=None, height=184):
     """An item screen: a card along the bottom with its title and back button, the item grid(s)
     in the middle, and the price with the commit buttons in a column at the right."""
     kids = [button(back, rect([0, 1], [16, -12], [120, 40], [0, 1]), "Back", GREY, None, 22),
@@ -233,7 +233,7 @@ def item_screen(panel_name, heading, back, grids, commits, price=None, extra=Non
         y += 60
     kids += extra or []
     return panel(panel_name, {"anchorMin": [0, 0], "anchorMax": [1, 0], "pivot": [0.5, 0], "position": [0, 16],
-                              "size": [-48, 232]}, CARD, kids, active=True)
+                              "size": [-48, height]}, CARD, kids, active=True)
 
 
 def grid(name, active=True):
@@ -270,17 +270,24 @@ def customise_screens():
         ("SaveRimsData_Btn", "Buy", GREEN, "SaveWheelsData"), ("rewardedWheelsBtn", "Watch video", ORANGE, "WatchVideoForRim")],
         "ShowRimsPrice_Txt", tabs)
     # The width slider sits under the tyres, its four steps marked along it.
-    marks = [image("TireWidthSelection_%d" % i, rect([i / 3, 0.5], [0, 0], [18, 18]), GOLD, "ui/tick.png", active=(i == 0))
-             for i in range(4)]
-    width = [label("WidthCaption", rect([0, 0], [16, 18], [90, 36], [0, 0]), "Width", 22, DIM, LEFT),
-             obj("TireWidthSlider", rect([0, 0], [116, 22], [320, 28], [0, 0]),
-                 [{"class": "Slider", "minValue": 0, "maxValue": 3, "wholeNumbers": True},
-                  {"class": "ApplyTireWidth", "slider": "."}], marks)]
+    # A track with its fill and handle; the chosen step is marked under the track.
+    marks = [image("TireWidthSelection_%d" % i, rect([i / 3, 0], [0, -10], [16, 16], [0.5, 1]), GOLD, "ui/tick.png",
+                   active=(i == 0)) for i in range(4)]
+    handle = obj("Handle", {"anchorMin": [0, 0], "anchorMax": [0, 1], "size": [18, 12]},
+                 [{"class": "Image", "color": WHITE, "raycastTarget": False}])
+    width = [label("WidthCaption", rect([0, 0], [16, 26], [90, 36], [0, 0]), "Width", 22, DIM, LEFT),
+             obj("TireWidthSlider", rect([0, 0], [124, 38], [320, 12], [0, 0]),
+                 [{"class": "Image", "color": TRACK},
+                  {"class": "Slider", "minValue": 0, "maxValue": 3, "wholeNumbers": True, "fillImage": "./Fill",
+                   "handleRect": "./Handle"},
+                  {"class": "ApplyTireWidth", "slider": "."}],
+                 [obj("Fill", fill(), [{"class": "Image", "color": FILL, "raycastTarget": False, "type": 1, "fillMethod": 0,
+                                        "fillAmount": 0}]), handle] + marks)]
     tyres_grid = grid("TireGrid")
-    tyres_grid["rect"]["size"] = [-16 - 252, -132]
+    tyres_grid["rect"]["size"] = [-16 - 252, -136]
     tyres = item_screen("Tire_CustomizePanel", "TYRES", "TiresCustomizationBack_Btn", [tyres_grid], [
         ("SaveTiresData_Btn", "Buy", GREEN, "SaveTiresData"), ("rewardedTyresBtn", "Watch video", ORANGE, "WatchVideoForTyre")],
-        "ShowTirePrice_Txt", width)
+        "ShowTirePrice_Txt", width, height=236)
     spoilers = item_screen("Spoiler_CustomizePanel", "SPOILERS", "SpoilerCustomizationBack_Btn", [grid("SpoilerGrid")], [
         ("SaveSpoilersData_Btn", "Buy", GREEN, "SaveSpoilersData"), ("RemoveSpoilersData_Btn", "Remove", RED, "RemoveSpoilers")],
         "ShowSpoilersPrice_Txt")

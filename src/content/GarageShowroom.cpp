@@ -70,10 +70,15 @@ void BuildStage(World& w) {
 // The zones round the car where the orbiting camera faces a part: beside each door, before the
 // hood and behind the trunk, over the whole orbit's reach (radius 5 to 10, pitch 1 to 20 degrees).
 // The camera carries a small kinematic probe tagged "GarageCam" that the zones notice.
-void AddPartZones(World& w, VehicleSelection& selection, GameObject* garageCam, GameObject* const (&markers)[4]) {
-  Transform* carFrame = nullptr;  // the cars' parent: the zones turn with the cars on show
+// The cars' parent (they stand turned on the stage), or null when there is no car.
+Transform* CarFrame(VehicleSelection& selection) {
   for (const Ref<GameObject>& car : selection.Vehicles)
-    if (car && !carFrame) carFrame = car->transform()->parent();
+    if (car) return car->transform()->parent();
+  return nullptr;
+}
+
+void AddPartZones(World& w, VehicleSelection& selection, GameObject* garageCam, GameObject* const (&markers)[4]) {
+  Transform* carFrame = CarFrame(selection);  // the zones turn with the cars on show
   GameObject* zones = w.CreateObject("PartZones", carFrame);
   struct Zone {
     const char* name;
@@ -110,6 +115,8 @@ ShowroomPoints BuildShowroom(World& w, Transform* canvas, VehicleSelection& sele
   // standing at the origin.
   GameObject* points = w.CreateObject("ShowroomPoints");
   Transform* at = points->transform();
+  // Turned as the cars are, so each point faces the part it is named for.
+  if (Transform* frame = CarFrame(selection)) at->SetLocalRotation(frame->localRotation);
   ShowroomPoints out;
   GameObject* vehicle = Point(w, "vehicle", at, {0, 0.7f, 0});
   out.vehicle = vehicle->transform();
@@ -126,7 +133,7 @@ ShowroomPoints BuildShowroom(World& w, Transform* canvas, VehicleSelection& sele
   BuildStage(w);
 
   GameObject* garageCam = Required(cameras.garage, "GarageCam");
-  garageCam->transform()->SetLocalPosition(rest->transform()->localPosition);
+  garageCam->transform()->SetPosition(rest->transform()->position());
   garageCam->transform()->LookAt(vehicle->transform()->position());
   auto* orbit = garageCam->AddComponent<UltimateGarageCam>();
   orbit->MainTarget = vehicle->transform();
