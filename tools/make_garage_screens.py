@@ -295,7 +295,7 @@ def customise_screens():
         ("SaveSkoopersData_Btn", "Buy", GREEN, "SaveSkoopersData"), ("RemoveSkoopersData_Btn", "Remove", RED, "RemoveSkoopers")],
         "ShowSkoopersPrice_Txt")
     smoke = item_screen("Smoke_CustomizePanel", "SMOKE", "SmokeCustomizationBack_Btn", [], [], None, [
-        label("SmokeNote", rect([0.5, 0.5], [0, 0], [600, 40]), "Tyre smoke colours come with the driving modes.", 22, DIM)])
+        label("SmokeNote", rect([0.5, 0.5], [0, 0], [600, 40]), "No smoke colours to choose from yet.", 22, DIM)])
     return [paint, tyres, vinyls, rims, spoilers, skoopers, smoke]
 
 
