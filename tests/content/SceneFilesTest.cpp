@@ -24,15 +24,28 @@
 #include "game/garage/Upgrades_Manager.h"
 #include "game/garage/VehicleComplete_info.h"
 #include "game/garage/VehicleSelection.h"
-#include "game/shell/LoadingManager.h"
+#include "game/flow/LoadingManager.h"
+#include "content/TestTrackParts.h"
+#include "game/parking/ParkingEventsManager.h"
+#include "game/rewards/FC_CustomRewardMethods.h"
+#include "game/rewards/FC_DailyRewardButton.h"
+#include "game/rewards/FC_DailyRewards.h"
+#include "game/shell/DisbaleEnableImg.h"
 #include "game/shell/PanelToggle.h"
+#include "game/shell/RateUsScreen.h"
+#include "game/shell/Settings_Handler.h"
 #include "game/shell/Splash.h"
+#include "game/shell/Startpanel.h"
+#include "game/stunts/StuntsEventsManager.h"
+#include "game/stunts/TrackPiece.h"
 #include "platform/core/World.h"
 #include "platform/scene/SceneFile.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/tween/TweenAnimation.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "support/TestEngine.h"
@@ -65,6 +78,82 @@ const std::vector<Wired>& Table() {
         {"Scroller_Garage_Panel", Has<Image>()},
         {"Scroller_Garage_Panel/CarsBadge/anim", Has<Text>()},
         {"Scroller_Garage_Panel/ShowRateUs", Has<Button>()}}},
+      {"ui/start_panel.json",
+       {{"Startpanel", [](GameObject& o) {
+          auto* p = o.GetComponent<Startpanel>();
+          return p && p->mainpanel && p->timerText;
+        }},
+        {"Startpanel/mainpanel/Freemode", Has<Button>()},
+        {"Startpanel/mainpanel/ParkingMode", Has<Button>()},
+        {"Startpanel/mainpanel/StuntMode", Has<Button>()}}},
+      {"ui/level_selection.json",
+       {{"EventsSelectionCanvas", Has<Image>()},
+        {"EventsSelectionCanvas/StuntsEvents_Btn", Has<Button>()},
+        {"EventsSelectionCanvas/ParkingEvents_Btn", Has<Button>()},
+        {"EventsSelectionCanvas/FreeRoam_Btn", Has<Button>()},
+        {"EventsSelectionCanvas/PoliceChase_Btn", Has<Button>()},
+        {"EventsSelectionCanvas/PoliceChase_Btn/PoliceChase_Lockicon", Has<Image>()},
+        {"EventsSelectionCanvas/PoliceChaseWarningPanel", Has<PanelToggle>()},
+        {"EventsSelectionCanvas/Header/EventSelectionBack_Btn", Has<Button>()}}},
+      {"ui/level_lists.json",
+       {{"StuntsEventsPanel", [](GameObject& o) {
+          auto* m = o.GetComponent<StuntsEventsManager>();
+          return m && m->Stars_Filled.size() == 4;  // a picture per star count, 0 to 3
+        }},
+        {"StuntsEventsPanel/Header/StuntsEventsBack_Btn", Has<Button>()},
+        {"ParkingEventsPanel", Has<ParkingEventsManager>()},
+        {"ParkingEventsPanel/Header/ParkingEventsBack_Btn", Has<Button>()}}},
+      {"ui/settings.json",
+       {{"Settings_Panel", [](GameObject& o) {
+          auto* s = o.GetComponent<Settings_Handler>();
+          return s && s->GeneralVol_Slider && s->MusicVol_Sider && s->DrivingVol_Slider && s->SfxVol_Sider &&
+                 s->GraphicsQuality_Text && s->Shadows_Text && s->Antialiacing_Text && s->arrows_img &&
+                 s->steering_img && s->tilt_img && s->arrows_imgAnim && s->steering_imgAnim && s->tilt_imgAnim;
+        }},
+        {"Settings_Panel/SoundCard/GeneralVol_Slider_Row/GeneralVol_Slider", Has<Slider>()},
+        {"Settings_Panel/SoundCard/MusicVol_Sider_Row/MusicVol_Sider", Has<Slider>()},
+        {"Settings_Panel/SoundCard/DrivingVol_Slider_Row/DrivingVol_Slider", Has<Slider>()},
+        {"Settings_Panel/SoundCard/SfxVol_Sider_Row/SfxVol_Sider", Has<Slider>()},
+        {"Settings_Panel/Settings_TopBar_ToEnable", Has<TweenAnimation>()},
+        {"Settings_Panel/Settings_TopBar_ToDisable", Has<DisbaleEnableImg>()},
+        {"Settings_Panel/Header/Settings_Back", Has<Button>()}}},
+      {"ui/exit_prompt.json",
+       {{"Exit_Panel/ExitPanel_TopBar_ToEnable", Has<TweenAnimation>()},
+        {"Exit_Panel/ExitPanel_TopBar_ToDisbale", Has<DisbaleEnableImg>()},
+        {"Exit_Panel/Exit_Yes", Has<Button>()},
+        {"Exit_Panel/Exit_No", Has<Button>()}}},
+      {"ui/profile.json",
+       {{"PrivacyPanel/ViewPrivacy", Has<Button>()},
+        {"PrivacyPanel/AcceptPrivacy", Has<Button>()},
+        {"avatarPanel/saveBtnAvatr", Has<Button>()},
+        {"infoPanel/InfoCard/nameInput", Has<InputField>()},
+        {"infoPanel/InfoCard/ageInput", Has<InputField>()},
+        {"infoPanel/InfoCard/InfoSave", Has<Button>()}}},
+      {"ui/profile.json#AvatarBtn",
+       {{"AvatarBtn", Has<Button>()}, {"AvatarBtn/avatrSelectImg", Has<Image>()}}},
+      {"ui/daily_rewards.json",
+       {{"DailyRewardPanel", [](GameObject& o) {
+          auto* c = o.GetComponent<FC_DailyRewards>();
+          return c && c->rewardsCanvas && c->rewardMethods && c->claimButton && c->remainingTimeObject && c->Timer;
+        }},
+        {"DailyRewardPanel", Has<FC_CustomRewardMethods>()}}},
+      {"ui/daily_rewards.json#DayBtn",
+       {{"DayBtn", [](GameObject& o) {
+          auto* d = o.GetComponent<FC_DailyRewardButton>();
+          return d && d->dayText && d->rewardIcon && d->rewardText && o.GetComponent<Button>();
+        }}}},
+      {"ui/rate_us.json",
+       {{"RateUsScreen/RateNow", Has<Button>()},
+        {"RateUsScreen/RateLater", Has<Button>()},
+        {"RateUs", [](GameObject& o) {
+          auto* r = o.GetComponent<RateUsScreen>();
+          return r && r->rateUsPanel && r->okayButton && r->starsImages.size() == 5;
+        }}}},
+      {"scenes/test_track.json",
+       {{"Ground", Has<TrackPiece>()},
+        {"IcePatch", Has<TrackPiece>()},
+        {"Cone_7", Has<content::TrackCone>()},
+        {"TimingGate", Has<content::TimingGate>()}}},
       // A template is wired as "file#name"; its paths start at the copy's root.
       {"ui/level_list.json#StuntLevelBtn",
        {{"StuntLevelBtn", Has<Button>()},

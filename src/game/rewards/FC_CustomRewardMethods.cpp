@@ -9,6 +9,9 @@
 namespace tv {
 
 void FC_CustomRewardMethods::RegisterOperations() {
+  Field("cashRewardID", &FC_CustomRewardMethods::cashRewardID);
+  Field("diamondRewardID", &FC_CustomRewardMethods::diamondRewardID);
+  Field("specialRewardID", &FC_CustomRewardMethods::specialRewardID);
   Op("GiveCashReward", &FC_CustomRewardMethods::GiveCashReward);
   Op("GiveDiamondReward", &FC_CustomRewardMethods::GiveDiamondReward);
   Op("GiveSpecialReward", &FC_CustomRewardMethods::GiveSpecialReward);
@@ -21,8 +24,8 @@ void FC_CustomRewardMethods::GiveDiamondReward() { Credit(diamondRewardID); }
 // only after crediting.
 void FC_CustomRewardMethods::Credit(const std::string& key) {
   FC_DailyRewards* calendar = FC_DailyRewards::instance.get();
-  Store* store = engine().Get<Store>();
-  if (!calendar || !store || key.empty()) {
+  Store& store = ProgressStore(engine());
+  if (!calendar || key.empty()) {
     log().Warning("FC_CustomRewardMethods: no calendar, store or reward key; nothing credited");
     return;
   }
@@ -31,7 +34,7 @@ void FC_CustomRewardMethods::Credit(const std::string& key) {
     log().Warningf("FC_CustomRewardMethods: no day button at index {}; nothing credited", calendar->nextRewardIndex);
     return;
   }
-  store->SetInt(key, SaturatingAdd(store->GetInt(key, 0), day->rewardValue));
+  store.SetInt(key, SaturatingAdd(store.GetInt(key, 0), day->rewardValue));
 }
 
 }  // namespace tv

@@ -15,6 +15,16 @@ constexpr glm::vec4 kDisabledTint{0.78f, 0.78f, 0.78f, 0.5f};
 }  // namespace
 
 void FC_DailyRewards::RegisterOperations() {
+  Field("rewardsCanvas", &FC_DailyRewards::rewardsCanvas);
+  Field("remainingTimeObject", &FC_DailyRewards::remainingTimeObject);
+  Field("claimButton", &FC_DailyRewards::claimButton);
+  Field("iconCashSprite", &FC_DailyRewards::iconCashSprite);
+  Field("iconDiamondSprite", &FC_DailyRewards::iconDiamondSprite);
+  Field("iconSpecialSprite", &FC_DailyRewards::iconSpecialSprite);
+  Field("rewardMethods", &FC_DailyRewards::rewardMethods);
+  Field("rewardsButton", &FC_DailyRewards::rewardsButton);
+  Field("Timer", &FC_DailyRewards::Timer);
+  Field("checkForRewardDelay", &FC_DailyRewards::checkForRewardDelay);
   Op("Initialize", &FC_DailyRewards::Initialize);
   Op("ClaimReward", &FC_DailyRewards::ClaimReward);
   Op("CloseDailyRewards", &FC_DailyRewards::CloseDailyRewards);
@@ -46,12 +56,8 @@ FC_DailyRewardButton* FC_DailyRewards::DayAt(int index) const {
 }
 
 void FC_DailyRewards::Initialize() {
-  Store* store = engine().Get<Store>();
-  if (!store) {
-    log().Error("FC_DailyRewards: no progress store");
-    return;
-  }
-  std::string next = keys::Get(*store, keys::NextReward_Datetime);
+  Store& store = ProgressStore(engine());
+  std::string next = keys::Get(store, keys::NextReward_Datetime);
   if (!next.empty())
     if (auto t = StoredTime(keys::NextReward_Datetime.name, next)) {
       NextRewardTime = *t;
@@ -59,18 +65,18 @@ void FC_DailyRewards::Initialize() {
     }
   // The countdown's end is the claim plus a day; a claim time that still reads can stand in
   // for an end time that does not.
-  if (!next.empty() && !hasNextRewardTime_ && keys::Has(*store, keys::Reward_Claim_Datetime))
-    if (auto claimed = RewardDateTime::Parse(keys::Get(*store, keys::Reward_Claim_Datetime), Now())) {
+  if (!next.empty() && !hasNextRewardTime_ && keys::Has(store, keys::Reward_Claim_Datetime))
+    if (auto claimed = RewardDateTime::Parse(keys::Get(store, keys::Reward_Claim_Datetime), Now())) {
       NextRewardTime = LocalDateTime{claimed->ms + kMsPerDay};
       hasNextRewardTime_ = true;
     }
-  nextRewardIndex = keys::Get(*store, keys::Next_Reward_Index);
+  nextRewardIndex = keys::Get(store, keys::Next_Reward_Index);
   if (nextRewardIndex < 0 || (!rewardsButton.empty() && nextRewardIndex >= int(rewardsButton.size()))) {
     log().Warningf("FC_DailyRewards: Next_Reward_Index {} is outside the calendar of {} days; starting at day 1",
                    nextRewardIndex, rewardsButton.size());
     nextRewardIndex = 0;
   }
-  if (!keys::Has(*store, keys::Reward_Claim_Datetime) || keys::Get(*store, keys::Reward_Claim_Datetime).empty())
+  if (!keys::Has(store, keys::Reward_Claim_Datetime) || keys::Get(store, keys::Reward_Claim_Datetime).empty())
     isRewardReady = true;
   StopAllCoroutines();
   StartCoroutine(CheckForRewards());
@@ -79,9 +85,9 @@ void FC_DailyRewards::Initialize() {
 
 Task FC_DailyRewards::CheckForRewards() {
   while (true) {
-    Store* store = engine().Get<Store>();
-    if (store && keys::Has(*store, keys::Reward_Claim_Datetime)) {
-      std::string text = keys::Get(*store, keys::Reward_Claim_Datetime);
+    Store& store = ProgressStore(engine());
+    if (keys::Has(store, keys::Reward_Claim_Datetime)) {
+      std::string text = keys::Get(store, keys::Reward_Claim_Datetime);
       auto claimed = StoredTime(keys::Reward_Claim_Datetime.name, text);
       if (claimed) {
         elapsedHours = double(Now().ms - claimed->ms) / double(kMsPerHour);
@@ -134,15 +140,11 @@ void FC_DailyRewards::ClaimReward() {
     log().Warning("FC_DailyRewards: no reward is ready; the claim is ignored");
     return;
   }
-  Store* store = engine().Get<Store>();
-  if (!store) {
-    log().Error("FC_DailyRewards: no progress store");
-    return;
-  }
+  Store& store = ProgressStore(engine());
   LocalDateTime now = Now();
-  keys::Set(*store, keys::Reward_Claim_Datetime, RewardDateTime::Format(now));
+  keys::Set(store, keys::Reward_Claim_Datetime, RewardDateTime::Format(now));
   std::string next = RewardDateTime::Format(LocalDateTime{now.ms + kMsPerDay});
-  keys::Set(*store, keys::NextReward_Datetime, next);
+  keys::Set(store, keys::NextReward_Datetime, next);
   NextRewardTime = *RewardDateTime::Parse(next);
   hasNextRewardTime_ = true;
 
@@ -156,7 +158,7 @@ void FC_DailyRewards::ClaimReward() {
     }
   }
   nextRewardIndex = nextRewardIndex >= int(rewardsButton.size()) - 1 ? 0 : nextRewardIndex + 1;
-  keys::Set(*store, keys::Next_Reward_Index, nextRewardIndex);
+  keys::Set(store, keys::Next_Reward_Index, nextRewardIndex);
   isRewardReady = false;
   DeactivateReward();
 }
@@ -166,8 +168,8 @@ void FC_DailyRewards::CloseDailyRewards() {
 }
 
 void FC_DailyRewards::ScheduleTime() {
-  Store* store = engine().Get<Store>();
-  if (!store || keys::Get(*store, keys::NextReward_Datetime).empty() || !hasNextRewardTime_) return;
+  Store& store = ProgressStore(engine());
+  if (keys::Get(store, keys::NextReward_Datetime).empty() || !hasNextRewardTime_) return;
   timecounter = RewardDateTime::FormatCountdown(NextRewardTime.ms - Now().ms);
   if (Timer) Timer->text = "Next Reward: " + timecounter;
 }

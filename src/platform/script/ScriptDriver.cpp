@@ -254,7 +254,7 @@ int ScriptDriver::Run() {
 
 std::optional<std::string> ScriptDriver::Execute(const Command& c) {
   World& world = engine_.world();
-  Store* store = engine_.Get<Store>();
+  Store& store = ProgressStore(engine_);
   Input* input = engine_.Get<Input>();
   const std::string& v = c.verb;
   if (script::IsDeviceVerb(v)) return script::ExecuteDeviceCommand(engine_, v, c.rest);
@@ -452,12 +452,9 @@ std::optional<std::string> ScriptDriver::Execute(const Command& c) {
     cruise->targetKmh = float(*ParseNumber(c.rest2));
     return std::nullopt;
   }
-  if (v == "expect-key" || v == "set-key" || v == "print-store") {
-    if (!store) return std::string("expected a progress store, found none");
-  }
   if (v == "expect-key") {
     std::optional<Store::Entry> found;
-    for (auto& e : store->All())
+    for (auto& e : store.All())
       if (e.key == c.arg1) found = e;
     if (c.rest2 == "none") {
       if (found) return fmt::format("expected key '{}' to be missing, found {}", c.arg1, StoredText(found->value));
@@ -482,9 +479,9 @@ std::optional<std::string> ScriptDriver::Execute(const Command& c) {
   }
   if (v == "set-key") {
     auto [type, value] = SplitWord(c.rest2);
-    if (type == "int") store->SetInt(c.arg1, *ParseInt(value));
-    else if (type == "float") store->SetFloat(c.arg1, float(*ParseNumber(value)));
-    else store->SetString(c.arg1, value);
+    if (type == "int") store.SetInt(c.arg1, *ParseInt(value));
+    else if (type == "float") store.SetFloat(c.arg1, float(*ParseNumber(value)));
+    else store.SetString(c.arg1, value);
     return std::nullopt;
   }
   if (v == "print") {
@@ -498,7 +495,7 @@ std::optional<std::string> ScriptDriver::Execute(const Command& c) {
     return std::nullopt;
   }
   if (v == "print-store") {
-    for (auto& e : store->All()) out_ << e.key << " = " << StoredText(e.value) << "\n";
+    for (auto& e : store.All()) out_ << e.key << " = " << StoredText(e.value) << "\n";
     out_.flush();
     return std::nullopt;
   }

@@ -33,6 +33,7 @@ struct sqlite3_stmt;
 
 namespace tv {
 
+class Engine;
 class Log;
 
 class Store {
@@ -72,6 +73,8 @@ class Store {
 
   static std::unique_ptr<Store> Open(const std::filesystem::path& file, Log& log);
   static std::unique_ptr<Store> Open(const std::filesystem::path& file, Log& log, const Options& options);
+  // A store with no file: its values last for this run only.
+  static std::unique_ptr<Store> InMemory(Log& log);
   ~Store();
   Store(const Store&) = delete;
   Store& operator=(const Store&) = delete;
@@ -103,6 +106,13 @@ class Store {
 
   // False when the store fell back to memory: nothing written this run outlives it.
   bool IsPersistent() const { return db_ != nullptr; }
+  // True the first time it is asked in a session whose store fell back to memory, so the game
+  // tells the player once and not on every visit to the screen that asks.
+  bool TakeMemoryOnlyNotice() {
+    if (IsPersistent() || memoryNoticeTaken_) return false;
+    memoryNoticeTaken_ = true;
+    return true;
+  }
   // Writes waiting for another program to release the file.
   size_t QueuedWrites() const;
   const std::filesystem::path& File() const { return file_; }
@@ -159,6 +169,7 @@ class Store {
   std::vector<std::vector<Change>> queue_;
   std::atomic<size_t> queued_{0};
   bool lockReported_ = false;
+  bool memoryNoticeTaken_ = false;
   std::atomic<bool> queueErrorReported_{false};
 
   // Checkpoint thread. checkpointMutex_ keeps its passive checkpoints and Save's full one apart.
@@ -175,5 +186,9 @@ class Store {
 };
 
 const char* TypeName(Store::Type type);
+
+// The engine's progress store; never null. When the app provided none (a tool, a test), the first
+// call gives the engine a store in memory, said once in the log, so progress code needs no guards.
+Store& ProgressStore(Engine& engine);
 
 }  // namespace tv
