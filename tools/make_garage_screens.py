@@ -361,8 +361,9 @@ def inspect_view():
     # Clear, so drags over the car turn the camera; the part markers are added beside the back button.
     return obj("VehicleInspectPanel", fill(), None, [
         button("InspectVehicleBack_Btn", rect([0, 1], [24, -24], [150, 50], [0, 1]), "Back", GREY),
-        label("InspectHint", rect([0.5, 0], [0, 28], [900, 36], [0.5, 0]),
-              "Drag to turn the car, scroll to zoom. Tap a marker to open a door, the hood or the trunk.", 20, DIM),
+        image("InspectHint", rect([0.5, 0], [0, 20], [940, 44], [0.5, 0]), [0.05, 0.06, 0.08, 0.85], children=[
+            label("HintText", fill(), "Drag to turn the car, scroll to zoom. Tap a marker to open a door, the hood or the trunk.",
+                  20, DIM)]),
     ])
 
 
