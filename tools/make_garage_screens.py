@@ -329,9 +329,10 @@ def upgrades():
     middle = panel("UpgradesMiddleScreen", rect([1, 1], [-24, -88], [380, 480], [1, 1]), CARD, [
         image("Upgrades_iconHandler", rect([0.5, 1], [0, -18], [96, 96], [0.5, 1]), WHITE, "ui/upgrade_speed.png",
               extra=[bounce(), {"class": "ImageShine"}]),
-        label("UpgradesInfo_Text", rect([0.5, 1], [0, -122], [348, 60], [0.5, 1]), "", 20, DIM),
-        obj("StageHeading", rect([0.5, 1], [0, -190], [348, 40], [0.5, 1]), [text("STAGE", 24, GOLD, RIGHT, True), bounce()]),
-        label("CurrentUpgradeStageValue_Text", rect([0.5, 1], [60, -190], [100, 40], [0.5, 1]), "01", 30, WHITE, LEFT, True,
+        label("UpgradesInfo_Text", rect([0.5, 1], [0, -122], [348, 60], [0.5, 1]), "", 17, DIM),
+        # "STAGE 01": the heading ends where the number starts, at the middle.
+        obj("StageHeading", rect([0.5, 1], [-4, -190], [160, 40], [1, 1]), [text("STAGE", 24, GOLD, RIGHT, True), bounce()]),
+        label("CurrentUpgradeStageValue_Text", rect([0.5, 1], [4, -190], [100, 40], [0, 1]), "01", 30, WHITE, LEFT, True,
               [bounce()]),
         label("NotMaxedYet", rect([0.5, 1], [0, -238], [348, 32], [0.5, 1]), "Next stage", 20, DIM),
         label("UpgradedToMax", rect([0.5, 1], [0, -238], [348, 32], [0.5, 1]), "Fully upgraded", 22, [0.45, 0.85, 0.5, 1],
