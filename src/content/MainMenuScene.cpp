@@ -38,7 +38,7 @@
 #include "game/shell/Music_Handler.h"
 #include "game/shell/PanelToggle.h"
 #include "game/shell/RateUsScreen.h"
-#include "game/shell/SceneNames.h"
+#include "game/flow/SceneNames.h"
 #include "game/stunts/StuntsEventsManager.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
@@ -178,89 +178,92 @@ void BuildTopBar(Builder& b, GameObject* canvas, Manu_Handler* m, const MenuCont
 
 // [SECTION] garage screens ------------------------------------------------------------------------
 
+// The garage's screens are a scene file (ui/garage.json, written by tools/make_garage_screens.py).
+// The menu's handler lives beside the canvas, out of the file's reach, so its fields and the
+// entries that call it are wired here; GarageScreens.cpp fills in the rest.
 void BuildGarage(Builder& b, GameObject* canvas, Manu_Handler* m) {
-  GameObject* screens = b.Obj("GarageScreens", canvas);
-  m->GarageScreens = screens;
-  m->MainGarageAnim = b.Obj("MainGarageAnim", screens);
-  b.Place(m->MainGarageAnim.get(), {0, 0}, {0, 0}, {0, 0});
-  m->ToBeDisableDuringUpgrades = b.Obj("ToBeDisableDuringUpgrades", screens);
-  b.Place(m->ToBeDisableDuringUpgrades.get(), {0, 0}, {0, 0}, {0, 0});
+  SceneInstance g = LoadContentFile(b.w, "ui/garage.json", canvas->transform());
+  const std::string main = "GarageScreens/GarageMainPanel/ToBeDisableDuringUpgrades/";
+  const std::string actions = main + "ActionsPanel/";
+  const std::string custom = "GarageScreens/CustomizationPanel/";
+  m->GarageScreens = &g.RequireObject("GarageScreens");
+  m->MainGarageAnim = &g.RequireObject("GarageScreens/MainGarageAnim");
+  m->ToBeDisableDuringUpgrades = &g.RequireObject("GarageScreens/GarageMainPanel/ToBeDisableDuringUpgrades");
+  m->GarageMainPanel = &g.RequireObject("GarageScreens/GarageMainPanel");
+  m->rewardedCarBtn = &g.RequireObject(main + "CarSheet/rewardedCarBtn");
+  m->adsToWatchText = &g.Require<Text>(main + "CarSheet/rewardedCarBtn/adsToWatchText");
+  m->CustomizationPanel = &g.RequireObject("GarageScreens/CustomizationPanel");
+  m->Spoiler_Btn = &g.Require<Button>(custom + "Spoiler_Btn");
+  m->SpoilerBtn_icon = &g.Require<Image>(custom + "Spoiler_Btn/SpoilerBtn_icon");
+  m->SpoilerBtn_Text = &g.Require<Text>(custom + "Spoiler_Btn/SpoilerBtn_Text");
+  m->Skooper_Btn = &g.Require<Button>(custom + "Skooper_Btn");
+  m->SkooperBtn_icon = &g.Require<Image>(custom + "Skooper_Btn/SkooperBtn_icon");
+  m->SkooperBtn_Text = &g.Require<Text>(custom + "Skooper_Btn/SkooperBtn_Text");
 
-  GameObject* main = b.Panel("GarageMainPanel", screens);
-  m->GarageMainPanel = main;
-  b.Decor(b.Obj("VehicleIcon", main));
-  b.Btn("GoToEventSelection", main, "Play", m, "GoToEventSelection");
-  b.Btn("Customization_Btn", main, "Customise", m, "Customization_Btn");
-  b.Btn("InspectVehicle_Btn", main, "Inspect", m, "InspectVehicle_Btn");
-  b.Btn("VehicleMoreInfo_Btn", main, "More Info", m, "VehicleMoreInfo_Btn");
-  b.Btn("UpGrades_Btn", main, "Upgrades", m, "UpGrades_Btn");
-  b.Btn("Garage_Back_Btn", main, "Back", m, "Garage_Back_Btn");
-  m->rewardedCarBtn = b.Btn("rewardedCarBtn", main, "Watch to unlock")->gameObject();
-  m->adsToWatchText = b.Label("adsToWatchText", main, "");
-
-  GameObject* custom = b.Panel("CustomizationPanel", screens);
-  m->CustomizationPanel = custom;
-  b.Btn("PaintCustomization_Btn", custom, "Paint", m, "PaintCustomization_Btn");
-  b.Btn("VinylsCustomization_Btn", custom, "Vinyls", m, "VinylsCustomization_Btn");
-  b.Btn("TiresCustomization_Btn", custom, "Tyres", m, "TiresCustomization_Btn");
-  b.Btn("RimsCustomization_Btn", custom, "Rims", m, "RimsCustomization_Btn");
-  m->Spoiler_Btn = b.Btn("Spoiler_Btn", custom, "", m, "SpoilerCustomization_Btn");
-  m->SpoilerBtn_icon = b.Decor(b.Obj("SpoilerBtn_icon", m->Spoiler_Btn->gameObject()));
-  b.Place(m->SpoilerBtn_icon->gameObject(), {0, 0.5f}, {28, 0}, {40, 40});
-  m->SpoilerBtn_Text = b.Label("SpoilerBtn_Text", m->Spoiler_Btn->gameObject(), "Spoilers");
-  m->Skooper_Btn = b.Btn("Skooper_Btn", custom, "", m, "SkooperCustomization_Btn");
-  m->SkooperBtn_icon = b.Decor(b.Obj("SkooperBtn_icon", m->Skooper_Btn->gameObject()));
-  b.Place(m->SkooperBtn_icon->gameObject(), {0, 0.5f}, {28, 0}, {40, 40});
-  m->SkooperBtn_Text = b.Label("SkooperBtn_Text", m->Skooper_Btn->gameObject(), "Skoopers");
-  b.Btn("SmokeCustomization_Btn", custom, "Smoke", m, "SmokeCustomization_Btn");
-  b.Btn("CustomizationBack_Btn", custom, "Back", m, "CustomizationBack_Btn");
-
-  struct Family { const char* panel; Ref<GameObject>* field; const char* back; };
-  const Family families[] = {
-      {"Paint_CustomizePanel", &m->Paint_CustomizePanel, "PaintCustomizationBack_Btn"},
-      {"Tire_CustomizePanel", &m->Tire_CustomizePanel, "TiresCustomizationBack_Btn"},
-      {"Vinyl_CustomizePanel", &m->Vinyl_CustomizePanel, "VinylsCustomizationBack_Btn"},
-      {"Rims_CustomizePanel", &m->Rims_CustomizePanel, "RimsCustomizationBack_Btn"},
-      {"Spoiler_CustomizePanel", &m->Spoiler_CustomizePanel, "SpoilerCustomizationBack_Btn"},
-      {"Skooper_CustomizePanel", &m->Skooper_CustomizePanel, "SkooperCustomizationBack_Btn"},
-      {"Smoke_CustomizePanel", &m->Smoke_CustomizePanel, "SmokeCustomizationBack_Btn"},
+  struct Slot { const char* path; Ref<GameObject>* field; };
+  const Slot fields[] = {
+      {"GarageScreens/Paint_CustomizePanel", &m->Paint_CustomizePanel},
+      {"GarageScreens/Tire_CustomizePanel", &m->Tire_CustomizePanel},
+      {"GarageScreens/Vinyl_CustomizePanel", &m->Vinyl_CustomizePanel},
+      {"GarageScreens/Rims_CustomizePanel", &m->Rims_CustomizePanel},
+      {"GarageScreens/Spoiler_CustomizePanel", &m->Spoiler_CustomizePanel},
+      {"GarageScreens/Skooper_CustomizePanel", &m->Skooper_CustomizePanel},
+      {"GarageScreens/Smoke_CustomizePanel", &m->Smoke_CustomizePanel},
+      {"GarageScreens/Paint_CustomizePanel/SaveColorData_Btn", &m->SaveColorData_Btn},
+      {"GarageScreens/Vinyl_CustomizePanel/SaveVinylsData_Btn", &m->SaveVinylsData_Btn},
+      {"GarageScreens/Tire_CustomizePanel/SaveTiresData_Btn", &m->SaveTiresData_Btn},
+      {"GarageScreens/Rims_CustomizePanel/SaveRimsData_Btn", &m->SaveRimsData_Btn},
+      {"GarageScreens/Spoiler_CustomizePanel/SaveSpoilersData_Btn", &m->SaveSpoilersData_Btn},
+      {"GarageScreens/Spoiler_CustomizePanel/RemoveSpoilersData_Btn", &m->RemoveSpoilersData_Btn},
+      {"GarageScreens/Skooper_CustomizePanel/SaveSkoopersData_Btn", &m->SaveSkoopersData_Btn},
+      {"GarageScreens/Skooper_CustomizePanel/RemoveSkoopersData_Btn", &m->RemoveSkoopersData_Btn},
+      {"GarageScreens/Paint_CustomizePanel/rewardedPaintBtn", &m->rewardedPaintBtn},
+      {"GarageScreens/Vinyl_CustomizePanel/rewardedVinylBtn", &m->rewardedVinylBtn},
+      {"GarageScreens/Rims_CustomizePanel/rewardedWheelsBtn", &m->rewardedWheelsBtn},
+      {"GarageScreens/Tire_CustomizePanel/rewardedTyresBtn", &m->rewardedTyresBtn},
+      {"GarageScreens/Rims_CustomizePanel/ChangeRims_Bottom", &m->ChangeRims_Bottom},
+      {"GarageScreens/Rims_CustomizePanel/ChangeRimsColor_Bottom", &m->ChangeRimsColor_Bottom},
+      {"GarageScreens/Rims_CustomizePanel/ChangeRimColor_Btn", &m->ChangeRimColor_Btn},
+      {"GarageScreens/Rims_CustomizePanel/ChangeRim_Btn", &m->ChangeRim_Btn},
+      {"VehicleInspectPanel", &m->VehicleInspectPanel},
+      {"VehicleUnlockedPanel", &m->VehicleUnlockedPanel},
+      {"GarageScreens/MoreInfoScreen", &m->MoreInfoScreen},
+      {"GarageScreens/UpGradesPanel", &m->UpGradesPanel},
   };
-  for (const auto& f : families) {
-    GameObject* p = b.Panel(f.panel, screens);
-    *f.field = p;
-    b.Btn(f.back, p, "Back", m, f.back);
-  }
-  auto commit = [&](GameObject* parent, const char* name, Ref<GameObject>& field) {
-    field = b.Btn(name, parent, "Buy")->gameObject();
-    field->SetActive(false);
-  };
-  commit(m->Paint_CustomizePanel.get(), "SaveColorData_Btn", m->SaveColorData_Btn);
-  commit(m->Vinyl_CustomizePanel.get(), "SaveVinylsData_Btn", m->SaveVinylsData_Btn);
-  commit(m->Tire_CustomizePanel.get(), "SaveTiresData_Btn", m->SaveTiresData_Btn);
-  commit(m->Rims_CustomizePanel.get(), "SaveRimsData_Btn", m->SaveRimsData_Btn);
-  commit(m->Spoiler_CustomizePanel.get(), "SaveSpoilersData_Btn", m->SaveSpoilersData_Btn);
-  commit(m->Spoiler_CustomizePanel.get(), "RemoveSpoilersData_Btn", m->RemoveSpoilersData_Btn);
-  commit(m->Skooper_CustomizePanel.get(), "SaveSkoopersData_Btn", m->SaveSkoopersData_Btn);
-  commit(m->Skooper_CustomizePanel.get(), "RemoveSkoopersData_Btn", m->RemoveSkoopersData_Btn);
-  commit(m->Paint_CustomizePanel.get(), "rewardedPaintBtn", m->rewardedPaintBtn);
-  commit(m->Vinyl_CustomizePanel.get(), "rewardedVinylBtn", m->rewardedVinylBtn);
-  commit(m->Rims_CustomizePanel.get(), "rewardedWheelsBtn", m->rewardedWheelsBtn);
-  commit(m->Tire_CustomizePanel.get(), "rewardedTyresBtn", m->rewardedTyresBtn);
-  GameObject* rimsPanel = m->Rims_CustomizePanel.get();
-  m->ChangeRims_Bottom = b.Obj("ChangeRims_Bottom", rimsPanel);
-  m->ChangeRimsColor_Bottom = b.Obj("ChangeRimsColor_Bottom", rimsPanel, false);
-  m->ChangeRimColor_Btn = b.Btn("ChangeRimColor_Btn", rimsPanel, "Rim Colour", m, "RimsCustomization_ChangeRimColor_Btn")->gameObject();
-  m->ChangeRim_Btn = b.Btn("ChangeRim_Btn", rimsPanel, "Rims", m, "RimsCustomization_ChangeRim_Btn")->gameObject();
+  for (const Slot& f : fields) *f.field = &g.RequireObject(f.path);
 
-  m->VehicleInspectPanel = b.Obj("VehicleInspectPanel", canvas);
-  b.flows[m->VehicleInspectPanel.get()] = Flow{};
-  b.Btn("InspectVehicleBack_Btn", m->VehicleInspectPanel.get(), "Back", m, "InspectVehicleBack_Btn");
-  m->VehicleUnlockedPanel = b.Obj("VehicleUnlockedPanel", canvas);
-  b.Place(m->VehicleUnlockedPanel.get(), {0, 0}, {0, 0}, {0, 0});
-  m->MoreInfoScreen = b.Panel("MoreInfoScreen", screens);
-  b.Btn("VehicleMoreInfoBack_Btn", m->MoreInfoScreen.get(), "Back", m, "VehicleMoreInfoBack_Btn");
-  m->UpGradesPanel = b.Panel("UpGradesPanel", screens);
-  b.Btn("UpGradesBack_Btn", m->UpGradesPanel.get(), "Back", m, "UpGradesBack_Btn");
+  // Each entry and back button of the garage calls the operation of the menu of its own name,
+  // but for the few listed with theirs.
+  struct Entry { std::string path; const char* op; };
+  const Entry entries[] = {
+      {main + "Garage_Back_Btn", "Garage_Back_Btn"},
+      {actions + "GoToEventSelection", "GoToEventSelection"},
+      {actions + "InspectVehicle_Btn", "InspectVehicle_Btn"},
+      {actions + "VehicleMoreInfo_Btn", "VehicleMoreInfo_Btn"},
+      {actions + "TuneButton/Customization_Btn", "Customization_Btn"},
+      {actions + "TuneButton/UpGrades_Btn", "UpGrades_Btn"},
+      {custom + "PaintCustomization_Btn", "PaintCustomization_Btn"},
+      {custom + "VinylsCustomization_Btn", "VinylsCustomization_Btn"},
+      {custom + "TiresCustomization_Btn", "TiresCustomization_Btn"},
+      {custom + "RimsCustomization_Btn", "RimsCustomization_Btn"},
+      {custom + "Spoiler_Btn", "SpoilerCustomization_Btn"},
+      {custom + "Skooper_Btn", "SkooperCustomization_Btn"},
+      {custom + "SmokeCustomization_Btn", "SmokeCustomization_Btn"},
+      {custom + "CustomizationBack_Btn", "CustomizationBack_Btn"},
+      {"GarageScreens/Paint_CustomizePanel/PaintCustomizationBack_Btn", "PaintCustomizationBack_Btn"},
+      {"GarageScreens/Tire_CustomizePanel/TiresCustomizationBack_Btn", "TiresCustomizationBack_Btn"},
+      {"GarageScreens/Vinyl_CustomizePanel/VinylsCustomizationBack_Btn", "VinylsCustomizationBack_Btn"},
+      {"GarageScreens/Rims_CustomizePanel/RimsCustomizationBack_Btn", "RimsCustomizationBack_Btn"},
+      {"GarageScreens/Spoiler_CustomizePanel/SpoilerCustomizationBack_Btn", "SpoilerCustomizationBack_Btn"},
+      {"GarageScreens/Skooper_CustomizePanel/SkooperCustomizationBack_Btn", "SkooperCustomizationBack_Btn"},
+      {"GarageScreens/Smoke_CustomizePanel/SmokeCustomizationBack_Btn", "SmokeCustomizationBack_Btn"},
+      {"GarageScreens/Rims_CustomizePanel/ChangeRimColor_Btn", "RimsCustomization_ChangeRimColor_Btn"},
+      {"GarageScreens/Rims_CustomizePanel/ChangeRim_Btn", "RimsCustomization_ChangeRim_Btn"},
+      {"VehicleInspectPanel/InspectVehicleBack_Btn", "InspectVehicleBack_Btn"},
+      {"GarageScreens/MoreInfoScreen/InfoCard/VehicleMoreInfoBack_Btn", "VehicleMoreInfoBack_Btn"},
+      {"GarageScreens/UpGradesPanel/UpgradeTabs/UpGradesBack_Btn", "UpGradesBack_Btn"},
+  };
+  for (const Entry& e : entries) g.Require<Button>(e.path).onClick.Bind(m, e.op);
 }
 
 // [SECTION] level selection and lists -------------------------------------------------------------

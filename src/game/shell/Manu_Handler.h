@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/flow/LevelList.h"
 #include "platform/core/Component.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -21,15 +22,13 @@
 namespace tv {
 
 struct VehicleData;
-class StuntsEventsManager;
-class ParkingEventsManager;
 class TweenAnimation;
 
 class Manu_Handler : public Component {
  public:
   std::shared_ptr<VehicleData> vehicleData;
-  Ref<StuntsEventsManager> stuntsEventsManager;
-  Ref<ParkingEventsManager> parkingEventsManager;
+  Ref<LevelList> stuntsEventsManager;
+  Ref<LevelList> parkingEventsManager;
 
   // Labels
   Ref<Text> TotalCash, TotalDiamond, NumberofUnlockedCars, anim, adsToWatchText;
