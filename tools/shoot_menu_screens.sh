@@ -8,7 +8,7 @@ shift 2
 game=${GAME:-build/app/torqueville}
 dir=$(dirname "$0")/menu_screens
 screens=("$@")
-[ ${#screens[@]} -gt 0 ] || screens=(levels stunts parking settings exit rewards rate privacy avatar info start track)
+[ ${#screens[@]} -gt 0 ] || screens=(menu levels stunts parking settings exit rewards rate privacy avatar info start track)
 mkdir -p "$out"
 for name in "${screens[@]}"; do
   data=$(mktemp -d)

@@ -30,7 +30,10 @@
 #include "game/rewards/FC_CustomRewardMethods.h"
 #include "game/rewards/FC_DailyRewardButton.h"
 #include "game/rewards/FC_DailyRewards.h"
+#include "game/shell/Anim_Blackout.h"
 #include "game/shell/DisbaleEnableImg.h"
+#include "game/shell/Manu_Handler.h"
+#include "game/shell/Music_Handler.h"
 #include "game/shell/PanelToggle.h"
 #include "game/shell/RateUsScreen.h"
 #include "game/shell/Settings_Handler.h"
@@ -40,9 +43,11 @@
 #include "game/stunts/TrackPiece.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/World.h"
+#include "platform/render/Camera.h"
 #include "platform/scene/SceneFile.h"
 #include "platform/tween/TweenAnimation.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/RectTransform.h"
@@ -78,6 +83,15 @@ const std::vector<Wired>& Table() {
         {"Scroller_Garage_Panel", Has<Image>()},
         {"Scroller_Garage_Panel/CarsBadge/anim", Has<Text>()},
         {"Scroller_Garage_Panel/ShowRateUs", Has<Button>()}}},
+      {"scenes/main_menu_scene.json",
+       {{"Manu_Handler", [](GameObject& o) {
+          auto* m = o.GetComponent<Manu_Handler>();
+          auto* music = o.GetComponent<Music_Handler>();
+          return m && m->RendererCam && m->GarageCam && m->CarUnlockedCam && music && music->Music;
+        }},
+        {"RendererCam", Has<Camera>()},
+        {"Canvas", Has<Canvas>()}}},
+      {"ui/menu_fades.json", {{"BlackoutAnim", Has<Anim_Blackout>()}, {"GarageTopBarToDisbale", Has<Anim_Blackout>()}}},
       {"ui/start_panel.json",
        {{"Startpanel", [](GameObject& o) {
           auto* p = o.GetComponent<Startpanel>();
