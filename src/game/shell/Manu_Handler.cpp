@@ -9,6 +9,7 @@
 #include "game/data/Vehicles_Data_Container.h"
 #include "game/flow/ModeLaunch.h"
 #include "game/levels/LevelListColors.h"
+#include "game/shell/SSTools.h"
 #include "game/shell/UrlOpener.h"
 #include "platform/core/Engine.h"
 #include "platform/net/Reachability.h"
@@ -196,6 +197,9 @@ void Manu_Handler::OnStart() {
       if (ads->operations().Find(op)) ads->CallOperation(op);
   }
   ProfileAtStart();
+  // A store that fell back to memory loses everything at exit: say so once, where the player looks.
+  if (Store* store = engine().Get<Store>(); store && store->TakeMemoryOnlyNotice())
+    SSTools::ShowMessage(world(), kMemoryOnlyNotice, SSTools::Position::top, SSTools::Time::threeSecond);
   PlayAnimations(MainTopBar_Panel.get());
   CheckScreens_ForAnimation();
   keys::Set(ProgressStore(engine()), keys::PoliceChaseGameplay, 0);
