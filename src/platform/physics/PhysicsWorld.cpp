@@ -550,7 +550,6 @@ void PhysicsWorld::RemoveBody(Rigidbody* rb) {
       }
     }
   for (Collider* c : st.colliders) DropPairsOf(c->id());
-  const bool wasParked = st.parked;
   if (st.parked) {
     st.parked = false;
     --impl_->parkedCount;
@@ -564,7 +563,8 @@ void PhysicsWorld::RemoveBody(Rigidbody* rb) {
   std::erase(impl_->bodies, rb);
   std::erase(impl_->unparked, rb);
   st.world = nullptr;
-  if (wasParked && st.transform) ReleaseWatch(st.transform, true);
+  // Even unparked it may have a move report waiting from its parked time: the object may go.
+  if (st.transform) ReleaseWatch(st.transform, true);
   // Its colliders stay registered and become static until a body takes them again.
   std::vector<Collider*> orphans;
   for (Collider* c : rb->gameObject()->GetComponentsInChildren<Collider>(true))
