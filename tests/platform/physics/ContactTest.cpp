@@ -299,7 +299,9 @@ TEST(Contacts, ParkedSleepersHearOfParentsSettingsAndMoves) {
     c.act(s, box, holder);
     s.Seconds(3);
     EXPECT_NEAR(box->transform()->position().y, c.restY, 0.02f);
-    if (c.staysAwake) EXPECT_FALSE(box->GetComponent<Rigidbody>()->IsSleeping());
+    if (c.staysAwake) {
+      EXPECT_FALSE(box->GetComponent<Rigidbody>()->IsSleeping());
+    }
   }
 }
 
