@@ -2,8 +2,8 @@
 
 #include "game/ads/AdsManager.h"
 #include "game/data/Keys.h"
-#include "game/shell/LoadingManager.h"
-#include "game/shell/SceneNames.h"
+#include "game/flow/LoadingManager.h"
+#include "game/flow/SceneNames.h"
 #include "platform/core/Engine.h"
 
 namespace tv::content {

@@ -1,6 +1,7 @@
 #include "content/GameComponentTypes.h"
 
 #include "content/ParkingProp.h"
+#include "content/TestTrackParts.h"
 #include "game/data/DataComponents.h"
 #include "game/garage/GarageComponents.h"
 #include "game/rewards/RewardsComponents.h"
@@ -18,6 +19,7 @@
 #include "platform/vehicle/VehicleCamera.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleSceneManager.h"
+#include "platform/vehicle/VehicleTouchControls.h"
 #include "platform/vehicle/WheelCollider.h"
 #include "content/CityProp.h"
 #include "game/city/CityComponents.h"
@@ -52,6 +54,7 @@ void RegisterGameComponents(ComponentTypes& types) {
   types.Add<FieldOfViewHolder>();
   types.Add<AIDriver>();
   types.Add<VehicleSceneManager>();
+  types.Add<VehicleTouchControls>();
   // The game, by library.
   RegisterDataComponents(types);
   RegisterCityComponents(types);
@@ -70,6 +73,8 @@ void RegisterGameComponents(ComponentTypes& types) {
   RegisterStuntsComponents(types);
   RegisterParkingComponents(types);
   types.Add<ParkingProp>();
+  types.Add<TrackCone>();
+  types.Add<TimingGate>();
   RegisterServicesComponents(types);
 }
 

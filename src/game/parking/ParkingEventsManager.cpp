@@ -2,14 +2,16 @@
 
 #include "game/ads/AdsManager.h"
 #include "game/data/Keys.h"
-#include "game/shell/Manu_Handler.h"
-#include "game/shell/SceneNames.h"
+#include "game/flow/ModeLaunch.h"
+#include "game/flow/SceneNames.h"
 #include "platform/core/Engine.h"
 #include "platform/tween/TweenAnimation.h"
 
 namespace tv {
 
 void ParkingEventsManager::RegisterOperations() {
+  Field("EmptyStar", &ParkingEventsManager::EmptyStar);
+  Field("FilledStar", &ParkingEventsManager::FilledStar);
   Op("GetRewardedButtonRef", &ParkingEventsManager::GetRewardedButtonRef);
   Op("UpdateStuntsEventsUI", &ParkingEventsManager::UpdateStuntsEventsUI);
   Op("SelectParkingEvent", &ParkingEventsManager::SelectParkingEvent);
@@ -86,8 +88,7 @@ void ParkingEventsManager::RewardedLevel() {
   Store& store = ProgressStore(engine());
   keys::Set(store, keys::CurrentSelectedParkingEvent, rewardedLevelNum);
   keys::Set(store, keys::TotalUnlockedEvents_Parking, rewardedLevelNum);
-  if (Manu_Handler* menu = Manu_Handler::instance.get()) menu->GoToGameplay(scenes::Gameplay_Parking);
-  else log().Warning("ParkingEventsManager: no Manu_Handler to launch the level");
+  LaunchMode(*this, scenes::Gameplay_Parking);
 }
 
 void ParkingEventsManager::PlayBtnAnimations() {

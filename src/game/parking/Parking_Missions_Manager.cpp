@@ -7,9 +7,9 @@
 #include "game/data/VehicleDataManager.h"
 #include "game/garage/PlayerVehicleSttings.h"
 #include "game/parking/ParkingMission_Handler.h"
-#include "game/shell/LoadingManager.h"
+#include "game/flow/ModeLaunch.h"
 #include "game/shell/SSTools.h"
-#include "game/shell/SceneNames.h"
+#include "game/flow/SceneNames.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
@@ -197,8 +197,7 @@ void Parking_Missions_Manager::Resume() {
 }
 
 void Parking_Missions_Manager::LeaveTo(const char* scene, bool clearAudioPause) {
-  if (LoadingManager* loader = LoadingManager::instance.get()) loader->LoadScene(scene);
-  else log().Errorf("Parking_Missions_Manager: no LoadingManager; cannot load {}", scene);
+  ChangeScene(*this, scene);
   if (AdsManager* ads = AdsManager::instance.get()) ads->ExecuteAfterGamePlayAdOrImmediately([] {});
   if (clearAudioPause) SetAudioPause(false);
 }

@@ -7,10 +7,10 @@
 #include "game/data/VehicleData.h"
 #include "game/data/VehicleDataManager.h"
 #include "game/data/Vehicles_Data_Container.h"
+#include "game/flow/ModeLaunch.h"
 #include "game/levels/LevelListColors.h"
-#include "game/shell/LoadingManager.h"
+#include "game/shell/SSTools.h"
 #include "game/shell/UrlOpener.h"
-#include "game/stunts/StuntsEventsManager.h"
 #include "platform/core/Engine.h"
 #include "platform/net/Reachability.h"
 #include "platform/render/Camera.h"
@@ -197,6 +197,9 @@ void Manu_Handler::OnStart() {
       if (ads->operations().Find(op)) ads->CallOperation(op);
   }
   ProfileAtStart();
+  // A store that fell back to memory loses everything at exit: say so once, where the player looks.
+  if (Store* store = engine().Get<Store>(); store && store->TakeMemoryOnlyNotice())
+    SSTools::ShowMessage(world(), kMemoryOnlyNotice, SSTools::Position::top, SSTools::Time::threeSecond);
   PlayAnimations(MainTopBar_Panel.get());
   CheckScreens_ForAnimation();
   keys::Set(ProgressStore(engine()), keys::PoliceChaseGameplay, 0);
@@ -315,19 +318,17 @@ void Manu_Handler::Target(const Ref<Transform>& t) {
 }
 
 int Manu_Handler::StuntLevelCount() const {
-  return stuntsEventsManager ? int(stuntsEventsManager->missions.size()) : 0;
+  return stuntsEventsManager ? stuntsEventsManager->LevelCount() : 0;
 }
 
 // [SECTION] mode launch ---------------------------------------------------------------------------
 
 void Manu_Handler::GoToFreeRoam(std::string_view SceneName) {
-  if (LoadingManager* loader = LoadingManager::instance.get()) loader->LoadScene(SceneName);
-  else log().Error("Manu_Handler: no LoadingManager; cannot change scene");
+  ChangeScene(*this, SceneName);
 }
 
 void Manu_Handler::GoToGameplay(std::string_view SceneName) {
-  GoToFreeRoam(SceneName);
-  if (AdsManager* ads = AdsManager::instance.get()) ads->ExecuteAfterMainMenuAdOrImmediately([] {});
+  LaunchMode(*this, SceneName);
 }
 
 void Manu_Handler::PoliceChaseMode(std::string_view SceneName) {

@@ -3,13 +3,16 @@
 #include <cmath>
 
 #include "game/data/Keys.h"
-#include "game/shell/LoadingManager.h"
-#include "game/shell/SceneNames.h"
+#include "game/flow/LoadingManager.h"
+#include "game/flow/SceneNames.h"
 #include "platform/core/Engine.h"
 
 namespace tv {
 
 void Startpanel::RegisterOperations() {
+  Field("mainpanel", &Startpanel::mainpanel);
+  Field("timerText", &Startpanel::timerText);
+  Field("timerleft", &Startpanel::timerleft);
   Op("Freemode", &Startpanel::Freemode);
   Op("ParkingMode", &Startpanel::ParkingMode);
   Op("StuntMode", &Startpanel::StuntMode);

@@ -4,14 +4,15 @@
 
 #include "game/ads/AdsManager.h"
 #include "game/data/Keys.h"
-#include "game/shell/Manu_Handler.h"
-#include "game/shell/SceneNames.h"
+#include "game/flow/ModeLaunch.h"
+#include "game/flow/SceneNames.h"
 #include "platform/core/Engine.h"
 #include "platform/tween/TweenAnimation.h"
 
 namespace tv {
 
 void StuntsEventsManager::RegisterOperations() {
+  Field("Stars_Filled", &StuntsEventsManager::Stars_Filled);
   Op("GetRewardedButtonRef", &StuntsEventsManager::GetRewardedButtonRef);
   Op("UpdateStuntsEventsUI", &StuntsEventsManager::UpdateStuntsEventsUI);
   Op("SelectStuntsEvent", &StuntsEventsManager::SelectStuntsEvent);
@@ -102,8 +103,7 @@ void StuntsEventsManager::RewardedLevel() {
   Store& store = ProgressStore(engine());
   keys::Set(store, keys::CurrentSelectedStuntEvent, rewardedLevelNum);
   keys::Set(store, keys::TotalUnlockedEvents_Stunts, rewardedLevelNum);
-  if (Manu_Handler* menu = Manu_Handler::instance.get()) menu->GoToGameplay(scenes::Gameplay_Stunts);
-  else log().Warning("StuntsEventsManager: no Manu_Handler to launch the level");
+  LaunchMode(*this, scenes::Gameplay_Stunts);
 }
 
 void StuntsEventsManager::PlayBtnAnimations() {

@@ -5,8 +5,8 @@
 #include "game/data/Keys.h"
 #include "game/data/VehicleDataManager.h"
 #include "game/garage/PlayerVehicleSttings.h"
-#include "game/shell/LoadingManager.h"
-#include "game/shell/SceneNames.h"
+#include "game/flow/ModeLaunch.h"
+#include "game/flow/SceneNames.h"
 #include "game/stunts/ParkourMission.h"
 #include "game/stunts/StuntGhost.h"
 #include "platform/audio/AudioSystem.h"
@@ -247,7 +247,7 @@ void StuntsMissionManager::Resume() {
 }
 
 void StuntsMissionManager::LoadAndPassAdGate(const char* scene, std::function<void()> continuation) {
-  if (LoadingManager* loader = LoadingManager::instance.get()) loader->LoadScene(scene);
+  ChangeScene(*this, scene);
   if (AdsManager* ads = AdsManager::instance.get()) ads->ExecuteAfterGamePlayAdOrImmediately(continuation);
 }
 

@@ -21,6 +21,7 @@
 #include "platform/render/Font.h"
 #include "platform/render/GlResources.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/WindowBackend.h"
 #include "platform/ui/UiLayout.h"
 
 namespace tv {
@@ -30,16 +31,6 @@ class Camera;
 class Light;
 class MeshRenderer;
 struct Material;
-
-struct WindowDef {
-  std::string title = "Torqueville";
-  int width = 1280, height = 720;
-  bool resizable = true;
-  bool vsync = true;
-  bool hidden = false;      // offscreen runs (screenshots, benchmarks)
-  bool fullScreen = false;
-  bool gles = false;        // an OpenGL ES 3.0 context (the phones' API) instead of 3.3 core
-};
 
 class GlRenderer final : public Renderer {
  public:

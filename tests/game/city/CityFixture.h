@@ -12,7 +12,7 @@
 #include "game/data/Data_Info_Handler.h"
 #include "game/data/Keys.h"
 #include "game/garage/PlayerVehicle_Settings.h"
-#include "game/shell/LoadingManager.h"
+#include "game/flow/LoadingManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/PhysicsScene.h"
 #include "platform/store/Store.h"

@@ -1,8 +1,9 @@
-#include "game/shell/LoadingManager.h"
+#include "game/flow/LoadingManager.h"
 
 #include <gtest/gtest.h>
 
-#include "ShellFixture.h"
+#include "game/flow/ModeLaunch.h"
+#include "game/shell/ShellFixture.h"
 
 namespace tv {
 namespace {
@@ -63,6 +64,26 @@ TEST_F(LoaderScene, ASlowLoadSwitchesWhenItIsReady) {
   EXPECT_NE(scene(), "Next");
   FramesUntilScene("Next");
   EXPECT_EQ(scene(), "Next");
+}
+
+struct Launcher : Component {};
+
+// The menu and the modes change scene through the loading screen; without one the caller is named.
+TEST_F(LoaderScene, ChangeSceneGoesThroughTheLoadingScreen) {
+  auto* caller = engine.world().CreateObject("Caller")->AddComponent<Launcher>();
+  EXPECT_TRUE(ChangeScene(*caller, "Next"));
+  EXPECT_EQ(manager->SceneName, "Next");
+  EXPECT_TRUE(panel->activeSelf());
+  FramesUntilScene("Next");
+  EXPECT_EQ(scene(), "Next");
+
+  ASSERT_EQ(LoadingManager::instance.get(), nullptr);  // gone with its scene
+  caller = engine.world().CreateObject("Caller")->AddComponent<Launcher>();
+  EXPECT_FALSE(ChangeScene(*caller, "MainMenu"));
+  LaunchMode(*caller, "MainMenu");
+  Frames(30);
+  EXPECT_EQ(scene(), "Next");
+  EXPECT_TRUE(engine.log().Contains("Launcher: no LoadingManager; cannot load MainMenu"));
 }
 
 }  // namespace

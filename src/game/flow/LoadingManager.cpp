@@ -1,4 +1,4 @@
-#include "game/shell/LoadingManager.h"
+#include "game/flow/LoadingManager.h"
 
 #include "game/ads/AdsManager.h"
 #include "platform/core/Engine.h"
