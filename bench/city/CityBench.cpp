@@ -198,6 +198,7 @@ int main(int argc, char** argv) {
   }
   std::vector<double> frameMs, drawMs, wholeMs;
   double cpuStart = 0;
+  int staticRedraws = 0;
   for (int f = 0; f < warmup + frames; ++f) {
     if (f == warmup) cpuStart = CpuMs();
     auto t = Steady::now();
@@ -207,6 +208,7 @@ int main(int argc, char** argv) {
     wholeMs.push_back(ms);
     frameMs.push_back(ms - timed.ms);
     drawMs.push_back(timed.ms);
+    if (auto* gl = render ? static_cast<GlRenderer*>(renderer.get()) : nullptr) staticRedraws += gl->lastFrameStats().shadowStaticDraws;
   }
   const double cpuPerFrame = (CpuMs() - cpuStart) / std::max(frames, 1);
   int spawned = 0;
@@ -230,6 +232,9 @@ int main(int argc, char** argv) {
                 "antialiasing %s; shadows %s\n",
                 s.scene.renderers, s.scene.draws, s.scene.triangles, s.shadow.renderers, s.shadow.draws, s.shadow.triangles,
                 aa.c_str(), quality.shadows ? (std::to_string(quality.shadowResolution) + (quality.softShadows ? " soft" : " hard")).c_str() : "off");
+    std::printf("# shadow map: %d of its renderers from the cached layer of unmoving casters (%d draws, %lld triangles); "
+                "that layer drawn anew %d times in the timed frames\n",
+                s.shadowStatic.renderers, s.shadowStatic.draws, s.shadowStatic.triangles, staticRedraws);
   }
   else
     std::printf("BENCH city_frame_ms %.3f ms  # cars=%d frames=%d\n", Median(frameMs), spawned, frames);
