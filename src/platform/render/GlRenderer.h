@@ -166,6 +166,7 @@ class GlRenderer final : public Renderer {
   // the camera can move and turn a while before it must be drawn again.
   static constexpr int kStaticScale = 2;
   struct StaticCaster {
+    const Transform* transform;  // a renderer made where a dropped one was is not taken for it
     const Mesh* mesh;
     uint64_t revision;
     const GpuMesh* gpu;

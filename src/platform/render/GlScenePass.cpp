@@ -181,7 +181,7 @@ void GlRenderer::DrawShadowMap(const Light& light, const Camera& cam, glm::mat4&
                corner.x + shadowSize_ <= st.corner.x + st.size && corner.y + shadowSize_ <= st.corner.y + st.size &&
                std::abs(centerS - st.centerS) <= radius;
   auto unchanged = [](const DrawItem& it, const StaticCaster& s) {
-    return s.mesh == it.renderer->mesh.get() && s.revision == it.renderer->mesh->revision && s.gpu == it.mesh;
+    return s.transform == it.renderer->transform() && s.mesh == it.renderer->mesh.get() && s.revision == it.renderer->mesh->revision && s.gpu == it.mesh;
   };
   size_t stillThere = 0;
   if (fresh) {
@@ -216,7 +216,7 @@ void GlRenderer::DrawShadowMap(const Light& light, const Camera& cam, glm::mat4&
     for (const DrawItem& it : items)
       if (casts(it) && !it.renderer->transform()->WorldChangedSince(settled) && !Outside(box, it.center, it.extent)) {
         passItems_.push_back(it);
-        st.casters[it.renderer] = {it.renderer->mesh.get(), it.renderer->mesh->revision, it.mesh};
+        st.casters[it.renderer] = {it.renderer->transform(), it.renderer->mesh.get(), it.renderer->mesh->revision, it.mesh};
       }
     glBindFramebuffer(GL_FRAMEBUFFER, st.fbo);
     glViewport(0, 0, st.size, st.size);
