@@ -1,6 +1,7 @@
 #include "content/GameComponentTypes.h"
 
 #include "content/ParkingProp.h"
+#include "content/TestTrackParts.h"
 #include "game/data/DataComponents.h"
 #include "game/garage/GarageComponents.h"
 #include "game/rewards/RewardsComponents.h"
@@ -70,6 +71,8 @@ void RegisterGameComponents(ComponentTypes& types) {
   RegisterStuntsComponents(types);
   RegisterParkingComponents(types);
   types.Add<ParkingProp>();
+  types.Add<TrackCone>();
+  types.Add<TimingGate>();
   RegisterServicesComponents(types);
 }
 

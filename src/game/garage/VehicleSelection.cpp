@@ -123,9 +123,18 @@ void VehicleSelection::SpawnVehicle() {
   StartFunctionCall();
 }
 
+// The class star of the car on show; any other class value leaves it unchanged.
+void VehicleSelection::ShowClassStar(Garage_Customization& garage) {
+  int star = vehicleData->Class == VehicleClass::A ? 2 : vehicleData->Class == VehicleClass::B ? 1
+           : vehicleData->Class == VehicleClass::C ? 0 : -1;
+  if (garage.StarIcon && star >= 0 && star < int(garage.Stars.size())) garage.StarIcon->sprite = garage.Stars[star];
+}
+
 void VehicleSelection::StartFunctionCall() {
   if (!vehicleData) return;
   SetText(NameText, vehicleData->VehicleName);
+  // The player's car shows its class star from the start, not only once another car was picked.
+  if (Garage_Customization* garage = Garage_Customization::instance.get()) ShowClassStar(*garage);
   IsUnlocked = true;
   Hide(PriceText);
   SetTextOn(OwnedText, "Owned");
@@ -195,9 +204,7 @@ void VehicleSelection::ReadVehicleData() {
     Vehicles_Data_Container* container = Vehicles_Data_Container::instance.get();
     if (garage->VehicleIcon && container && current >= 0 && current < int(container->vehicle.size()))
       garage->VehicleIcon->sprite = container->vehicle[current].icon_PNG;
-    int star = vehicleData->Class == VehicleClass::A ? 2 : vehicleData->Class == VehicleClass::B ? 1
-             : vehicleData->Class == VehicleClass::C ? 0 : -1;
-    if (garage->StarIcon && star >= 0 && star < int(garage->Stars.size())) garage->StarIcon->sprite = garage->Stars[star];
+    ShowClassStar(*garage);
   }
   SetText(ClassText, "Type: Class " + std::string(VehicleClassName(vehicleData->Class)));
 }

@@ -10,6 +10,8 @@
 namespace tv {
 
 void ParkingEventsManager::RegisterOperations() {
+  Field("EmptyStar", &ParkingEventsManager::EmptyStar);
+  Field("FilledStar", &ParkingEventsManager::FilledStar);
   Op("GetRewardedButtonRef", &ParkingEventsManager::GetRewardedButtonRef);
   Op("UpdateStuntsEventsUI", &ParkingEventsManager::UpdateStuntsEventsUI);
   Op("SelectParkingEvent", &ParkingEventsManager::SelectParkingEvent);

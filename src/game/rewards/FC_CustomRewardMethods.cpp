@@ -9,6 +9,9 @@
 namespace tv {
 
 void FC_CustomRewardMethods::RegisterOperations() {
+  Field("cashRewardID", &FC_CustomRewardMethods::cashRewardID);
+  Field("diamondRewardID", &FC_CustomRewardMethods::diamondRewardID);
+  Field("specialRewardID", &FC_CustomRewardMethods::specialRewardID);
   Op("GiveCashReward", &FC_CustomRewardMethods::GiveCashReward);
   Op("GiveDiamondReward", &FC_CustomRewardMethods::GiveDiamondReward);
   Op("GiveSpecialReward", &FC_CustomRewardMethods::GiveSpecialReward);

@@ -7,6 +7,12 @@
 namespace tv {
 
 void FC_DailyRewardButton::RegisterOperations() {
+  Field("_reward", &FC_DailyRewardButton::_reward);
+  Field("rewardDay", &FC_DailyRewardButton::rewardDay);
+  Field("rewardValue", &FC_DailyRewardButton::rewardValue);
+  Field("rewardIcon", &FC_DailyRewardButton::rewardIcon);
+  Field("rewardText", &FC_DailyRewardButton::rewardText);
+  Field("dayText", &FC_DailyRewardButton::dayText);
   Op("UpdateButtonUI", &FC_DailyRewardButton::UpdateButtonUI);
   Op("CollectReward", &FC_DailyRewardButton::CollectReward);
 }

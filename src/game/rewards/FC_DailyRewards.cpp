@@ -15,6 +15,16 @@ constexpr glm::vec4 kDisabledTint{0.78f, 0.78f, 0.78f, 0.5f};
 }  // namespace
 
 void FC_DailyRewards::RegisterOperations() {
+  Field("rewardsCanvas", &FC_DailyRewards::rewardsCanvas);
+  Field("remainingTimeObject", &FC_DailyRewards::remainingTimeObject);
+  Field("claimButton", &FC_DailyRewards::claimButton);
+  Field("iconCashSprite", &FC_DailyRewards::iconCashSprite);
+  Field("iconDiamondSprite", &FC_DailyRewards::iconDiamondSprite);
+  Field("iconSpecialSprite", &FC_DailyRewards::iconSpecialSprite);
+  Field("rewardMethods", &FC_DailyRewards::rewardMethods);
+  Field("rewardsButton", &FC_DailyRewards::rewardsButton);
+  Field("Timer", &FC_DailyRewards::Timer);
+  Field("checkForRewardDelay", &FC_DailyRewards::checkForRewardDelay);
   Op("Initialize", &FC_DailyRewards::Initialize);
   Op("ClaimReward", &FC_DailyRewards::ClaimReward);
   Op("CloseDailyRewards", &FC_DailyRewards::CloseDailyRewards);

@@ -8,6 +8,10 @@
 namespace tv {
 
 void RateUsScreen::RegisterOperations() {
+  Field("RateUS", &RateUsScreen::RateUS);
+  Field("rateUsPanel", &RateUsScreen::rateUsPanel);
+  Field("okayButton", &RateUsScreen::okayButton);
+  Field("starsImages", &RateUsScreen::starsImages);
   Op("ShowRateUs", &RateUsScreen::ShowRateUs);
   Op("RateStar", &RateUsScreen::RateStar);
   Op("RateUsOpenLink", &RateUsScreen::RateUsOpenLink);

@@ -25,6 +25,19 @@ const char* const kAliasingAfterPress[] = {"Disabled", "2x", "4x", "8x"};
 }  // namespace
 
 void Settings_Handler::RegisterOperations() {
+  Field("GeneralVol_Slider", &Settings_Handler::GeneralVol_Slider);
+  Field("MusicVol_Sider", &Settings_Handler::MusicVol_Sider);
+  Field("DrivingVol_Slider", &Settings_Handler::DrivingVol_Slider);
+  Field("SfxVol_Sider", &Settings_Handler::SfxVol_Sider);
+  Field("GraphicsQuality_Text", &Settings_Handler::GraphicsQuality_Text);
+  Field("Shadows_Text", &Settings_Handler::Shadows_Text);
+  Field("Antialiacing_Text", &Settings_Handler::Antialiacing_Text);
+  Field("arrows_img", &Settings_Handler::arrows_img);
+  Field("steering_img", &Settings_Handler::steering_img);
+  Field("tilt_img", &Settings_Handler::tilt_img);
+  Field("arrows_imgAnim", &Settings_Handler::arrows_imgAnim);
+  Field("steering_imgAnim", &Settings_Handler::steering_imgAnim);
+  Field("tilt_imgAnim", &Settings_Handler::tilt_imgAnim);
   Op("SetVolume_General", &Settings_Handler::SetVolume_General);
   Op("SetVolume_Music", &Settings_Handler::SetVolume_Music);
   Op("SetVolume_Driving", &Settings_Handler::SetVolume_Driving);

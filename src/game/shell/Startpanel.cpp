@@ -10,6 +10,9 @@
 namespace tv {
 
 void Startpanel::RegisterOperations() {
+  Field("mainpanel", &Startpanel::mainpanel);
+  Field("timerText", &Startpanel::timerText);
+  Field("timerleft", &Startpanel::timerleft);
   Op("Freemode", &Startpanel::Freemode);
   Op("ParkingMode", &Startpanel::ParkingMode);
   Op("StuntMode", &Startpanel::StuntMode);

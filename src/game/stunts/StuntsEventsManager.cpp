@@ -12,6 +12,7 @@
 namespace tv {
 
 void StuntsEventsManager::RegisterOperations() {
+  Field("Stars_Filled", &StuntsEventsManager::Stars_Filled);
   Op("GetRewardedButtonRef", &StuntsEventsManager::GetRewardedButtonRef);
   Op("UpdateStuntsEventsUI", &StuntsEventsManager::UpdateStuntsEventsUI);
   Op("SelectStuntsEvent", &StuntsEventsManager::SelectStuntsEvent);
