@@ -396,13 +396,6 @@ def panel(name, children, color=(0.06, 0.07, 0.1, 0.9), active=False, anchor=(0.
             "components": [{"class": "Image", "color": list(color)}], "children": children}
 
 
-def axis(name, caption, axis_name, value, anchor, pos, size=(170, 170)):
-    return {"name": name, "rect": {"anchor": anchor, "position": pos, "size": list(size)},
-            "components": [{"class": "Image", "color": [1, 1, 1, 0.22]},
-                           {"class": "AxisButton", "axis": axis_name, "value": value}],
-            "children": [label("Label", caption, [0.5, 0.5], [0, 0], size, 44)]}
-
-
 def offer_panels():
     offers = [("STUNT MISSION", "A ramp course is waiting across town.", "GoToStuntMode"),
               ("PARKING MISSION", "A tight bay needs a steady driver.", "GoToParkingMode"),
@@ -428,12 +421,7 @@ def hud():
         label("DistanceTravelled_Text", "0 M", [0, 1], [200, -60], [360, 60], 36, align=3),
         # On-screen driving controls.
         {"name": "MobileControls", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]}, "children": [
-            axis("SteerLeft", "<", "Steering", -1, [0, 0], [130, 140]),
-            axis("SteerRight", ">", "Steering", 1, [0, 0], [330, 140]),
-            axis("Throttle", "GAS", "Throttle", 1, [1, 0], [-130, 160], (170, 230)),
-            axis("Brake", "BRK", "Brake", 1, [1, 0], [-320, 140], (170, 170)),
-            axis("Handbrake", "HB", "Handbrake", 1, [1, 0], [-320, 330], (140, 120)),
-            axis("Boost", "N2O", "Boost", 1, [1, 0], [-130, 380], (140, 120)),
+            {"name": "TouchControls", "template": "ui/touch_controls.json"},
             button("PauseBtn", "II", "Pause_Btn", [1, 1], [-80, -70], (110, 100)),
             button("LightsOnBtn", "LIGHTS", "ToggleVehicleLightsON", [1, 1], [-260, -70], (200, 80)),
             button("LightsOffBtn", "DIM", "ToggleVehicleLightsOFF", [1, 1], [-440, -70], (150, 80)),
@@ -499,8 +487,10 @@ def controller():
          "DistanceTravelled_Text": "CityCanvas/DistanceTravelled_Text",
          "newLevelsPanel": [f"CityCanvas/newLevelsPanel_{i}" for i in range(3)],
          "panelTimerText": [f"CityCanvas/newLevelsPanel_{i}/panelTimerText_{i}" for i in range(3)],
+         # Costly scenery a low-end machine does without: the billboards alone are dozens of draws.
          "ObjectsToTweek": ["CityBlocks/CityBlock_4/Fountain", "CityBlocks/CityBlock_4/FountainWater",
-                            "CityBlocks/CityBlock_4/FountainPillar"],
+                            "CityBlocks/CityBlock_4/FountainPillar", "CityBlocks/CityBlock_4/WindTurbine",
+                            "Props/Crane", "Billboards"],
          "DashboardSpeedText": "CityCanvas/SpeedText"}
     return {"name": "GameplayHandler", "components": [c]}
 
@@ -525,7 +515,8 @@ def main():
         speed_cameras(),
         group("PadestriansParent", [], comps=[sidewalks(), {"class": "PedestrianSpawner", "count": 40,
                                                            "templates": ["Templates/FemaleWalker", "Templates/MaleWalker"]}]),
-        {"name": "TransficSpawner", "components": [{"class": "TrafficSpawner", "count": 30}]},
+        {"name": "TransficSpawner", "components": [{"class": "TrafficSpawner", "count": 30,
+                                                    "keepClearOf": ["PlayerSpawnPoint"]}]},
         {"name": "TrafficSettings", "components": [road_network()]},
         police(),
         street_props(),
@@ -538,6 +529,9 @@ def main():
         {"name": "PlayerSpawnPoint", "transform": {"position": [PITCH + LANE, 0.5, 25.0], "rotation": [0, 0, 0]}},
         hud(),
         controller(),
+        # How far the camera draws at each quality level, 0 (lowest) to 5.
+        {"name": "CityQuality", "components": [{"class": "CityQualityLevels",
+                                                "drawDistance": [90, 130, 180, 260, 400, 1000]}]},
     ]
     scene = {"version": 1, "comment": "The free-roam city, written by tools/make_city_scene.py.", "objects": objects}
     os.makedirs(os.path.join(ROOT, "scenes"), exist_ok=True)

@@ -43,15 +43,6 @@ def button(name, anchor, pos, size, caption, call, color=BUTTON, arg=None, font=
                                           "bold": True}]}]}
 
 
-def axis_button(name, anchor, pos, size, axis, value, caption):
-    return {"name": name, "rect": rect(anchor, pos, size),
-            "components": [{"class": "Image", "color": [0.1, 0.1, 0.12, 0.55]},
-                           {"class": "AxisButton", "axis": axis, "value": value}],
-            "children": [{"name": "Label", "rect": fill(),
-                          "components": [{"class": "Text", "text": caption, "fontSize": 34, "color": WHITE, "alignment": 4,
-                                          "bold": True}]}]}
-
-
 def image(name, anchor, pos, size, color, sprite=None, extra=None):
     c = {"class": "Image", "color": color, "raycastTarget": False}
     if sprite:
@@ -71,12 +62,12 @@ def screens():
         "name": "PlayerControls", "rect": fill(),
         "comment": "On-screen driving controls; the keyboard and a gamepad drive as well.",
         "children": [
-            axis_button("SteerLeft", [0, 0], [110, 110], [150, 150], "Steering", -1, "<"),
-            axis_button("SteerRight", [0, 0], [280, 110], [150, 150], "Steering", 1, ">"),
-            axis_button("BrakePedal", [1, 0], [-290, 110], [150, 150], "Brake", 1, "R"),
-            axis_button("ThrottlePedal", [1, 0], [-110, 120], [150, 190], "Throttle", 1, "GO"),
+            # The shared arrows and pedals; the mission's timed NOS takes the held boost's place
+            # (a direct child of the instance, so it mirrors with the pedals).
+            {"name": "TouchControls", "template": "ui/touch_controls.json",
+             "overrides": {"PedalGroup/Boost/GameObject.active": False},
+             "children": [button("NosBtn", [1, 0], [-109, 325], [170, 110], "NOS", "ApplyNOS", ORANGE, font=34)]},
             button("PauseBtn", [0, 1], [70, -60], [100, 80], "II", "Pause", GREY),
-            button("NosBtn", [1, 0], [-200, 300], [130, 70], "NOS", "ApplyNOS", ORANGE, font=26),
             {"name": "TopViewBtn", "rect": rect([1, 1], [-90, -60], [150, 80]),
              "components": [{"class": "Image", "color": GREY},
                             {"class": "Button", "targetGraphic": ".",

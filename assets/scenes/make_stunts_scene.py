@@ -75,9 +75,13 @@ def main():
                text("LevelText", [1, 1], [-260, -50], [220, 60], "", 34, bold=True),
            ] + [text("Distance_%d" % i, [0, 1], [200, -40 - 38 * i], [380, 36], "", 28, align=3)
                 for i in range(CHECKPOINT_LABELS)]}
+    # The shared arrows and pedals; the course's timed boost takes the held boost's place (a direct
+    # child of the instance, so it mirrors with the pedals).
+    touch = {"name": "TouchControls", "template": "ui/touch_controls.json",
+             "overrides": {"PedalGroup/Boost/GameObject.active": False},
+             "children": [button("NOSBtn", [1, 0], [-109, 325], [170, 110], "BOOST", [mgr("ApplyNOS")], ORANGE)]}
     controls = {"name": "PlayerControls", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},
-                "components": [], "children": [button("NOSBtn", [1, 0], [-110, 240], [160, 90], "BOOST",
-                                                      [mgr("ApplyNOS")], ORANGE)]}
+                "components": [], "children": [touch]}
     engine_start = button("EngineStart_Btn", [0.5, 0], [0, 150], [420, 110], "START ENGINE",
                           [mgr("StartVehicleEngine"), ("Canvas/Hud/TimerUI", "TimeManager.startTimer")], GREEN)
     stars = {"name": "StarFx", "rect": rect([0.5, 0.5], [0, 120], [420, 110]),

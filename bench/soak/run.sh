@@ -10,7 +10,7 @@ game=$BUILD/app/torqueville
 work=${WORK:-$(mktemp -d)}/soak
 mkdir -p "$work"
 seconds=${SOAK_SECONDS:-3600}
-cycle_seconds=26  # game time of one round trip below (waits and frames)
+cycle_seconds=28  # game time of one round trip below (waits and frames)
 cycles=$(( (seconds + cycle_seconds - 1) / cycle_seconds ))
 {
   echo "set-key policy int 1"
@@ -29,12 +29,18 @@ cycles=$(( (seconds + cycle_seconds - 1) / cycle_seconds ))
     echo "click PaintCustomizationBack_Btn"
     echo "click CustomizationBack_Btn"
     echo "click GoToEventSelection"
+    # The level selection opens after the menu's interstitial, when one is loaded.
+    echo "wait 1.5"
+    echo "ad-close"
+    echo "frames 2"
     echo "click StuntsEvents_Btn"
     echo "frames 1"
     echo "click StuntLevelBtn_0"
     echo "wait 11"
     echo "expect-scene Gameplay_Stunts"
-    echo "click HomeBtn"
+    echo "click PauseBtn"
+    echo "frames 1"
+    echo "click Homebtn_Pause"
     echo "wait 13"
     echo "expect-scene MainMenu"
   done

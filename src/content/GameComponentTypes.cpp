@@ -19,6 +19,7 @@
 #include "platform/vehicle/VehicleCamera.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleSceneManager.h"
+#include "platform/vehicle/VehicleTouchControls.h"
 #include "platform/vehicle/WheelCollider.h"
 #include "content/CityProp.h"
 #include "game/city/CityComponents.h"
@@ -53,6 +54,7 @@ void RegisterGameComponents(ComponentTypes& types) {
   types.Add<FieldOfViewHolder>();
   types.Add<AIDriver>();
   types.Add<VehicleSceneManager>();
+  types.Add<VehicleTouchControls>();
   // The game, by library.
   RegisterDataComponents(types);
   RegisterCityComponents(types);

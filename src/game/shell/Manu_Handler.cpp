@@ -14,6 +14,7 @@
 #include "game/garage/VehicleComplete_info.h"
 #include "game/garage/VehicleSelection.h"
 #include "game/levels/LevelListColors.h"
+#include "game/shell/SSTools.h"
 #include "game/shell/UrlOpener.h"
 #include "platform/core/Engine.h"
 #include "platform/net/Reachability.h"
@@ -213,6 +214,9 @@ void Manu_Handler::OnStart() {
       if (ads->operations().Find(op)) ads->CallOperation(op);
   }
   ProfileAtStart();
+  // A store that fell back to memory loses everything at exit: say so once, where the player looks.
+  if (Store* store = engine().Get<Store>(); store && store->TakeMemoryOnlyNotice())
+    SSTools::ShowMessage(world(), kMemoryOnlyNotice, SSTools::Position::top, SSTools::Time::threeSecond);
   PlayAnimations(MainTopBar_Panel.get());
   CheckScreens_ForAnimation();
   keys::Set(ProgressStore(engine()), keys::PoliceChaseGameplay, 0);

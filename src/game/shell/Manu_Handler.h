@@ -26,6 +26,9 @@ class TweenAnimation;
 
 class Manu_Handler : public Component {
  public:
+  // Shown once a session when progress lives in memory only (the store could not open its file).
+  static constexpr std::string_view kMemoryOnlyNotice = "Progress cannot be saved this session";
+
   std::shared_ptr<VehicleData> vehicleData;
   Ref<LevelList> stuntsEventsManager;
   Ref<LevelList> parkingEventsManager;

@@ -54,8 +54,13 @@ void Log::Write(LogLevel level, std::string_view raw) {
   if (NeedsShowing(raw)) shown = ShownText(raw, kMaxLineBytes);
   std::string_view text = shown.empty() ? raw : std::string_view(shown);
   std::lock_guard lock(mutex_);
-  if (lines_.size() >= kMaxLines) lines_.erase(lines_.begin(), lines_.begin() + kMaxLines / 2);
   lines_.push_back({level, std::string(text)});
+  bytes_ += Cost(lines_.back());
+  if (bytes_ > kMaxBytes) {
+    auto keep = lines_.begin() + ptrdiff_t(lines_.size() / 2);
+    for (auto it = lines_.begin(); it != keep; ++it) bytes_ -= Cost(*it);
+    lines_.erase(lines_.begin(), keep);
+  }
   bool echo = level == LogLevel::Log ? echoLogs_ : echoWarnings_;
   if (echo) std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), int(text.size()), text.data());
 }
@@ -78,6 +83,12 @@ size_t Log::Count(std::string_view needle) const {
 void Log::Clear() {
   std::lock_guard lock(mutex_);
   lines_.clear();
+  bytes_ = 0;
+}
+
+size_t Log::HeldBytes() const {
+  std::lock_guard lock(mutex_);
+  return bytes_;
 }
 
 }  // namespace tv

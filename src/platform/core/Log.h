@@ -45,11 +45,18 @@ class Log {
   size_t Count(std::string_view needle) const;
   void Clear();
 
+  // A long session must not grow: the ad and menu code alone write about 80 lines a round trip,
+  // so a line count cap was reached only after many hours of steady growth. Past this many bytes
+  // (text plus each line's own storage) the oldest half of the lines is dropped.
+  static constexpr size_t kMaxBytes = 256 * 1024;
+  // Bytes held now, by the same measure.
+  size_t HeldBytes() const;
+
  private:
-  // A long session must not grow without bound: past this, the oldest half is dropped.
-  static constexpr size_t kMaxLines = 200000;
+  static size_t Cost(const LogLine& line) { return sizeof(LogLine) + line.text.capacity(); }
   mutable std::mutex mutex_;
   std::vector<LogLine> lines_;
+  size_t bytes_ = 0;
   bool echoLogs_ = false;
   bool echoWarnings_ = true;
 };

@@ -131,6 +131,9 @@ void World::SetActiveAndEnabled(Component* c, bool on) {
 void World::JoinRegistry(Component* c) {
   if (size_t(c->registry_) >= registries_.size()) registries_.resize(size_t(c->registry_) + 1);
   Registry& r = registries_[size_t(c->registry_)];
+  // A registry nobody reads (meshes with no renderer, headless) is never tidied on read, and
+  // every scene round trip would leave its members' holes behind for good.
+  if (r.holes > 64 && r.holes * 2 > r.items.size()) Tidy(r);
   c->registrySlot_ = uint32_t(r.items.size());
   r.items.push_back(c);
   r.untidy = true;
@@ -138,22 +141,27 @@ void World::JoinRegistry(Component* c) {
 
 void World::LeaveRegistry(Component* c) {
   Registry& r = registries_[size_t(c->registry_)];
-  if (c->registrySlot_ < r.items.size() && r.items[c->registrySlot_] == c) r.items[c->registrySlot_] = nullptr;
+  if (c->registrySlot_ < r.items.size() && r.items[c->registrySlot_] == c) {
+    r.items[c->registrySlot_] = nullptr;
+    ++r.holes;
+  }
   r.untidy = true;
+}
+
+void World::Tidy(Registry& r) {
+  // Members left as holes; joiners went to the end. Back to creation order, slots renumbered.
+  std::erase(r.items, nullptr);
+  std::stable_sort(r.items.begin(), r.items.end(), [](const Component* a, const Component* b) { return a->order_ < b->order_; });
+  for (size_t i = 0; i < r.items.size(); ++i) r.items[i]->registrySlot_ = uint32_t(i);
+  r.holes = 0;
+  r.untidy = false;
 }
 
 const std::vector<Component*>& World::RegistryItems(int16_t id) {
   static const std::vector<Component*> none;
   if (id < 0 || size_t(id) >= registries_.size()) return none;
   Registry& r = registries_[size_t(id)];
-  if (r.untidy) {
-    // Members left as holes; joiners went to the end. Back to creation order, slots renumbered:
-    // the work happens only on frames where membership changed.
-    std::erase(r.items, nullptr);
-    std::stable_sort(r.items.begin(), r.items.end(), [](const Component* a, const Component* b) { return a->order_ < b->order_; });
-    for (size_t i = 0; i < r.items.size(); ++i) r.items[i]->registrySlot_ = uint32_t(i);
-    r.untidy = false;
-  }
+  if (r.untidy) Tidy(r);  // only on frames where membership changed
   return r.items;
 }
 

@@ -88,6 +88,12 @@ class World {
       if (hiddenScenes_.empty() || Visible(*c->gameObject())) out.push_back(static_cast<T*>(c));
     return out;
   }
+  // Slots the registry of T holds now, members and holes alike: what it costs in memory.
+  template <class T>
+  size_t RegistrySlots() const {
+    int16_t id = detail::RegistryIdOf<typename T::RegistryBase>();
+    return id >= 0 && size_t(id) < registries_.size() ? registries_[size_t(id)].items.size() : 0;
+  }
   // The component of that class the script driver talks to: the latest `instance` when the
   // class has one and it is alive, else the first active one, else the first one.
   Component* FindComponentByClass(std::string_view className) const;
@@ -124,10 +130,12 @@ class World {
   void SetActiveAndEnabled(Component* c, bool on);
   struct Registry {
     std::vector<Component*> items;
+    size_t holes = 0;  // members that left since the last tidy
     bool untidy = false;
   };
   void JoinRegistry(Component* c);
   void LeaveRegistry(Component* c);
+  static void Tidy(Registry& r);
   const std::vector<Component*>& RegistryItems(int16_t id);
   std::vector<Registry> registries_;
   void QueueStart(Component* c);

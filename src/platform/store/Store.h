@@ -106,6 +106,13 @@ class Store {
 
   // False when the store fell back to memory: nothing written this run outlives it.
   bool IsPersistent() const { return db_ != nullptr; }
+  // True the first time it is asked in a session whose store fell back to memory, so the game
+  // tells the player once and not on every visit to the screen that asks.
+  bool TakeMemoryOnlyNotice() {
+    if (IsPersistent() || memoryNoticeTaken_) return false;
+    memoryNoticeTaken_ = true;
+    return true;
+  }
   // Writes waiting for another program to release the file.
   size_t QueuedWrites() const;
   const std::filesystem::path& File() const { return file_; }
@@ -162,6 +169,7 @@ class Store {
   std::vector<std::vector<Change>> queue_;
   std::atomic<size_t> queued_{0};
   bool lockReported_ = false;
+  bool memoryNoticeTaken_ = false;
   std::atomic<bool> queueErrorReported_{false};
 
   // Checkpoint thread. checkpointMutex_ keeps its passive checkpoints and Save's full one apart.

@@ -8,7 +8,9 @@
 #include "game/garage/UltimateGarageCam.h"
 #include "game/garage/VehicleSelection.h"
 #include "game/stunts/StuntsEventsManager.h"
+#include "platform/io/AssetFolder.h"
 #include "platform/ui/InputField.h"
+#include "support/FaultySqliteVfs.h"
 
 namespace tv::test {
 namespace {
@@ -37,6 +39,45 @@ TEST_F(ManuHandlerTest, StartWritesItsKeysAndShowsThePrivacyNoticeOnAFreshStore)
   EXPECT_FALSE(m->GarageScreens->activeSelf());
   EXPECT_FALSE(m->Settings_Panel->activeSelf());
   EXPECT_TRUE(m->MainTopBar_Panel->activeSelf());
+}
+
+// A store that could not open its file keeps progress in memory only: the player reads it on the
+// menu once a session, not again when the menu opens a second time; a healthy store shows nothing.
+TEST(ManuHandlerNotice, MemoryOnlyProgressIsToldOnceASession) {
+  for (bool memoryOnly : {true, false}) {
+    SCOPED_TRACE(memoryOnly ? "memory only" : "on disk");
+    MenuFixture f;
+    AssetFolder assets{TV_TEST_ASSETS};
+    f.t.engine.Provide<AssetFolder>(&assets);
+    auto& vfs = FaultySqliteVfs::Vfs();
+    if (memoryOnly) {
+      f.store.reset();
+      vfs.readOnly = true;
+      Store::Options o;
+      o.checkpointThread = false;
+      o.vfs = FaultySqliteVfs::kName;
+      f.store = Store::Open(f.dir.path / "progress.db", f.t.engine.log(), o);
+      vfs.Reset();
+      f.t.engine.Provide<Store>(f.store.get());
+      ASSERT_FALSE(f.store->IsPersistent());
+    }
+    auto shown = [&] {
+      std::vector<std::string> texts;
+      for (GameObject* o : f.world.FindAllMatching("Message"))
+        if (o->activeInHierarchy()) texts.push_back(o->transform()->GetChild(0)->GetChild(0)->gameObject()->GetComponent<Text>()->text);
+      return texts;
+    };
+    f.Build();
+    f.t.Frames(1);
+    EXPECT_EQ(shown(), memoryOnly ? std::vector<std::string>{std::string(Manu_Handler::kMemoryOnlyNotice)}
+                                  : std::vector<std::string>{});
+    f.t.Seconds(3.5);
+    EXPECT_TRUE(shown().empty());
+    // The menu again (back from a drive): no second notice.
+    f.world.CreateObject("Manu_Handler_Again")->AddComponent<Manu_Handler>();
+    f.t.Frames(2);
+    EXPECT_TRUE(shown().empty());
+  }
 }
 
 TEST_F(ManuHandlerTest, RatingPromptShowsFromTheThirdOpeningUntilRated) {

@@ -21,6 +21,26 @@ std::vector<std::string> Names(World& w) {
   return out;
 }
 
+// Members coming and going while nobody reads the list (meshes in a headless run): the holes
+// they leave are reclaimed, and the order is still the creation order when it is read.
+TEST(RegistryTest, UnreadRegistryDoesNotGrowWithComingsAndGoings) {
+  TestEngine t;
+  World& w = t.world;
+  std::vector<GameObject*> lamps;
+  for (const char* name : {"A", "B", "C", "D"}) {
+    lamps.push_back(w.CreateObject(name));
+    lamps.back()->AddComponent<Lamp>();
+  }
+  for (int i = 0; i < 20000; ++i) {
+    GameObject* o = lamps[size_t(i % 3)];  // D stays put
+    o->SetActive(!o->activeSelf());
+  }
+  EXPECT_LE(w.RegistrySlots<Lamp>(), 200u);
+  for (GameObject* o : lamps) o->SetActive(true);
+  EXPECT_EQ(Names(w), (std::vector<std::string>{"A", "B", "C", "D"}));
+  EXPECT_EQ(w.RegistrySlots<Lamp>(), 4u);
+}
+
 TEST(RegistryTest, ListsActiveEnabledMembersInCreationOrder) {
   TestEngine t;
   World& w = t.world;
