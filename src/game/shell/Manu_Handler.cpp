@@ -215,7 +215,7 @@ void Manu_Handler::OnStart() {
   }
   ProfileAtStart();
   // A store that fell back to memory loses everything at exit: say so once, where the player looks.
-  if (Store* store = engine().Get<Store>(); store && store->TakeMemoryOnlyNotice())
+  if (ProgressStore(engine()).TakeMemoryOnlyNotice())
     SSTools::ShowMessage(world(), kMemoryOnlyNotice, SSTools::Position::top, SSTools::Time::threeSecond);
   PlayAnimations(MainTopBar_Panel.get());
   CheckScreens_ForAnimation();

@@ -35,8 +35,8 @@ inline constexpr uintmax_t kMaxJsonFileBytes = 4 * 1024 * 1024;
 // How a JSON file's failure is told: who reads it ("Content", "Ads") and what the game does
 // without it ("ads are off this run"; empty: the reader keeps its defaults).
 struct JsonFileReport {
-  std::string_view source;
-  std::string_view fallback;
+  std::string_view source = {};
+  std::string_view fallback = {};
 };
 
 // Reads a file that holds one JSON object: the content and settings files the game ships. Every
