@@ -2,12 +2,12 @@
 // there, so nothing on screen blocks the way through the first session.
 #include <gtest/gtest.h>
 
-#include "content/Scenes.h"
 #include "platform/input/Input.h"
 #include "platform/io/AssetFolder.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/UiLayout.h"
 #include "platform/ui/UiSystem.h"
+#include "support/BootToMenu.h"
 #include "support/GameFixture.h"
 
 namespace tv::test {
@@ -24,11 +24,7 @@ struct MenuMouseTest : ::testing::Test, GameFixture {
     t.engine.Provide<Input>(&input);
     t.engine.AddSystem(&input);
     t.engine.AddSystem(&ui);
-    content::RegisterScenes(t.engine);
-    t.engine.scenes().LoadScene(content::kFirstScene);
-    t.engine.scenes().ApplyPendingSwitch();
-    for (int i = 0; i < 60 * 20 && t.engine.scenes().activeSceneName() != "MainMenu"; ++i) t.Frames(1);
-    t.Frames(2);
+    EXPECT_TRUE(BootToMenu(t)) << "the main menu did not load";
   }
 
   // Clicks the middle of the object as drawn; false when the click reaches something else.

@@ -11,6 +11,7 @@
 #include "platform/io/AssetFolder.h"
 #include "platform/ui/InputField.h"
 #include "support/FaultySqliteVfs.h"
+#include "support/TestStore.h"
 
 namespace tv::test {
 namespace {
@@ -53,12 +54,8 @@ TEST(ManuHandlerNotice, MemoryOnlyProgressIsToldOnceASession) {
     if (memoryOnly) {
       f.store.reset();
       vfs.readOnly = true;
-      Store::Options o;
-      o.checkpointThread = false;
-      o.vfs = FaultySqliteVfs::kName;
-      f.store = Store::Open(f.dir.path / "progress.db", f.t.engine.log(), o);
+      f.store = ProvideTestStore(f.dir.path, f.t.engine, FaultySqliteVfs::kName);
       vfs.Reset();
-      f.t.engine.Provide<Store>(f.store.get());
       ASSERT_FALSE(f.store->IsPersistent());
     }
     auto shown = [&] {
