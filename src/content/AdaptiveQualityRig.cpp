@@ -18,11 +18,11 @@ void BuildAdaptiveQuality(World& w) {
   adaptive->TargetFPS_min = 55;
   adaptive->TargetFPS_max = 59;
   // Small and tight in the bottom-left corner, under the driving controls.
-  GameObject* debugger = ui.MakeObject("Debugger", canvas, Place::At({0, 0}, {12, 4}, {300, 48}));
-  ui.MakeLabel("QualityDetector", debugger, Place::At({0, 1}, {0, 0}, {300, 24}), "", 20, TextAnchor::UpperLeft)
+  GameObject* debugger = ui.MakeObject("Debugger", canvas, Place::At({0, 0}, {8, 3}, {200, 32}));
+  ui.MakeLabel("QualityDetector", debugger, Place::At({0, 1}, {0, 0}, {200, 16}), "", 13, TextAnchor::UpperLeft)
       ->gameObject()
       ->AddComponent<QualityDetector>();
-  ui.MakeLabel("FPSDisplay", debugger, Place::At({0, 0}, {0, 0}, {300, 24}), "", 20, TextAnchor::LowerLeft)
+  ui.MakeLabel("FPSDisplay", debugger, Place::At({0, 0}, {0, 0}, {200, 16}), "", 13, TextAnchor::LowerLeft)
       ->gameObject()
       ->AddComponent<FPSDisplay>();
   debugger->SetActive(false);  // shown at start when the controller logs
