@@ -3,8 +3,9 @@
 dashes, grass, paving, and one sign per speed camera showing its speed and reward.
 Pure standard library (zlib PNG); run again after changing it."""
 import os
-import struct
-import zlib
+import sys
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "."))
+from pngfile import write_png  # noqa: E402  (the art scripts' one PNG writer)
 
 OUT = os.path.join(os.path.dirname(__file__), "..", "assets", "textures", "city")
 
@@ -29,13 +30,7 @@ GLYPHS = {  # 5x7, rows top to bottom
 
 
 def png(path, w, h, pixel):
-    rows = b"".join(b"\x00" + bytes(c for x in range(w) for c in pixel(x, y)) for y in range(h))
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-    data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 2, 0, 0, 0))
-    data += chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(data)
+    write_png(path, w, h, [bytes(c for x in range(w) for c in pixel(x, y)) for y in range(h)])
 
 
 def noise(x, y, seed):

@@ -8,9 +8,9 @@ from above). Plain Python, no image library; seeded, so the pictures are the sam
 """
 import os
 import random
-import struct
 import sys
-import zlib
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "."))
+from pngfile import write_png as save_png  # noqa: E402  (the art scripts' one PNG writer)
 
 W, H = 640, 360
 HORIZON = int(H * 0.60)  # rows from the top
@@ -143,15 +143,7 @@ def parking_scene():
 
 
 def write_png(out, px):
-    raw = b"".join(b"\x00" + bytes(v for c in row for v in c) for row in px)
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", len(px[0]), len(px), 8, 2, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
-    with open(out, "wb") as f:
-        f.write(png)
+    save_png(out, len(px[0]), len(px), [bytes(v for c in row for v in c) for row in px])
 
 
 def main(folder):

@@ -9,27 +9,16 @@ picture. Run it again after changing a scene: `python3 assets/ads/make_house_ads
 """
 import math
 import os
-import struct
-import zlib
+import sys
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../tools"))
+from pngfile import clamp_byte, write_png as save_png  # noqa: E402  (the art scripts' one PNG writer)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 
 def write_png(name, w, h, pixel):
-    rows = bytearray()
-    for y in range(h):
-        rows.append(0)
-        for x in range(w):
-            r, g, b = pixel(x, y)
-            rows += bytes((max(0, min(255, int(r))), max(0, min(255, int(g))), max(0, min(255, int(b)))))
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 2, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(bytes(rows), 9)) + chunk(b"IEND", b"")
-    with open(os.path.join(HERE, name + ".png"), "wb") as f:
-        f.write(png)
+    rows = [bytes(clamp_byte(c) for x in range(w) for c in pixel(x, y)) for y in range(h)]
+    save_png(os.path.join(HERE, name + ".png"), w, h, rows)
 
 
 def mix(a, b, t):

@@ -7,28 +7,17 @@ after changing a pattern: `python3 assets/textures/make_textures.py`.
 """
 import math
 import os
-import struct
-import zlib
+import sys
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../tools"))
+from pngfile import clamp_byte, write_png as save_png  # noqa: E402  (the art scripts' one PNG writer)
 
 SIZE = 64
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 
 def write_png(name, pixel):
-    rows = bytearray()
-    for y in range(SIZE):
-        rows.append(0)  # no filter
-        for x in range(SIZE):
-            r, g, b = pixel(x, y)
-            rows += bytes((max(0, min(255, int(r))), max(0, min(255, int(g))), max(0, min(255, int(b)))))
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", SIZE, SIZE, 8, 2, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(bytes(rows), 9)) + chunk(b"IEND", b"")
-    with open(os.path.join(HERE, name + ".png"), "wb") as f:
-        f.write(png)
+    rows = [bytes(clamp_byte(c) for x in range(SIZE) for c in pixel(x, y)) for y in range(SIZE)]
+    save_png(os.path.join(HERE, name + ".png"), SIZE, SIZE, rows)
 
 
 def mix(a, b, t):

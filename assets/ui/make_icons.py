@@ -3,8 +3,9 @@
 icons) as PNG files next to this script. Run it again after changing a shape."""
 import math
 import os
-import struct
-import zlib
+import sys
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../tools"))
+from pngfile import write_png  # noqa: E402  (the art scripts' one PNG writer)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -12,7 +13,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 def png(name, w, h, pixel):
     rows = []
     for y in range(h):
-        row = bytearray([0])
+        row = bytearray()
         for x in range(w):
             # Four samples per pixel smooth the edges.
             acc = [0, 0, 0, 0]
@@ -21,16 +22,8 @@ def png(name, w, h, pixel):
                 for i in range(4):
                     acc[i] += c[i]
             row += bytes(int(a / 4) for a in acc)
-        rows.append(bytes(row))
-    raw = b"".join(rows)
-
-    def chunk(tag, data):
-        return struct.pack(">I", len(data)) + tag + data + struct.pack(">I", zlib.crc32(tag + data) & 0xFFFFFFFF)
-
-    data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0))
-    data += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
-    with open(os.path.join(HERE, name), "wb") as f:
-        f.write(data)
+        rows.append(row)
+    write_png(os.path.join(HERE, name), w, h, rows, alpha=True)
 
 
 CLEAR = (0, 0, 0, 0)

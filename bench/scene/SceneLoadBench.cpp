@@ -1,5 +1,5 @@
 // Time to build a scene file's objects (read, parse, create, set fields, resolve references),
-// the median of N loads into a fresh world each, per file. Prints
+// the median of N loads into a fresh world each, per file (the main menu: all its files). Prints
 //   BENCH scene_load_<file>_ms VALUE ms
 #include <algorithm>
 #include <chrono>
@@ -21,21 +21,35 @@ int main() {
   tv::SceneLoadOptions options;
   options.types = &types;
   options.assetsRoot = TV_ASSETS_DIR;
-  const std::pair<const char*, const char*> files[] = {{"ui/boot_splash.json", "boot_splash"},
-                                                       {"ui/loading_panel.json", "loading_panel"}};
-  for (auto [file, name] : files) {
+  struct Group {
+    const char* name;
+    std::vector<const char*> files;  // loaded in order into one world, under one canvas
+  };
+  // The main menu: its top bar and every panel, as the menu's builder loads them.
+  const Group groups[] = {
+      {"boot_splash", {"ui/boot_splash.json"}},
+      {"loading_panel", {"ui/loading_panel.json"}},
+      {"main_menu",
+       {"ui/main_menu.json", "ui/start_panel.json", "ui/level_selection.json", "ui/level_lists.json",
+        "ui/settings.json", "ui/exit_prompt.json", "ui/profile.json", "ui/daily_rewards.json", "ui/rate_us.json"}},
+  };
+  for (const Group& g : groups) {
+    const char* name = g.name;
     std::vector<double> ms;
     for (int i = 0; i < n; ++i) {
       tv::ManualClock clock(60);
       tv::Engine engine(clock);
       engine.log().SetEcho(false, false);
       auto t0 = std::chrono::steady_clock::now();
-      tv::SceneLoad s = tv::LoadSceneFile(engine.world(), file, nullptr, options);
-      ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-      if (!s) {
-        std::fprintf(stderr, "%s\n", s.error.c_str());
-        return 1;
+      tv::GameObject* canvas = g.files.size() > 1 ? engine.world().CreateObject("Canvas") : nullptr;
+      for (const char* file : g.files) {
+        tv::SceneLoad s = tv::LoadSceneFile(engine.world(), file, canvas ? canvas->transform() : nullptr, options);
+        if (!s) {
+          std::fprintf(stderr, "%s\n", s.error.c_str());
+          return 1;
+        }
       }
+      ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
     std::sort(ms.begin(), ms.end());
     std::printf("BENCH scene_load_%s_ms %.3f ms\n", name, ms[ms.size() / 2]);

@@ -1,10 +1,12 @@
 // The services group's figures that need the inside of the game:
 //   bench_services fetch ADDRESS RUNS   BENCH config_fetch_ms: a fresh sign-in plus one fetch
 //                                       against the server at ADDRESS, median of RUNS
-//   bench_services city SECONDS         BENCH adaptive_city_level / adaptive_city_fps: a driving
-//                                       scene on software GL, paced at 60 fps like the game; the
-//                                       level adaptive quality settles on, then the frame rate
-//                                       held over SECONDS of real time at that level
+//   bench_services city SECONDS         BENCH adaptive_city_level / adaptive_city_fps: the city
+//                                       ("Gameplay_City", BENCH_SCENE for another scene) in a
+//                                       window, the player's car driving a circle through the
+//                                       traffic, paced at 60 fps like the game; the level adaptive
+//                                       quality settles on, then the frame rate held over SECONDS
+//                                       of real time at that level
 #include <SDL.h>
 
 #include <algorithm>
@@ -15,7 +17,9 @@
 #include <thread>
 #include <vector>
 
+#include "content/GameComponentTypes.h"
 #include "content/Scenes.h"
+#include "game/city/Gameplay_Handler.h"
 #include "game/services/FC_AdaptiveQuality.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioSystem.h"
@@ -75,12 +79,15 @@ int City(double seconds) {
   engine.Provide<tv::DataFolder>(&data);
   tv::AssetFolder assets{TORQUEVILLE_ASSETS_DIR};
   engine.Provide<tv::AssetFolder>(&assets);
+  tv::ComponentTypes types;
+  tv::content::RegisterGameComponents(types);
+  engine.Provide<tv::ComponentTypes>(&types);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "bench_services: no video: %s\n", SDL_GetError());
     return 1;
   }
   tv::WindowDef def;
-  def.hidden = true;
+  def.hidden = std::getenv("BENCH_HIDDEN") != nullptr;
   def.vsync = false;
   std::string error;
   auto renderer = tv::GlRenderer::Open(engine, def, error);
@@ -104,12 +111,23 @@ int City(double seconds) {
   tv::VehicleSettings vehicleSettings;
   engine.Provide<tv::VehicleSettings>(&vehicleSettings);
   tv::content::RegisterScenes(engine);
-  const char* scene = std::getenv("BENCH_SCENE") ? std::getenv("BENCH_SCENE") : "TestTrack";
+  const char* scene = std::getenv("BENCH_SCENE") ? std::getenv("BENCH_SCENE") : "Gameplay_City";
   if (!engine.scenes().LoadScene(scene)) {
     std::fprintf(stderr, "bench_services: no scene %s\n", scene);
     return 1;
   }
   engine.scenes().ApplyPendingSwitch();
+  engine.Frame();
+  // In the city the car drives, as a player's would: the engine started, a wide circle through
+  // the streets and their traffic.
+  if (tv::Gameplay_Handler* city = tv::Gameplay_Handler::instance.get()) {
+    city->StartVehicleEngine();
+    input.SetAxisOverride("Throttle", 0.6f);
+    input.SetAxisOverride("Steering", 0.15f);
+  } else if (std::string(scene) == "Gameplay_City") {
+    std::fprintf(stderr, "bench_services: the city did not load (no city controller)\n");
+    return 1;
+  }
 
   // The game's own pacing: a frame every 1/60 s at most.
   auto frame = [&] {
@@ -132,6 +150,11 @@ int City(double seconds) {
     }
   }
   int level = renderer->quality().level();
+  // How it got there: each window's rate and step, as comments.
+  for (const tv::LogLine& line : engine.log().Lines())
+    if (line.text.find("FPS") != std::string::npos || line.text.find("uality level") != std::string::npos ||
+        line.text.find("Quality Level") != std::string::npos)
+      std::printf("# adaptive: %s\n", line.text.c_str());
   auto start = Clock::now();
   int frames = 0;
   while (Clock::now() - start < std::chrono::duration<double>(seconds)) {

@@ -8,7 +8,7 @@
 #include "game/data/Data_Info_Handler.h"
 #include "game/data/Vehicles_Data_Container.h"
 #include "game/shell/DontDestroy.h"
-#include "game/shell/SceneNames.h"
+#include "game/flow/SceneNames.h"
 #include "game/shell/Splash.h"
 #include "game/services/AnalyticsBootstrap.h"
 #include "game/services/AnalyticsManager.h"

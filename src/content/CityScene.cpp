@@ -1,6 +1,6 @@
 // "Gameplay_City": the free-roam city from its scene file (streets, blocks, props, cameras,
 // traffic, walkers, police, the controller and its screens), plus what the file cannot hold:
-// the camera rig and the sun, the sounds, and the loading panel. A missing or damaged file logs
+// the camera rig and the sun, the sounds, the loading panel and the adaptive quality. A missing or damaged file logs
 // an error and leaves the flat fallback city, so the mode still drives.
 #include <cmath>
 #include <functional>
@@ -142,6 +142,7 @@ void BuildCity(SceneBuild& b, ContentState& state) {
   GameObject* loading = w.CreateObject("LoadingCanvas");
   loading->AddComponent<Canvas>()->sortOrder = 10;
   BuildLoadingPanel(w, loading->transform());
+  BuildAdaptiveQuality(w);
 }
 
 }  // namespace tv::content

@@ -11,7 +11,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/physics/physics.h"
-#include "game/shell/SceneNames.h"
+#include "game/flow/SceneNames.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"

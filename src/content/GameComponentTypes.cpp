@@ -1,8 +1,10 @@
 #include "content/GameComponentTypes.h"
 
 #include "content/ParkingProp.h"
+#include "content/TestTrackParts.h"
 #include "game/data/DataComponents.h"
 #include "game/garage/GarageComponents.h"
+#include "game/rewards/RewardsComponents.h"
 #include "game/shell/ShellComponents.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/Collider.h"
@@ -67,9 +69,12 @@ void RegisterGameComponents(ComponentTypes& types) {
   RegisterAdsComponents(types);
   RegisterShellComponents(types);
   RegisterGarageComponents(types);
+  RegisterRewardsComponents(types);
   RegisterStuntsComponents(types);
   RegisterParkingComponents(types);
   types.Add<ParkingProp>();
+  types.Add<TrackCone>();
+  types.Add<TimingGate>();
   RegisterServicesComponents(types);
 }
 

@@ -1,7 +1,7 @@
 #include "content/LoadingPanel.h"
 
 #include "content/ContentFiles.h"
-#include "game/shell/LoadingManager.h"
+#include "game/flow/LoadingManager.h"
 
 namespace tv::content {
 

@@ -2,6 +2,8 @@
 // with the garage), the level selection with the stunt and parking lists, the settings panel,
 // the exit prompt, the privacy / avatar / profile / daily-reward chain, the rating prompt and
 // star screen, the first-run mode picker, the menu music, the car on show and the loading panel.
+// The panels are scene files (assets/ui, written by make_menu_panels.py); this file wires what
+// is not data: the menu handler's fields and buttons, and one item per level, day and avatar.
 //
 // Index
 //   [SECTION] helpers
@@ -10,9 +12,9 @@
 //   [SECTION] level selection and lists
 //   [SECTION] settings and exit
 //   [SECTION] profile chain, daily rewards, rating
-//   [SECTION] first-run picker
 //   [SECTION] scene
 #include <glm/gtc/quaternion.hpp>
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -23,10 +25,9 @@
 #include "content/SoundFiles.h"
 #include "content/UiBuilder.h"
 #include "game/data/Keys.h"
-#include "game/garage/FC_CustomRewardMethods.h"
-#include "game/garage/FC_DailyRewardButton.h"
-#include "game/garage/FC_DailyRewards.h"
-#include "game/garage/PositiveIntCorrector.h"
+#include "game/rewards/FC_CustomRewardMethods.h"
+#include "game/rewards/FC_DailyRewardButton.h"
+#include "game/rewards/FC_DailyRewards.h"
 #include "game/parking/ParkingEventsManager.h"
 #include "game/shell/Anim_Blackout.h"
 #include "game/shell/ButtonsSelection_Handler.h"
@@ -37,9 +38,7 @@
 #include "game/shell/Music_Handler.h"
 #include "game/shell/PanelToggle.h"
 #include "game/shell/RateUsScreen.h"
-#include "game/shell/SceneNames.h"
-#include "game/shell/Settings_Handler.h"
-#include "game/shell/Startpanel.h"
+#include "game/flow/SceneNames.h"
 #include "game/stunts/StuntsEventsManager.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
@@ -141,29 +140,6 @@ struct Builder {
     if (target) b->onClick.Bind(target, op, std::move(arg));
     return b;
   }
-  // The bounce the menu restarts on labels and buttons (id "Scale" on settings labels).
-  TweenAnimation* Bounce(GameObject* o, const std::string& id = "Scale") {
-    auto* t = o->AddComponent<TweenAnimation>();
-    t->id = id;
-    t->kind = TweenAnimation::Kind::PunchScale;
-    t->to = glm::vec4(0.15f);
-    t->duration = 0.35f;
-    t->autoPlay = false;
-    t->ignoreTimeScale = true;
-    return t;
-  }
-  TweenAnimation* ScaleTween(GameObject* o, const std::string& id, float from, float to) {
-    auto* t = o->AddComponent<TweenAnimation>();
-    t->id = id;
-    t->kind = TweenAnimation::Kind::Scale;
-    t->from = glm::vec4(from);
-    t->to = glm::vec4(to);
-    t->duration = 0.25f;
-    t->ease = id == "ScaleOut" ? Ease::OutBack : Ease::OutQuad;
-    t->autoPlay = false;
-    t->ignoreTimeScale = true;
-    return t;
-  }
   // A short fade that hides its object at the end, through the object's hook component.
   template <class Hook>
   Hook* FadeAway(GameObject* o, const std::string& hookOp) {
@@ -178,26 +154,7 @@ struct Builder {
     fade->onComplete.Bind(hook, hookOp);
     return hook;
   }
-  // Calls `op` the moment `o` is shown, as an event at the start of its animation would: a
-  // zero-length tween that changes nothing (a full fill of an image that is not filled).
-  void AtShow(GameObject* o, Component* target, const std::string& op) {
-    auto* cue = o->AddComponent<TweenAnimation>();
-    cue->id = "Cue";
-    cue->kind = TweenAnimation::Kind::Fill;
-    cue->from = cue->to = glm::vec4(1);
-    cue->duration = 0;
-    cue->ignoreTimeScale = true;
-    cue->onComplete.Bind(target, op);
-  }
 };
-
-// The closing sound of the settings and exit panels: an effect, heard through the global pause.
-AudioSource* PanelCloseSource(GameObject* panel) {
-  auto* s = panel->AddComponent<AudioSource>();
-  s->output = AudioGroup::Effects;
-  s->ignoreListenerPause = true;
-  return s;
-}
 
 // [SECTION] top bar and entries -------------------------------------------------------------------
 
@@ -209,7 +166,6 @@ void BuildTopBar(Builder& b, GameObject* canvas, Manu_Handler* m, const MenuCont
   m->TotalCash = &menu.Require<Text>("MainTopBar_Panel/CashBox/TotalCash");
   m->TotalDiamond = &menu.Require<Text>("MainTopBar_Panel/DiamondBox/TotalDiamond");
   m->NumberofUnlockedCars = &menu.Require<Text>("MainTopBar_Panel/CarsBox/NumberofUnlockedCars");
-  b.Bounce(m->TotalCash->gameObject(), "Bounce");
   m->avatrimg = &menu.Require<Image>("MainTopBar_Panel/avatrimg");
   m->avatrimg->sprite = c.avatars.front();
   menu.Require<PanelToggle>("MainTopBar_Panel");  // its target is set once the rewards panel exists
@@ -222,111 +178,138 @@ void BuildTopBar(Builder& b, GameObject* canvas, Manu_Handler* m, const MenuCont
 
 // [SECTION] garage screens ------------------------------------------------------------------------
 
+// The garage's screens are a scene file (ui/garage.json, written by tools/make_garage_screens.py).
+// The menu's handler lives beside the canvas, out of the file's reach, so its fields and the
+// entries that call it are wired here; GarageScreens.cpp fills in the rest.
 void BuildGarage(Builder& b, GameObject* canvas, Manu_Handler* m) {
-  GameObject* screens = b.Obj("GarageScreens", canvas);
-  m->GarageScreens = screens;
-  m->MainGarageAnim = b.Obj("MainGarageAnim", screens);
-  b.Place(m->MainGarageAnim.get(), {0, 0}, {0, 0}, {0, 0});
-  m->ToBeDisableDuringUpgrades = b.Obj("ToBeDisableDuringUpgrades", screens);
-  b.Place(m->ToBeDisableDuringUpgrades.get(), {0, 0}, {0, 0}, {0, 0});
+  SceneInstance g = LoadContentFile(b.w, "ui/garage.json", canvas->transform());
+  const std::string main = "GarageScreens/GarageMainPanel/ToBeDisableDuringUpgrades/";
+  const std::string actions = main + "ActionsPanel/";
+  const std::string custom = "GarageScreens/CustomizationPanel/";
+  m->GarageScreens = &g.RequireObject("GarageScreens");
+  m->MainGarageAnim = &g.RequireObject("GarageScreens/MainGarageAnim");
+  m->ToBeDisableDuringUpgrades = &g.RequireObject("GarageScreens/GarageMainPanel/ToBeDisableDuringUpgrades");
+  m->GarageMainPanel = &g.RequireObject("GarageScreens/GarageMainPanel");
+  m->rewardedCarBtn = &g.RequireObject(main + "CarSheet/rewardedCarBtn");
+  m->adsToWatchText = &g.Require<Text>(main + "CarSheet/rewardedCarBtn/adsToWatchText");
+  m->CustomizationPanel = &g.RequireObject("GarageScreens/CustomizationPanel");
+  m->Spoiler_Btn = &g.Require<Button>(custom + "Spoiler_Btn");
+  m->SpoilerBtn_icon = &g.Require<Image>(custom + "Spoiler_Btn/SpoilerBtn_icon");
+  m->SpoilerBtn_Text = &g.Require<Text>(custom + "Spoiler_Btn/SpoilerBtn_Text");
+  m->Skooper_Btn = &g.Require<Button>(custom + "Skooper_Btn");
+  m->SkooperBtn_icon = &g.Require<Image>(custom + "Skooper_Btn/SkooperBtn_icon");
+  m->SkooperBtn_Text = &g.Require<Text>(custom + "Skooper_Btn/SkooperBtn_Text");
 
-  GameObject* main = b.Panel("GarageMainPanel", screens);
-  m->GarageMainPanel = main;
-  b.Decor(b.Obj("VehicleIcon", main));
-  b.Btn("GoToEventSelection", main, "Play", m, "GoToEventSelection");
-  b.Btn("Customization_Btn", main, "Customise", m, "Customization_Btn");
-  b.Btn("InspectVehicle_Btn", main, "Inspect", m, "InspectVehicle_Btn");
-  b.Btn("VehicleMoreInfo_Btn", main, "More Info", m, "VehicleMoreInfo_Btn");
-  b.Btn("UpGrades_Btn", main, "Upgrades", m, "UpGrades_Btn");
-  b.Btn("Garage_Back_Btn", main, "Back", m, "Garage_Back_Btn");
-  m->rewardedCarBtn = b.Btn("rewardedCarBtn", main, "Watch to unlock")->gameObject();
-  m->adsToWatchText = b.Label("adsToWatchText", main, "");
-
-  GameObject* custom = b.Panel("CustomizationPanel", screens);
-  m->CustomizationPanel = custom;
-  b.Btn("PaintCustomization_Btn", custom, "Paint", m, "PaintCustomization_Btn");
-  b.Btn("VinylsCustomization_Btn", custom, "Vinyls", m, "VinylsCustomization_Btn");
-  b.Btn("TiresCustomization_Btn", custom, "Tyres", m, "TiresCustomization_Btn");
-  b.Btn("RimsCustomization_Btn", custom, "Rims", m, "RimsCustomization_Btn");
-  m->Spoiler_Btn = b.Btn("Spoiler_Btn", custom, "", m, "SpoilerCustomization_Btn");
-  m->SpoilerBtn_icon = b.Decor(b.Obj("SpoilerBtn_icon", m->Spoiler_Btn->gameObject()));
-  b.Place(m->SpoilerBtn_icon->gameObject(), {0, 0.5f}, {28, 0}, {40, 40});
-  m->SpoilerBtn_Text = b.Label("SpoilerBtn_Text", m->Spoiler_Btn->gameObject(), "Spoilers");
-  m->Skooper_Btn = b.Btn("Skooper_Btn", custom, "", m, "SkooperCustomization_Btn");
-  m->SkooperBtn_icon = b.Decor(b.Obj("SkooperBtn_icon", m->Skooper_Btn->gameObject()));
-  b.Place(m->SkooperBtn_icon->gameObject(), {0, 0.5f}, {28, 0}, {40, 40});
-  m->SkooperBtn_Text = b.Label("SkooperBtn_Text", m->Skooper_Btn->gameObject(), "Skoopers");
-  b.Btn("SmokeCustomization_Btn", custom, "Smoke", m, "SmokeCustomization_Btn");
-  b.Btn("CustomizationBack_Btn", custom, "Back", m, "CustomizationBack_Btn");
-
-  struct Family { const char* panel; Ref<GameObject>* field; const char* back; };
-  const Family families[] = {
-      {"Paint_CustomizePanel", &m->Paint_CustomizePanel, "PaintCustomizationBack_Btn"},
-      {"Tire_CustomizePanel", &m->Tire_CustomizePanel, "TiresCustomizationBack_Btn"},
-      {"Vinyl_CustomizePanel", &m->Vinyl_CustomizePanel, "VinylsCustomizationBack_Btn"},
-      {"Rims_CustomizePanel", &m->Rims_CustomizePanel, "RimsCustomizationBack_Btn"},
-      {"Spoiler_CustomizePanel", &m->Spoiler_CustomizePanel, "SpoilerCustomizationBack_Btn"},
-      {"Skooper_CustomizePanel", &m->Skooper_CustomizePanel, "SkooperCustomizationBack_Btn"},
-      {"Smoke_CustomizePanel", &m->Smoke_CustomizePanel, "SmokeCustomizationBack_Btn"},
+  struct Slot { const char* path; Ref<GameObject>* field; };
+  const Slot fields[] = {
+      {"GarageScreens/Paint_CustomizePanel", &m->Paint_CustomizePanel},
+      {"GarageScreens/Tire_CustomizePanel", &m->Tire_CustomizePanel},
+      {"GarageScreens/Vinyl_CustomizePanel", &m->Vinyl_CustomizePanel},
+      {"GarageScreens/Rims_CustomizePanel", &m->Rims_CustomizePanel},
+      {"GarageScreens/Spoiler_CustomizePanel", &m->Spoiler_CustomizePanel},
+      {"GarageScreens/Skooper_CustomizePanel", &m->Skooper_CustomizePanel},
+      {"GarageScreens/Smoke_CustomizePanel", &m->Smoke_CustomizePanel},
+      {"GarageScreens/Paint_CustomizePanel/SaveColorData_Btn", &m->SaveColorData_Btn},
+      {"GarageScreens/Vinyl_CustomizePanel/SaveVinylsData_Btn", &m->SaveVinylsData_Btn},
+      {"GarageScreens/Tire_CustomizePanel/SaveTiresData_Btn", &m->SaveTiresData_Btn},
+      {"GarageScreens/Rims_CustomizePanel/SaveRimsData_Btn", &m->SaveRimsData_Btn},
+      {"GarageScreens/Spoiler_CustomizePanel/SaveSpoilersData_Btn", &m->SaveSpoilersData_Btn},
+      {"GarageScreens/Spoiler_CustomizePanel/RemoveSpoilersData_Btn", &m->RemoveSpoilersData_Btn},
+      {"GarageScreens/Skooper_CustomizePanel/SaveSkoopersData_Btn", &m->SaveSkoopersData_Btn},
+      {"GarageScreens/Skooper_CustomizePanel/RemoveSkoopersData_Btn", &m->RemoveSkoopersData_Btn},
+      {"GarageScreens/Paint_CustomizePanel/rewardedPaintBtn", &m->rewardedPaintBtn},
+      {"GarageScreens/Vinyl_CustomizePanel/rewardedVinylBtn", &m->rewardedVinylBtn},
+      {"GarageScreens/Rims_CustomizePanel/rewardedWheelsBtn", &m->rewardedWheelsBtn},
+      {"GarageScreens/Tire_CustomizePanel/rewardedTyresBtn", &m->rewardedTyresBtn},
+      {"GarageScreens/Rims_CustomizePanel/ChangeRims_Bottom", &m->ChangeRims_Bottom},
+      {"GarageScreens/Rims_CustomizePanel/ChangeRimsColor_Bottom", &m->ChangeRimsColor_Bottom},
+      {"GarageScreens/Rims_CustomizePanel/ChangeRimColor_Btn", &m->ChangeRimColor_Btn},
+      {"GarageScreens/Rims_CustomizePanel/ChangeRim_Btn", &m->ChangeRim_Btn},
+      {"VehicleInspectPanel", &m->VehicleInspectPanel},
+      {"VehicleUnlockedPanel", &m->VehicleUnlockedPanel},
+      {"GarageScreens/MoreInfoScreen", &m->MoreInfoScreen},
+      {"GarageScreens/UpGradesPanel", &m->UpGradesPanel},
   };
-  for (const auto& f : families) {
-    GameObject* p = b.Panel(f.panel, screens);
-    *f.field = p;
-    b.Btn(f.back, p, "Back", m, f.back);
-  }
-  auto commit = [&](GameObject* parent, const char* name, Ref<GameObject>& field) {
-    field = b.Btn(name, parent, "Buy")->gameObject();
-    field->SetActive(false);
-  };
-  commit(m->Paint_CustomizePanel.get(), "SaveColorData_Btn", m->SaveColorData_Btn);
-  commit(m->Vinyl_CustomizePanel.get(), "SaveVinylsData_Btn", m->SaveVinylsData_Btn);
-  commit(m->Tire_CustomizePanel.get(), "SaveTiresData_Btn", m->SaveTiresData_Btn);
-  commit(m->Rims_CustomizePanel.get(), "SaveRimsData_Btn", m->SaveRimsData_Btn);
-  commit(m->Spoiler_CustomizePanel.get(), "SaveSpoilersData_Btn", m->SaveSpoilersData_Btn);
-  commit(m->Spoiler_CustomizePanel.get(), "RemoveSpoilersData_Btn", m->RemoveSpoilersData_Btn);
-  commit(m->Skooper_CustomizePanel.get(), "SaveSkoopersData_Btn", m->SaveSkoopersData_Btn);
-  commit(m->Skooper_CustomizePanel.get(), "RemoveSkoopersData_Btn", m->RemoveSkoopersData_Btn);
-  commit(m->Paint_CustomizePanel.get(), "rewardedPaintBtn", m->rewardedPaintBtn);
-  commit(m->Vinyl_CustomizePanel.get(), "rewardedVinylBtn", m->rewardedVinylBtn);
-  commit(m->Rims_CustomizePanel.get(), "rewardedWheelsBtn", m->rewardedWheelsBtn);
-  commit(m->Tire_CustomizePanel.get(), "rewardedTyresBtn", m->rewardedTyresBtn);
-  GameObject* rimsPanel = m->Rims_CustomizePanel.get();
-  m->ChangeRims_Bottom = b.Obj("ChangeRims_Bottom", rimsPanel);
-  m->ChangeRimsColor_Bottom = b.Obj("ChangeRimsColor_Bottom", rimsPanel, false);
-  m->ChangeRimColor_Btn = b.Btn("ChangeRimColor_Btn", rimsPanel, "Rim Colour", m, "RimsCustomization_ChangeRimColor_Btn")->gameObject();
-  m->ChangeRim_Btn = b.Btn("ChangeRim_Btn", rimsPanel, "Rims", m, "RimsCustomization_ChangeRim_Btn")->gameObject();
+  for (const Slot& f : fields) *f.field = &g.RequireObject(f.path);
 
-  m->VehicleInspectPanel = b.Obj("VehicleInspectPanel", canvas);
-  b.flows[m->VehicleInspectPanel.get()] = Flow{};
-  b.Btn("InspectVehicleBack_Btn", m->VehicleInspectPanel.get(), "Back", m, "InspectVehicleBack_Btn");
-  m->VehicleUnlockedPanel = b.Obj("VehicleUnlockedPanel", canvas);
-  b.Place(m->VehicleUnlockedPanel.get(), {0, 0}, {0, 0}, {0, 0});
-  m->MoreInfoScreen = b.Panel("MoreInfoScreen", screens);
-  b.Btn("VehicleMoreInfoBack_Btn", m->MoreInfoScreen.get(), "Back", m, "VehicleMoreInfoBack_Btn");
-  m->UpGradesPanel = b.Panel("UpGradesPanel", screens);
-  b.Btn("UpGradesBack_Btn", m->UpGradesPanel.get(), "Back", m, "UpGradesBack_Btn");
+  // Each entry and back button of the garage calls the operation of the menu of its own name,
+  // but for the few listed with theirs.
+  struct Entry { std::string path; const char* op; };
+  const Entry entries[] = {
+      {main + "Garage_Back_Btn", "Garage_Back_Btn"},
+      {actions + "GoToEventSelection", "GoToEventSelection"},
+      {actions + "InspectVehicle_Btn", "InspectVehicle_Btn"},
+      {actions + "VehicleMoreInfo_Btn", "VehicleMoreInfo_Btn"},
+      {actions + "TuneButton/Customization_Btn", "Customization_Btn"},
+      {actions + "TuneButton/UpGrades_Btn", "UpGrades_Btn"},
+      {custom + "PaintCustomization_Btn", "PaintCustomization_Btn"},
+      {custom + "VinylsCustomization_Btn", "VinylsCustomization_Btn"},
+      {custom + "TiresCustomization_Btn", "TiresCustomization_Btn"},
+      {custom + "RimsCustomization_Btn", "RimsCustomization_Btn"},
+      {custom + "Spoiler_Btn", "SpoilerCustomization_Btn"},
+      {custom + "Skooper_Btn", "SkooperCustomization_Btn"},
+      {custom + "SmokeCustomization_Btn", "SmokeCustomization_Btn"},
+      {custom + "CustomizationBack_Btn", "CustomizationBack_Btn"},
+      {"GarageScreens/Paint_CustomizePanel/PaintCustomizationBack_Btn", "PaintCustomizationBack_Btn"},
+      {"GarageScreens/Tire_CustomizePanel/TiresCustomizationBack_Btn", "TiresCustomizationBack_Btn"},
+      {"GarageScreens/Vinyl_CustomizePanel/VinylsCustomizationBack_Btn", "VinylsCustomizationBack_Btn"},
+      {"GarageScreens/Rims_CustomizePanel/RimsCustomizationBack_Btn", "RimsCustomizationBack_Btn"},
+      {"GarageScreens/Spoiler_CustomizePanel/SpoilerCustomizationBack_Btn", "SpoilerCustomizationBack_Btn"},
+      {"GarageScreens/Skooper_CustomizePanel/SkooperCustomizationBack_Btn", "SkooperCustomizationBack_Btn"},
+      {"GarageScreens/Smoke_CustomizePanel/SmokeCustomizationBack_Btn", "SmokeCustomizationBack_Btn"},
+      {"GarageScreens/Rims_CustomizePanel/ChangeRimColor_Btn", "RimsCustomization_ChangeRimColor_Btn"},
+      {"GarageScreens/Rims_CustomizePanel/ChangeRim_Btn", "RimsCustomization_ChangeRim_Btn"},
+      {"VehicleInspectPanel/InspectVehicleBack_Btn", "InspectVehicleBack_Btn"},
+      {"GarageScreens/MoreInfoScreen/InfoCard/VehicleMoreInfoBack_Btn", "VehicleMoreInfoBack_Btn"},
+      {"GarageScreens/UpGradesPanel/UpgradeTabs/UpGradesBack_Btn", "UpGradesBack_Btn"},
+  };
+  for (const Entry& e : entries) g.Require<Button>(e.path).onClick.Bind(m, e.op);
 }
 
 // [SECTION] level selection and lists -------------------------------------------------------------
 
-// One level button from the list's template, in the next cell of the list's flow; the texts come
-// from the level content and the clicks select the level and start its scene.
+// The panel files' buttons that call the menu's handler: it is built beside the canvas, out of
+// the files' reach while the scene loads hidden, so they are bound here.
+void BindToMenu(const SceneInstance& file, std::string_view path, Manu_Handler* m, const char* op, Value arg = {}) {
+  file.Require<Button>(path).onClick.Bind(m, op, std::move(arg));
+}
+
+// Items whose number comes from the content (levels, days, avatars) sit in a centred grid of
+// fixed cells; `centre` is the grid's centre from the middle of its parent.
+struct Grid {
+  glm::vec2 cell;
+  glm::vec2 gap;
+  int columns;
+  glm::vec2 centre{0, 0};
+
+  void Place(GameObject& o, int i, int count) const {
+    int cols = std::max(1, std::min(columns, count));
+    int rows = (count + cols - 1) / cols;
+    glm::vec2 size(cols * cell.x + (cols - 1) * gap.x, rows * cell.y + (rows - 1) * gap.y);
+    glm::vec2 topLeft = centre + glm::vec2(-size.x / 2, size.y / 2);
+    glm::vec2 at = topLeft + glm::vec2((i % cols) * (cell.x + gap.x), -(i / cols) * (cell.y + gap.y));
+    auto* rt = o.GetComponent<RectTransform>();
+    (rt ? rt : o.AddComponent<RectTransform>())->SetAnchor({0.5f, 0.5f}, at, cell, {0, 1});
+  }
+};
+
+// One level button from the list's template; the texts come from the level content and the
+// clicks select the level and start its scene.
 template <class Manager>
-void BuildLevelButton(Builder& b, GameObject* list, Manager* mgr, Manu_Handler* m, int i, const std::string& family,
-                      const std::string& name, const char* selectOp, bool stunts) {
-  SceneInstance made = LoadContentTemplate(b.w, "ui/level_list.json#" + family + "Btn", list->transform());
+void BuildLevelButton(World& w, GameObject& list, Manager* mgr, Manu_Handler* m, int i, const Grid& grid,
+                      const std::vector<std::string>& names, const std::string& family, const char* selectOp, bool stunts) {
+  SceneInstance made = LoadContentTemplate(w, "ui/level_list.json#" + family + "Btn", list.transform());
   GameObject* o = made.root();
   o->SetName(family + "Btn_" + std::to_string(i));
-  b.FlowPlace(o, list);
+  grid.Place(*o, i, int(names.size()));
   Button* btn = o->GetComponent<Button>();
   btn->onClick.Bind(mgr, selectOp, i);
   btn->onClick.Bind(m, stunts ? "EnableStuntsGamePlay" : "EnableParkingGamePlay", false);
   btn->onClick.Bind(m, "GoToGameplay", std::string(stunts ? scenes::Gameplay_Stunts : scenes::Gameplay_Parking));
-  b.Bounce(o, "Pop");
   typename Manager::Missions entry;
   entry.button = btn;
   entry.Name = &RequireChild<Text>(*o, "Name");
-  entry.Name->text = name;
+  entry.Name->text = names[i];
   entry.Number = &RequireChild<Text>(*o, "Number");
   entry.Number->text = std::to_string(i + 1);
   entry.Lock = &RequireChild<Image>(*o, "Lock");
@@ -336,257 +319,141 @@ void BuildLevelButton(Builder& b, GameObject* list, Manager* mgr, Manu_Handler* 
   mgr->missions.push_back(entry);
 }
 
-void BuildLevelSelection(Builder& b, GameObject* canvas, Manu_Handler* m, const MenuContent& c) {
-  GameObject* sel = b.Panel("EventsSelectionCanvas", canvas);
-  m->EventsSelectionCanvas = sel;
-  b.Btn("StuntsEvents_Btn", sel, "Stunts", m, "StuntsEvents_Btn");
-  b.Btn("ParkingEvents_Btn", sel, "Parking", m, "ParkingEvents_Btn");
-  b.Btn("FreeRoam_Btn", sel, "Free Roam", m, "GoToFreeRoam", std::string(scenes::Gameplay_City));
-  Button* chase = b.Btn("PoliceChase_Btn", sel, "Police Chase", m, "PoliceChaseMode", std::string(scenes::Gameplay_City));
-  m->PoliceChase_Lockicon = b.Obj("PoliceChase_Lockicon", chase->gameObject());
-  b.Decor(m->PoliceChase_Lockicon.get())->sprite = "ui/padlock.png";
-  b.Place(m->PoliceChase_Lockicon.get(), {1, 0.5f}, {-24, 0}, {36, 36});
-  GameObject* warning = b.Panel("PoliceChaseWarningPanel", sel, false, Flow{{520, 56}, 3, false, {40, -40}});
-  b.Place(warning, {0.5f, 0.5f}, {0, 0}, {600, 260});
-  m->PoliceChaseWarningPanel = warning;
-  b.Label("WarningText", warning, "Unlock all stunt levels to play the police chase");
-  b.Bounce(warning, "Pop");
-  auto* warningClose = warning->AddComponent<PanelToggle>();
-  b.Btn("CloseWarning", warning, "OK", warningClose, "Hide");
-  b.Btn("EventSelectionBack_Btn", sel, "Back", m, "EventSelectionBack_Btn");
+void BuildLevelSelection(World& w, GameObject* canvas, Manu_Handler* m) {
+  SceneInstance sel = LoadContentFile(w, "ui/level_selection.json", canvas->transform());
+  m->EventsSelectionCanvas = &sel.RequireObject("EventsSelectionCanvas");
+  m->PoliceChaseWarningPanel = &sel.RequireObject("EventsSelectionCanvas/PoliceChaseWarningPanel");
+  m->PoliceChase_Lockicon = &sel.RequireObject("EventsSelectionCanvas/PoliceChase_Btn/PoliceChase_Lockicon");
+  BindToMenu(sel, "EventsSelectionCanvas/StuntsEvents_Btn", m, "StuntsEvents_Btn");
+  BindToMenu(sel, "EventsSelectionCanvas/ParkingEvents_Btn", m, "ParkingEvents_Btn");
+  BindToMenu(sel, "EventsSelectionCanvas/FreeRoam_Btn", m, "GoToFreeRoam", std::string(scenes::Gameplay_City));
+  BindToMenu(sel, "EventsSelectionCanvas/PoliceChase_Btn", m, "PoliceChaseMode", std::string(scenes::Gameplay_City));
+  BindToMenu(sel, "EventsSelectionCanvas/Header/EventSelectionBack_Btn", m, "EventSelectionBack_Btn");
+}
 
-  GameObject* stunts = b.Panel("StuntsEventsPanel", canvas, true, Flow{{230, 100}, 5, false, {40, -110}});
-  m->StuntsEventsPanel = stunts;
-  auto* stuntList = stunts->AddComponent<StuntsEventsManager>();
-  stuntList->Stars_Filled = {"ui/stars_0.png", "ui/stars_1.png", "ui/stars_2.png", "ui/stars_3.png"};
+void BuildLevelLists(World& w, GameObject* canvas, Manu_Handler* m, const MenuContent& c) {
+  SceneInstance lists = LoadContentFile(w, "ui/level_lists.json", canvas->transform());
+  // Below the panels' 80-unit strip: twelve courses in four columns, twenty-five bays in five.
+  const Grid stuntGrid{{230, 100}, {18, 16}, 4, {0, -40}};
+  const Grid parkingGrid{{230, 100}, {14, 12}, 5, {0, -40}};
+
+  GameObject& stunts = lists.RequireObject("StuntsEventsPanel");
+  m->StuntsEventsPanel = &stunts;
+  auto* stuntList = &lists.Require<StuntsEventsManager>("StuntsEventsPanel");
   m->stuntsEventsManager = stuntList;
   for (int i = 0; i < int(c.stuntLevels.size()); ++i)
-    BuildLevelButton(b, stunts, stuntList, m, i, "StuntLevel", c.stuntLevels[i], "SelectStuntsEvent", true);
-  b.Place(b.Btn("StuntsEventsBack_Btn", stunts, "Back", m, "StuntsEventsBack_Btn")->gameObject(), {0, 1}, {40, -30}, {220, 56});
-  stunts->SetActive(false);
+    BuildLevelButton(w, stunts, stuntList, m, i, stuntGrid, c.stuntLevels, "StuntLevel", "SelectStuntsEvent", true);
+  BindToMenu(lists, "StuntsEventsPanel/Header/StuntsEventsBack_Btn", m, "StuntsEventsBack_Btn");
+  stunts.SetActive(false);
 
-  GameObject* parking = b.Panel("ParkingEventsPanel", canvas, true, Flow{{230, 100}, 5, false, {40, -110}});
-  m->ParkingEventsPanel = parking;
-  auto* parkingList = parking->AddComponent<ParkingEventsManager>();
-  parkingList->EmptyStar = "ui/star_empty.png";
-  parkingList->FilledStar = "ui/star_filled.png";
+  GameObject& parking = lists.RequireObject("ParkingEventsPanel");
+  m->ParkingEventsPanel = &parking;
+  auto* parkingList = &lists.Require<ParkingEventsManager>("ParkingEventsPanel");
   m->parkingEventsManager = parkingList;
   for (int i = 0; i < int(c.parkingLevels.size()); ++i)
-    BuildLevelButton(b, parking, parkingList, m, i, "ParkingLevel", c.parkingLevels[i], "SelectParkingEvent", false);
-  b.Place(b.Btn("ParkingEventsBack_Btn", parking, "Back", m, "ParkingEventsBack_Btn")->gameObject(), {0, 1}, {40, -30}, {220, 56});
-  parking->SetActive(false);
+    BuildLevelButton(w, parking, parkingList, m, i, parkingGrid, c.parkingLevels, "ParkingLevel", "SelectParkingEvent",
+                     false);
+  BindToMenu(lists, "ParkingEventsPanel/Header/ParkingEventsBack_Btn", m, "ParkingEventsBack_Btn");
+  parking.SetActive(false);
 }
 
 // [SECTION] settings and exit ---------------------------------------------------------------------
 
-void BuildSettings(Builder& b, GameObject* canvas, Manu_Handler* m, const MenuContent& c) {
-  GameObject* panel = b.Panel("Settings_Panel", canvas, true, Flow{{300, 52}, 6, false, {60, -120}, 14});
-  m->Settings_Panel = panel;
-  auto* s = panel->AddComponent<Settings_Handler>();
-  auto slider = [&](const char* name, const char* op, float start, const char* caption) {
-    GameObject* row = b.Obj(std::string(name) + "_Row", panel);
-    b.Place(b.Label("Caption", row, caption, 20)->gameObject(), {0, 0.5f}, {0, 0}, {100, 40});
-    auto* sl = UiBuilder(b.w, b.style).MakeSlider(name, row, Place::At({1, 0.5f}, {-10, 0}, {180, 24}));
-    sl->minValue = 0.0001f;  // above 0: the mixer gets a finite level
-    sl->maxValue = 1;
-    sl->SetValueWithoutNotify(start);
-    sl->onValueChanged.BindValue(s, op);
-    return sl;
+void BuildSettings(World& w, GameObject* canvas, Manu_Handler* m, const MenuContent& c) {
+  SceneInstance file = LoadContentFile(w, "ui/settings.json", canvas->transform());
+  m->Settings_Panel = &file.RequireObject("Settings_Panel");
+  // The sliders start at the content's volumes without calling the handler (it reads the store).
+  const std::pair<const char*, float> volumes[] = {
+      {"Settings_Panel/SoundCard/GeneralVol_Slider_Row/GeneralVol_Slider", c.generalVol},
+      {"Settings_Panel/SoundCard/MusicVol_Sider_Row/MusicVol_Sider", c.musicVol},
+      {"Settings_Panel/SoundCard/DrivingVol_Slider_Row/DrivingVol_Slider", c.drivingVol},
+      {"Settings_Panel/SoundCard/SfxVol_Sider_Row/SfxVol_Sider", c.sfxVol},
   };
-  s->GeneralVol_Slider = slider("GeneralVol_Slider", "SetVolume_General", c.generalVol, "Master");
-  s->MusicVol_Sider = slider("MusicVol_Sider", "SetVolume_Music", c.musicVol, "Music");
-  s->DrivingVol_Slider = slider("DrivingVol_Slider", "SetVolume_Driving", c.drivingVol, "Driving");
-  s->SfxVol_Sider = slider("SfxVol_Sider", "SetVolume_Sfx", c.sfxVol, "Effects");
-  auto option = [&](const char* button, const char* op, const char* label, Ref<Text>& field, const char* caption) {
-    Button* btn = b.Btn(button, panel, "", s, op);
-    b.Place(b.Label("Caption", btn->gameObject(), caption, 20)->gameObject(), {0, 0.5f}, {16, 0}, {130, 40});
-    field = b.Label(label, btn->gameObject(), "");
-    b.Place(field->gameObject(), {1, 0.5f}, {-16, 0}, {130, 40});
-    b.Bounce(field->gameObject(), "Scale");
-  };
-  option("QualityBtn", "SetQuality", "GraphicsQuality_Text", s->GraphicsQuality_Text, "Graphics");
-  option("AntialiasingBtn", "SetAntialiacing", "Antialiacing_Text", s->Antialiacing_Text, "Anti-aliasing");
-  option("ShadowsBtn", "SetShadowSettings", "Shadows_Text", s->Shadows_Text, "Shadows");
-  auto steering = [&](const char* img, const char* anim, const char* op, const char* sprite, Ref<Image>& imgField,
-                      Ref<GameObject>& animField, const char* caption) {
-    Button* btn = b.Btn(img, panel, "", s, op);
-    imgField = btn->GetComponent<Image>();
-    imgField->sprite = "ui/steer_tile.png";  // tinted green when chosen, white otherwise
-    imgField->color = {1, 1, 1, 1};
-    b.Place(b.Label("Caption", btn->gameObject(), caption, 20)->gameObject(), {0.5f, 0.5f}, {30, 0}, {200, 40});
-    GameObject* a = b.Loose(anim, btn->gameObject());
-    b.Place(a, {0, 0.5f}, {30, 0}, {40, 40});
-    b.Decor(a)->sprite = sprite;
-    b.ScaleTween(a, "ScaleIn", 1.1f, 1.0f);
-    b.ScaleTween(a, "ScaleOut", 1.0f, 1.1f);
-    animField = a;
-  };
-  steering("arrows_img", "arrows_imgAnim", "SetArrowControls", "ui/steer_arrows.png", s->arrows_img, s->arrows_imgAnim,
-           "Arrows");
-  steering("steering_img", "steering_imgAnim", "SetSteeringControls", "ui/steer_wheel.png", s->steering_img,
-           s->steering_imgAnim, "Steering wheel");
-  steering("tilt_img", "tilt_imgAnim", "SetTiltControls", "ui/steer_tilt.png", s->tilt_img, s->tilt_imgAnim, "Tilt");
-
-  m->Settings_TopBar_ToEnable = b.Loose("Settings_TopBar_ToEnable", panel);
-  b.Place(m->Settings_TopBar_ToEnable.get(), {0, 0}, {0, 0}, {0, 0});
-  b.ScaleTween(m->Settings_TopBar_ToEnable.get(), "Open", 0.8f, 1.0f)->autoPlay = true;
-  GameObject* closing = b.Loose("Settings_TopBar_ToDisable", panel, false);
-  b.Place(closing, {0, 0}, {0, 0}, {0, 0});
-  m->Settings_TopBar_ToDisable = closing;
-  auto* hook = b.FadeAway<DisbaleEnableImg>(closing, "DisAbleImg");
-  hook->isSettingsPanel = true;
-  hook->ReverseAnim_0 = PanelCloseSource(panel);
-  hook->reverseAnim_Clip_0 = SoundFile(b.w.engine(), "panel_close");
-  hook->ObjectToDisbale = closing;
-  b.AtShow(closing, hook, "EnableImage");  // the closing sound as the fade starts
-  b.Place(b.Btn("Settings_Back", panel, "Back", m, "Settings_Back")->gameObject(), {0.5f, 0}, {0, 60}, {240, 56});
-  b.Place(b.Label("SettingsTitle", panel, "Settings", 32)->gameObject(), {0.5f, 1}, {0, -50}, {400, 50});
+  for (const auto& [path, value] : volumes) file.Require<Slider>(path).SetValueWithoutNotify(value);
+  m->Settings_TopBar_ToEnable = &file.RequireObject("Settings_Panel/Settings_TopBar_ToEnable");
+  m->Settings_TopBar_ToDisable = &file.RequireObject("Settings_Panel/Settings_TopBar_ToDisable");
+  file.Require<DisbaleEnableImg>("Settings_Panel/Settings_TopBar_ToDisable").reverseAnim_Clip_0 =
+      SoundFile(w.engine(), "panel_close");
+  BindToMenu(file, "Settings_Panel/Header/Settings_Back", m, "Settings_Back");
 }
 
-void BuildExit(Builder& b, GameObject* canvas, Manu_Handler* m) {
-  GameObject* panel = b.Panel("Exit_Panel", canvas, false, Flow{{240, 56}, 2, true, {55, -120}});
-  b.Place(panel, {0.5f, 0.5f}, {0, 0}, {600, 260});
-  m->Exit_Panel = panel;
-  GameObject* question = b.Loose("ExitQuestion", panel);
-  b.Place(question, {0.5f, 1}, {0, -40}, {500, 40});
-  question->AddComponent<Text>()->text = "Do you want to quit?";
-  m->ExitPanel_TopBar_ToEnable = b.Loose("ExitPanel_TopBar_ToEnable", panel, false);
-  b.Place(m->ExitPanel_TopBar_ToEnable.get(), {0, 0}, {0, 0}, {0, 0});
-  b.ScaleTween(m->ExitPanel_TopBar_ToEnable.get(), "Open", 0.8f, 1.0f)->autoPlay = true;
-  GameObject* closing = b.Loose("ExitPanel_TopBar_ToDisbale", panel, false);
-  b.Place(closing, {0, 0}, {0, 0}, {0, 0});
-  m->ExitPanel_TopBar_ToDisbale = closing;
-  auto* hook = b.FadeAway<DisbaleEnableImg>(closing, "DisAbleImg");
-  hook->isExitPanel = true;
-  hook->ReverseAnim_0 = PanelCloseSource(panel);
-  hook->reverseAnim_Clip_0 = SoundFile(b.w.engine(), "panel_close");
-  hook->ObjectToDisbale = closing;
-  b.AtShow(closing, hook, "EnableImage");  // the closing sound as the fade starts
-  b.Btn("Exit_Yes", panel, "Yes", m, "Exit_Yes");
-  b.Btn("Exit_No", panel, "No", m, "Exit_No");
+void BuildExit(World& w, GameObject* canvas, Manu_Handler* m) {
+  SceneInstance file = LoadContentFile(w, "ui/exit_prompt.json", canvas->transform());
+  m->Exit_Panel = &file.RequireObject("Exit_Panel");
+  m->ExitPanel_TopBar_ToEnable = &file.RequireObject("Exit_Panel/ExitPanel_TopBar_ToEnable");
+  m->ExitPanel_TopBar_ToDisbale = &file.RequireObject("Exit_Panel/ExitPanel_TopBar_ToDisbale");
+  file.Require<DisbaleEnableImg>("Exit_Panel/ExitPanel_TopBar_ToDisbale").reverseAnim_Clip_0 =
+      SoundFile(w.engine(), "panel_close");
+  BindToMenu(file, "Exit_Panel/Exit_Yes", m, "Exit_Yes");
+  BindToMenu(file, "Exit_Panel/Exit_No", m, "Exit_No");
 }
 
 // [SECTION] profile chain, daily rewards, rating ----------------------------------------------------
 
-void BuildProfile(Builder& b, GameObject* canvas, Manu_Handler* m, const MenuContent& c) {
-  GameObject* privacy = b.Panel("PrivacyPanel", canvas, false, Flow{{620, 56}, 4, false, {120, -200}});
-  m->PrivacyPanel = privacy;
-  b.Label("PrivacyText", privacy, "Please read and accept our privacy policy to continue.");
-  b.Btn("ViewPrivacy", privacy, "Privacy Policy", m, "ViewPrivacy");
-  b.Btn("AcceptPrivacy", privacy, "Accept", m, "AcceptPrivacy");
+void BuildProfile(World& w, GameObject* canvas, Manu_Handler* m, const MenuContent& c) {
+  SceneInstance file = LoadContentFile(w, "ui/profile.json", canvas->transform());
+  m->PrivacyPanel = &file.RequireObject("PrivacyPanel");
+  BindToMenu(file, "PrivacyPanel/ViewPrivacy", m, "ViewPrivacy");
+  BindToMenu(file, "PrivacyPanel/AcceptPrivacy", m, "AcceptPrivacy");
 
-  GameObject* avatars = b.Panel("avatarPanel", canvas, false, Flow{{140, 140}, 4, true, {340, -90}});
-  m->avatarPanel = avatars;
-  GameObject* avatarTitle = b.Loose("AvatarTitle", avatars);
-  b.Place(avatarTitle, {0.5f, 1}, {0, -30}, {600, 40});
-  avatarTitle->AddComponent<Text>()->text = "Choose your avatar";
+  m->avatarPanel = &file.RequireObject("avatarPanel");
+  GameObject& row = *m->avatarPanel;
+  const Grid grid{{150, 150}, {24, 24}, 3, {-190, 0}};  // left of the first-run picker
   for (int i = 0; i < int(c.avatars.size()); ++i) {
-    Button* btn = b.Btn("AvatarBtn_" + std::to_string(i), avatars, "", m, "AvatrSelect", i);
-    Image* picture = btn->GetComponent<Image>();
+    SceneInstance made = LoadContentTemplate(w, "ui/profile.json#AvatarBtn", row.transform());
+    GameObject* o = made.root();
+    o->SetName("AvatarBtn_" + std::to_string(i));
+    grid.Place(*o, i, int(c.avatars.size()));
+    Image* picture = o->GetComponent<Image>();
     picture->sprite = c.avatars[i];
     m->avatrBtn.push_back(picture);
-    GameObject* mark = b.Obj("avatrSelectImg", btn->gameObject(), false);
-    b.Place(mark, {1, 1}, {-14, -14}, {24, 24});
-    Image* tick = b.Decor(mark);
-    tick->sprite = "ui/tick.png";
-    tick->color = {0, 1, 0, 1};
-    m->avatrSelectImg.push_back(tick);
+    m->avatrSelectImg.push_back(&RequireChild<Image>(*o, "avatrSelectImg"));
+    o->GetComponent<Button>()->onClick.Bind(m, "AvatrSelect", i);
   }
-  m->saveBtnAvatr = b.Btn("saveBtnAvatr", avatars, "Save", m, "SaveAvatr")->gameObject();
-  m->saveBtnAvatr->SetActive(false);
+  m->saveBtnAvatr = &file.RequireObject("avatarPanel/saveBtnAvatr");
+  BindToMenu(file, "avatarPanel/saveBtnAvatr", m, "SaveAvatr");
 
-  GameObject* info = b.Panel("infoPanel", canvas, false, Flow{{400, 56}, 4, false, {440, -200}});
-  m->infoPanel = info;
-  m->nameInput = b.Obj("nameInput", info)->AddComponent<InputField>();
-  m->nameInput->characterLimit = 20;
-  m->nameInput->contentType = InputField::ContentType::Name;
-  m->nameInput->placeholder = "Name";
-  m->ageInput = b.Obj("ageInput", info)->AddComponent<InputField>();
-  m->ageInput->characterLimit = 3;
-  m->ageInput->contentType = InputField::ContentType::IntegerNumber;
-  m->ageInput->placeholder = "Age";
-  m->ageInput->gameObject()->AddComponent<PositiveIntCorrector>()->inputField = m->ageInput;
-  b.Btn("InfoSave", info, "Save", m, "InfoSave");
+  m->infoPanel = &file.RequireObject("infoPanel");
+  m->nameInput = &file.Require<InputField>("infoPanel/InfoCard/nameInput");
+  m->ageInput = &file.Require<InputField>("infoPanel/InfoCard/ageInput");
+  BindToMenu(file, "infoPanel/InfoCard/InfoSave", m, "InfoSave");
 }
 
-void BuildDailyRewards(Builder& b, GameObject* canvas, Manu_Handler* m, const MenuContent& c) {
-  GameObject* panel = b.Panel("DailyRewardPanel", canvas, false, Flow{{160, 120}, 7, true, {70, -160}});
-  m->DailyRewardPanel = panel;
-  auto* cal = panel->AddComponent<FC_DailyRewards>();
-  cal->iconCashSprite = "ui/icon_cash.png";
-  cal->iconDiamondSprite = "ui/icon_diamond.png";
-  cal->iconSpecialSprite = "ui/icon_gift.png";
-  cal->rewardsCanvas = panel;
-  cal->nextRewardDelay = c.nextRewardDelay;
-  cal->checkForRewardDelay = c.checkForRewardDelay;
-  auto* methods = panel->AddComponent<FC_CustomRewardMethods>();
-  methods->cashRewardID = std::string(keys::TotalCash.name);
-  methods->diamondRewardID = std::string(keys::TotalDiamond.name);
-  cal->rewardMethods = methods;
+void BuildDailyRewards(World& w, GameObject* canvas, Manu_Handler* m, const MenuContent& c) {
+  SceneInstance file = LoadContentFile(w, "ui/daily_rewards.json", canvas->transform());
+  GameObject& panel = file.RequireObject("DailyRewardPanel");
+  m->DailyRewardPanel = &panel;
+  auto& cal = file.Require<FC_DailyRewards>("DailyRewardPanel");
+  cal.nextRewardDelay = c.nextRewardDelay;
+  cal.checkForRewardDelay = c.checkForRewardDelay;
+  auto& methods = file.Require<FC_CustomRewardMethods>("DailyRewardPanel");
+  methods.cashRewardID = std::string(keys::TotalCash.name);
+  methods.diamondRewardID = std::string(keys::TotalDiamond.name);
+  GameObject& days = panel;
+  const Grid grid{{150, 190}, {12, 12}, 7, {0, 14}};
   for (int i = 0; i < int(c.days.size()); ++i) {
-    Button* btn = b.Btn("DayBtn_" + std::to_string(i), panel, "");
-    auto* day = btn->gameObject()->AddComponent<FC_DailyRewardButton>();
+    SceneInstance made = LoadContentTemplate(w, "ui/daily_rewards.json#DayBtn", days.transform());
+    GameObject* o = made.root();
+    o->SetName("DayBtn_" + std::to_string(i));
+    grid.Place(*o, i, int(c.days.size()));
+    auto* day = o->GetComponent<FC_DailyRewardButton>();
     day->rewardDay = FC_DailyRewardButton::RewardDay(i);
     day->_reward = FC_DailyRewardButton::Reward(c.days[i].reward);
     day->rewardValue = c.days[i].value;
-    day->dayText = b.Label("dayText", btn->gameObject(), "", 22);
-    b.Place(day->dayText->gameObject(), {0.5f, 1}, {0, -18}, {150, 30});
-    day->rewardIcon = b.Decor(b.Obj("rewardIcon", btn->gameObject()));
-    b.Place(day->rewardIcon->gameObject(), {0.5f, 0.5f}, {0, 0}, {36, 36});
-    day->rewardText = b.Label("rewardText", btn->gameObject(), "", 18);
-    b.Place(day->rewardText->gameObject(), {0.5f, 0}, {0, 18}, {150, 28});
-    cal->rewardsButton.push_back(btn);
+    cal.rewardsButton.push_back(o->GetComponent<Button>());
   }
-  cal->claimButton = b.Btn("claimButton", panel, "Claim", cal, "ClaimReward")->gameObject();
-  b.Place(cal->claimButton.get(), {0.5f, 0}, {0, 200}, {240, 56});
-  GameObject* waiting = b.Obj("remainingTimeObject", panel, false);
-  b.Place(waiting, {0.5f, 0}, {0, 200}, {500, 50});
-  cal->remainingTimeObject = waiting;
-  cal->Timer = b.Label("Timer", waiting, "");
-  b.Place(b.Btn("CloseDailyRewards", panel, "Close", cal, "CloseDailyRewards")->gameObject(), {0.5f, 0}, {0, 120}, {240, 56});
-  if (auto* opener = m->MainTopBar_Panel->GetComponent<PanelToggle>()) opener->target = panel;
+  // The top bar's daily-reward entry opens this panel; the bar is loaded first.
+  m->MainTopBar_Panel->GetComponent<PanelToggle>()->target = &panel;
 }
 
-void BuildRating(Builder& b, GameObject* canvas, Manu_Handler* m, const MenuContent& c) {
-  GameObject* prompt = b.Panel("RateUsScreen", canvas, false, Flow{{520, 56}, 3, false, {40, -40}});
-  b.Place(prompt, {0.5f, 0.5f}, {0, 0}, {600, 260});
-  m->RateUsScreen = prompt;
-  b.Label("RateQuestion", prompt, "Enjoying the game? Rate us!");
-  b.Bounce(prompt, "Pop");
-  b.Btn("RateNow", prompt, "Rate Now", m, "RateNow");
-  b.Btn("RateLater", prompt, "Later", m, "RateLater");
-
-  GameObject* holder = b.Obj("RateUs", canvas);
-  auto* rate = holder->AddComponent<RateUsScreen>();
-  rate->RateUS = c.rateUsUrl;
-  GameObject* panel = b.Panel("rateUsPanel", holder, false, Flow{{90, 90}, 6, true, {340, -300}});
-  rate->rateUsPanel = panel;
-  for (int i = 0; i < 5; ++i) {
-    Button* star = b.Btn("StarBtn_" + std::to_string(i), panel, "", rate, "RateStar", i);
-    GameObject* filled = b.Obj("StarFilled", star->gameObject(), false);
-    Image* fill = b.Decor(filled);
-    fill->sprite = "ui/star_filled.png";
-    fill->color = {1, 0.85f, 0.1f, 1};
-    rate->starsImages.push_back(filled);
-  }
-  rate->okayButton = b.Btn("okayButton", panel, "OK");
-  RequireChild<Button>(*m->Scroller_Garage_Panel, "ShowRateUs").onClick.Bind(rate, "ShowRateUs");
-}
-
-// [SECTION] first-run picker ----------------------------------------------------------------------
-
-void BuildStartPanel(Builder& b, GameObject* canvas) {
-  GameObject* holder = b.Obj("Startpanel", canvas);
-  auto* sp = holder->AddComponent<Startpanel>();
-  // A card at the side, so the privacy notice under it can be read and accepted meanwhile.
-  GameObject* main = b.Panel("mainpanel", holder, false, Flow{{340, 56}, 5, false, {20, -20}});
-  b.Place(main, {1, 0.5f}, {-20, -36}, {380, 370});
-  sp->mainpanel = main;
-  b.Label("StartTitle", main, "Choose a mode");
-  sp->timerText = b.Label("timerText", main, "Auto Hide: 10");
-  b.Btn("Freemode", main, "Free Roam", sp, "Freemode");
-  b.Btn("ParkingMode", main, "Parking", sp, "ParkingMode");
-  b.Btn("StuntMode", main, "Stunts", sp, "StuntMode");
+void BuildRating(World& w, GameObject* canvas, Manu_Handler* m, const MenuContent& c) {
+  SceneInstance file = LoadContentFile(w, "ui/rate_us.json", canvas->transform());
+  m->RateUsScreen = &file.RequireObject("RateUsScreen");
+  BindToMenu(file, "RateUsScreen/RateNow", m, "RateNow");
+  BindToMenu(file, "RateUsScreen/RateLater", m, "RateLater");
+  auto& rate = file.Require<RateUsScreen>("RateUs");
+  rate.RateUS = c.rateUsUrl;
+  RequireChild<Button>(*m->Scroller_Garage_Panel, "ShowRateUs").onClick.Bind(&rate, "ShowRateUs");
 }
 
 }  // namespace
@@ -638,12 +505,16 @@ void BuildMainMenu(SceneBuild& sb, ContentState& state) {
 
   BuildTopBar(b, canvas, m, c);
   BuildGarage(b, canvas, m);
-  BuildLevelSelection(b, canvas, m, c);
-  BuildSettings(b, canvas, m, c);
-  BuildExit(b, canvas, m);
-  BuildProfile(b, canvas, m, c);
-  BuildDailyRewards(b, canvas, m, c);
-  BuildRating(b, canvas, m, c);
+  // Drawn in this order: the first-run picker, a card at the right, shows over the profile
+  // panels (laid out at its left) and under every other panel.
+  BuildProfile(w, canvas, m, c);
+  LoadContentFile(w, "ui/start_panel.json", canvas->transform());
+  BuildLevelSelection(w, canvas, m);
+  BuildLevelLists(w, canvas, m, c);
+  BuildSettings(w, canvas, m, c);
+  BuildExit(w, canvas, m);
+  BuildDailyRewards(w, canvas, m, c);
+  BuildRating(w, canvas, m, c);
   GameObject* blackout = b.Obj("BlackoutAnim", canvas, false);
   blackout->AddComponent<RectTransform>()->Stretch();
   b.FadeAway<Anim_Blackout>(blackout, "DisableObject");
@@ -652,7 +523,6 @@ void BuildMainMenu(SceneBuild& sb, ContentState& state) {
   b.Place(garageTopClose, {0.5f, 1}, {0, -40}, {1280, 80});
   b.FadeAway<Anim_Blackout>(garageTopClose, "DisableObject");
   m->GarageTopBarToDisbale = garageTopClose;
-  BuildStartPanel(b, canvas);
   BuildLoadingPanel(w, canvas->transform());
 
   // The garage screens' content, the cars on show and the showroom (GarageScreens.cpp).

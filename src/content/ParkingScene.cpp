@@ -106,8 +106,8 @@ void BuildParkingScene(SceneBuild& b, ContentState& state) {
     if (!root) log.Errorf("Gameplay_Parking: mission {} did not load", i);
     manager.Missions.emplace_back(root);
   }
-  if (Store* store = w.engine().Get<Store>(); store && canvas) {
-    int i = keys::Get(*store, keys::CurrentSelectedParkingEvent);
+  if (canvas) {
+    int i = keys::Get(ProgressStore(w.engine()), keys::CurrentSelectedParkingEvent);
     if (Transform* title = canvas->transform()->Find("MissionTitle"))
       if (auto* t = title->gameObject()->GetComponent<Text>())
         t->text = i >= 0 && i < kParkingMissions ? fmt::format("PARKING {} / {}", i + 1, kParkingMissions) : "PARKING";

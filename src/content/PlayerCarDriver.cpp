@@ -44,8 +44,8 @@ PlayerCarDriver* BuildDrivingRig(World& w, ContentState& state, PlayerCarDriver:
   driver->vehicleCamera = cam;
   driver->speedText = speedText;
   driver->carInfo = carInfo;
-  Store* store = engine.Get<Store>();
-  int index = store ? keys::Get(*store, keys::PlayerVehicleID) : 0;
+  Store& store = ProgressStore(engine);
+  int index = keys::Get(store, keys::PlayerVehicleID);
   if (index < 0 || index >= int(driver->cars.size())) {
     engine.log().Warningf("Driving: PlayerVehicleID {} is not a car of the garage; driving car 0", index);
     index = 0;

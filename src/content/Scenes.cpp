@@ -4,7 +4,7 @@
 
 #include "content/SceneBuilders.h"
 #include "content/SceneErrorScreen.h"
-#include "game/shell/SceneNames.h"
+#include "game/flow/SceneNames.h"
 #include "platform/core/Engine.h"
 
 namespace tv::content {

@@ -1,6 +1,6 @@
 #pragma once
 // Registers every scene of the game with its builder.
-#include "game/shell/SceneNames.h"
+#include "game/flow/SceneNames.h"
 
 namespace tv {
 class Engine;

@@ -4,7 +4,7 @@
 #include <fmt/format.h>
 
 #include "content/LoadingPanel.h"
-#include "game/shell/LoadingManager.h"
+#include "game/flow/LoadingManager.h"
 #include "content/SceneBuilders.h"
 #include "game/stunts/CheckPoint_Stunts.h"
 #include "game/stunts/ParkourMission.h"

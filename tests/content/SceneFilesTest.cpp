@@ -10,13 +10,43 @@
 #include <set>
 
 #include "content/GameComponentTypes.h"
-#include "game/shell/LoadingManager.h"
+#include "game/data/ShowCash.h"
+#include "game/garage/ApplyBodyPaint.h"
+#include "game/garage/ApplyBodyVisuals.h"
+#include "game/garage/ApplyRimPaint.h"
+#include "game/garage/ApplySkoopers.h"
+#include "game/garage/ApplySpoiler.h"
+#include "game/garage/ApplyTire.h"
+#include "game/garage/ApplyTireWidth.h"
+#include "game/garage/ApplyWheels.h"
+#include "game/garage/Data_Handler.h"
+#include "game/garage/Garage_Customization.h"
+#include "game/garage/Upgrades_Manager.h"
+#include "game/garage/VehicleComplete_info.h"
+#include "game/garage/VehicleSelection.h"
+#include "game/flow/LoadingManager.h"
+#include "content/TestTrackParts.h"
+#include "game/parking/ParkingEventsManager.h"
+#include "game/rewards/FC_CustomRewardMethods.h"
+#include "game/rewards/FC_DailyRewardButton.h"
+#include "game/rewards/FC_DailyRewards.h"
+#include "game/shell/DisbaleEnableImg.h"
 #include "game/shell/PanelToggle.h"
+#include "game/shell/RateUsScreen.h"
+#include "game/shell/Settings_Handler.h"
 #include "game/shell/Splash.h"
+#include "game/shell/Startpanel.h"
+#include "game/stunts/StuntsEventsManager.h"
+#include "game/stunts/TrackPiece.h"
 #include "platform/core/World.h"
 #include "platform/scene/SceneFile.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/tween/TweenAnimation.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "support/TestEngine.h"
 
@@ -30,9 +60,9 @@ struct Wired {
   std::vector<std::pair<const char*, std::function<bool(GameObject&)>>> paths;
 };
 
-template <class T>
+template <class... T>
 std::function<bool(GameObject&)> Has() {
-  return [](GameObject& o) { return o.GetComponent<T>() != nullptr; };
+  return [](GameObject& o) { return ((o.GetComponent<T>() != nullptr) && ...); };
 }
 
 const std::vector<Wired>& Table() {
@@ -48,6 +78,82 @@ const std::vector<Wired>& Table() {
         {"Scroller_Garage_Panel", Has<Image>()},
         {"Scroller_Garage_Panel/CarsBadge/anim", Has<Text>()},
         {"Scroller_Garage_Panel/ShowRateUs", Has<Button>()}}},
+      {"ui/start_panel.json",
+       {{"Startpanel", [](GameObject& o) {
+          auto* p = o.GetComponent<Startpanel>();
+          return p && p->mainpanel && p->timerText;
+        }},
+        {"Startpanel/mainpanel/Freemode", Has<Button>()},
+        {"Startpanel/mainpanel/ParkingMode", Has<Button>()},
+        {"Startpanel/mainpanel/StuntMode", Has<Button>()}}},
+      {"ui/level_selection.json",
+       {{"EventsSelectionCanvas", Has<Image>()},
+        {"EventsSelectionCanvas/StuntsEvents_Btn", Has<Button>()},
+        {"EventsSelectionCanvas/ParkingEvents_Btn", Has<Button>()},
+        {"EventsSelectionCanvas/FreeRoam_Btn", Has<Button>()},
+        {"EventsSelectionCanvas/PoliceChase_Btn", Has<Button>()},
+        {"EventsSelectionCanvas/PoliceChase_Btn/PoliceChase_Lockicon", Has<Image>()},
+        {"EventsSelectionCanvas/PoliceChaseWarningPanel", Has<PanelToggle>()},
+        {"EventsSelectionCanvas/Header/EventSelectionBack_Btn", Has<Button>()}}},
+      {"ui/level_lists.json",
+       {{"StuntsEventsPanel", [](GameObject& o) {
+          auto* m = o.GetComponent<StuntsEventsManager>();
+          return m && m->Stars_Filled.size() == 4;  // a picture per star count, 0 to 3
+        }},
+        {"StuntsEventsPanel/Header/StuntsEventsBack_Btn", Has<Button>()},
+        {"ParkingEventsPanel", Has<ParkingEventsManager>()},
+        {"ParkingEventsPanel/Header/ParkingEventsBack_Btn", Has<Button>()}}},
+      {"ui/settings.json",
+       {{"Settings_Panel", [](GameObject& o) {
+          auto* s = o.GetComponent<Settings_Handler>();
+          return s && s->GeneralVol_Slider && s->MusicVol_Sider && s->DrivingVol_Slider && s->SfxVol_Sider &&
+                 s->GraphicsQuality_Text && s->Shadows_Text && s->Antialiacing_Text && s->arrows_img &&
+                 s->steering_img && s->tilt_img && s->arrows_imgAnim && s->steering_imgAnim && s->tilt_imgAnim;
+        }},
+        {"Settings_Panel/SoundCard/GeneralVol_Slider_Row/GeneralVol_Slider", Has<Slider>()},
+        {"Settings_Panel/SoundCard/MusicVol_Sider_Row/MusicVol_Sider", Has<Slider>()},
+        {"Settings_Panel/SoundCard/DrivingVol_Slider_Row/DrivingVol_Slider", Has<Slider>()},
+        {"Settings_Panel/SoundCard/SfxVol_Sider_Row/SfxVol_Sider", Has<Slider>()},
+        {"Settings_Panel/Settings_TopBar_ToEnable", Has<TweenAnimation>()},
+        {"Settings_Panel/Settings_TopBar_ToDisable", Has<DisbaleEnableImg>()},
+        {"Settings_Panel/Header/Settings_Back", Has<Button>()}}},
+      {"ui/exit_prompt.json",
+       {{"Exit_Panel/ExitPanel_TopBar_ToEnable", Has<TweenAnimation>()},
+        {"Exit_Panel/ExitPanel_TopBar_ToDisbale", Has<DisbaleEnableImg>()},
+        {"Exit_Panel/Exit_Yes", Has<Button>()},
+        {"Exit_Panel/Exit_No", Has<Button>()}}},
+      {"ui/profile.json",
+       {{"PrivacyPanel/ViewPrivacy", Has<Button>()},
+        {"PrivacyPanel/AcceptPrivacy", Has<Button>()},
+        {"avatarPanel/saveBtnAvatr", Has<Button>()},
+        {"infoPanel/InfoCard/nameInput", Has<InputField>()},
+        {"infoPanel/InfoCard/ageInput", Has<InputField>()},
+        {"infoPanel/InfoCard/InfoSave", Has<Button>()}}},
+      {"ui/profile.json#AvatarBtn",
+       {{"AvatarBtn", Has<Button>()}, {"AvatarBtn/avatrSelectImg", Has<Image>()}}},
+      {"ui/daily_rewards.json",
+       {{"DailyRewardPanel", [](GameObject& o) {
+          auto* c = o.GetComponent<FC_DailyRewards>();
+          return c && c->rewardsCanvas && c->rewardMethods && c->claimButton && c->remainingTimeObject && c->Timer;
+        }},
+        {"DailyRewardPanel", Has<FC_CustomRewardMethods>()}}},
+      {"ui/daily_rewards.json#DayBtn",
+       {{"DayBtn", [](GameObject& o) {
+          auto* d = o.GetComponent<FC_DailyRewardButton>();
+          return d && d->dayText && d->rewardIcon && d->rewardText && o.GetComponent<Button>();
+        }}}},
+      {"ui/rate_us.json",
+       {{"RateUsScreen/RateNow", Has<Button>()},
+        {"RateUsScreen/RateLater", Has<Button>()},
+        {"RateUs", [](GameObject& o) {
+          auto* r = o.GetComponent<RateUsScreen>();
+          return r && r->rateUsPanel && r->okayButton && r->starsImages.size() == 5;
+        }}}},
+      {"scenes/test_track.json",
+       {{"Ground", Has<TrackPiece>()},
+        {"IcePatch", Has<TrackPiece>()},
+        {"Cone_7", Has<content::TrackCone>()},
+        {"TimingGate", Has<content::TimingGate>()}}},
       // A template is wired as "file#name"; its paths start at the copy's root.
       {"ui/level_list.json#StuntLevelBtn",
        {{"StuntLevelBtn", Has<Button>()},
@@ -57,6 +163,91 @@ const std::vector<Wired>& Table() {
         {"StuntLevelBtn/Star", Has<Image>()},
         {"StuntLevelBtn/BestTime", Has<Text>()},
         {"StuntLevelBtn/rewardedLevelBtn", Has<Button>()}}},
+      // The garage: what the menu (MainMenuScene.cpp), the garage builder (GarageScreens.cpp)
+      // and the showroom (GarageShowroom.cpp) require of it.
+      {"ui/garage.json",
+       {{"Garage", Has<VehicleSelection, Garage_Customization, Data_Handler, Upgrades_Manager, VehicleComplete_info>()},
+        {"Garage/BtnClick_ASouce", Has<AudioSource>()},
+        {"Garage/SaveDataAudio", Has<AudioSource>()},
+        {"Garage/NotEnoughCashAudio", Has<AudioSource>()},
+        {"Garage/UpgradeSuccessAudio", Has<AudioSource>()},
+        {"GarageScreens", Has<RectTransform>()},
+        {"GarageScreens/MainGarageAnim", Has<RectTransform>()},
+        {"GarageScreens/GarageMainPanel/ToBeDisableDuringUpgrades", Has<RectTransform>()},
+        {"GarageScreens/GarageMainPanel", Has<RectTransform>()},
+        {"GarageScreens/GarageHeader/GarageBalances", Has<ShowCash>()},
+        {"GarageScreens/GarageMainPanel/ToBeDisableDuringUpgrades/CarSheet/rewardedCarBtn", Has<Button>()},
+        {"GarageScreens/GarageMainPanel/ToBeDisableDuringUpgrades/CarSheet/rewardedCarBtn/adsToWatchText", Has<Text>()},
+        {"GarageScreens/GarageMainPanel/ToBeDisableDuringUpgrades/CarScroller", Has<RectTransform>()},
+        {"GarageScreens/CustomizationPanel", Has<Image>()},
+        {"GarageScreens/CustomizationPanel/Spoiler_Btn/SpoilerBtn_icon", Has<Image>()},
+        {"GarageScreens/CustomizationPanel/Spoiler_Btn/SpoilerBtn_Text", Has<Text>()},
+        {"GarageScreens/CustomizationPanel/Skooper_Btn/SkooperBtn_icon", Has<Image>()},
+        {"GarageScreens/CustomizationPanel/Skooper_Btn/SkooperBtn_Text", Has<Text>()},
+        {"GarageScreens/Paint_CustomizePanel/PaintGrid", Has<RectTransform>()},
+        {"GarageScreens/Vinyl_CustomizePanel/VinylGrid", Has<RectTransform>()},
+        {"GarageScreens/Rims_CustomizePanel/ChangeRims_Bottom", Has<RectTransform>()},
+        {"GarageScreens/Rims_CustomizePanel/ChangeRimsColor_Bottom", Has<RectTransform>()},
+        {"GarageScreens/Tire_CustomizePanel/TireGrid", Has<RectTransform>()},
+        {"GarageScreens/Tire_CustomizePanel/TireWidthSlider", Has<Slider, ApplyTireWidth>()},
+        {"GarageScreens/Spoiler_CustomizePanel/SpoilerGrid", Has<RectTransform>()},
+        {"GarageScreens/Skooper_CustomizePanel/SkooperGrid", Has<RectTransform>()},
+        {"GarageScreens/Smoke_CustomizePanel", Has<Image>()},
+        {"GarageScreens/Paint_CustomizePanel/SaveColorData_Btn", Has<Button>()},
+        {"GarageScreens/Vinyl_CustomizePanel/SaveVinylsData_Btn", Has<Button>()},
+        {"GarageScreens/Tire_CustomizePanel/SaveTiresData_Btn", Has<Button>()},
+        {"GarageScreens/Rims_CustomizePanel/SaveRimsData_Btn", Has<Button>()},
+        {"GarageScreens/Spoiler_CustomizePanel/SaveSpoilersData_Btn", Has<Button>()},
+        {"GarageScreens/Spoiler_CustomizePanel/RemoveSpoilersData_Btn", Has<Button>()},
+        {"GarageScreens/Skooper_CustomizePanel/SaveSkoopersData_Btn", Has<Button>()},
+        {"GarageScreens/Skooper_CustomizePanel/RemoveSkoopersData_Btn", Has<Button>()},
+        {"GarageScreens/Paint_CustomizePanel/rewardedPaintBtn", Has<Button>()},
+        {"GarageScreens/Vinyl_CustomizePanel/rewardedVinylBtn", Has<Button>()},
+        {"GarageScreens/Rims_CustomizePanel/rewardedWheelsBtn", Has<Button>()},
+        {"GarageScreens/Tire_CustomizePanel/rewardedTyresBtn", Has<Button>()},
+        {"GarageScreens/MoreInfoScreen", Has<Image>()},
+        {"GarageScreens/UpGradesPanel", Has<RectTransform>()},
+        {"VehicleInspectPanel", Has<RectTransform>()},
+        {"VehicleUnlockedPanel", Has<RectTransform>()},
+        // The entries that call the menu's handler.
+        {"GarageScreens/GarageMainPanel/ToBeDisableDuringUpgrades/Garage_Back_Btn", Has<Button>()},
+        {"GarageScreens/GarageMainPanel/ToBeDisableDuringUpgrades/ActionsPanel/GoToEventSelection", Has<Button>()},
+        {"GarageScreens/GarageMainPanel/ToBeDisableDuringUpgrades/ActionsPanel/InspectVehicle_Btn", Has<Button>()},
+        {"GarageScreens/GarageMainPanel/ToBeDisableDuringUpgrades/ActionsPanel/VehicleMoreInfo_Btn", Has<Button>()},
+        {"GarageScreens/GarageMainPanel/ToBeDisableDuringUpgrades/ActionsPanel/TuneButton/Customization_Btn", Has<Button>()},
+        {"GarageScreens/GarageMainPanel/ToBeDisableDuringUpgrades/ActionsPanel/TuneButton/UpGrades_Btn", Has<Button>()},
+        {"GarageScreens/CustomizationPanel/PaintCustomization_Btn", Has<Button>()},
+        {"GarageScreens/CustomizationPanel/VinylsCustomization_Btn", Has<Button>()},
+        {"GarageScreens/CustomizationPanel/TiresCustomization_Btn", Has<Button>()},
+        {"GarageScreens/CustomizationPanel/RimsCustomization_Btn", Has<Button>()},
+        {"GarageScreens/CustomizationPanel/Spoiler_Btn", Has<Button>()},
+        {"GarageScreens/CustomizationPanel/Skooper_Btn", Has<Button>()},
+        {"GarageScreens/CustomizationPanel/SmokeCustomization_Btn", Has<Button>()},
+        {"GarageScreens/CustomizationPanel/CustomizationBack_Btn", Has<Button>()},
+        {"GarageScreens/Paint_CustomizePanel/PaintCustomizationBack_Btn", Has<Button>()},
+        {"GarageScreens/Tire_CustomizePanel/TiresCustomizationBack_Btn", Has<Button>()},
+        {"GarageScreens/Vinyl_CustomizePanel/VinylsCustomizationBack_Btn", Has<Button>()},
+        {"GarageScreens/Rims_CustomizePanel/RimsCustomizationBack_Btn", Has<Button>()},
+        {"GarageScreens/Spoiler_CustomizePanel/SpoilerCustomizationBack_Btn", Has<Button>()},
+        {"GarageScreens/Skooper_CustomizePanel/SkooperCustomizationBack_Btn", Has<Button>()},
+        {"GarageScreens/Smoke_CustomizePanel/SmokeCustomizationBack_Btn", Has<Button>()},
+        {"GarageScreens/Rims_CustomizePanel/ChangeRimColor_Btn", Has<Button>()},
+        {"GarageScreens/Rims_CustomizePanel/ChangeRim_Btn", Has<Button>()},
+        {"VehicleInspectPanel/InspectVehicleBack_Btn", Has<Button>()},
+        {"GarageScreens/MoreInfoScreen/InfoCard/VehicleMoreInfoBack_Btn", Has<Button>()},
+        {"GarageScreens/UpGradesPanel/UpgradeTabs/UpGradesBack_Btn", Has<Button>()}}},
+      {"ui/garage.json#CarBtn", {{"CarBtn", Has<Button>()}, {"CarBtn/Thumb", Has<Image>()}, {"CarBtn/Caption", Has<Text>()},
+                                 {"CarBtn/Tick", Has<Image>()}}},
+      {"ui/garage.json#PaintBtn", {{"PaintBtn", Has<Button, Image, ApplyBodyPaint>()}, {"PaintBtn/Tick", Has<Image>()}}},
+      {"ui/garage.json#RimColorBtn", {{"RimColorBtn", Has<Button, Image, ApplyRimPaint>()}, {"RimColorBtn/Tick", Has<Image>()}}},
+      {"ui/garage.json#VinylBtn", {{"VinylBtn", Has<Button, ApplyBodyVisuals>()}, {"VinylBtn/Tick", Has<Image>()},
+                                   {"VinylBtn/Caption", Has<Text>()}}},
+      {"ui/garage.json#RimBtn", {{"RimBtn", Has<Button, ApplyWheels>()}, {"RimBtn/Tick", Has<Image>()}, {"RimBtn/Caption", Has<Text>()}}},
+      {"ui/garage.json#TireBtn", {{"TireBtn", Has<Button, ApplyTire>()}, {"TireBtn/Tick", Has<Image>()}, {"TireBtn/Caption", Has<Text>()}}},
+      {"ui/garage.json#SpoilerBtn", {{"SpoilerBtn", Has<Button, ApplySpoiler>()}, {"SpoilerBtn/Tick", Has<Image>()},
+                                     {"SpoilerBtn/Caption", Has<Text>()}}},
+      {"ui/garage.json#SkooperBtn", {{"SkooperBtn", Has<Button, ApplySkoopers>()}, {"SkooperBtn/Tick", Has<Image>()},
+                                     {"SkooperBtn/Caption", Has<Text>()}}},
       {"ui/level_list.json#ParkingLevelBtn",
        {{"ParkingLevelBtn", Has<Button>()},
         {"ParkingLevelBtn/Name", Has<Text>()},

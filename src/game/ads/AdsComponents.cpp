@@ -12,7 +12,6 @@
 #include "game/ads/SdkRewarded.h"
 #include "game/ads/TimerAds.h"
 #include "game/ads/adLoadingCanvas.h"
-#include "game/services/GDPRInitilizationForm.h"
 #include "platform/scene/ComponentTypes.h"
 
 namespace tv {
@@ -30,7 +29,6 @@ void RegisterAdsComponents(ComponentTypes& types) {
   types.Add<NativeMrecController>();
   types.Add<AdShowGameplay>();
   types.Add<adLoadingCanvas>();
-  types.Add<GDPRInitilizationForm>();
 }
 
 }  // namespace tv

@@ -228,16 +228,15 @@ void AdsManager::OnDestroy() {
 // --- Policy helpers ---
 
 void AdsManager::SetBool(const std::string& key, bool value, Engine& engine) {
-  if (Store* store = engine.Get<Store>()) {
-    store->SetInt(key, value ? 1 : 0);
-    store->Save();
-  }
+  Store& store = ProgressStore(engine);
+  store.SetInt(key, value ? 1 : 0);
+  store.Save();
 }
 
 bool AdsManager::GetBool(const std::string& key, bool defaultValue, Engine& engine) {
-  Store* store = engine.Get<Store>();
-  if (!store || !store->HasKey(key)) return defaultValue;
-  return store->GetInt(key, 0) == 1;
+  Store& store = ProgressStore(engine);
+  if (!store.HasKey(key)) return defaultValue;
+  return store.GetInt(key, 0) == 1;
 }
 
 bool AdsManager::canShowInterAd() const { return sdkInterstitial && sdkInterstitial->IsReady(); }

@@ -2,8 +2,8 @@
 
 #include "game/ads/AdsManager.h"
 #include "game/city/PlayerContact.h"
-#include "game/shell/LoadingManager.h"
-#include "game/shell/SceneNames.h"
+#include "game/flow/LoadingManager.h"
+#include "game/flow/SceneNames.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"

@@ -12,8 +12,8 @@
 #include "game/data/VehicleDataManager.h"
 #include "game/garage/PlayerVehicle_Settings.h"
 #include "game/garage/Vehicle_Elements.h"
-#include "game/shell/LoadingManager.h"
-#include "game/shell/SceneNames.h"
+#include "game/flow/LoadingManager.h"
+#include "game/flow/SceneNames.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
@@ -124,8 +124,8 @@ void Gameplay_Handler::SpawnPlayer() {
     return;
   }
   const auto& cars = info->garageData->Cars;
-  Store* store = engine().Get<Store>();
-  int index = store ? keys::Get(*store, keys::PlayerVehicleID) : 0;
+  Store& store = ProgressStore(engine());
+  int index = keys::Get(store, keys::PlayerVehicleID);
   // A stored id outside the catalogue would index past the list: drive the first car instead.
   if (index < 0 || index >= int(cars.size()) || !cars[index]) {
     log().Warningf("Gameplay_Handler: PlayerVehicleID {} is not a car of the catalogue; driving car 0", index);
@@ -140,8 +140,16 @@ void Gameplay_Handler::SpawnPlayer() {
   car->SetActive(true);
   TagTree(car->transform(), "Player");
   currentPlayer = car;
-  // The car's distance counter writes the scene's odometer label.
-  if (auto* odometer = car->GetComponentInChildren<PlayerVehicle_Settings>(true)) odometer->DistanceTravelled_Text = DistanceTravelled_Text;
+  // The car's distance counter runs in the city and writes the scene's odometer label. It counts
+  // from the spawn point: from its default (the origin) the first step would add the whole way
+  // out to the spawn point.
+  if (auto* odometer = car->GetComponentInChildren<PlayerVehicle_Settings>(true)) {
+    odometer->DistanceTravelled_Text = DistanceTravelled_Text;
+    odometer->PreviousPosition = odometer->transform()->position();
+    odometer->CanCalculateDistance = true;
+  } else {
+    log().Warning("Gameplay_Handler: the player car has no distance counter; the odometer stays still");
+  }
   if (auto* vc = car->GetComponent<VehicleController>()) {
     vc->SetParked(false);
     vc->speedText = DashboardSpeedText;
@@ -174,8 +182,8 @@ void Gameplay_Handler::CinematicCamSettings(float time) {
 }
 
 void Gameplay_Handler::ChooseModeGroups() {
-  Store* store = engine().Get<Store>();
-  bool chase = store && keys::Get(*store, keys::PoliceChaseGameplay) == 1;
+  Store& store = ProgressStore(engine());
+  bool chase = keys::Get(store, keys::PoliceChaseGameplay) == 1;
   Show(PoliceChaseElements, chase);
   Show(SpeedCamerasParent, !chase);
   Show(PadestriansParent, !chase);
@@ -195,8 +203,8 @@ void Gameplay_Handler::StartVehicleEngine() {
 }
 
 void Gameplay_Handler::startPoliceChase() {
-  Store* store = engine().Get<Store>();
-  if (!store || keys::Get(*store, keys::PoliceChaseGameplay) != 1) return;
+  Store& store = ProgressStore(engine());
+  if (keys::Get(store, keys::PoliceChaseGameplay) != 1) return;
   CanStartChasing = true;
   // The siren of the first AI-driven car.
   for (VehicleController* vc : world().FindObjectsOfType<VehicleController>()) {
@@ -289,14 +297,14 @@ void Gameplay_Handler::MissionPanelClose(int level) {
 
 void Gameplay_Handler::GoToStuntMode() {
   isstuntsactive = true;
-  if (Store* store = engine().Get<Store>()) keys::Set(*store, keys::CurrentSelectedStuntEvent, GameRandom::Range(0, 10));
+  keys::Set(ProgressStore(engine()), keys::CurrentSelectedStuntEvent, GameRandom::Range(0, 10));
   if (auto* loader = LoadingManager::instance.get()) loader->LoadScene(scenes::Gameplay_Stunts);
   else log().Error("Gameplay_Handler: no LoadingManager; cannot start the stunt mission");
 }
 
 void Gameplay_Handler::GoToParkingMode() {
   isparkactive = true;
-  if (Store* store = engine().Get<Store>()) keys::Set(*store, keys::CurrentSelectedParkingEvent, GameRandom::Range(0, 20));
+  keys::Set(ProgressStore(engine()), keys::CurrentSelectedParkingEvent, GameRandom::Range(0, 20));
   if (auto* loader = LoadingManager::instance.get()) loader->LoadScene(scenes::Gameplay_Parking);
   else log().Error("Gameplay_Handler: no LoadingManager; cannot start the parking mission");
 }

@@ -42,8 +42,8 @@ void SpeedCameraTrigger::OnTriggerEnter(Collider& other) {
     flash();
     if (h && h->SpeedCamRewardText) h->SpeedCamRewardText->text = "+" + std::to_string(reward);
     if (h) h->SpeedCamSuccess();
-    if (Store* store = engine().Get<Store>())
-      keys::Set(*store, keys::TotalCash, keys::Get(*store, keys::TotalCash) + reward);
+    Store& store = ProgressStore(engine());
+    keys::Set(store, keys::TotalCash, keys::Get(store, keys::TotalCash) + reward);
     if (GameObject* p = Parent.get()) p->SetActive(false);
     else gameObject()->SetActive(false);
   } else if (speed > kNoticeAbove) {

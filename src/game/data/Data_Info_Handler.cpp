@@ -16,8 +16,8 @@ Vehicle* EntryAt(Component& self, const keys::IntKey& key) {
     self.log().Warning("Data_Info_Handler: no Vehicles_Data_Container to paint");
     return nullptr;
   }
-  Store* store = self.engine().Get<Store>();
-  int index = store ? keys::Get(*store, key) : 0;
+  Store& store = ProgressStore(self.engine());
+  int index = keys::Get(store, key);
   if (index < 0 || index >= int(container->vehicle.size())) {
     self.log().Warningf("Data_Info_Handler: {} {} is outside the {} cars of the container", key.name, index,
                         container->vehicle.size());

@@ -12,6 +12,10 @@ class ShowCash : public Component {
   Ref<Text> diamond_txt;
 
   void OnFrame() override;
+  void RegisterOperations() override {
+    Field("cash_txt", &ShowCash::cash_txt);
+    Field("diamond_txt", &ShowCash::diamond_txt);
+  }
 };
 
 }  // namespace tv

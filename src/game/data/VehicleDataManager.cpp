@@ -293,8 +293,8 @@ void VehicleDataManager::CheckAllVisuals() {
 void VehicleDataManager::CheckVinyls() {
   if (!data || !data->hasVinyls || !data->vinylIsApplied) return;
   Vehicles_Data_Container* container = Vehicles_Data_Container::instance.get();
-  Store* store = engine().Get<Store>();
-  int index = store ? keys::Get(*store, keys::PlayerVehicleID) : 0;
+  Store& store = ProgressStore(engine());
+  int index = keys::Get(store, keys::PlayerVehicleID);
   if (!container || index < 0 || index >= int(container->vehicle.size())) {
     log().Warningf("CheckVinyls: no container entry for car {}", index);
     return;

@@ -21,7 +21,12 @@ class ApplyBodyPaint : public Component {
   std::shared_ptr<GarageData> garageData;
 
   void OnCreate() override;
-  void RegisterOperations() override { Op("GetPaintValue", &ApplyBodyPaint::GetPaintValue); }
+  void RegisterOperations() override {
+    Field("paintType", &ApplyBodyPaint::paintType);
+    Field("Price", &ApplyBodyPaint::Price);
+    Field("btn", &ApplyBodyPaint::btn);
+    Op("GetPaintValue", &ApplyBodyPaint::GetPaintValue);
+  }
   void GetPaintValue();
 };
 

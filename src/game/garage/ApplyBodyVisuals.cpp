@@ -16,8 +16,8 @@ void ApplyBodyVisuals::OnCreate() { btn = HookPickerButton(*this, [this] { Apply
 
 void ApplyBodyVisuals::OnEnable() {
   Vehicles_Data_Container* container = Vehicles_Data_Container::instance.get();
-  Store* store = engine().Get<Store>();
-  int car = store ? keys::Get(*store, keys::PlayerVehicleID) : 0;
+  Store& store = ProgressStore(engine());
+  int car = keys::Get(store, keys::PlayerVehicleID);
   if (!btn || !container || car < 0 || car >= int(container->vehicle.size())) return;
   btn->interactable = Vinyls_index >= 0 && Vinyls_index < int(container->vehicle[car].Vinyls.size());
 }
@@ -25,8 +25,8 @@ void ApplyBodyVisuals::OnEnable() {
 void ApplyBodyVisuals::ApplyVisuals() {
   vehicleData = CurrentRecord();
   Vehicles_Data_Container* container = Vehicles_Data_Container::instance.get();
-  Store* store = engine().Get<Store>();
-  int car = store ? keys::Get(*store, keys::PlayerVehicleID) : 0;
+  Store& store = ProgressStore(engine());
+  int car = keys::Get(store, keys::PlayerVehicleID);
   if (!container || car < 0 || car >= int(container->vehicle.size())) {
     log().Warningf("ApplyBodyVisuals: no container entry for car {}", car);
     return;

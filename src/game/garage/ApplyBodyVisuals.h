@@ -18,7 +18,12 @@ class ApplyBodyVisuals : public Component {
   void OnCreate() override;
   // The grid serves every car: an item the car on show does not have cannot be pressed.
   void OnEnable() override;
-  void RegisterOperations() override { Op("ApplyVisuals", &ApplyBodyVisuals::ApplyVisuals); }
+  void RegisterOperations() override {
+    Field("Vinyls_index", &ApplyBodyVisuals::Vinyls_index);
+    Field("Price", &ApplyBodyVisuals::Price);
+    Field("btn", &ApplyBodyVisuals::btn);
+    Op("ApplyVisuals", &ApplyBodyVisuals::ApplyVisuals);
+  }
   void ApplyVisuals();
 };
 

@@ -27,7 +27,7 @@ void ApplyRimPaint::GetPaintValue() {
     index = paint;
   }
   // Stored at once, before any purchase: it drives the tick of the rim-colour grid.
-  if (Store* store = engine().Get<Store>()) keys::Set(*store, keys::RimColorIndex, index);
+  keys::Set(ProgressStore(engine()), keys::RimColorIndex, index);
   if (Data_Handler* pending = Data_Handler::instance.get()) pending->RimPaintIndex = index;
   if (garage) garage->PlayClick();
 }

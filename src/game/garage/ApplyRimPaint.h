@@ -19,7 +19,11 @@ class ApplyRimPaint : public Component {
   std::shared_ptr<GarageData> garageData;
 
   void OnCreate() override;
-  void RegisterOperations() override { Op("GetPaintValue", &ApplyRimPaint::GetPaintValue); }
+  void RegisterOperations() override {
+    Field("paintType", &ApplyRimPaint::paintType);
+    Field("btn", &ApplyRimPaint::btn);
+    Op("GetPaintValue", &ApplyRimPaint::GetPaintValue);
+  }
   void GetPaintValue();
 };
 

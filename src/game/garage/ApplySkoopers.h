@@ -20,7 +20,12 @@ class ApplySkoopers : public Component {
   void OnCreate() override;
   // The grid serves every car: an item the car on show does not have cannot be pressed.
   void OnEnable() override;
-  void RegisterOperations() override { Op("ChangeSkooper", &ApplySkoopers::ChangeSkooper); }
+  void RegisterOperations() override {
+    Field("skooper_index", &ApplySkoopers::skooper_index);
+    Field("Price", &ApplySkoopers::Price);
+    Field("btn", &ApplySkoopers::btn);
+    Op("ChangeSkooper", &ApplySkoopers::ChangeSkooper);
+  }
   void ChangeSkooper();
 };
 

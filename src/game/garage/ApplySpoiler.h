@@ -20,7 +20,12 @@ class ApplySpoiler : public Component {
   void OnCreate() override;
   // The grid serves every car: an item the car on show does not have cannot be pressed.
   void OnEnable() override;
-  void RegisterOperations() override { Op("ChangeSpoiler", &ApplySpoiler::ChangeSpoiler); }
+  void RegisterOperations() override {
+    Field("spoiler_index", &ApplySpoiler::spoiler_index);
+    Field("Price", &ApplySpoiler::Price);
+    Field("btn", &ApplySpoiler::btn);
+    Op("ChangeSpoiler", &ApplySpoiler::ChangeSpoiler);
+  }
   void ChangeSpoiler();
 };
 

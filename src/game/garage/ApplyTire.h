@@ -17,7 +17,12 @@ class ApplyTire : public Component {
   std::shared_ptr<VehicleData> vehicleData;
 
   void OnCreate() override;
-  void RegisterOperations() override { Op("ApplyTires", &ApplyTire::ApplyTires); }
+  void RegisterOperations() override {
+    Field("Tire_index", &ApplyTire::Tire_index);
+    Field("Price", &ApplyTire::Price);
+    Field("btn", &ApplyTire::btn);
+    Op("ApplyTires", &ApplyTire::ApplyTires);
+  }
   void ApplyTires();
 };
 

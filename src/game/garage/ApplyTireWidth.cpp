@@ -11,6 +11,8 @@ namespace tv {
 using namespace garage;
 
 void ApplyTireWidth::RegisterOperations() {
+  Field("slider", &ApplyTireWidth::slider);
+  Field("Prices", &ApplyTireWidth::Prices);
   Op("ChangeWidth", &ApplyTireWidth::ChangeWidth);
   Op("SaveWidth", &ApplyTireWidth::SaveWidth);
   Op("DisableAllTireWidthSelections", &ApplyTireWidth::DisableAllTireWidthSelections);

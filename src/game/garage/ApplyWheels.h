@@ -23,7 +23,12 @@ class ApplyWheels : public Component {
   Ref<VehicleDataManager> vehicleDataManager;
 
   void OnCreate() override;
-  void RegisterOperations() override { Op("ChangeWheels", &ApplyWheels::ChangeWheels); }
+  void RegisterOperations() override {
+    Field("wheel_index", &ApplyWheels::wheel_index);
+    Field("Price", &ApplyWheels::Price);
+    Field("btn", &ApplyWheels::btn);
+    Op("ChangeWheels", &ApplyWheels::ChangeWheels);
+  }
   void ChangeWheels();
 };
 

@@ -80,8 +80,7 @@ void Data_Handler::Save() {
 }
 
 bool Data_Handler::Commit(int price, const std::function<void(VehicleData&)>& write) {
-  Store* store = engine().Get<Store>();
-  if (!store) return false;
+  Store& store = ProgressStore(engine());
   vehicleData = CurrentRecord();
   if (!vehicleData) {
     log().Warning("Data_Handler: no car on show; nothing bought");
@@ -99,7 +98,7 @@ bool Data_Handler::Commit(int price, const std::function<void(VehicleData&)>& wr
   purchase.revert = [&] { *record = before; };
   purchase.save = [&] { return manager->PrepareSave(); };
   purchase.saved = [&] { manager->PlaySaveSound(); };
-  bool bought = Spend(*store, keys::TotalCash, price, purchase, log(), manager->FileLayer());
+  bool bought = Spend(store, keys::TotalCash, price, purchase, log(), manager->FileLayer());
   if (!bought) {
     if (Garage_Customization* garage = Garage_Customization::instance.get())
       PlaySound(garage->NotEnoughCashAudio);

@@ -13,9 +13,6 @@
 #include "game/garage/Door.h"
 #include "game/garage/DoorsHandler.h"
 #include "game/garage/DragMouseOrbitAutomated.h"
-#include "game/garage/FC_CustomRewardMethods.h"
-#include "game/garage/FC_DailyRewardButton.h"
-#include "game/garage/FC_DailyRewards.h"
 #include "game/garage/Garage_Customization.h"
 #include "game/garage/PlayerVehicleSttings.h"
 #include "game/garage/PlayerVehicle_Settings.h"
@@ -43,9 +40,6 @@ void RegisterGarageComponents(ComponentTypes& types) {
   types.Add<Door>();
   types.Add<DoorsHandler>();
   types.Add<DragMouseOrbitAutomated>();
-  types.Add<FC_CustomRewardMethods>();
-  types.Add<FC_DailyRewardButton>();
-  types.Add<FC_DailyRewards>();
   types.Add<Garage_Customization>();
   types.Add<PlayerVehicleSttings>();
   types.Add<PlayerVehicle_Settings>();

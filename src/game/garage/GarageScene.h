@@ -1,7 +1,7 @@
 #pragma once
 // Whether a component runs in the main menu's garage (the menu scene is loaded and active), as
 // opposed to a driving scene.
-#include "game/shell/SceneNames.h"
+#include "game/flow/SceneNames.h"
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
 

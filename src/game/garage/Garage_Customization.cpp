@@ -77,10 +77,9 @@ void Garage_Customization::OnEnable() {
 }
 
 void Garage_Customization::OnFrame() {
-  if (Store* store = engine().Get<Store>()) {
-    TotalCash = keys::Get(*store, keys::TotalCash);
-    TotalDiamond = keys::Get(*store, keys::TotalDiamond);
-  }
+  Store& store = ProgressStore(engine());
+  TotalCash = keys::Get(store, keys::TotalCash);
+  TotalDiamond = keys::Get(store, keys::TotalDiamond);
 }
 
 void Garage_Customization::SetTireWidthSlider(int widthIndex) {
@@ -133,8 +132,8 @@ void Garage_Customization::CheckColorTick() {
 }
 void Garage_Customization::CheckRimColorTick() {
   vehicleData = CurrentRecord();
-  Store* store = engine().Get<Store>();
-  TickOnly(AllRimColorBtn_Tick, store ? keys::Get(*store, keys::RimColorIndex) : 0);
+  Store& store = ProgressStore(engine());
+  TickOnly(AllRimColorBtn_Tick, keys::Get(store, keys::RimColorIndex));
 }
 void Garage_Customization::CheckVisualsTick() {
   if ((vehicleData = CurrentRecord())) TickOnly(AllVisualsBtn_Tick, vehicleData->vinylIsApplied ? vehicleData->SavedVinyl_index : -1);

@@ -8,7 +8,10 @@
 
 namespace tv {
 
-void PositiveIntCorrector::RegisterOperations() { Op("ValidateInput", &PositiveIntCorrector::ValidateInput); }
+void PositiveIntCorrector::RegisterOperations() {
+  Field("inputField", &PositiveIntCorrector::inputField);
+  Op("ValidateInput", &PositiveIntCorrector::ValidateInput);
+}
 
 void PositiveIntCorrector::OnStart() {
   if (!inputField) inputField = GetComponent<InputField>();

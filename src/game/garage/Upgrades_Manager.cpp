@@ -150,8 +150,8 @@ void Upgrades_Manager::Select(int type) {
 }
 
 void Upgrades_Manager::UpgradeVehicle_Btn() {
-  Store* store = engine().Get<Store>();
-  if (!store || !vehicleData) return;
+  Store& store = ProgressStore(engine());
+  if (!vehicleData) return;
   Stat s = StatOf(upgradeType);
   int level = *s.level;
   if (level < 1 || level > 4) {
@@ -188,7 +188,7 @@ void Upgrades_Manager::UpgradeVehicle_Btn() {
   purchase.revert = [&] { *record = before; };
   purchase.save = [&] { return manager->PrepareSave(); };
   purchase.saved = [&] { manager->PlaySaveSound(); };
-  bool bought = Spend(*store, keys::TotalDiamond, price, purchase, log(), manager->FileLayer());
+  bool bought = Spend(store, keys::TotalDiamond, price, purchase, log(), manager->FileLayer());
   if (!bought) return;
   int now = level + 1;
   SetText(CurrentUpgradeStageValue_Text, StageText(now));

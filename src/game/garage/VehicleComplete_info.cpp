@@ -14,8 +14,8 @@ void VehicleComplete_info::ShowCompleteVehicleInfo() {
   vehicleData = CurrentRecord();
   if (!vehicleData) return;
   const VehicleData& d = *vehicleData;
-  Store* store = engine().Get<Store>();
-  int current = store ? keys::Get(*store, keys::CurrentVehicleID) : 0;
+  Store& store = ProgressStore(engine());
+  int current = keys::Get(store, keys::CurrentVehicleID);
   Vehicles_Data_Container* container = Vehicles_Data_Container::instance.get();
   if (vehicle_icon && container && current >= 0 && current < int(container->vehicle.size()))
     vehicle_icon->sprite = container->vehicle[current].icon_PNG;

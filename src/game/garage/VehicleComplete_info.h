@@ -18,7 +18,18 @@ class VehicleComplete_info : public Component {
   inline static Ref<VehicleComplete_info> instance;
 
   void OnStart() override { SetInstance(instance); }
-  void RegisterOperations() override { Op("ShowCompleteVehicleInfo", &VehicleComplete_info::ShowCompleteVehicleInfo); }
+  void RegisterOperations() override {
+    Field("vehicle_icon", &VehicleComplete_info::vehicle_icon);
+    Field("stars_icon", &VehicleComplete_info::stars_icon);
+    Field("name_Txt", &VehicleComplete_info::name_Txt);
+    Field("maker_Text", &VehicleComplete_info::maker_Text);
+    Field("classType_Txt", &VehicleComplete_info::classType_Txt);
+    Field("topSpeed_Txt", &VehicleComplete_info::topSpeed_Txt);
+    Field("maxTorque_Txt", &VehicleComplete_info::maxTorque_Txt);
+    Field("transmissionType_Txt", &VehicleComplete_info::transmissionType_Txt);
+    Field("mileage_Txt", &VehicleComplete_info::mileage_Txt);
+    Op("ShowCompleteVehicleInfo", &VehicleComplete_info::ShowCompleteVehicleInfo);
+  }
   void ShowCompleteVehicleInfo();
 };
 

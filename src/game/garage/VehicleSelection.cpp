@@ -86,7 +86,8 @@ void VehicleSelection::OnEnable() {
 }
 
 void VehicleSelection::OnStart() {
-  if (Store* store = engine().Get<Store>()) keys::Set(*store, keys::CurrentVehicleID, keys::Get(*store, keys::PlayerVehicleID));
+  Store& store = ProgressStore(engine());
+  keys::Set(store, keys::CurrentVehicleID, keys::Get(store, keys::PlayerVehicleID));
   SpawnVehicle();
 }
 
@@ -106,26 +107,34 @@ bool VehicleSelection::ShowModel(int index) {
 }
 
 void VehicleSelection::SpawnVehicle() {
-  Store* store = engine().Get<Store>();
-  if (!store) return;
+  Store& store = ProgressStore(engine());
   if (GameObject* shown = CurrentActiveVehicle.get()) shown->SetActive(false);
   if (Data_Info_Handler* handler = Data_Info_Handler::instance.get()) garageData = handler->garageData;
-  int player = keys::Get(*store, keys::PlayerVehicleID);
+  int player = keys::Get(store, keys::PlayerVehicleID);
   if (player < 0 || player >= int(Vehicles.size()) || !Vehicles[player]) {
     log().Warningf("VehicleSelection: PlayerVehicleID {} is not a car of the garage; showing car 0", player);
     player = 0;
   }
   // The player's car is the car on show again, so the paint appliers (which read
   // "CurrentVehicleID") dress this car and not the one browsed last.
-  keys::Set(*store, keys::CurrentVehicleID, player);
+  keys::Set(store, keys::CurrentVehicleID, player);
   if (!ShowModel(player)) return;
   carindex = player;
   StartFunctionCall();
 }
 
+// The class star of the car on show; any other class value leaves it unchanged.
+void VehicleSelection::ShowClassStar(Garage_Customization& garage) {
+  int star = vehicleData->Class == VehicleClass::A ? 2 : vehicleData->Class == VehicleClass::B ? 1
+           : vehicleData->Class == VehicleClass::C ? 0 : -1;
+  if (garage.StarIcon && star >= 0 && star < int(garage.Stars.size())) garage.StarIcon->sprite = garage.Stars[star];
+}
+
 void VehicleSelection::StartFunctionCall() {
   if (!vehicleData) return;
   SetText(NameText, vehicleData->VehicleName);
+  // The player's car shows its class star from the start, not only once another car was picked.
+  if (Garage_Customization* garage = Garage_Customization::instance.get()) ShowClassStar(*garage);
   IsUnlocked = true;
   Hide(PriceText);
   SetTextOn(OwnedText, "Owned");
@@ -147,7 +156,7 @@ void VehicleSelection::SelectVehicle(int index) {
     return;
   }
   Show(BlackoutAnim);
-  if (Store* store = engine().Get<Store>()) keys::Set(*store, keys::CurrentVehicleID, index);
+  keys::Set(ProgressStore(engine()), keys::CurrentVehicleID, index);
   PreviousCarIndex = carindex;
   carindex = index;
   if (PreviousCarIndex >= 0 && PreviousCarIndex < int(Vehicles.size())) Hide(Vehicles[PreviousCarIndex]);
@@ -157,7 +166,7 @@ void VehicleSelection::SelectVehicle(int index) {
 
 void VehicleSelection::ReadVehicleData() {
   if (!vehicleData) return;
-  Store* store = engine().Get<Store>();
+  Store& store = ProgressStore(engine());
   IsUnlocked = carindex == 0 || vehicleData->isUnlocked;  // the starter car is always owned
   if (!IsUnlocked) {
     SetTextOn(PriceText, "Price: " + std::to_string(vehicleData->price));
@@ -187,17 +196,15 @@ void VehicleSelection::ReadVehicleData() {
     Show(TuneButton);
     if (GameObject* tune = TuneButton.get())
       for (TweenAnimation* t : TweenAnimation::CollectUnder(*tune, false)) t->Restart();
-    if (store) keys::Set(*store, keys::PlayerVehicleID, carindex);
+    keys::Set(store, keys::PlayerVehicleID, carindex);
   }
   SetText(NameText, vehicleData->VehicleName);
   if (Garage_Customization* garage = Garage_Customization::instance.get()) {
-    int current = store ? keys::Get(*store, keys::CurrentVehicleID) : carindex;
+    int current = keys::Get(store, keys::CurrentVehicleID);
     Vehicles_Data_Container* container = Vehicles_Data_Container::instance.get();
     if (garage->VehicleIcon && container && current >= 0 && current < int(container->vehicle.size()))
       garage->VehicleIcon->sprite = container->vehicle[current].icon_PNG;
-    int star = vehicleData->Class == VehicleClass::A ? 2 : vehicleData->Class == VehicleClass::B ? 1
-             : vehicleData->Class == VehicleClass::C ? 0 : -1;
-    if (garage->StarIcon && star >= 0 && star < int(garage->Stars.size())) garage->StarIcon->sprite = garage->Stars[star];
+    ShowClassStar(*garage);
   }
   SetText(ClassText, "Type: Class " + std::string(VehicleClassName(vehicleData->Class)));
 }
@@ -227,8 +234,8 @@ void VehicleSelection::SaveRecord() {
 }
 
 void VehicleSelection::UnlockVehicle() {
-  Store* store = engine().Get<Store>();
-  if (!store || !vehicleData) return;
+  Store& store = ProgressStore(engine());
+  if (!vehicleData) return;
   auto record = vehicleData;
   if (carindex == 0 || record->isUnlocked) return;  // owned already: nothing to charge
   VehicleDataManager* manager = SavingManager();
@@ -242,11 +249,11 @@ void VehicleSelection::UnlockVehicle() {
   purchase.revert = [&] { record->isUnlocked = false; };
   purchase.save = [&] { return manager->PrepareSave(); };
   purchase.saved = [&] { manager->PlaySaveSound(); };
-  bool bought = Spend(*store, keys::TotalDiamond, record->price, purchase, log(), manager->FileLayer());
+  bool bought = Spend(store, keys::TotalDiamond, record->price, purchase, log(), manager->FileLayer());
   if (bought) {
     // Stored once the car is paid and saved: the player never drives a car the files do not own.
-    keys::Set(*store, keys::PlayerVehicleID, carindex);
-    keys::Set(*store, keys::TotalUnlockedCars, SaturatingAdd(keys::Get(*store, keys::TotalUnlockedCars), 1));
+    keys::Set(store, keys::PlayerVehicleID, carindex);
+    keys::Set(store, keys::TotalUnlockedCars, SaturatingAdd(keys::Get(store, keys::TotalUnlockedCars), 1));
   }
   if (!bought) {
     log().Infof("VehicleSelection: {} costs {} diamonds; not bought", record->VehicleName, record->price);
@@ -269,12 +276,10 @@ void VehicleSelection::RewardedCar() {
   ++watchedAds;
   SetText(adsToWatchText, fmt::format("{0}/{1}", watchedAds, adsToWatch));
   if (watchedAds < adsToWatch || !vehicleData) return;
-  Store* store = engine().Get<Store>();
+  Store& store = ProgressStore(engine());
   vehicleData->isUnlocked = true;
-  if (store) {
-    keys::Set(*store, keys::PlayerVehicleID, carindex);
-    keys::Set(*store, keys::TotalUnlockedCars, keys::Get(*store, keys::TotalUnlockedCars) + 1);
-  }
+  keys::Set(store, keys::PlayerVehicleID, carindex);
+  keys::Set(store, keys::TotalUnlockedCars, keys::Get(store, keys::TotalUnlockedCars) + 1);
   Hide(rewardedCarBtn);
   SaveRecord();
   PlayUnlockVehicleAnimation();

@@ -14,6 +14,7 @@
 namespace tv {
 
 class VehicleDataManager;
+class Garage_Customization;
 
 class VehicleSelection : public Component {
  public:
@@ -67,6 +68,7 @@ class VehicleSelection : public Component {
   void ShowTuneButton();
 
  private:
+  void ShowClassStar(Garage_Customization& garage);
   // Shows Vehicles[index] (hiding the car shown before) and takes its manager's record.
   bool ShowModel(int index);
   VehicleDataManager* SavingManager();

@@ -1,5 +1,6 @@
 #include "game/parking/ParkingComponents.h"
 
+#include "game/parking/ParkingEventsManager.h"
 #include "game/parking/ParkingManager.h"
 #include "game/parking/ParkingMission_Handler.h"
 #include "game/parking/ParkingOuterTrigger.h"
@@ -21,6 +22,7 @@ void RegisterParkingComponents(ComponentTypes& types) {
   types.Add<TriggerFrontBack>();
   types.Add<ParkingSensors>();
   types.Add<TopDownView>();
+  types.Add<ParkingEventsManager>();
 }
 
 }  // namespace tv

@@ -2,14 +2,16 @@
 
 #include "game/ads/AdsManager.h"
 #include "game/data/Keys.h"
-#include "game/shell/Manu_Handler.h"
-#include "game/shell/SceneNames.h"
+#include "game/flow/ModeLaunch.h"
+#include "game/flow/SceneNames.h"
 #include "platform/core/Engine.h"
 #include "platform/tween/TweenAnimation.h"
 
 namespace tv {
 
 void ParkingEventsManager::RegisterOperations() {
+  Field("EmptyStar", &ParkingEventsManager::EmptyStar);
+  Field("FilledStar", &ParkingEventsManager::FilledStar);
   Op("GetRewardedButtonRef", &ParkingEventsManager::GetRewardedButtonRef);
   Op("UpdateStuntsEventsUI", &ParkingEventsManager::UpdateStuntsEventsUI);
   Op("SelectParkingEvent", &ParkingEventsManager::SelectParkingEvent);
@@ -32,8 +34,8 @@ void ParkingEventsManager::GetRewardedButtonRef() {
 }
 
 int ParkingEventsManager::HighestUnlocked() {
-  Store* store = engine().Get<Store>();
-  int u = store ? keys::Get(*store, keys::TotalUnlockedEvents_Parking) : 0;
+  Store& store = ProgressStore(engine());
+  int u = keys::Get(store, keys::TotalUnlockedEvents_Parking);
   if (u < 0) {
     log().Warningf("ParkingEventsManager: TotalUnlockedEvents_Parking is {}; level 0 stays open", u);
     u = 0;
@@ -42,7 +44,7 @@ int ParkingEventsManager::HighestUnlocked() {
 }
 
 void ParkingEventsManager::UpdateStuntsEventsUI() {
-  Store* store = engine().Get<Store>();
+  Store& store = ProgressStore(engine());
   int u = HighestUnlocked();
   for (int i = 0; i < int(missions.size()); ++i) {
     Missions& m = missions[i];
@@ -54,7 +56,7 @@ void ParkingEventsManager::UpdateStuntsEventsUI() {
       m.Lock->color = open ? colors.imgEnabled : colors.imgDisabled;
     }
     if (m.Number) m.Number->color = open ? colors.txtEnabled : colors.txtDisabled;
-    if (open && m.Star) m.Star->sprite = store && keys::Has(*store, keys::ParkingStars, i) ? FilledStar : EmptyStar;
+    if (open && m.Star) m.Star->sprite = keys::Has(store, keys::ParkingStars, i) ? FilledStar : EmptyStar;
   }
   ShowRewardedBtn();
 }
@@ -64,7 +66,7 @@ void ParkingEventsManager::SelectParkingEvent(int index) {
     log().Warningf("ParkingEventsManager: no parking level {}; keeping the selection", index);
     return;
   }
-  if (Store* store = engine().Get<Store>()) keys::Set(*store, keys::CurrentSelectedParkingEvent, index);
+  keys::Set(ProgressStore(engine()), keys::CurrentSelectedParkingEvent, index);
 }
 
 void ParkingEventsManager::ShowRewardedBtn() {
@@ -83,12 +85,10 @@ void ParkingEventsManager::WatchRewardedToUnlock() {
 }
 
 void ParkingEventsManager::RewardedLevel() {
-  Store* store = engine().Get<Store>();
-  if (!store) return;
-  keys::Set(*store, keys::CurrentSelectedParkingEvent, rewardedLevelNum);
-  keys::Set(*store, keys::TotalUnlockedEvents_Parking, rewardedLevelNum);
-  if (Manu_Handler* menu = Manu_Handler::instance.get()) menu->GoToGameplay(scenes::Gameplay_Parking);
-  else log().Warning("ParkingEventsManager: no Manu_Handler to launch the level");
+  Store& store = ProgressStore(engine());
+  keys::Set(store, keys::CurrentSelectedParkingEvent, rewardedLevelNum);
+  keys::Set(store, keys::TotalUnlockedEvents_Parking, rewardedLevelNum);
+  LaunchMode(*this, scenes::Gameplay_Parking);
 }
 
 void ParkingEventsManager::PlayBtnAnimations() {

@@ -49,8 +49,8 @@ void ParkingMission_Handler::InstantiatePlayer() {
     return;
   }
   const auto& cars = info->garageData->Cars;
-  Store* store = engine().Get<Store>();
-  int index = store ? keys::Get(*store, keys::PlayerVehicleID) : 0;
+  Store& store = ProgressStore(engine());
+  int index = keys::Get(store, keys::PlayerVehicleID);
   if (index < 0 || index >= int(cars.size()) || !cars[index]) {
     log().Warningf("ParkingMission_Handler: PlayerVehicleID {} is not a car of the catalogue; driving car 0", index);
     index = 0;

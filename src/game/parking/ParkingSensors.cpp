@@ -30,7 +30,7 @@ void ParkingSensors::RegisterOperations() {
 }
 
 void ParkingSensors::OnStart() {
-  if (Store* store = engine().Get<Store>()) sensorsOn = keys::Get(*store, keys::ParkingSensors) != 0;
+  sensorsOn = keys::Get(ProgressStore(engine()), keys::ParkingSensors) != 0;
   if (AudioSource* s = beep.get()) {
     if (!s->clip) s->clip = AudioClip::Tone("SensorBeep", 1900, 0.07f, AudioClip::Wave::Sine, 0.4f);
     s->output = AudioGroup::Effects;
@@ -46,7 +46,7 @@ void ParkingSensors::ShowState() {
 
 void ParkingSensors::SetSensorsOn(bool on) {
   sensorsOn = on;
-  if (Store* store = engine().Get<Store>()) keys::Set(*store, keys::ParkingSensors, on ? 1 : 0);
+  keys::Set(ProgressStore(engine()), keys::ParkingSensors, on ? 1 : 0);
   ShowState();
   if (!on) {
     nearestDistance = -1;

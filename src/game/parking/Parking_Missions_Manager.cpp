@@ -7,9 +7,9 @@
 #include "game/data/VehicleDataManager.h"
 #include "game/garage/PlayerVehicleSttings.h"
 #include "game/parking/ParkingMission_Handler.h"
-#include "game/shell/LoadingManager.h"
+#include "game/flow/ModeLaunch.h"
 #include "game/shell/SSTools.h"
-#include "game/shell/SceneNames.h"
+#include "game/flow/SceneNames.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
@@ -81,8 +81,8 @@ void Parking_Missions_Manager::RegisterOperations() {
 }
 
 int Parking_Missions_Manager::ReadMissionIndex() {
-  Store* store = engine().Get<Store>();
-  int i = store ? keys::Get(*store, keys::CurrentSelectedParkingEvent) : 0;
+  Store& store = ProgressStore(engine());
+  int i = keys::Get(store, keys::CurrentSelectedParkingEvent);
   // The level list and the city only store missions that exist; anything else plays the first.
   if (i < 0 || i > kLastMission || i >= int(Missions.size())) {
     log().Warningf("Parking_Missions_Manager: CurrentSelectedParkingEvent {} is not a mission; playing mission 0", i);
@@ -93,8 +93,8 @@ int Parking_Missions_Manager::ReadMissionIndex() {
 
 void Parking_Missions_Manager::OnCreate() {
   missionIndex_ = ReadMissionIndex();
-  Store* store = engine().Get<Store>();
-  int route = store ? keys::Get(*store, keys::GamePlayToParking) : 0;
+  Store& store = ProgressStore(engine());
+  int route = keys::Get(store, keys::GamePlayToParking);
   bool continueSet = route == 1 || missionIndex_ == kLastMission;
   if (!continueSet && route != 0) return;  // any other stored value leaves the scene's set
   Show(ContinueBtn, continueSet);
@@ -155,22 +155,19 @@ void Parking_Missions_Manager::LevelComplete() {
   ParkingMission_Handler* mission = ParkingMission_Handler::instance.get();
   int cash = mission ? mission->MissionCompleteReward_Cash : 0;
   int diamonds = mission ? mission->MissionCompleteReward_Diamond : 0;
-  Store* store = engine().Get<Store>();
-  if (store) {
-    Earn(*store, keys::TotalCash, cash);
-    Earn(*store, keys::TotalDiamond, diamonds);
-  }
+  Store& store = ProgressStore(engine());
+  Earn(store, keys::TotalCash, cash);
+  Earn(store, keys::TotalDiamond, diamonds);
   if (Text* t = Cash_Reward_Txt.get()) t->text = std::to_string(cash);
   if (Text* t = Diamond_Reward_Txt.get()) t->text = std::to_string(diamonds);
   Show(MissionCompleteScreen, true);
   Show(VictoryEffects, true);
   Show(PlayerControls, false);
   Stop(ParkingTune);
-  if (!store) return;
-  if (keys::Get(*store, keys::GamePlayToParking) == 0 &&
-      missionIndex_ == keys::Get(*store, keys::TotalUnlockedEvents_Parking))
-    keys::Set(*store, keys::TotalUnlockedEvents_Parking, missionIndex_ + 1);
-  store->SetInt(keys::ParkingStars.At(missionIndex_), 1);
+  if (keys::Get(store, keys::GamePlayToParking) == 0 &&
+      missionIndex_ == keys::Get(store, keys::TotalUnlockedEvents_Parking))
+    keys::Set(store, keys::TotalUnlockedEvents_Parking, missionIndex_ + 1);
+  store.SetInt(keys::ParkingStars.At(missionIndex_), 1);
 }
 
 void Parking_Missions_Manager::SetAudioPause(bool on) {
@@ -200,8 +197,7 @@ void Parking_Missions_Manager::Resume() {
 }
 
 void Parking_Missions_Manager::LeaveTo(const char* scene, bool clearAudioPause) {
-  if (LoadingManager* loader = LoadingManager::instance.get()) loader->LoadScene(scene);
-  else log().Errorf("Parking_Missions_Manager: no LoadingManager; cannot load {}", scene);
+  ChangeScene(*this, scene);
   if (AdsManager* ads = AdsManager::instance.get()) ads->ExecuteAfterGamePlayAdOrImmediately([] {});
   if (clearAudioPause) SetAudioPause(false);
 }
@@ -215,7 +211,7 @@ void Parking_Missions_Manager::EndMissionSounds() {
 
 void Parking_Missions_Manager::Next() {
   EndMissionSounds();
-  if (Store* store = engine().Get<Store>()) keys::Set(*store, keys::CurrentSelectedParkingEvent, missionIndex_ + 1);
+  keys::Set(ProgressStore(engine()), keys::CurrentSelectedParkingEvent, missionIndex_ + 1);
   LeaveTo(scenes::Gameplay_Parking, false);
 }
 
@@ -244,11 +240,10 @@ void Parking_Missions_Manager::RewardedVideo() {
 }
 
 void Parking_Missions_Manager::EnableReward() {
-  Store* store = engine().Get<Store>();
-  if (!store) return;
-  Earn(*store, keys::TotalCash, 100);
+  Store& store = ProgressStore(engine());
+  Earn(store, keys::TotalCash, 100);
   // The label now shows the whole balance, not the mission's reward.
-  if (Text* t = Cash_Reward_Txt.get()) t->text = std::to_string(keys::Get(*store, keys::TotalCash));
+  if (Text* t = Cash_Reward_Txt.get()) t->text = std::to_string(keys::Get(store, keys::TotalCash));
   SSTools::ShowMessage(world(), "100 Coins Added", SSTools::Position::bottom, SSTools::Time::twoSecond);
 }
 

@@ -44,8 +44,8 @@ Task InternetChecker::CheckLoop() {
 }
 
 Task InternetChecker::Check() {
-  Store* store = engine().Get<Store>();
-  if (!store || !keys::Has(*store, keys::internetCheckBool) || keys::Get(*store, keys::internetCheckBool) != 1)
+  Store& store = ProgressStore(engine());
+  if (!keys::Has(store, keys::internetCheckBool) || keys::Get(store, keys::internetCheckBool) != 1)
     co_return;
   if (Reachability* reach = engine().Get<Reachability>(); reach && !reach->IsReachable()) {
     ShowNoInternet();

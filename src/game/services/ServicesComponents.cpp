@@ -3,6 +3,7 @@
 #include "game/services/AnalyticsBootstrap.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/FC_AdaptiveQuality.h"
+#include "game/services/GDPRInitilizationForm.h"
 #include "game/services/InternetChecker.h"
 #include "game/services/QualityReadouts.h"
 #include "game/services/Remteconfg.h"
@@ -12,6 +13,7 @@ namespace tv {
 
 void RegisterServicesComponents(ComponentTypes& types) {
   types.Add<Remteconfg>();
+  types.Add<GDPRInitilizationForm>();
   types.Add<InternetChecker>();
   types.Add<AnalyticsBootstrap>();
   types.Add<AnalyticsManager>();

@@ -6,6 +6,13 @@
 namespace tv {
 
 void DisbaleEnableImg::RegisterOperations() {
+  Field("img", &DisbaleEnableImg::img);
+  Field("isExitPanel", &DisbaleEnableImg::isExitPanel);
+  Field("isSettingsPanel", &DisbaleEnableImg::isSettingsPanel);
+  Field("ObjectToEnable", &DisbaleEnableImg::ObjectToEnable);
+  Field("ObjectToDisbale", &DisbaleEnableImg::ObjectToDisbale);
+  Field("ReverseAnim_0", &DisbaleEnableImg::ReverseAnim_0);
+  Field("ReverseAnim_1", &DisbaleEnableImg::ReverseAnim_1);
   Op("EnableImage", &DisbaleEnableImg::EnableImage);
   Op("DisAbleImg", &DisbaleEnableImg::DisAbleImg);
 }

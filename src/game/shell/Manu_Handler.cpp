@@ -7,11 +7,10 @@
 #include "game/data/VehicleData.h"
 #include "game/data/VehicleDataManager.h"
 #include "game/data/Vehicles_Data_Container.h"
-#include "game/garage/LevelListColors.h"
-#include "game/shell/LoadingManager.h"
+#include "game/flow/ModeLaunch.h"
+#include "game/levels/LevelListColors.h"
 #include "game/shell/SSTools.h"
 #include "game/shell/UrlOpener.h"
-#include "game/stunts/StuntsEventsManager.h"
 #include "platform/core/Engine.h"
 #include "platform/net/Reachability.h"
 #include "platform/render/Camera.h"
@@ -172,21 +171,17 @@ void Manu_Handler::RegisterOperations() {
 
 void Manu_Handler::OnEnable() {
   SetInstance(instance);
-  Store* store = engine().Get<Store>();
-  if (!store) {
-    log().Error("Manu_Handler: no progress store");
-    return;
-  }
-  if (!keys::Has(*store, keys::TotalUnlockedCars)) keys::Set(*store, keys::TotalUnlockedCars, 1);
+  Store& store = ProgressStore(engine());
+  if (!keys::Has(store, keys::TotalUnlockedCars)) keys::Set(store, keys::TotalUnlockedCars, 1);
   RatingAtEnable();
   ShowUnlockedCars();
 }
 
 void Manu_Handler::RatingAtEnable() {
-  Store* store = engine().Get<Store>();
-  if (!store || keys::Has(*store, keys::GameRated)) return;
-  int count = SaturatingAdd(keys::Get(*store, keys::RatingCounter), 1);
-  keys::Set(*store, keys::RatingCounter, count);
+  Store& store = ProgressStore(engine());
+  if (keys::Has(store, keys::GameRated)) return;
+  int count = SaturatingAdd(keys::Get(store, keys::RatingCounter), 1);
+  keys::Set(store, keys::RatingCounter, count);
   if (count > 2) {
     Show(RateUsScreen);
     PlayAnimations(RateUsScreen.get());
@@ -203,32 +198,31 @@ void Manu_Handler::OnStart() {
   }
   ProfileAtStart();
   // A store that fell back to memory loses everything at exit: say so once, where the player looks.
-  if (Store* store = engine().Get<Store>(); store && store->TakeMemoryOnlyNotice())
+  if (ProgressStore(engine()).TakeMemoryOnlyNotice())
     SSTools::ShowMessage(world(), kMemoryOnlyNotice, SSTools::Position::top, SSTools::Time::threeSecond);
   PlayAnimations(MainTopBar_Panel.get());
   CheckScreens_ForAnimation();
-  if (Store* store = engine().Get<Store>()) keys::Set(*store, keys::PoliceChaseGameplay, 0);
+  keys::Set(ProgressStore(engine()), keys::PoliceChaseGameplay, 0);
   if (Reachability* reach = engine().Get<Reachability>(); reach && !reach->IsReachable())
     if (AnalyticsManager* analytics = AnalyticsManager::instance.get()) analytics->SendCustomMessage("Internet_Disconnected");
 }
 
 void Manu_Handler::ProfileAtStart() {
-  Store* store = engine().Get<Store>();
-  if (!store) return;
-  int charc = keys::Get(*store, keys::Charc);
+  Store& store = ProgressStore(engine());
+  int charc = keys::Get(store, keys::Charc);
   if (charc < 0 || charc >= int(avatrBtn.size())) {
     if (!avatrBtn.empty())
       log().Warningf("Manu_Handler: avatar {} is not one of the {} pictures; showing the first", charc, avatrBtn.size());
     charc = 0;
   }
   if (avatrimg && charc < int(avatrBtn.size()) && avatrBtn[charc]) avatrimg->sprite = avatrBtn[charc]->sprite;
-  if (nameInput) nameInput->SetTextWithoutNotify(keys::Get(*store, keys::name));
-  if (ageInput) ageInput->SetTextWithoutNotify(keys::Get(*store, keys::age));
+  if (nameInput) nameInput->SetTextWithoutNotify(keys::Get(store, keys::name));
+  if (ageInput) ageInput->SetTextWithoutNotify(keys::Get(store, keys::age));
   AdsManager* ads = AdsManager::instance.get();
-  if (keys::Get(*store, keys::policy) == 0) {
+  if (keys::Get(store, keys::policy) == 0) {
     Show(PrivacyPanel);
     if (ads) ads->_ShowMrecBanner();
-  } else if (keys::Get(*store, keys::policy) == 1 && keys::Get(*store, keys::StartPanel) == 0) {
+  } else if (keys::Get(store, keys::policy) == 1 && keys::Get(store, keys::StartPanel) == 0) {
     Hide(PrivacyPanel);
     Show(avatarPanel);
     if (ads) ads->_ShowMrecBanner();
@@ -236,10 +230,9 @@ void Manu_Handler::ProfileAtStart() {
 }
 
 void Manu_Handler::OnFrame() {
-  if (Store* store = engine().Get<Store>()) {
-    if (TotalCash) TotalCash->text = BalanceText(keys::Get(*store, keys::TotalCash));
-    if (TotalDiamond) TotalDiamond->text = BalanceText(keys::Get(*store, keys::TotalDiamond));
-  }
+  Store& store = ProgressStore(engine());
+  if (TotalCash) TotalCash->text = BalanceText(keys::Get(store, keys::TotalCash));
+  if (TotalDiamond) TotalDiamond->text = BalanceText(keys::Get(store, keys::TotalDiamond));
   if (!canStartFOV) return;
   Camera* cam = MainCamera();
   if (!cam) return;
@@ -303,9 +296,8 @@ Task Manu_Handler::StatsDelayTask(float t) {
 }
 
 void Manu_Handler::ShowUnlockedCars() {
-  Store* store = engine().Get<Store>();
-  if (!store) return;
-  std::string n = std::to_string(keys::Get(*store, keys::TotalUnlockedCars));
+  Store& store = ProgressStore(engine());
+  std::string n = std::to_string(keys::Get(store, keys::TotalUnlockedCars));
   if (NumberofUnlockedCars) NumberofUnlockedCars->text = n;
   if (anim) anim->text = n;
 }
@@ -326,39 +318,36 @@ void Manu_Handler::Target(const Ref<Transform>& t) {
 }
 
 int Manu_Handler::StuntLevelCount() const {
-  return stuntsEventsManager ? int(stuntsEventsManager->missions.size()) : 0;
+  return stuntsEventsManager ? stuntsEventsManager->LevelCount() : 0;
 }
 
 // [SECTION] mode launch ---------------------------------------------------------------------------
 
 void Manu_Handler::GoToFreeRoam(std::string_view SceneName) {
-  if (LoadingManager* loader = LoadingManager::instance.get()) loader->LoadScene(SceneName);
-  else log().Error("Manu_Handler: no LoadingManager; cannot change scene");
+  ChangeScene(*this, SceneName);
 }
 
 void Manu_Handler::GoToGameplay(std::string_view SceneName) {
-  GoToFreeRoam(SceneName);
-  if (AdsManager* ads = AdsManager::instance.get()) ads->ExecuteAfterMainMenuAdOrImmediately([] {});
+  LaunchMode(*this, SceneName);
 }
 
 void Manu_Handler::PoliceChaseMode(std::string_view SceneName) {
-  Store* store = engine().Get<Store>();
-  if (!store) return;
-  if (keys::Get(*store, keys::TotalUnlockedEvents_Stunts) < StuntLevelCount()) {
+  Store& store = ProgressStore(engine());
+  if (keys::Get(store, keys::TotalUnlockedEvents_Stunts) < StuntLevelCount()) {
     Show(PoliceChaseWarningPanel);
     PlayAnimations(PoliceChaseWarningPanel.get());
     return;
   }
-  keys::Set(*store, keys::PoliceChaseGameplay, 1);
+  keys::Set(store, keys::PoliceChaseGameplay, 1);
   GoToGameplay(SceneName);
 }
 
 void Manu_Handler::EnableParkingGamePlay(bool IsParking) {
-  if (Store* store = engine().Get<Store>()) keys::SetFlag(*store, keys::GamePlayToParking, IsParking);
+  keys::SetFlag(ProgressStore(engine()), keys::GamePlayToParking, IsParking);
 }
 
 void Manu_Handler::EnableStuntsGamePlay(bool IsStunt) {
-  if (Store* store = engine().Get<Store>()) keys::SetFlag(*store, keys::GamePlayToStunts, IsStunt);
+  keys::SetFlag(ProgressStore(engine()), keys::GamePlayToStunts, IsStunt);
 }
 
 void Manu_Handler::GoToEventSelection() {
@@ -367,8 +356,8 @@ void Manu_Handler::GoToEventSelection() {
     if (!m) return;  // the menu is gone by the time the ad closed
     Show(m->EventsSelectionCanvas);
     Hide(m->MainTopBar_Panel);
-    Store* store = m->engine().Get<Store>();
-    if (store && keys::Get(*store, keys::TotalUnlockedEvents_Stunts) >= m->StuntLevelCount()) Hide(m->PoliceChase_Lockicon);
+    Store& store = ProgressStore(m->engine());
+    if (keys::Get(store, keys::TotalUnlockedEvents_Stunts) >= m->StuntLevelCount()) Hide(m->PoliceChase_Lockicon);
     Hide(m->PoliceChaseWarningPanel);
   };
   if (AdsManager* ads = AdsManager::instance.get()) ads->ExecuteAfterMainMenuAdOrImmediately(open);
@@ -412,12 +401,12 @@ void Manu_Handler::GarageEnter(bool writeStartPanel) {
   CallOn("Garage_Customization", "DiableAllVehicleButtonTicks");
   CallOn("Upgrades_Manager", "ApplyOnScreenDisableSettings");
   // The thumbnail of the player's car on the garage's car icon.
-  Store* store = engine().Get<Store>();
+  Store& store = ProgressStore(engine());
   Vehicles_Data_Container* container = Vehicles_Data_Container::instance.get();
   GameObject* iconObject = world().Find("VehicleIcon");
-  if (store && container && iconObject)
+  if (container && iconObject)
     if (auto* icon = iconObject->GetComponent<Image>()) {
-      int id = keys::Get(*store, keys::PlayerVehicleID);
+      int id = keys::Get(store, keys::PlayerVehicleID);
       if (id >= 0 && id < int(container->vehicle.size())) icon->sprite = container->vehicle[id].icon_PNG;
       else log().Warningf("Manu_Handler: PlayerVehicleID {} has no thumbnail", id);
     }
@@ -433,7 +422,7 @@ void Manu_Handler::GarageEnter(bool writeStartPanel) {
   Hide(UpGradesPanel);
   Show(ToBeDisableDuringUpgrades);
   if (writeStartPanel)
-    if (store) keys::Set(*store, keys::StartPanel, 1);
+    keys::Set(store, keys::StartPanel, 1);
   StatsDelay(0.5f);
 }
 
@@ -724,7 +713,7 @@ void Manu_Handler::Exit_No() {
 void Manu_Handler::ViewPrivacy() { OpenAddress(engine(), privacyPolicyUrl); }
 
 void Manu_Handler::AcceptPrivacy() {
-  if (Store* store = engine().Get<Store>()) keys::Set(*store, keys::policy, 1);
+  keys::Set(ProgressStore(engine()), keys::policy, 1);
   if (AdsManager* ads = AdsManager::instance.get()) ads->_ShowMrecBanner();
   Hide(PrivacyPanel);
   Show(avatarPanel);
@@ -742,7 +731,7 @@ void Manu_Handler::AvatrSelect(int i) {
   for (auto& mark : avatrSelectImg)
     if (mark) mark->gameObject()->SetActive(false);
   if (i < int(avatrSelectImg.size()) && avatrSelectImg[i]) avatrSelectImg[i]->gameObject()->SetActive(true);
-  if (Store* store = engine().Get<Store>()) keys::Set(*store, keys::Charc, i);
+  keys::Set(ProgressStore(engine()), keys::Charc, i);
   Show(saveBtnAvatr);
 }
 
@@ -758,22 +747,21 @@ void Manu_Handler::SaveAvatr() {
 }
 
 void Manu_Handler::InfoSave() {
-  if (Store* store = engine().Get<Store>()) {
-    keys::Set(*store, keys::name, nameInput ? nameInput->text() : std::string());
-    keys::Set(*store, keys::age, ageInput ? ageInput->text() : std::string());
-  }
+  Store& store = ProgressStore(engine());
+  keys::Set(store, keys::name, nameInput ? nameInput->text() : std::string());
+  keys::Set(store, keys::age, ageInput ? ageInput->text() : std::string());
   Hide(infoPanel);
   Show(DailyRewardPanel);
   if (AdsManager* ads = AdsManager::instance.get()) ads->_DestroyMrecBannerAd();
 }
 
 void Manu_Handler::RateNow() {
-  if (Store* store = engine().Get<Store>()) keys::Set(*store, keys::GameRated, 1);
+  keys::Set(ProgressStore(engine()), keys::GameRated, 1);
   OpenAddress(engine(), storePageUrl);
 }
 
 void Manu_Handler::RateLater() {
-  if (Store* store = engine().Get<Store>()) keys::Set(*store, keys::RatingCounter, 0);
+  keys::Set(ProgressStore(engine()), keys::RatingCounter, 0);
   Hide(RateUsScreen);
 }
 

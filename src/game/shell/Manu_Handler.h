@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/flow/LevelList.h"
 #include "platform/core/Component.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -21,8 +22,6 @@
 namespace tv {
 
 struct VehicleData;
-class StuntsEventsManager;
-class ParkingEventsManager;
 class TweenAnimation;
 
 class Manu_Handler : public Component {
@@ -31,8 +30,8 @@ class Manu_Handler : public Component {
   static constexpr std::string_view kMemoryOnlyNotice = "Progress cannot be saved this session";
 
   std::shared_ptr<VehicleData> vehicleData;
-  Ref<StuntsEventsManager> stuntsEventsManager;
-  Ref<ParkingEventsManager> parkingEventsManager;
+  Ref<LevelList> stuntsEventsManager;
+  Ref<LevelList> parkingEventsManager;
 
   // Labels
   Ref<Text> TotalCash, TotalDiamond, NumberofUnlockedCars, anim, adsToWatchText;

@@ -10,6 +10,7 @@ class PanelToggle : public Component {
   Ref<GameObject> target;  // null: this object
 
   void RegisterOperations() override {
+    Field("target", &PanelToggle::target);
     Op("Show", &PanelToggle::Show);
     Op("Hide", &PanelToggle::Hide);
   }

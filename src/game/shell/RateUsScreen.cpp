@@ -8,6 +8,10 @@
 namespace tv {
 
 void RateUsScreen::RegisterOperations() {
+  Field("RateUS", &RateUsScreen::RateUS);
+  Field("rateUsPanel", &RateUsScreen::rateUsPanel);
+  Field("okayButton", &RateUsScreen::okayButton);
+  Field("starsImages", &RateUsScreen::starsImages);
   Op("ShowRateUs", &RateUsScreen::ShowRateUs);
   Op("RateStar", &RateUsScreen::RateStar);
   Op("RateUsOpenLink", &RateUsScreen::RateUsOpenLink);
@@ -20,7 +24,8 @@ void RateUsScreen::ClearStars() {
 }
 
 void RateUsScreen::CountClose() {
-  if (Store* store = engine().Get<Store>()) keys::Set(*store, keys::RatingCounter, SaturatingAdd(keys::Get(*store, keys::RatingCounter), 1));
+  Store& store = ProgressStore(engine());
+  keys::Set(store, keys::RatingCounter, SaturatingAdd(keys::Get(store, keys::RatingCounter), 1));
 }
 
 void RateUsScreen::ShowRateUs() {
@@ -55,8 +60,8 @@ void RateUsScreen::RateUsOpenLink() {
 
 void RateUsScreen::HidePanel() {
   if (rateUsPanel) rateUsPanel->SetActive(false);
-  if (Store* store = engine().Get<Store>())
-    if (keys::Get(*store, keys::RateUsPanel) == 0) keys::Set(*store, keys::RateUsPanel, 1);
+  Store& store = ProgressStore(engine());
+  if (keys::Get(store, keys::RateUsPanel) == 0) keys::Set(store, keys::RateUsPanel, 1);
   ClearStars();
   CountClose();
 }

@@ -25,6 +25,19 @@ const char* const kAliasingAfterPress[] = {"Disabled", "2x", "4x", "8x"};
 }  // namespace
 
 void Settings_Handler::RegisterOperations() {
+  Field("GeneralVol_Slider", &Settings_Handler::GeneralVol_Slider);
+  Field("MusicVol_Sider", &Settings_Handler::MusicVol_Sider);
+  Field("DrivingVol_Slider", &Settings_Handler::DrivingVol_Slider);
+  Field("SfxVol_Sider", &Settings_Handler::SfxVol_Sider);
+  Field("GraphicsQuality_Text", &Settings_Handler::GraphicsQuality_Text);
+  Field("Shadows_Text", &Settings_Handler::Shadows_Text);
+  Field("Antialiacing_Text", &Settings_Handler::Antialiacing_Text);
+  Field("arrows_img", &Settings_Handler::arrows_img);
+  Field("steering_img", &Settings_Handler::steering_img);
+  Field("tilt_img", &Settings_Handler::tilt_img);
+  Field("arrows_imgAnim", &Settings_Handler::arrows_imgAnim);
+  Field("steering_imgAnim", &Settings_Handler::steering_imgAnim);
+  Field("tilt_imgAnim", &Settings_Handler::tilt_imgAnim);
   Op("SetVolume_General", &Settings_Handler::SetVolume_General);
   Op("SetVolume_Music", &Settings_Handler::SetVolume_Music);
   Op("SetVolume_Driving", &Settings_Handler::SetVolume_Driving);
@@ -50,17 +63,13 @@ void Settings_Handler::OnStart() {
   SetInstance(instance);
   if (!mixer)
     if (AudioSystem* audio = engine().Get<AudioSystem>()) mixer = &audio->mixer();
-  Store* store = engine().Get<Store>();
-  if (!store) {
-    log().Error("Settings_Handler: no progress store");
-    return;
-  }
-  if (!keys::Has(*store, keys::VolumeSet)) {
-    keys::Set(*store, keys::GeneralVol, GeneralVol_Slider ? GeneralVol_Slider->value() : 1.0f);
-    keys::Set(*store, keys::MusicVol, MusicVol_Sider ? MusicVol_Sider->value() : 1.0f);
-    keys::Set(*store, keys::DrivingVol, DrivingVol_Slider ? DrivingVol_Slider->value() : 1.0f);
-    keys::Set(*store, keys::SfxVol, SfxVol_Sider ? SfxVol_Sider->value() : 1.0f);
-    keys::Set(*store, keys::VolumeSet, 1);
+  Store& store = ProgressStore(engine());
+  if (!keys::Has(store, keys::VolumeSet)) {
+    keys::Set(store, keys::GeneralVol, GeneralVol_Slider ? GeneralVol_Slider->value() : 1.0f);
+    keys::Set(store, keys::MusicVol, MusicVol_Sider ? MusicVol_Sider->value() : 1.0f);
+    keys::Set(store, keys::DrivingVol, DrivingVol_Slider ? DrivingVol_Slider->value() : 1.0f);
+    keys::Set(store, keys::SfxVol, SfxVol_Sider ? SfxVol_Sider->value() : 1.0f);
+    keys::Set(store, keys::VolumeSet, 1);
     SetArrowControls();
   }
   CheckAllSettings();
@@ -74,7 +83,7 @@ float Settings_Handler::VolumeToDecibels(float v) {
 }
 
 void Settings_Handler::SetVolume(std::string_view key, float v) {
-  if (Store* store = engine().Get<Store>()) store->SetFloat(key, v);
+  ProgressStore(engine()).SetFloat(key, v);
   if (mixer) mixer->SetFloat(key, VolumeToDecibels(v));
 }
 
@@ -84,14 +93,13 @@ void Settings_Handler::SetVolume_Driving(float v) { SetVolume(keys::DrivingVol.n
 void Settings_Handler::SetVolume_Sfx(float v) { SetVolume(keys::SfxVol.name, v); }
 
 void Settings_Handler::CheckVolumeSettings() {
-  Store* store = engine().Get<Store>();
-  if (!store) return;
+  Store& store = ProgressStore(engine());
   const std::pair<Slider*, const keys::FloatKey*> volumes[] = {{GeneralVol_Slider.get(), &keys::GeneralVol},
                                                                {MusicVol_Sider.get(), &keys::MusicVol},
                                                                {DrivingVol_Slider.get(), &keys::DrivingVol},
                                                                {SfxVol_Sider.get(), &keys::SfxVol}};
   for (auto [slider, key] : volumes) {
-    float v = keys::Get(*store, *key);
+    float v = keys::Get(store, *key);
     if (slider) slider->SetValue(v);
     // A slider already at its stored value raises no change event; the mixer still needs it.
     if (mixer) mixer->SetFloat(key->name, VolumeToDecibels(v));
@@ -99,26 +107,25 @@ void Settings_Handler::CheckVolumeSettings() {
 }
 
 void Settings_Handler::ApplyStoredSettings(Engine& engine) {
-  Store* store = engine.Get<Store>();
-  if (!store) return;
-  if (AudioSystem* audio = engine.Get<AudioSystem>(); audio && keys::Has(*store, keys::VolumeSet))
+  Store& store = ProgressStore(engine);
+  if (AudioSystem* audio = engine.Get<AudioSystem>(); audio && keys::Has(store, keys::VolumeSet))
     for (const keys::FloatKey* key : {&keys::GeneralVol, &keys::MusicVol, &keys::DrivingVol, &keys::SfxVol})
-      audio->mixer().SetFloat(key->name, VolumeToDecibels(keys::Get(*store, *key)));
-  if (keys::Has(*store, keys::CurrentQuality)) {
-    int choice = keys::Get(*store, keys::CurrentQuality);
+      audio->mixer().SetFloat(key->name, VolumeToDecibels(keys::Get(store, *key)));
+  if (keys::Has(store, keys::CurrentQuality)) {
+    int choice = keys::Get(store, keys::CurrentQuality);
     if (Renderer* r = engine.Get<Renderer>(); r && choice >= 0 && choice <= 2)
       r->quality().SetQualityLevel(kQualityLevels[choice], true);
   }
   if (VehicleSettings* vs = engine.Get<VehicleSettings>()) {
-    ControllerType type = keys::Get(*store, keys::Tilt) == 1       ? Tilt
-                          : keys::Get(*store, keys::Steering) == 1 ? SteeringWheel
+    ControllerType type = keys::Get(store, keys::Tilt) == 1       ? Tilt
+                          : keys::Get(store, keys::Steering) == 1 ? SteeringWheel
                                                                    : TouchScreen;
     vs->mobileController = static_cast<VehicleSettings::MobileController>(type);
-    vs->leftHandedControls = keys::Get(*store, keys::LeftHanded) == 1;
+    vs->leftHandedControls = keys::Get(store, keys::LeftHanded) == 1;
   }
   if (TiltSteering* tilt = engine.Get<TiltSteering>()) {
-    tilt->restDegrees = std::clamp(keys::Get(*store, keys::TiltRestAngle), -90.0f, 90.0f);
-    tilt->neutralZoneDegrees = std::clamp(keys::Get(*store, keys::TiltNeutralZone), 0.0f, kMaxTiltNeutralZone);
+    tilt->restDegrees = std::clamp(keys::Get(store, keys::TiltRestAngle), -90.0f, 90.0f);
+    tilt->neutralZoneDegrees = std::clamp(keys::Get(store, keys::TiltNeutralZone), 0.0f, kMaxTiltNeutralZone);
   }
 }
 
@@ -126,23 +133,22 @@ void Settings_Handler::ApplyStoredSettings(Engine& engine) {
 
 void Settings_Handler::CalibrateTilt() {
   TiltSteering* tilt = engine().Get<TiltSteering>();
-  Store* store = engine().Get<Store>();
-  if (!tilt || !store) return;
-  keys::Set(*store, keys::TiltRestAngle, tilt->Calibrate());
+  Store& store = ProgressStore(engine());
+  if (!tilt) return;
+  keys::Set(store, keys::TiltRestAngle, tilt->Calibrate());
 }
 
 void Settings_Handler::SetLeftHanded(bool on) {
-  Store* store = engine().Get<Store>();
-  if (!store) return;
-  keys::SetFlag(*store, keys::LeftHanded, on);
+  Store& store = ProgressStore(engine());
+  keys::SetFlag(store, keys::LeftHanded, on);
   if (VehicleSettings* vs = engine().Get<VehicleSettings>()) vs->leftHandedControls = on;
 }
 
 void Settings_Handler::SetTiltNeutralZone(float degrees) {
-  Store* store = engine().Get<Store>();
-  if (!store || !std::isfinite(degrees)) return;
+  Store& store = ProgressStore(engine());
+  if (!std::isfinite(degrees)) return;
   float zone = std::clamp(degrees, 0.0f, kMaxTiltNeutralZone);
-  keys::Set(*store, keys::TiltNeutralZone, zone);
+  keys::Set(store, keys::TiltNeutralZone, zone);
   if (TiltSteering* tilt = engine().Get<TiltSteering>()) tilt->neutralZoneDegrees = zone;
 }
 
@@ -160,36 +166,34 @@ void Settings_Handler::ApplyQuality(int choice) {
 void Settings_Handler::SetQuality() {
   CurrentQuality = CurrentQuality >= 0 && CurrentQuality < 2 ? CurrentQuality + 1 : 0;
   RestartLabel(GraphicsQuality_Text);
-  if (Store* store = engine().Get<Store>()) keys::Set(*store, keys::CurrentQuality, CurrentQuality);
+  keys::Set(ProgressStore(engine()), keys::CurrentQuality, CurrentQuality);
   ApplyQuality(CurrentQuality);
 }
 
 void Settings_Handler::SetAntialiacing() {
   CurrentAliacing = CurrentAliacing >= 0 && CurrentAliacing < 3 ? CurrentAliacing + 1 : 0;
   RestartLabel(Antialiacing_Text);
-  if (Store* store = engine().Get<Store>()) keys::Set(*store, keys::CurrentAliacing, CurrentAliacing);
+  keys::Set(ProgressStore(engine()), keys::CurrentAliacing, CurrentAliacing);
   if (Antialiacing_Text) Antialiacing_Text->text = kAliasingAfterPress[CurrentAliacing];
 }
 
 void Settings_Handler::SetShadowSettings() {
   CurrentShadows = CurrentShadows == 0 ? 1 : 0;
   RestartLabel(Shadows_Text);
-  if (Store* store = engine().Get<Store>()) keys::Set(*store, keys::CurrentShadows, CurrentShadows);
+  keys::Set(ProgressStore(engine()), keys::CurrentShadows, CurrentShadows);
   if (Shadows_Text) Shadows_Text->text = CurrentShadows == 1 ? "Enabled" : "Disabled";
 }
 
 void Settings_Handler::CheckQualitySettings() {
-  Store* store = engine().Get<Store>();
-  if (!store) return;
-  CurrentQuality = keys::Get(*store, keys::CurrentQuality);
+  Store& store = ProgressStore(engine());
+  CurrentQuality = keys::Get(store, keys::CurrentQuality);
   if (CurrentQuality >= 0 && CurrentQuality <= 2) ApplyQuality(CurrentQuality);
   else log().Warningf("Settings_Handler: CurrentQuality {} is not a quality choice; the quality is unchanged", CurrentQuality);
 }
 
 void Settings_Handler::CheckAliacingSettings() {
-  Store* store = engine().Get<Store>();
-  if (!store) return;
-  CurrentAliacing = keys::Get(*store, keys::CurrentAliacing);
+  Store& store = ProgressStore(engine());
+  CurrentAliacing = keys::Get(store, keys::CurrentAliacing);
   if (CurrentAliacing >= 0 && CurrentAliacing <= 3) {
     if (Antialiacing_Text) Antialiacing_Text->text = kAliasingAtStart[CurrentAliacing];
   } else {
@@ -198,9 +202,8 @@ void Settings_Handler::CheckAliacingSettings() {
 }
 
 void Settings_Handler::CheckShadowSettings() {
-  Store* store = engine().Get<Store>();
-  if (!store) return;
-  CurrentShadows = keys::Get(*store, keys::CurrentShadows);
+  Store& store = ProgressStore(engine());
+  CurrentShadows = keys::Get(store, keys::CurrentShadows);
   if (CurrentShadows == 0 || CurrentShadows == 1) {
     if (Shadows_Text) Shadows_Text->text = CurrentShadows == 1 ? "Enabled" : "Disabled";
   } else {
@@ -232,72 +235,68 @@ void Settings_Handler::Restart(const Ref<GameObject>& anim, std::string_view id)
 }
 
 void Settings_Handler::SetArrowControls() {
-  Store* store = engine().Get<Store>();
-  if (!store) return;
+  Store& store = ProgressStore(engine());
   Tint(arrows_img, true);
   Tint(steering_img, false);
   Tint(tilt_img, false);
   SetControllerType(TouchScreen);
-  keys::Set(*store, keys::Arrows, 1);
+  keys::Set(store, keys::Arrows, 1);
   Restart(arrows_imgAnim, "ScaleOut");
-  if (keys::Get(*store, keys::Steering) == 1) {
+  if (keys::Get(store, keys::Steering) == 1) {
     Restart(steering_imgAnim, "ScaleIn");
   } else {
-    if (keys::Get(*store, keys::Tilt) != 1) Restart(steering_imgAnim, "ScaleIn");
+    if (keys::Get(store, keys::Tilt) != 1) Restart(steering_imgAnim, "ScaleIn");
     Restart(tilt_imgAnim, "ScaleIn");
   }
-  keys::Set(*store, keys::Steering, 0);
-  keys::Set(*store, keys::Tilt, 0);
+  keys::Set(store, keys::Steering, 0);
+  keys::Set(store, keys::Tilt, 0);
 }
 
 void Settings_Handler::SetSteeringControls() {
-  Store* store = engine().Get<Store>();
-  if (!store) return;
+  Store& store = ProgressStore(engine());
   Tint(steering_img, true);
   Tint(arrows_img, false);
   Tint(tilt_img, false);
   SetControllerType(SteeringWheel);
-  keys::Set(*store, keys::Steering, 1);
+  keys::Set(store, keys::Steering, 1);
   Restart(steering_imgAnim, "ScaleOut");
-  if (keys::Get(*store, keys::Arrows) == 1) {
+  if (keys::Get(store, keys::Arrows) == 1) {
     Restart(arrows_imgAnim, "ScaleIn");
   } else {
-    if (keys::Get(*store, keys::Tilt) != 1) Restart(arrows_imgAnim, "ScaleIn");
+    if (keys::Get(store, keys::Tilt) != 1) Restart(arrows_imgAnim, "ScaleIn");
     Restart(tilt_imgAnim, "ScaleIn");
   }
-  keys::Set(*store, keys::Arrows, 0);
-  keys::Set(*store, keys::Tilt, 0);
+  keys::Set(store, keys::Arrows, 0);
+  keys::Set(store, keys::Tilt, 0);
 }
 
 void Settings_Handler::SetTiltControls() {
-  Store* store = engine().Get<Store>();
-  if (!store) return;
+  Store& store = ProgressStore(engine());
   Tint(tilt_img, true);
   Tint(arrows_img, false);
   Tint(steering_img, false);
   SetControllerType(Tilt);
-  keys::Set(*store, keys::Tilt, 1);
+  keys::Set(store, keys::Tilt, 1);
   Restart(tilt_imgAnim, "ScaleOut");
-  if (keys::Get(*store, keys::Arrows) == 1) {
+  if (keys::Get(store, keys::Arrows) == 1) {
     Restart(arrows_imgAnim, "ScaleIn");
   } else {
-    if (keys::Get(*store, keys::Steering) != 1) Restart(arrows_imgAnim, "ScaleIn");
+    if (keys::Get(store, keys::Steering) != 1) Restart(arrows_imgAnim, "ScaleIn");
     Restart(steering_imgAnim, "ScaleIn");
   }
-  keys::Set(*store, keys::Arrows, 0);
-  keys::Set(*store, keys::Steering, 0);
+  keys::Set(store, keys::Arrows, 0);
+  keys::Set(store, keys::Steering, 0);
 }
 
 void Settings_Handler::CheckControls() {
-  Store* store = engine().Get<Store>();
-  if (!store) return;
-  if (keys::Get(*store, keys::Tilt) == 1) {
+  Store& store = ProgressStore(engine());
+  if (keys::Get(store, keys::Tilt) == 1) {
     SetControllerType(Tilt);
     Tint(tilt_img, true);
     Restart(tilt_imgAnim, "ScaleOut");
     Restart(arrows_imgAnim, "ScaleIn");
     Restart(steering_imgAnim, "ScaleIn");
-  } else if (keys::Get(*store, keys::Steering) == 1) {
+  } else if (keys::Get(store, keys::Steering) == 1) {
     SetControllerType(SteeringWheel);
     Tint(steering_img, true);
     Restart(steering_imgAnim, "ScaleOut");
@@ -305,7 +304,7 @@ void Settings_Handler::CheckControls() {
     Restart(tilt_imgAnim, "ScaleIn");
   } else {
     SetControllerType(TouchScreen);
-    if (keys::Get(*store, keys::Arrows) == 1) {
+    if (keys::Get(store, keys::Arrows) == 1) {
       Tint(arrows_img, true);
       Restart(arrows_imgAnim, "ScaleOut");
       Restart(steering_imgAnim, "ScaleIn");

@@ -7,7 +7,7 @@
 #include "game/shell/ExitScript.h"
 #include "game/shell/FullScreenOption.h"
 #include "game/shell/LoadingImage.h"
-#include "game/shell/LoadingManager.h"
+#include "game/flow/LoadingManager.h"
 #include "game/shell/LoadingscreenImage.h"
 #include "game/shell/Manu_Handler.h"
 #include "game/shell/Music_Handler.h"

@@ -11,14 +11,11 @@ namespace tv {
 
 void Splash::OnStart() {
   SetInstance(instance);
-  if (Store* store = engine().Get<Store>()) {
-    keys::Set(*store, keys::RateUsPanel, 0);
-    keys::Set(*store, keys::ShowRatePanel, 0);
-    keys::Set(*store, keys::GameSound, 0);
-    keys::Set(*store, keys::RateUsPanel, 0);
-  } else {
-    log().Error("Splash: no progress store");
-  }
+  Store& store = ProgressStore(engine());
+  keys::Set(store, keys::RateUsPanel, 0);
+  keys::Set(store, keys::ShowRatePanel, 0);
+  keys::Set(store, keys::GameSound, 0);
+  keys::Set(store, keys::RateUsPanel, 0);
   engine().screenNeverSleeps = true;
   StartCoroutine(StartDelay());
   engine().targetFrameRate = 60;

@@ -3,13 +3,16 @@
 #include <cmath>
 
 #include "game/data/Keys.h"
-#include "game/shell/LoadingManager.h"
-#include "game/shell/SceneNames.h"
+#include "game/flow/LoadingManager.h"
+#include "game/flow/SceneNames.h"
 #include "platform/core/Engine.h"
 
 namespace tv {
 
 void Startpanel::RegisterOperations() {
+  Field("mainpanel", &Startpanel::mainpanel);
+  Field("timerText", &Startpanel::timerText);
+  Field("timerleft", &Startpanel::timerleft);
   Op("Freemode", &Startpanel::Freemode);
   Op("ParkingMode", &Startpanel::ParkingMode);
   Op("StuntMode", &Startpanel::StuntMode);
@@ -17,19 +20,19 @@ void Startpanel::RegisterOperations() {
 
 void Startpanel::OnStart() {
   engine().time().SetTimeScale(1);
-  Store* store = engine().Get<Store>();
-  if (store && keys::Get(*store, keys::FirstTime) == 0 && mainpanel) mainpanel->SetActive(true);
+  Store& store = ProgressStore(engine());
+  if (keys::Get(store, keys::FirstTime) == 0 && mainpanel) mainpanel->SetActive(true);
 }
 
 void Startpanel::OnFrame() {
-  Store* store = engine().Get<Store>();
-  if (isBtnClicked || !store || keys::Get(*store, keys::FirstTime) != 0) return;
+  Store& store = ProgressStore(engine());
+  if (isBtnClicked || keys::Get(store, keys::FirstTime) != 0) return;
   LoadingManager* loader = LoadingManager::instance.get();
   timerleft -= time().deltaTime();
   if (timerText) timerText->text = "Auto Hide: " + std::to_string(int(std::nearbyint(timerleft)));
   if (timerleft < 0) {
     if (mainpanel) mainpanel->SetActive(false);
-    keys::Set(*store, keys::FirstTime, 1);
+    keys::Set(store, keys::FirstTime, 1);
     timerleft = 0;
     // Another screen already started a scene change: the first run is over, but a second load
     // would fight the one under way.
@@ -43,7 +46,7 @@ void Startpanel::Choose(const char* scene) {
   isBtnClicked = true;
   if (LoadingManager* loader = LoadingManager::instance.get()) loader->LoadScene(scene);
   else log().Error("Startpanel: no LoadingManager; cannot change scene");
-  if (Store* store = engine().Get<Store>()) keys::Set(*store, keys::FirstTime, 1);
+  keys::Set(ProgressStore(engine()), keys::FirstTime, 1);
 }
 
 void Startpanel::Freemode() { Choose(scenes::Gameplay_City); }

@@ -1,6 +1,6 @@
 #include "game/shell/TestSplash.h"
 
-#include "game/shell/SceneNames.h"
+#include "game/flow/SceneNames.h"
 #include "platform/core/Engine.h"
 
 namespace tv {

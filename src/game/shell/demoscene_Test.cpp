@@ -1,6 +1,6 @@
 #include "game/shell/demoscene_Test.h"
 
-#include "game/shell/SceneNames.h"
+#include "game/flow/SceneNames.h"
 #include "platform/core/Engine.h"
 
 namespace tv {

@@ -12,7 +12,8 @@ void Cashcollectorstunts::RegisterOperations() { Field("confetti", &Cashcollecto
 
 void Cashcollectorstunts::OnTriggerEnter(Collider& other) {
   if (!other.gameObject()->CompareTag("Collect")) return;
-  if (Store* store = engine().Get<Store>()) keys::Set(*store, keys::TotalCash, keys::Get(*store, keys::TotalCash) + 50);
+  Store& store = ProgressStore(engine());
+  keys::Set(store, keys::TotalCash, keys::Get(store, keys::TotalCash) + 50);
   if (GameObject* c = confetti.get()) {
     c->SetActive(true);
     StartCoroutine(HideConfettiLater());

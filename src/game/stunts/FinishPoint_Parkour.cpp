@@ -33,15 +33,13 @@ Task FinishPoint_Parkour::Complete() {
     if (GameObject* c = manager->PlayerControls.get()) c->SetActive(false);
     if (VehicleCamera* cam = manager->PlayerCamera.get()) cam->StartAnimationView();
   }
-  Store* store = engine().Get<Store>();
+  Store& store = ProgressStore(engine());
   ParkourMission* course = ParkourMission::instance.get();
   int cash = course ? course->MissionCompleteReward_Cash : 0;
   int diamonds = course ? course->MissionCompleteReward_Diamond : 0;
   int mission = manager ? manager->missionIndex() : 0;
-  if (store) {
-    keys::Set(*store, keys::TotalCash, keys::Get(*store, keys::TotalCash) + cash);
-    keys::Set(*store, keys::TotalDiamond, keys::Get(*store, keys::TotalDiamond) + diamonds);
-  }
+  keys::Set(store, keys::TotalCash, keys::Get(store, keys::TotalCash) + cash);
+  keys::Set(store, keys::TotalDiamond, keys::Get(store, keys::TotalDiamond) + diamonds);
   if (manager) {
     if (Text* t = manager->Cash_Reward_Txt.get()) t->text = std::to_string(cash);
     if (Text* t = manager->Diamond_Reward_Txt.get()) t->text = std::to_string(diamonds);
@@ -50,13 +48,11 @@ Task FinishPoint_Parkour::Complete() {
   std::string shown = clock ? TimeManager::TwoDigits(clock->minuteCount) + ":" + TimeManager::TwoDigits(clock->secondCount)
                             : "00:00";
   int stars = StarsForMinutes(minutes);
-  if (store) {
-    keys::Set(*store, keys::StuntsLevel, mission, shown);
-    if (keys::Get(*store, keys::GamePlayToStunts) == 0 &&
-        mission == keys::Get(*store, keys::TotalUnlockedEvents_Stunts))
-      keys::Set(*store, keys::TotalUnlockedEvents_Stunts, mission + 1);
-    keys::Set(*store, keys::StarsLevel, mission, stars);
-  }
+  keys::Set(store, keys::StuntsLevel, mission, shown);
+  if (keys::Get(store, keys::GamePlayToStunts) == 0 &&
+      mission == keys::Get(store, keys::TotalUnlockedEvents_Stunts))
+    keys::Set(store, keys::TotalUnlockedEvents_Stunts, mission + 1);
+  keys::Set(store, keys::StarsLevel, mission, stars);
   if (clock)
     if (StarReveal* fx = clock->starFx ? clock->starFx->GetComponent<StarReveal>() : nullptr) fx->Show(stars);
   log().Infof("Stunt course {} finished in {} with {} stars", mission, shown, stars);

@@ -79,8 +79,8 @@ void ParkourMission::SetupInitialPlayer() {
     manager->Home();
     return;
   }
-  Store* store = engine().Get<Store>();
-  int id = store ? keys::Get(*store, keys::PlayerVehicleID, keys::kPlayerVehicleMissingInParkour) : -1;
+  Store& store = ProgressStore(engine());
+  int id = keys::Get(store, keys::PlayerVehicleID, keys::kPlayerVehicleMissingInParkour);
   if (id == -1) {
     log().Warning("PlayerVehicleID not found in the progress store. Using vehicle ID 0.");
     id = 0;

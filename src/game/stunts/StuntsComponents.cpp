@@ -11,6 +11,7 @@
 #include "game/stunts/PlayAudio.h"
 #include "game/stunts/StarReveal.h"
 #include "game/stunts/StuntGhost.h"
+#include "game/stunts/StuntsEventsManager.h"
 #include "game/stunts/StuntsMissionManager.h"
 #include "game/city/TimeManager.h"
 #include "game/stunts/TrackPiece.h"
@@ -32,6 +33,7 @@ void RegisterStuntsComponents(ComponentTypes& types) {
   types.Add<Cashcollectorstunts>();
   types.Add<TrackPiece>();
   types.Add<StuntGhost>();
+  types.Add<StuntsEventsManager>();
 }
 
 }  // namespace tv

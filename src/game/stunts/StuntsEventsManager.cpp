@@ -4,14 +4,15 @@
 
 #include "game/ads/AdsManager.h"
 #include "game/data/Keys.h"
-#include "game/shell/Manu_Handler.h"
-#include "game/shell/SceneNames.h"
+#include "game/flow/ModeLaunch.h"
+#include "game/flow/SceneNames.h"
 #include "platform/core/Engine.h"
 #include "platform/tween/TweenAnimation.h"
 
 namespace tv {
 
 void StuntsEventsManager::RegisterOperations() {
+  Field("Stars_Filled", &StuntsEventsManager::Stars_Filled);
   Op("GetRewardedButtonRef", &StuntsEventsManager::GetRewardedButtonRef);
   Op("UpdateStuntsEventsUI", &StuntsEventsManager::UpdateStuntsEventsUI);
   Op("SelectStuntsEvent", &StuntsEventsManager::SelectStuntsEvent);
@@ -35,8 +36,8 @@ void StuntsEventsManager::GetRewardedButtonRef() {
 
 // A stored index below 0 would lock level 0, which is always open.
 int StuntsEventsManager::HighestUnlocked() {
-  Store* store = engine().Get<Store>();
-  int u = store ? keys::Get(*store, keys::TotalUnlockedEvents_Stunts) : 0;
+  Store& store = ProgressStore(engine());
+  int u = keys::Get(store, keys::TotalUnlockedEvents_Stunts);
   if (u < 0) {
     log().Warningf("StuntsEventsManager: TotalUnlockedEvents_Stunts is {}; level 0 stays open", u);
     u = 0;
@@ -45,7 +46,7 @@ int StuntsEventsManager::HighestUnlocked() {
 }
 
 void StuntsEventsManager::UpdateStuntsEventsUI() {
-  Store* store = engine().Get<Store>();
+  Store& store = ProgressStore(engine());
   int u = HighestUnlocked();
   for (int i = 0; i < int(missions.size()); ++i) {
     Missions& m = missions[i];
@@ -58,9 +59,9 @@ void StuntsEventsManager::UpdateStuntsEventsUI() {
       m.Lock->color = open ? colors.imgEnabled : colors.imgDisabled;
     }
     if (m.Number) m.Number->color = open ? colors.txtEnabled : colors.txtDisabled;
-    if (!open || !store) continue;
+    if (!open) continue;
     if (m.Star && !Stars_Filled.empty()) {
-      int s = keys::Has(*store, keys::StarsLevel, i) ? keys::Get(*store, keys::StarsLevel, i) : 0;
+      int s = keys::Has(store, keys::StarsLevel, i) ? keys::Get(store, keys::StarsLevel, i) : 0;
       if (s < 0 || s >= int(Stars_Filled.size())) {
         log().Warningf("StuntsEventsManager: StarsLevel{} holds {}; showing it as {}", i, s,
                        std::clamp(s, 0, int(Stars_Filled.size()) - 1));
@@ -69,7 +70,7 @@ void StuntsEventsManager::UpdateStuntsEventsUI() {
       m.Star->sprite = Stars_Filled[s];
     }
     if (m.BestTime)
-      m.BestTime->text = "Best: " + (keys::Has(*store, keys::StuntsLevel, i) ? keys::Get(*store, keys::StuntsLevel, i)
+      m.BestTime->text = "Best: " + (keys::Has(store, keys::StuntsLevel, i) ? keys::Get(store, keys::StuntsLevel, i)
                                                                              : std::string("00:00"));
   }
   ShowRewardedBtn();
@@ -80,7 +81,7 @@ void StuntsEventsManager::SelectStuntsEvent(int index) {
     log().Warningf("StuntsEventsManager: no stunt level {}; keeping the selection", index);
     return;
   }
-  if (Store* store = engine().Get<Store>()) keys::Set(*store, keys::CurrentSelectedStuntEvent, index);
+  keys::Set(ProgressStore(engine()), keys::CurrentSelectedStuntEvent, index);
 }
 
 void StuntsEventsManager::ShowRewardedBtn() {
@@ -99,12 +100,10 @@ void StuntsEventsManager::WatchRewardedToUnlock() {
 }
 
 void StuntsEventsManager::RewardedLevel() {
-  Store* store = engine().Get<Store>();
-  if (!store) return;
-  keys::Set(*store, keys::CurrentSelectedStuntEvent, rewardedLevelNum);
-  keys::Set(*store, keys::TotalUnlockedEvents_Stunts, rewardedLevelNum);
-  if (Manu_Handler* menu = Manu_Handler::instance.get()) menu->GoToGameplay(scenes::Gameplay_Stunts);
-  else log().Warning("StuntsEventsManager: no Manu_Handler to launch the level");
+  Store& store = ProgressStore(engine());
+  keys::Set(store, keys::CurrentSelectedStuntEvent, rewardedLevelNum);
+  keys::Set(store, keys::TotalUnlockedEvents_Stunts, rewardedLevelNum);
+  LaunchMode(*this, scenes::Gameplay_Stunts);
 }
 
 void StuntsEventsManager::PlayBtnAnimations() {

@@ -4,16 +4,16 @@
 #include <string>
 #include <vector>
 
-#include "game/garage/LevelListColors.h"
-#include "game/garage/LevelUnlockButton.h"
-#include "platform/core/Component.h"
+#include "game/flow/LevelList.h"
+#include "game/levels/LevelListColors.h"
+#include "game/levels/LevelUnlockButton.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
 namespace tv {
 
-class StuntsEventsManager : public Component {
+class StuntsEventsManager : public LevelList {
  public:
   struct Missions {
     Ref<Text> Name;
@@ -31,6 +31,7 @@ class StuntsEventsManager : public Component {
   LevelListColors colors;
 
   void OnStart() override;
+  int LevelCount() const override { return int(missions.size()); }
   void RegisterOperations() override;
 
   void GetRewardedButtonRef();

@@ -5,8 +5,8 @@
 #include "game/data/Keys.h"
 #include "game/data/VehicleDataManager.h"
 #include "game/garage/PlayerVehicleSttings.h"
-#include "game/shell/LoadingManager.h"
-#include "game/shell/SceneNames.h"
+#include "game/flow/ModeLaunch.h"
+#include "game/flow/SceneNames.h"
 #include "game/stunts/ParkourMission.h"
 #include "game/stunts/StuntGhost.h"
 #include "platform/audio/AudioSystem.h"
@@ -74,10 +74,9 @@ void StuntsMissionManager::RegisterOperations() {
 }
 
 void StuntsMissionManager::OnCreate() {
-  Store* store = engine().Get<Store>();
-  if (!store) return;
-  int index = keys::Get(*store, keys::CurrentSelectedStuntEvent);
-  int fromCity = keys::Get(*store, keys::GamePlayToStunts);
+  Store& store = ProgressStore(engine());
+  int index = keys::Get(store, keys::CurrentSelectedStuntEvent);
+  int fromCity = keys::Get(store, keys::GamePlayToStunts);
   if (fromCity == 1 || index == 11) {
     for (auto* o : {&ContinueBtn, &Continuebtn_pause, &Continuebtn_fail}) Show(*o, true);
     for (auto* o : {&Homebtn_Pause, &Homebtn_fail, &NextBtn, &Homebtn}) Show(*o, false);
@@ -90,8 +89,8 @@ void StuntsMissionManager::OnCreate() {
 void StuntsMissionManager::OnStart() {
   SetInstance(instance);
   Show(PlayerControls, false);
-  Store* store = engine().Get<Store>();
-  int i = store ? keys::Get(*store, keys::CurrentSelectedStuntEvent) : 0;
+  Store& store = ProgressStore(engine());
+  int i = keys::Get(store, keys::CurrentSelectedStuntEvent);
   int count = int(Missions.size());
   // A stored index from an older or damaged store must not pick a course that is not there.
   if (i < 0 || i >= count) {
@@ -248,7 +247,7 @@ void StuntsMissionManager::Resume() {
 }
 
 void StuntsMissionManager::LoadAndPassAdGate(const char* scene, std::function<void()> continuation) {
-  if (LoadingManager* loader = LoadingManager::instance.get()) loader->LoadScene(scene);
+  ChangeScene(*this, scene);
   if (AdsManager* ads = AdsManager::instance.get()) ads->ExecuteAfterGamePlayAdOrImmediately(continuation);
 }
 
@@ -257,8 +256,8 @@ void StuntsMissionManager::Next() {
   if (AudioSource* a = FinishPoint_Horn.get()) a->Stop();
   if (AudioSource* a = FinishPoint_Music.get()) a->Stop();
   if (AudioSource* a = GameplayMusic.get(); a && !a->isPlaying()) a->Play();
-  if (Store* store = engine().Get<Store>())
-    keys::Set(*store, keys::CurrentSelectedStuntEvent, keys::Get(*store, keys::CurrentSelectedStuntEvent) + 1);
+  Store& store = ProgressStore(engine());
+  keys::Set(store, keys::CurrentSelectedStuntEvent, keys::Get(store, keys::CurrentSelectedStuntEvent) + 1);
   Log* lg = &log();
   LoadAndPassAdGate(scenes::Gameplay_Stunts, [lg] { lg->Info("] Test UI: Complete Interstitial Presentation..."); });
   SetTimeAndAudio(1, false);
@@ -297,10 +296,9 @@ void StuntsMissionManager::RewardedVideo() {
 }
 
 void StuntsMissionManager::EnableReward() {
-  Store* store = engine().Get<Store>();
-  if (!store) return;
-  int cash = keys::Get(*store, keys::TotalCash) + 100;
-  keys::Set(*store, keys::TotalCash, cash);
+  Store& store = ProgressStore(engine());
+  int cash = keys::Get(store, keys::TotalCash) + 100;
+  keys::Set(store, keys::TotalCash, cash);
   if (Text* t = Cash_Reward_Txt.get()) t->text = std::to_string(cash);
   log().Info("100 Coins Added (Reward)");
 }

@@ -62,6 +62,14 @@ class Engine {
     auto it = services_.find(std::type_index(typeid(T)));
     return it == services_.end() ? nullptr : static_cast<T*>(it->second);
   }
+  // Provides a service the engine then owns until it ends: the stand-in made when the app gave none.
+  template <class T>
+  T& Adopt(std::unique_ptr<T> service) {
+    T& kept = *service;
+    adopted_.push_back(std::shared_ptr<void>(std::move(service)));
+    Provide(&kept);
+    return kept;
+  }
   void AddSystem(EngineSystem* s) { systems_.push_back(s); }
   void RemoveSystem(EngineSystem* s);
 
@@ -80,6 +88,8 @@ class Engine {
   SceneManager scenes_;
   MainThreadQueue mainThread_;
   std::unordered_map<std::type_index, void*> services_;
+  // Destroyed after the world (reset first in ~Engine) and before the log they may write to.
+  std::vector<std::shared_ptr<void>> adopted_;
   std::vector<EngineSystem*> systems_;
   bool quitRequested_ = false;
   int exitCode_ = 0;

@@ -68,7 +68,7 @@ const char* const kVerbs[] = {"wait",         "frames",        "click",         
                               "type",         "key",           "axis",           "expect-scene", "expect-active",
                               "expect-inactive", "expect-text", "expect-key",    "expect-log", "set-key",
                               "print",        "print-store",   "tap",        "place",      "drive",
-                              "expect-count", "expect-text-like",
+                              "expect-count", "expect-text-like", "expect-scene-like",
                               "ad-fill",      "ad-latency",    "ad-watch",       "ad-close",   "print-objects"};
 
 std::vector<std::string_view> Words(std::string_view s) {
@@ -221,6 +221,14 @@ std::optional<std::string> ScriptDriver::Check(const Command& c) const {
       return fmt::format("malformed line, expected a regular expression, found '{}' ({})", c.rest2, e.what());
     }
   }
+  if (v == "expect-scene-like") {
+    if (c.rest.empty()) return need(false, "expect-scene-like REGEX");
+    try {
+      std::regex re(c.rest);
+    } catch (const std::regex_error& e) {
+      return fmt::format("malformed line, expected a regular expression, found '{}' ({})", c.rest, e.what());
+    }
+  }
   if (v == "ad-fill") return need(IsAdFormat(c.arg1) && (c.rest2 == "on" || c.rest2 == "off"), "ad-fill FORMAT on|off");
   if (v == "ad-latency")
     return need(IsAdFormat(c.arg1) && ParseNumber(c.rest2) && *ParseNumber(c.rest2) >= 0, "ad-latency FORMAT SECONDS");
@@ -246,7 +254,7 @@ int ScriptDriver::Run() {
 
 std::optional<std::string> ScriptDriver::Execute(const Command& c) {
   World& world = engine_.world();
-  Store* store = engine_.Get<Store>();
+  Store& store = ProgressStore(engine_);
   Input* input = engine_.Get<Input>();
   const std::string& v = c.verb;
   if (script::IsDeviceVerb(v)) return script::ExecuteDeviceCommand(engine_, v, c.rest);
@@ -361,6 +369,11 @@ std::optional<std::string> ScriptDriver::Execute(const Command& c) {
     if (now != c.rest) return fmt::format("expected scene '{}', found '{}'", c.rest, now);
     return std::nullopt;
   }
+  if (v == "expect-scene-like") {
+    const std::string& now = engine_.scenes().activeSceneName();
+    if (!std::regex_search(now, std::regex(c.rest))) return fmt::format("expected a scene matching '{}', found '{}'", c.rest, now);
+    return std::nullopt;
+  }
   if (v == "expect-active" || v == "expect-inactive") {
     GameObject* o;
     if (auto e = findObject(c.rest, o)) return e;
@@ -439,12 +452,9 @@ std::optional<std::string> ScriptDriver::Execute(const Command& c) {
     cruise->targetKmh = float(*ParseNumber(c.rest2));
     return std::nullopt;
   }
-  if (v == "expect-key" || v == "set-key" || v == "print-store") {
-    if (!store) return std::string("expected a progress store, found none");
-  }
   if (v == "expect-key") {
     std::optional<Store::Entry> found;
-    for (auto& e : store->All())
+    for (auto& e : store.All())
       if (e.key == c.arg1) found = e;
     if (c.rest2 == "none") {
       if (found) return fmt::format("expected key '{}' to be missing, found {}", c.arg1, StoredText(found->value));
@@ -469,9 +479,9 @@ std::optional<std::string> ScriptDriver::Execute(const Command& c) {
   }
   if (v == "set-key") {
     auto [type, value] = SplitWord(c.rest2);
-    if (type == "int") store->SetInt(c.arg1, *ParseInt(value));
-    else if (type == "float") store->SetFloat(c.arg1, float(*ParseNumber(value)));
-    else store->SetString(c.arg1, value);
+    if (type == "int") store.SetInt(c.arg1, *ParseInt(value));
+    else if (type == "float") store.SetFloat(c.arg1, float(*ParseNumber(value)));
+    else store.SetString(c.arg1, value);
     return std::nullopt;
   }
   if (v == "print") {
@@ -485,7 +495,7 @@ std::optional<std::string> ScriptDriver::Execute(const Command& c) {
     return std::nullopt;
   }
   if (v == "print-store") {
-    for (auto& e : store->All()) out_ << e.key << " = " << StoredText(e.value) << "\n";
+    for (auto& e : store.All()) out_ << e.key << " = " << StoredText(e.value) << "\n";
     out_.flush();
     return std::nullopt;
   }

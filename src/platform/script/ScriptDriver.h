@@ -14,6 +14,7 @@
 //   key KEY down|up|press        keyboard key through the input layer
 //   axis NAME VALUE              hold a named axis at VALUE until changed
 //   expect-scene NAME            the active scene
+//   expect-scene-like REGEX      the active scene's name contains a match of REGEX
 //   expect-active NAME           exists and active in the hierarchy
 //   expect-inactive NAME         exists and not active in the hierarchy
 //   expect-text NAME TEXT        the label's or input field's text equals TEXT

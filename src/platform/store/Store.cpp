@@ -7,6 +7,7 @@
 #include <limits>
 #include <system_error>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 
 namespace fs = std::filesystem;
@@ -121,6 +122,14 @@ std::unique_ptr<Store> Store::Open(const fs::path& file, Log& log, const Options
   }
   store->StartCheckpoints();
   return store;
+}
+
+std::unique_ptr<Store> Store::InMemory(Log& log) { return std::unique_ptr<Store>(new Store({}, log, Options{})); }
+
+Store& ProgressStore(Engine& engine) {
+  if (Store* store = engine.Get<Store>()) return *store;
+  engine.log().Warning("Store: none was provided; progress is kept in memory for this run only");
+  return engine.Adopt(Store::InMemory(engine.log()));
 }
 
 Store::Store(fs::path file, Log& log, const Options& options)

@@ -33,6 +33,7 @@ struct sqlite3_stmt;
 
 namespace tv {
 
+class Engine;
 class Log;
 
 class Store {
@@ -72,6 +73,8 @@ class Store {
 
   static std::unique_ptr<Store> Open(const std::filesystem::path& file, Log& log);
   static std::unique_ptr<Store> Open(const std::filesystem::path& file, Log& log, const Options& options);
+  // A store with no file: its values last for this run only.
+  static std::unique_ptr<Store> InMemory(Log& log);
   ~Store();
   Store(const Store&) = delete;
   Store& operator=(const Store&) = delete;
@@ -183,5 +186,9 @@ class Store {
 };
 
 const char* TypeName(Store::Type type);
+
+// The engine's progress store; never null. When the app provided none (a tool, a test), the first
+// call gives the engine a store in memory, said once in the log, so progress code needs no guards.
+Store& ProgressStore(Engine& engine);
 
 }  // namespace tv

@@ -22,6 +22,10 @@ void TrafficCar::RegisterOperations() {
   Field("stopLine", &TrafficCar::stopLine);
   Field("keepDistance", &TrafficCar::keepDistance);
   Field("sensorLength", &TrafficCar::sensorLength);
+  Field("maxSteerDegrees", &TrafficCar::maxSteerDegrees);
+  Field("wantedKmh", &TrafficCar::wantedKmh);
+  Field("waitingAtSignal", &TrafficCar::waitingAtSignal);
+  Field("blockedAhead", &TrafficCar::blockedAhead);
 }
 
 void TrafficCar::OnEnable() {

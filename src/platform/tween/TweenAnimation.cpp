@@ -176,6 +176,21 @@ void TweenAnimation::RestartByIdOp(std::string_view wanted) {
 }
 
 void TweenAnimation::RegisterOperations() {
+  Field("id", &TweenAnimation::id);
+  Field("kind", &TweenAnimation::kind);
+  Field("target", &TweenAnimation::target);
+  Field("from", &TweenAnimation::from);
+  Field("to", &TweenAnimation::to);
+  Field("fromCurrent", &TweenAnimation::fromCurrent);
+  Field("duration", &TweenAnimation::duration);
+  Field("delay", &TweenAnimation::delay);
+  Field("ease", &TweenAnimation::ease);
+  Field("loops", &TweenAnimation::loops);
+  Field("loopType", &TweenAnimation::loopType);
+  Field("vibrato", &TweenAnimation::vibrato);
+  Field("autoPlay", &TweenAnimation::autoPlay);
+  Field("ignoreTimeScale", &TweenAnimation::ignoreTimeScale);
+  Field("onComplete", &TweenAnimation::onComplete);
   Op("Restart", &TweenAnimation::Restart);
   Op("RestartById", &TweenAnimation::RestartByIdOp);
   Op("Play", &TweenAnimation::Play);

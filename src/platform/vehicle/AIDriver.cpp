@@ -10,6 +10,23 @@
 
 namespace tv {
 
+void AIDriver::RegisterOperations() {
+  Field("mode", &AIDriver::mode);
+  Field("target", &AIDriver::target);
+  Field("waypoints", &AIDriver::waypoints);
+  Field("loopPath", &AIDriver::loopPath);
+  Field("drive", &AIDriver::drive);
+  Field("maxSpeed", &AIDriver::maxSpeed);
+  Field("cornerSpeedAt90", &AIDriver::cornerSpeedAt90);
+  Field("waypointRadius", &AIDriver::waypointRadius);
+  Field("stopDistance", &AIDriver::stopDistance);
+  Field("sensorLength", &AIDriver::sensorLength);
+  Field("obstacleMask", &AIDriver::obstacleMask);
+  Field("currentWaypoint", &AIDriver::currentWaypoint);
+  Field("wantedSpeed", &AIDriver::wantedSpeed);
+  Field("obstacleAhead", &AIDriver::obstacleAhead);
+}
+
 void AIDriver::OnEnable() {
   car_ = GetComponent<VehicleController>();
   if (car_) car_->externalController = true;
@@ -84,7 +101,7 @@ void AIDriver::Drive(float dt) {
     for (int i = 0; i < 3; ++i) {
       float l = i == 0 ? len : len * 0.66f;
       free[i] = 1;
-      if (!physics->Raycast(origin, dirs[i], l, &hit, obstacleMask, QueryTriggers::Ignore, self)) continue;
+      if (!physics->Raycast(origin, dirs[i], l, &hit, uint32_t(obstacleMask), QueryTriggers::Ignore, self)) continue;
       // The thing being chased is not an obstacle.
       if (target && hit.collider && hit.collider->transform()->root() == target->root()) continue;
       free[i] = hit.distance / l;

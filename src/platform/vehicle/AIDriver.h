@@ -23,7 +23,7 @@ class AIDriver : public Component {
   float waypointRadius = 6;                // m: a waypoint counts as reached
   float stopDistance = 4;                  // m from the target: brake to a stop
   float sensorLength = 18;                 // m of the centre cast; the side casts are 2/3 of it
-  uint32_t obstacleMask = 0xFFFFFFFFu;
+  int obstacleMask = -1;                   // layers the casts see (bits); -1: every layer
 
   int currentWaypoint = 0;
   float wantedSpeed = 0;                   // km/h chosen this step
@@ -32,6 +32,7 @@ class AIDriver : public Component {
   void OnEnable() override;
   void OnDisable() override;
   void OnPhysicsStep() override;
+  void RegisterOperations() override;
   void Drive(float dt);  // one decision: writes the controller's inputs
 
  private:

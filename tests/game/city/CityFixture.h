@@ -11,7 +11,8 @@
 #include "game/city/Gameplay_Handler.h"
 #include "game/data/Data_Info_Handler.h"
 #include "game/data/Keys.h"
-#include "game/shell/LoadingManager.h"
+#include "game/garage/PlayerVehicle_Settings.h"
+#include "game/flow/LoadingManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/PhysicsScene.h"
 #include "platform/store/Store.h"
@@ -30,6 +31,7 @@ struct CityFixture : ::testing::Test, PhysicsScene {
   NativeInterstitialController* native = nullptr;
   int policeChase = 0;
   int panels = 3;
+  glm::vec3 spawnAt{0, 0.8f, 0};
 
   CityFixture() {
     engine.time().SetFixedDeltaTime(1.0f / 50.0f);
@@ -71,6 +73,7 @@ struct CityFixture : ::testing::Test, PhysicsScene {
     VehicleBlueprint bp;
     bp.visuals = false;
     GameObject* carTemplate = BuildVehicle(w, bp, {0, 0, 0});
+    carTemplate->AddComponent<PlayerVehicle_Settings>();
     carTemplate->SetActive(false);
     auto* info = Obj("Data_Info_Handler")->AddComponent<Data_Info_Handler>();
     info->garageData = std::make_shared<GarageData>();
@@ -80,7 +83,7 @@ struct CityFixture : ::testing::Test, PhysicsScene {
     GameObject* ho = Obj("GameplayHandler");
     h = ho->AddComponent<Gameplay_Handler>();
     GameObject* spawn = Obj("PlayerSpawnPoint");
-    spawn->transform()->SetPosition({0, 0.8f, 0});
+    spawn->transform()->SetPosition(spawnAt);
     h->PlayerSpawnPoint = spawn->transform();
     h->DashboardSpeedText = dash;
     h->PoliceChaseElements = Obj("PoliceChaseElements");
@@ -102,6 +105,7 @@ struct CityFixture : ::testing::Test, PhysicsScene {
     h->SpeedCamSuccess_Music = Source("SpeedCamSuccess_Music");
     h->GameplayMusic = Source("GameplayMusic");
     h->StreetFx = Source("StreetFx");
+    h->DistanceTravelled_Text = Label("DistanceTravelled_Text");
     h->MenFx = {AudioClip::Tone("man", 120, 1)};
     h->WomenFx = {AudioClip::Tone("woman 1", 220, 1), AudioClip::Tone("woman 2", 260, 1)};
     for (int i = 0; i < panels; ++i) {

@@ -228,5 +228,23 @@ TEST_F(City, LowAndHighEndSettings) {
   EXPECT_FLOAT_EQ(engine.time().fixedDeltaTime(), 0.03f);
 }
 
+// The odometer counts the metres the car drives from where it was spawned, far from the origin.
+TEST_F(City, TheOdometerCountsTheMetresDrivenFromTheSpawnPoint) {
+  spawnAt = {120, 0.8f, -60};
+  Start();
+  Text* label = h->DistanceTravelled_Text.get();
+  Frames(30);
+  EXPECT_EQ(label->text, "0 M") << "standing at the spawn point";
+  h->StartVehicleEngine();
+  glm::vec3 from = car()->transform()->position();
+  car()->AddComponent<CruiseControl>()->targetKmh = 36;  // 10 m/s
+  Frames(5 * 60);
+  float driven = glm::distance(from, car()->transform()->position());
+  ASSERT_GT(driven, 40);
+  int shown = std::stoi(label->text);
+  EXPECT_NEAR(shown, driven, 1.5) << label->text;
+  EXPECT_EQ(label->text, std::to_string(shown) + " M");
+}
+
 }  // namespace
 }  // namespace tv::test

@@ -162,6 +162,7 @@ struct GarageScene : ::testing::Test, TestEngine {
         {"MoreInfoScreen", {"VehicleMoreInfo_Btn"}, {"VehicleMoreInfoBack_Btn"}},
         {"VehicleInspectPanel", {"InspectVehicle_Btn"}, {"InspectVehicleBack_Btn"}},  // also after an unlock
         {"CustomizationPanel", {"Customization_Btn"}, {"CustomizationBack_Btn"}},
+        {"ToBeDisableDuringUpgrades", {}, {}},  // the car sheet and strip, hidden by the upgrades
         {"GarageMainPanel", {}, {}},  // where every screen's way back ends
     };
     return routes;

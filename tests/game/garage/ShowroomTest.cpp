@@ -1,6 +1,11 @@
-// The showroom camera, the part doors, the distance counter and the nitro boost, each on a few
-// bare objects.
+// The showroom camera, the part doors and their zones, the distance counter and the nitro boost,
+// each on a few bare objects; the zones also in the garage as the game builds it.
 #include <gtest/gtest.h>
+
+#include "GarageSceneFixture.h"
+#include "game/city/Canvas3D_Trigger.h"
+#include "game/garage/VehicleParts.h"
+#include "game/garage/VehicleSelection.h"
 
 #include "game/garage/Door.h"
 #include "game/garage/PlayerVehicleSttings.h"
@@ -253,6 +258,85 @@ TEST(SpeedBoost, ReachesTheCarsRigidBody) {
   glm::vec3 v = car->GetComponent<Rigidbody>()->velocity();
   EXPECT_NEAR(v.y, 5, 0.05);              // 500 N*s on 100 kg
   EXPECT_NEAR(v.z, 30.0f / 60.0f, 0.05);  // 30 m/s^2 for one 1/60 s step, whatever the mass
+}
+
+// A part zone shows its button while the garage camera's probe is inside, and only when the car
+// on show has the part its flags ask for (the first flag set whose part exists).
+TEST(PartZones, ShowTheButtonOnlyForTheCameraAndAnExistingPart) {
+  struct Case {
+    const char* what;
+    bool leftdoor, hood;   // the zone's flags
+    bool hasLeft, hasHood;  // the car's parts
+    const char* probeTag;
+    bool shown;
+  } cases[] = {
+      {"left door zone, car with a left door", true, false, true, true, "GarageCam", true},
+      {"hood zone, car without a hood", false, true, true, false, "GarageCam", false},
+      {"left door zone, another camera", true, false, true, true, "MainCamera", false},
+      {"left door or hood, only the hood exists", true, true, false, true, "GarageCam", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PhysicsScene s;
+    GameObject *button, *probe;
+    {
+      World::Batch batch(s.world);
+      // The car and the browser only hold data here: inactive, so none of their hooks run.
+      GameObject* car = s.world.CreateObject("Car");
+      auto* parts = car->AddComponent<VehicleParts>();
+      if (c.hasLeft) parts->leftDoor = s.world.CreateObject("leftDoor", car->transform())->transform();
+      if (c.hasHood) parts->hood = s.world.CreateObject("hood", car->transform())->transform();
+      car->SetActive(false);
+      GameObject* browser = s.world.CreateObject("Garage");
+      auto* selection = browser->AddComponent<VehicleSelection>();
+      selection->Vehicles.push_back(car);
+      browser->SetActive(false);
+      button = s.world.CreateObject("Marker");
+      button->SetActive(false);
+      auto* zone = s.Box("Zone", {10, 0, 0}, glm::vec3(4), 0, true)->AddComponent<Canvas3D_Trigger>();
+      zone->button = button;
+      zone->vehicleSelection = selection;
+      zone->leftdoor = c.leftdoor;
+      zone->hood = c.hood;
+      probe = s.world.CreateObject("Probe");
+      probe->SetTag(c.probeTag);
+      probe->AddComponent<SphereCollider>()->radius = 0.25f;
+      probe->AddComponent<Rigidbody>()->isKinematic = true;
+    }
+    s.Frames(2);
+    probe->transform()->SetLocalPosition({10, 0, 0});
+    s.Frames(3);
+    EXPECT_EQ(button->activeSelf(), c.shown) << "inside the zone";
+    probe->transform()->SetLocalPosition({0, 0, 0});
+    s.Frames(3);
+    EXPECT_FALSE(button->activeSelf()) << "out of the zone again";
+  }
+}
+
+// The garage as the game builds it: the orbiting camera shows each part's marker in the zone
+// facing that part, and hides it when it moves on.
+struct GarageZones : GarageScene {
+  PhysicsWorld physics{engine};
+};
+
+TEST_F(GarageZones, TheCameraShowsTheMarkerOfThePartItFaces) {
+  ASSERT_TRUE(Click("InspectVehicle_Btn"));
+  Frames(2);
+  auto* cam = UltimateGarageCam::instance.get();
+  ASSERT_NE(cam, nullptr);
+  cam->MainTarget = nullptr;  // the camera stays where it is put
+  struct Step {
+    const char* zone;
+    const char* shown;
+  } steps[] = {{"LeftDoorZone", "leftDoorButton"}, {"HoodZone", "hoodButton"}, {"RightDoorZone", "rightDoorButton"},
+               {"TrunkZone", "trunkButton"}};
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.zone);
+    cam->transform()->SetPosition(Obj(s.zone)->transform()->position());
+    Frames(3);
+    for (const char* marker : {"leftDoorButton", "rightDoorButton", "hoodButton", "trunkButton"})
+      EXPECT_EQ(Obj(marker)->activeSelf(), std::string(marker) == s.shown) << marker;
+  }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@ TEST_F(Selection, TheStarterCarIsOwnedWhateverItsRecordSays) {
   EXPECT_EQ(TextOf("StatusText"), "Status: Unlocked");
   EXPECT_EQ(TextOf("OwnedText"), "Owned");
   EXPECT_EQ(TextOf("ClassText"), "Type: Class C");
+  EXPECT_EQ(garage->StarIcon->sprite, "star_c") << "the class star shows from the first sight of the car";
   EXPECT_FALSE(Active("buyBtn"));
   EXPECT_FALSE(Active("PriceText"));
   EXPECT_EQ(Key(keys::CurrentVehicleID), 0);

@@ -8,7 +8,7 @@
 #include <cstdlib>
 
 #include "ParkingAutopilot.h"
-#include "game/shell/LoadingManager.h"
+#include "game/flow/LoadingManager.h"
 #include "support/TempDir.h"
 
 namespace tv::test {

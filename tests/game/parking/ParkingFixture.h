@@ -16,7 +16,7 @@
 #include "game/parking/ParkingTrigger.h"
 #include "game/parking/Parking_Missions_Manager.h"
 #include "game/parking/TriggerFrontBack.h"
-#include "game/shell/LoadingManager.h"
+#include "game/flow/LoadingManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/physics.h"
 #include "platform/tween/TweenAnimation.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ParkingFixture.h"
-#include "game/shell/SceneNames.h"
+#include "game/flow/SceneNames.h"
 #include "platform/io/AssetFolder.h"
 
 namespace tv::test {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "game/ads/AdsManager.h"
-#include "game/shell/LoadingManager.h"
+#include "game/flow/LoadingManager.h"
 #include "game/shell/Manu_Handler.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Slider.h"

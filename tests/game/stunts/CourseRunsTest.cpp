@@ -7,7 +7,7 @@
 
 #include "CourseScene.h"
 #include "game/stunts/ParkourMission.h"
-#include "game/shell/LoadingManager.h"
+#include "game/flow/LoadingManager.h"
 #include "platform/io/AtomicFile.h"
 #include "support/TempDir.h"
 

@@ -7,7 +7,7 @@
 
 #include "game/ads/AdsManager.h"
 #include "game/data/Data_Info_Handler.h"
-#include "game/shell/LoadingManager.h"
+#include "game/flow/LoadingManager.h"
 #include "game/stunts/FinishPoint_Parkour.h"
 #include "game/stunts/ParkourMission.h"
 #include "game/stunts/StuntGhost.h"

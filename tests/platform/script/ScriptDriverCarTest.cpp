@@ -122,7 +122,8 @@ TEST_F(CarScript, TextLikeMatchesARegularExpression) {
 
 TEST_F(CarScript, NewLinesAreCheckedBeforeAnythingRuns) {
   const char* bad[] = {"place @player\n", "place @player 1 2\n", "place @player Marker far\n",
-                       "drive @player fast\n", "expect-count Cam_* some\n", "expect-text-like Label ([a\n"};
+                       "drive @player fast\n", "expect-count Cam_* some\n", "expect-text-like Label ([a\n",
+                       "expect-scene-like ([a\n"};
   for (const char* line : bad) {
     err.str("");
     EXPECT_FALSE(driver.Load(line, "s.txt")) << line;

@@ -116,6 +116,7 @@ expect-text NameInput Ann Lee
 expect-active PlayBtn
 expect-inactive HiddenBtn
 expect-scene Menu
+expect-scene-like ^(Menu|Garage)$
 key Escape down
 frames 1
 axis Steering -0.5
@@ -207,6 +208,7 @@ TEST_F(ScriptDriverTest, TheFirstFailingLineStopsTheRunAndSaysWhatWasFound) {
       {"call Menu.Click 3\n", "s.txt:1: Menu.Click takes no argument, found '3'"},
       {"expect-text Title Goodbye\n", "s.txt:1: expected text 'Goodbye' on 'Title', found 'Hello there'"},
       {"expect-scene Garage\n", "s.txt:1: expected scene 'Garage', found 'Menu'"},
+      {"expect-scene-like ^(Garage|Showroom)$\n", "s.txt:1: expected a scene matching '^(Garage|Showroom)$', found 'Menu'"},
       {"expect-inactive PlayBtn\n", "s.txt:1: expected 'PlayBtn' to be inactive, found it active"},
       {"expect-active HiddenBtn\n", "s.txt:1: expected 'HiddenBtn' to be active, found it inactive"},
       {"expect-key TotalCash 5\n", "s.txt:1: expected key 'TotalCash' = 5, found none"},

@@ -17,6 +17,7 @@
 #include <optional>
 #include <thread>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "support/FaultySqliteVfs.h"
 
@@ -573,6 +574,35 @@ TEST_F(StoreTest, CommittedWritesReachTheMainFileWithoutSave) {
     EXPECT_EQ(seen, 99);
     EXPECT_EQ(store->GetInt("TotalCash"), 99);
   }
+}
+
+// The engine always has a store: the app's when it gave one, else one in memory made on first use.
+TEST_F(StoreTest, EngineGivesTheProvidedStoreOrKeepsOneInMemory) {
+  ManualClock clock;
+  {
+    Engine engine(clock);
+    engine.log().SetEcho(false, false);
+    auto store = Open();
+    engine.Provide<Store>(store.get());
+    EXPECT_EQ(&ProgressStore(engine), store.get());
+    EXPECT_FALSE(engine.log().Contains("none was provided"));
+  }
+  Engine engine(clock);
+  engine.log().SetEcho(false, false);
+  Store& session = ProgressStore(engine);
+  session.SetInt("TotalCash", 40);
+  EXPECT_EQ(&ProgressStore(engine), &session);
+  EXPECT_EQ(engine.Get<Store>(), &session);
+  EXPECT_EQ(ProgressStore(engine).GetInt("TotalCash"), 40);
+  EXPECT_FALSE(session.IsPersistent());
+  EXPECT_FALSE(session.CommitNow({Store::Change::Set("TotalCash", 1)}));
+  EXPECT_EQ(session.GetInt("TotalCash"), 40);
+  session.Save();
+  auto lines = engine.log().Lines();
+  auto warnings = std::count_if(lines.begin(), lines.end(), [](const LogLine& l) {
+    return l.level == LogLevel::Warning && l.text.find("none was provided") != std::string::npos;
+  });
+  EXPECT_EQ(warnings, 1);
 }
 
 }  // namespace

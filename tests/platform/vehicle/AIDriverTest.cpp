@@ -64,5 +64,37 @@ TEST(AIDriver, ChasesAMovingTargetAndAvoidsAWall) {
   EXPECT_LT(s.Kmh(), 2);
 }
 
+// Scene files and set-field reach the driver only through its field names: a driver set up
+// that way alone drives its path at the speed it was given.
+TEST(AIDriver, SetUpByFieldNamesAlone) {
+  CarScene s;
+  auto* ai = s.carObject->AddComponent<AIDriver>();
+  glm::vec3 pts[2] = {{0, 0, 60}, {0, 0, 120}};
+  for (int i = 0; i < 2; ++i) s.world.CreateObject("WP" + std::to_string(i))->transform()->SetLocalPosition(pts[i]);
+  FieldResolver byName = [&](std::string_view n) { return s.world.Find(n); };
+  struct Row {
+    const char* field;
+    const char* value;
+  };
+  for (Row r : {Row{"mode", "1"}, Row{"waypoints", "WP0, WP1"}, Row{"loopPath", "false"}, Row{"maxSpeed", "70"},
+                Row{"cornerSpeedAt90", "30"}, Row{"waypointRadius", "5"}, Row{"stopDistance", "4"},
+                Row{"sensorLength", "15"}, Row{"obstacleMask", "0"}, Row{"drive", "true"}}) {
+    FieldInfo* f = ai->fields().Find(r.field);
+    ASSERT_NE(f, nullptr) << r.field;
+    EXPECT_EQ(SetFieldFromText(*f, r.value, byName), std::nullopt) << r.field;
+  }
+  EXPECT_EQ(ai->mode, AIDriver::Mode::FollowPath);
+  ASSERT_EQ(ai->waypoints.size(), 2u);
+  EXPECT_EQ(ai->obstacleMask, 0);
+  float fastest = 0;
+  for (int i = 0; i < 20 * 50 && ai->currentWaypoint < 1; ++i) {
+    s.Steps(1);
+    fastest = std::max(fastest, s.Kmh());
+  }
+  EXPECT_EQ(ai->currentWaypoint, 1) << "the first waypoint was reached";
+  EXPECT_GT(fastest, 40);
+  EXPECT_LT(fastest, 75) << "maxSpeed came from its field";
+}
+
 }  // namespace
 }  // namespace tv

@@ -1,0 +1,48 @@
+# Fails when a source under src/ includes a header of a folder that comes after its own in
+# TV_LAYERS (src/CMakeLists.txt): each folder may use only the folders before it.
+#   cmake -DSRC=<repo>/src -P CheckIncludes.cmake
+cmake_minimum_required(VERSION 3.20)
+file(READ "${SRC}/CMakeLists.txt" lists)
+string(REGEX MATCH "set\\(TV_LAYERS([^)]*)\\)" _ "${lists}")
+string(REGEX REPLACE "[ \t\r\n]+" ";" layers "${CMAKE_MATCH_1}")
+list(REMOVE_ITEM layers "")
+list(LENGTH layers count)
+if(count LESS 3)
+  message(FATAL_ERROR "TV_LAYERS not found in ${SRC}/CMakeLists.txt")
+endif()
+
+# Known tangles still to undo, as "file -> header"; anything else that breaks the order fails.
+set(allowed "game/ads/AdsManager.cpp -> game/services/ANRHandler.h")
+
+set(failures "")
+set(checked 0)
+foreach(layer IN LISTS layers)
+  list(FIND layers "${layer}" own)
+  file(GLOB_RECURSE sources RELATIVE "${SRC}" "${SRC}/${layer}/*.h" "${SRC}/${layer}/*.cpp")
+  foreach(source IN LISTS sources)
+    file(STRINGS "${SRC}/${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]+\"")
+    foreach(line IN LISTS includes)
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]+\"([^\"]+)\".*" "\\1" header "${line}")
+      # The header's folder: "platform/ui/Text.h" -> platform/ui, "content/Scenes.h" -> content.
+      string(REGEX MATCH "^[^/]+/[^/]+" two "${header}")
+      string(REGEX MATCH "^[^/]+" one "${header}")
+      list(FIND layers "${two}" target)
+      if(target EQUAL -1)
+        list(FIND layers "${one}" target)
+      endif()
+      math(EXPR checked "${checked} + 1")
+      if(target GREATER own AND NOT "${source} -> ${header}" IN_LIST allowed)
+        list(GET layers ${target} later)
+        string(APPEND failures "\n  ${source} (${layer}) includes ${header}, but ${later} comes later")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
+if(checked EQUAL 0)
+  message(FATAL_ERROR "no includes found under ${SRC}")
+endif()
+if(failures)
+  message(FATAL_ERROR "includes against the layer order:${failures}")
+endif()
+message(STATUS "${checked} includes follow the layer order")

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Screenshots of every garage screen at 1280 x 720, offscreen, on a fresh data folder with the
+# first-run notices seen and enough money to show a purchase.
+# usage: tools/shoot_garage_screens.sh OUT_DIR SUFFIX   (files: OUT_DIR/garage_<screen>_<SUFFIX>.png)
+set -euo pipefail
+out=${1:?output folder} suffix=${2:?suffix, e.g. after}
+game=${GAME:-build/app/torqueville}
+mkdir -p "$out"
+# screen name, then the clicks that open it from the main menu
+screens=(
+  "main|"
+  "buy|CarBtn_1"
+  "customise|Customization_Btn"
+  "paint|Customization_Btn PaintCustomization_Btn PaintBtn_7"
+  "vinyls|Customization_Btn VinylsCustomization_Btn VinylBtn_1"
+  "rims|Customization_Btn RimsCustomization_Btn RimBtn_1"
+  "rimcolour|Customization_Btn RimsCustomization_Btn ChangeRimColor_Btn"
+  "tyres|Customization_Btn TiresCustomization_Btn"
+  "spoilers|Customization_Btn Spoiler_Btn SpoilerBtn_1"
+  "skoopers|Customization_Btn Skooper_Btn"
+  "upgrades|UpGrades_Btn"
+  "moreinfo|VehicleMoreInfo_Btn"
+  "inspect|InspectVehicle_Btn"
+)
+for entry in "${screens[@]}"; do
+  name=${entry%%|*} clicks=${entry#*|}
+  data=$(mktemp -d) script=$(mktemp)
+  set -- $clicks
+  quit=$(( 11 + 2 * $# ))  # the waits below, and a second to spare
+  {
+    for key in policy StartPanel FirstTime; do echo "set-key $key int 1"; done
+    # No ads over the screens.
+    for format in interstitial appopen banner mrec native native-interstitial native-mrec; do echo "ad-fill $format off"; done
+    echo "set-key TotalCash int 5000"
+    echo "set-key TotalDiamond int 50"
+    echo "wait 7"
+    echo "click Garage_Btn"
+    echo "wait 1"
+    for c in $clicks; do echo "click $c"; echo "wait 1"; done
+    echo "wait 1.5"
+  } >"$script"
+  "$game" --fast --data-dir "$data" --script "$script" --quit-after "$quit" --screenshot "$out/garage_${name}_${suffix}.png" >/dev/null 2>"$data/err.txt" ||
+    { echo "$name failed:"; cat "$data/err.txt"; }
+  rm -rf "$data" "$script"
+done
