@@ -31,15 +31,15 @@
 #include "platform/core/Random.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/input/Input.h"
-#include "platform/input/SdlInput.h"
 #include "platform/input/TiltSteering.h"
-#include "platform/render/GlRenderer.h"
 #include "platform/render/NullRenderer.h"
+#include "platform/render/WindowBackend.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/io/AppDataFolder.h"
 #include "platform/io/AssetFolder.h"
 #include "platform/io/DataFolder.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/net/Http.h"
 #include "platform/net/Reachability.h"
 #include "platform/services/AnalyticsService.h"
 #include "platform/services/ServiceSession.h"
@@ -56,8 +56,10 @@ std::atomic<bool> g_stopSignal{false};
 extern "C" void OnStopSignal(int) { g_stopSignal = true; }
 
 // With a window, addresses open in the desktop's browser; headless runs only log them.
-struct SdlUrlOpener final : UrlOpener {
-  bool Open(std::string_view url) override { return SDL_OpenURL(std::string(url).c_str()) == 0; }
+struct WindowUrlOpener final : UrlOpener {
+  WindowBackend& window;
+  explicit WindowUrlOpener(WindowBackend& w) : window(w) {}
+  bool Open(std::string_view url) override { return window.OpenUrl(url); }
 };
 
 struct Options {
@@ -110,23 +112,21 @@ bool HasDisplay() {
 }
 
 // The window when there is a display; an offscreen GL surface when only a screenshot is wanted;
-// else (or when GL cannot start) the null back end.
-std::unique_ptr<Renderer> OpenRenderer(Engine& engine, const Options& opt, bool& sdlVideo) {
+// else (or when GL cannot start) the null back end. Only the first two load the window module.
+std::unique_ptr<Renderer> OpenRenderer(Engine& engine, const Options& opt, std::unique_ptr<WindowBackend>& window) {
   bool display = HasDisplay() && !opt.headless;
   if (display || !opt.screenshot.empty()) {
-    // With no display SDL would probe X11 and Wayland first: name the offscreen driver ourselves.
-    if (!display) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-      engine.log().Warningf("Renderer: no video ({}); running headless", SDL_GetError());
+    std::string error;
+    window = OpenWindowBackend(!display, error);
+    if (!window) {
+      engine.log().Warningf("Renderer: {}; running headless", error);
     } else {
-      sdlVideo = true;
       WindowDef def;
       def.hidden = !display;
       def.vsync = display && !opt.fast;
       def.fullScreen = opt.fullScreen;
       def.gles = opt.gles;
-      std::string error;
-      if (auto gl = GlRenderer::Open(engine, def, error)) return gl;
+      if (auto gl = window->OpenRenderer(engine, def, error)) return gl;
       engine.log().Warningf("Renderer: {}; running headless", error);
     }
   }
@@ -219,6 +219,18 @@ int RunApp(int argc, char** argv, std::ostream& out, std::ostream& err) {
   }
 
   if (opt.seed >= 0) GameRandom::Seed(uint32_t(opt.seed));
+  // Nothing goes online before the first frame is shown: the boot's requests (the sign-in, the
+  // remote configuration) wait for the second frame, so loading the HTTP library and connecting
+  // never delay the first. Released on every way out, after everything that could ask is gone.
+  struct HoldNetwork {
+    HoldNetwork() { HoldHttpRequests(); }
+    ~HoldNetwork() { ReleaseHttpRequests(); }
+    void Release() {
+      if (!released) ReleaseHttpRequests();
+      released = true;
+    }
+    bool released = false;
+  } holdNetwork;
   RealClock realClock;
   ManualClock manualClock(60);
   // The online services outlive the engine: its components' network jobs, stopped when the world
@@ -249,22 +261,22 @@ int RunApp(int argc, char** argv, std::ostream& out, std::ostream& err) {
   content::RegisterGameComponents(componentTypes);
   engine.Provide<ComponentTypes>(&componentTypes);
   // Systems run in this order each frame: device events, input, UI pointer routing, ..., drawing.
-  bool sdlVideo = false;
-  struct SdlQuit {
-    bool& on;
-    ~SdlQuit() { if (on) SDL_Quit(); }  // after the renderer and input below are gone
-  } sdlQuit{sdlVideo};
-  std::unique_ptr<Renderer> renderer = OpenRenderer(engine, opt, sdlVideo);
+  std::unique_ptr<WindowBackend> window;  // quits SDL after the renderer and input below are gone
+  std::unique_ptr<Renderer> renderer = OpenRenderer(engine, opt, window);
   if (opt.safeArea.size() == 4)
     renderer->SetSafeInsets({opt.safeArea[0], opt.safeArea[1], opt.safeArea[2], opt.safeArea[3]});
   Input input;
-  std::unique_ptr<SdlInput> sdlInput;
+  std::unique_ptr<EngineSystem> windowInput;
+  // The ads SDK is made further down; the window's focus reaches it once it exists.
+  ads::MobileAds* focusListener = nullptr;
   if (renderer->drawsFrames()) {
-    sdlInput = std::make_unique<SdlInput>(engine, input);
-    engine.AddSystem(sdlInput.get());
+    windowInput = window->OpenInput(engine, input, [&focusListener](bool focused) {
+      if (focusListener) focusListener->NotifyAppState(focused ? ads::AppState::Foreground : ads::AppState::Background);
+    });
+    engine.AddSystem(windowInput.get());
   }
-  SdlUrlOpener urlOpener;
-  if (renderer->drawsFrames()) engine.Provide<UrlOpener>(&urlOpener);
+  std::optional<WindowUrlOpener> urlOpener;
+  if (renderer->drawsFrames()) engine.Provide<UrlOpener>(&urlOpener.emplace(*window));
   engine.Provide<Input>(&input);
   engine.AddSystem(&input);
   TiltSteering tiltSteering(input);
@@ -317,10 +329,7 @@ int RunApp(int argc, char** argv, std::ostream& out, std::ostream& err) {
       sdk.SetScreen(nullptr);
     }
   } adsTeardown{engine, *adsSdk, *anrWatchdog, &adsTick};
-  if (sdlInput)
-    sdlInput->onFocusChanged = [&](bool focused) {
-      adsSdk->NotifyAppState(focused ? ads::AppState::Foreground : ads::AppState::Background);
-    };
+  focusListener = adsSdk.get();
   VehicleSettings vehicleSettings;
   engine.Provide<VehicleSettings>(&vehicleSettings);
 
@@ -352,7 +361,10 @@ int RunApp(int argc, char** argv, std::ostream& out, std::ostream& err) {
   std::signal(SIGTERM, OnStopSignal);
 
   bool quitByTimer = false;
+  bool firstFrameShown = false;
   auto runFrame = [&] {
+    if (firstFrameShown) holdNetwork.Release();
+    firstFrameShown = true;
     if (opt.fast) {
       engine.StepFrame(1);
     } else {

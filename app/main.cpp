@@ -1,4 +1,6 @@
+#ifdef __ANDROID__
 #include <SDL.h>  // on phones main becomes SDL_main, which SDL's activity calls
+#endif
 
 #include <iostream>
 

@@ -487,8 +487,10 @@ def controller():
          "DistanceTravelled_Text": "CityCanvas/DistanceTravelled_Text",
          "newLevelsPanel": [f"CityCanvas/newLevelsPanel_{i}" for i in range(3)],
          "panelTimerText": [f"CityCanvas/newLevelsPanel_{i}/panelTimerText_{i}" for i in range(3)],
+         # Costly scenery a low-end machine does without: the billboards alone are dozens of draws.
          "ObjectsToTweek": ["CityBlocks/CityBlock_4/Fountain", "CityBlocks/CityBlock_4/FountainWater",
-                            "CityBlocks/CityBlock_4/FountainPillar"],
+                            "CityBlocks/CityBlock_4/FountainPillar", "CityBlocks/CityBlock_4/WindTurbine",
+                            "Props/Crane", "Billboards"],
          "DashboardSpeedText": "CityCanvas/SpeedText"}
     return {"name": "GameplayHandler", "components": [c]}
 
@@ -513,7 +515,8 @@ def main():
         speed_cameras(),
         group("PadestriansParent", [], comps=[sidewalks(), {"class": "PedestrianSpawner", "count": 40,
                                                            "templates": ["Templates/FemaleWalker", "Templates/MaleWalker"]}]),
-        {"name": "TransficSpawner", "components": [{"class": "TrafficSpawner", "count": 30}]},
+        {"name": "TransficSpawner", "components": [{"class": "TrafficSpawner", "count": 30,
+                                                    "keepClearOf": ["PlayerSpawnPoint"]}]},
         {"name": "TrafficSettings", "components": [road_network()]},
         police(),
         street_props(),
@@ -526,6 +529,9 @@ def main():
         {"name": "PlayerSpawnPoint", "transform": {"position": [PITCH + LANE, 0.5, 25.0], "rotation": [0, 0, 0]}},
         hud(),
         controller(),
+        # How far the camera draws at each quality level, 0 (lowest) to 5.
+        {"name": "CityQuality", "components": [{"class": "CityQualityLevels",
+                                                "drawDistance": [90, 130, 180, 260, 400, 1000]}]},
     ]
     scene = {"version": 1, "comment": "The free-roam city, written by tools/make_city_scene.py.", "objects": objects}
     os.makedirs(os.path.join(ROOT, "scenes"), exist_ok=True)

@@ -1,9 +1,22 @@
 // The real city: "Gameplay_City" from its scene file with traffic, walkers and the player's car
 // driving, as in free roam.
 //   frame [CARS]   headless: milliseconds of logic and physics per frame (median over the run)
-//   render [CARS]  offscreen GL at 1280x720: milliseconds of drawing per frame (median)
+//   render [CARS]  offscreen GL at 1280x720: milliseconds of drawing per frame (median), with
+//                  cpu_ms, the processor time of all threads per frame (what a frame costs when
+//                  the machine has fewer cores or is busy), and what the last frame drew; the
+//                  city's adaptive quality is switched off and the level set as it would set it
+//   adaptive [CARS] the same window on the real clock, adaptive quality on: plays until it has
+//                  settled (at most SETTLE seconds, default 60), then prints the level it chose and
+//                  the frames per second it holds there over FRAMES frames (whole frames: logic,
+//                  physics and drawing)
 // Environment: FRAMES (600), WARMUP (120), QUALITY (the graphics level 0..5, default 5: High).
+// For profiling, one setting of the level can be overridden: AA (samples), SHADOWS (0/1),
+// SOFT (0/1), SHADOW_RES (texels), SCALE (percent); the line then says "quality=<level>+custom".
+// SHOT=FILE writes the last frame drawn as PNG, to look at what was measured. EDGE=0 multisamples
+// even on a software rasteriser (where antialiasing levels otherwise use the edge pass).
 #include <SDL.h>
+#include <epoxy/gl.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -16,6 +29,7 @@
 #include "content/GameComponentTypes.h"
 #include "content/Scenes.h"
 #include "game/city/Gameplay_Handler.h"
+#include "game/services/FC_AdaptiveQuality.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
@@ -40,14 +54,18 @@ int Env(const char* k, int d) {
   return v && *v ? std::atoi(v) : d;
 }
 
-// Forwards to the renderer and times its drawing (Render and the end-of-frame present).
+// Forwards to the renderer and times its drawing (Render and the end-of-frame present). A swap
+// into an offscreen surface returns before the software rasteriser is done, where a window's
+// would wait: glFinish counts the frame's whole work.
 struct TimedRenderer : EngineSystem {
   EngineSystem* inner = nullptr;
+  bool finish = false;
   double ms = 0;
   void BeginFrame() override { inner->BeginFrame(); }
   void Render() override {
     auto t = Steady::now();
     inner->Render();
+    if (finish) glFinish();
     ms = std::chrono::duration<double, std::milli>(Steady::now() - t).count();
   }
   void EndFrame() override {
@@ -57,6 +75,14 @@ struct TimedRenderer : EngineSystem {
   }
 };
 
+// Processor time of the whole process, all threads (the rasteriser's included), in ms.
+double CpuMs() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  auto ms = [](timeval t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+  return ms(u.ru_utime) + ms(u.ru_stime);
+}
+
 double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v.empty() ? 0 : v[v.size() / 2];
@@ -65,14 +91,16 @@ double Median(std::vector<double> v) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bool render = argc > 1 && !std::strcmp(argv[1], "render");
+  const bool adaptive = argc > 1 && !std::strcmp(argv[1], "adaptive");
+  const bool render = adaptive || (argc > 1 && !std::strcmp(argv[1], "render"));
   const int cars = argc > 2 ? std::atoi(argv[2]) : 30;
   const int frames = Env("FRAMES", 600), warmup = Env("WARMUP", 120);
   auto dir = std::filesystem::temp_directory_path() / ("tv_city_bench_" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
 
-  ManualClock clock(60);
-  Engine engine(clock);
+  ManualClock manualClock(60);
+  RealClock realClock;
+  Engine engine(adaptive ? static_cast<Clock&>(realClock) : manualClock);
   engine.log().SetEcho(false, false);
   auto store = Store::Open(dir / "progress.db", engine.log());
   engine.Provide<Store>(store.get());
@@ -103,7 +131,6 @@ int main(int argc, char** argv) {
   } else {
     renderer = std::make_unique<NullRenderer>();
   }
-  renderer->quality().SetQualityLevel(Env("QUALITY", QualitySettings::kHigh));
   Input input;
   engine.Provide<Input>(&input);
   engine.AddSystem(&input);
@@ -115,6 +142,7 @@ int main(int argc, char** argv) {
   engine.AddSystem(&audio);
   TimedRenderer timed;
   timed.inner = renderer.get();
+  timed.finish = render;
   engine.Provide<Renderer>(renderer.get());
   engine.Provide<Screen>(static_cast<Screen*>(renderer.get()));
   engine.AddSystem(&timed);
@@ -131,25 +159,82 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "no city controller: the city did not load\n");
     return 1;
   }
+  QualitySettings& quality = renderer->quality();
+  bool custom = false;
+  if (!adaptive) {
+    // A fixed level: the controller would move it; the city's low- or high-end set-up follows the
+    // level as the controller would switch it.
+    if (FC_AdaptiveQuality* a = FC_AdaptiveQuality::instance.get()) a->SetEnabled(false);
+    quality.SetQualityLevel(Env("QUALITY", QualitySettings::kHigh));
+    quality.level() < 2 ? h->ApplyLowEndDeviceSettings() : h->ApplyHighEndDeviceSettings();
+    auto override = [&custom](const char* k, auto& setting) {
+      if (const char* v = std::getenv(k); v && *v) setting = std::remove_reference_t<decltype(setting)>(std::atoi(v)), custom = true;
+    };
+    override("AA", quality.antiAliasing);
+    override("SHADOWS", quality.shadows);
+    override("SOFT", quality.softShadows);
+    override("SHADOW_RES", quality.shadowResolution);
+    if (render) override("EDGE", static_cast<GlRenderer*>(renderer.get())->edgeSmoothing);
+    if (const char* v = std::getenv("SCALE"); v && *v) quality.SetResolutionScale(std::atoi(v) / 100.0f), custom = true;
+  }
   h->StartVehicleEngine();
   input.SetAxisOverride("Throttle", 0.6f);
   input.SetAxisOverride("Steering", 0.15f);  // a wide circle through the streets
-  std::vector<double> frameMs, drawMs;
+  double settledAfter = 0;
+  if (adaptive) {
+    FC_AdaptiveQuality* a = FC_AdaptiveQuality::instance.get();
+    if (!a) {
+      std::fprintf(stderr, "no adaptive quality in the city\n");
+      return 1;
+    }
+    // Settled: counting started, then stopped at the most used level.
+    bool started = false;
+    const double limit = Env("SETTLE", 60);
+    while (realClock.Now() < limit && !(started && !a->OK_To_Start_Counting)) {
+      engine.Frame();
+      started = started || a->OK_To_Start_Counting;
+    }
+    settledAfter = realClock.Now();
+  }
+  std::vector<double> frameMs, drawMs, wholeMs;
+  double cpuStart = 0;
   for (int f = 0; f < warmup + frames; ++f) {
+    if (f == warmup) cpuStart = CpuMs();
     auto t = Steady::now();
     engine.StepFrame(1);
     double ms = std::chrono::duration<double, std::milli>(Steady::now() - t).count();
     if (f < warmup) continue;
+    wholeMs.push_back(ms);
     frameMs.push_back(ms - timed.ms);
     drawMs.push_back(timed.ms);
   }
+  const double cpuPerFrame = (CpuMs() - cpuStart) / std::max(frames, 1);
   int spawned = 0;
   if (auto* spawner = engine.world().FindObjectOfType<TrafficSpawner>()) spawned = spawner->spawned;
-  if (render)
-    std::printf("BENCH city_render_ms %.3f ms  # cars=%d frames=%d quality=%s logic_ms=%.3f\n", Median(drawMs), spawned,
-                frames, std::string(renderer->quality().levelName()).c_str(), Median(frameMs));
+  if (adaptive) {
+    double sum = 0;
+    for (double ms : wholeMs) sum += ms;
+    std::printf("BENCH adaptive_city_fps %.1f fps  # level=%d (%s) settled_after=%.1fs median_frame_ms=%.2f render_ms=%.2f "
+                "cpu_ms=%.1f cars=%d frames=%d\n",
+                wholeMs.empty() ? 0 : 1000.0 * wholeMs.size() / sum, quality.level(), std::string(quality.levelName()).c_str(),
+                settledAfter, Median(wholeMs), Median(drawMs), cpuPerFrame, spawned, frames);
+  } else if (render) {
+    std::printf("BENCH city_render_ms %.3f ms  # cars=%d frames=%d quality=%s%s logic_ms=%.3f cpu_ms=%.1f\n", Median(drawMs),
+                spawned, frames, std::string(quality.levelName()).c_str(), custom ? "+custom" : "", Median(frameMs), cpuPerFrame);
+    auto* gl = static_cast<GlRenderer*>(renderer.get());
+    const auto& s = gl->lastFrameStats();
+    std::string aa = quality.antiAliasing == 0     ? "none"
+                     : gl->edgeSmoothingActive() ? "edge pass"
+                                                 : std::to_string(quality.antiAliasing) + "x multisampling";
+    std::printf("# last frame: scene %d renderers in %d draws, %lld triangles; shadow %d renderers in %d draws, %lld triangles; "
+                "antialiasing %s; shadows %s\n",
+                s.scene.renderers, s.scene.draws, s.scene.triangles, s.shadow.renderers, s.shadow.draws, s.shadow.triangles,
+                aa.c_str(), quality.shadows ? (std::to_string(quality.shadowResolution) + (quality.softShadows ? " soft" : " hard")).c_str() : "off");
+  }
   else
     std::printf("BENCH city_frame_ms %.3f ms  # cars=%d frames=%d\n", Median(frameMs), spawned, frames);
+  if (const char* shot = std::getenv("SHOT"); render && shot && *shot && !WritePng(shot, renderer->CaptureFrame()))
+    std::fprintf(stderr, "could not write %s\n", shot);
   engine.RemoveSystem(&timed);
   engine.RemoveSystem(&audio);
   std::filesystem::remove_all(dir);

@@ -91,6 +91,48 @@ void SetW1Drive(VehicleController& vc) {
   vc.externalController = true;
 }
 
+// The engine both workloads run in: 60 Hz fixed steps, one per frame, W1's gravity.
+struct BenchEngine {
+  ManualClock clock{60};
+  Engine engine{clock};
+  PhysicsWorld physics{engine};
+  World& w = engine.world();
+  BenchEngine() {
+    engine.log().SetEcho(false, true);
+    engine.time().SetFixedDeltaTime(1.0f / 60.0f);
+    physics.SetGravity({0, -9.8f, 0});
+  }
+  void Ground(const glm::vec3& centre, float side) {
+    GameObject* ground = w.CreateObject("Ground");
+    ground->transform()->SetLocalPosition(centre);
+    auto* gc = ground->AddComponent<BoxCollider>();
+    gc->size = {side, 2, side};
+    gc->material.friction = 1;
+  }
+  // W1's car, cruising on its circle.
+  GameObject* Car(const glm::vec3& at) {
+    GameObject* car = BuildVehicle(w, W1Car(), at);
+    auto* vc = car->GetComponent<VehicleController>();
+    SetW1Drive(*vc);
+    car->GetComponent<Rigidbody>()->angularDrag = 0;
+    car->AddComponent<CruiseDriver>()->car = vc;
+    return car;
+  }
+  // Runs the frames; returns each one's time in µs (sorted) and the total.
+  std::vector<float> Run(int steps, double* totalUs) {
+    std::vector<float> stepUs(steps);
+    auto t0 = Clock::now();
+    for (int s = 0; s < steps; ++s) {
+      auto ts = Clock::now();
+      engine.StepFrame(1);  // one frame = one fixed step at 60 Hz
+      stepUs[s] = std::chrono::duration<float, std::micro>(Clock::now() - ts).count();
+    }
+    *totalUs = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+    std::sort(stepUs.begin(), stepUs.end());
+    return stepUs;
+  }
+};
+
 int RunW1() {
   const double secs = Env("SIM_SECONDS", 600);
   const int steps = int(std::llround(secs * 60.0));
@@ -99,21 +141,12 @@ int RunW1() {
   const bool nocar = Env("NOCAR", 0) != 0;
   const double cx = Env("RING_CX", 35.2), cz = Env("RING_CZ", -0.95), r = Env("RING_R", 35.0);
 
-  ManualClock clock(60);
-  Engine engine(clock);
-  engine.log().SetEcho(false, true);
-  engine.time().SetFixedDeltaTime(1.0f / 60.0f);
-  PhysicsWorld physics(engine);
-  physics.SetGravity({0, -9.8f, 0});
-  World& w = engine.world();
+  BenchEngine bench;
+  World& w = bench.w;
   long enters = 0, exits = 0;
   {
     World::Batch batch(w);
-    GameObject* ground = w.CreateObject("Ground");
-    ground->transform()->SetLocalPosition({0, -1, 0});
-    auto* gc = ground->AddComponent<BoxCollider>();
-    gc->size = {400, 2, 400};
-    gc->material.friction = 1;
+    bench.Ground({0, -1, 0}, 400);
     for (int i = 0; i < nbox; ++i) {
       GameObject* b = w.CreateObject("Box");
       b->transform()->SetLocalPosition({100.0f + (i % 5) * 2.0f, 1.0f, (i / 5) * 2.0f});
@@ -135,24 +168,9 @@ int RunW1() {
       ct->exits = &exits;
     }
   }
-  GameObject* car = nullptr;
-  if (!nocar) {
-    car = BuildVehicle(w, W1Car(), {0, 1, 0});
-    auto* vc = car->GetComponent<VehicleController>();
-    SetW1Drive(*vc);
-    car->GetComponent<Rigidbody>()->angularDrag = 0;
-    car->AddComponent<CruiseDriver>()->car = vc;
-  }
-  std::vector<float> stepUs(steps);
-  auto t0 = Clock::now();
-  for (int s = 0; s < steps; ++s) {
-    auto ts = Clock::now();
-    engine.StepFrame(1);  // one frame = one fixed step at 60 Hz
-    stepUs[s] = std::chrono::duration<float, std::micro>(Clock::now() - ts).count();
-  }
-  double us = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
-  std::vector<float> sorted = stepUs;
-  std::sort(sorted.begin(), sorted.end());
+  GameObject* car = nocar ? nullptr : bench.Car({0, 1, 0});
+  double us = 0;
+  std::vector<float> sorted = bench.Run(steps, &us);
   int asleep = 0, boxes = 0;
   for (auto* rb : w.FindObjectsOfType<Rigidbody>())
     if (rb->gameObject()->name() == "Box") {
@@ -162,7 +180,7 @@ int RunW1() {
   std::printf("RESULT mode=ours steps=%d wall_us=%.0f us_per_step=%.2f p50=%.2f p99=%.2f max=%.1f enters=%ld exits=%ld "
               "boxes_asleep=%d/%d physics_steps=%lld",
               steps, us, us / steps, sorted[steps / 2], sorted[size_t(steps * 0.99)], sorted.back(), enters, exits,
-              asleep, boxes, (long long)physics.stepCount());
+              asleep, boxes, (long long)bench.physics.stepCount());
   if (car) {
     glm::vec3 p = car->transform()->position();
     std::printf(" car_pos=(%.3f, %.3f, %.3f) speed=%.2f", p.x, p.y, p.z,
@@ -250,13 +268,8 @@ int RunW2() {
   const int steps = int(std::llround(secs * 60.0));
   const int ncars = int(Env("NCARS", 30)), blocks = int(Env("BLOCKS_PER_CAR", 16)), cams = int(Env("CAMS_PER_CAR", 4));
   const int nped = int(Env("NPED", 40));
-  ManualClock clock(60);
-  Engine engine(clock);
-  engine.log().SetEcho(false, true);
-  engine.time().SetFixedDeltaTime(1.0f / 60.0f);
-  PhysicsWorld physics(engine);
-  physics.SetGravity({0, -9.8f, 0});
-  World& w = engine.world();
+  BenchEngine bench;
+  World& w = bench.w;
   long carEnters = 0, pedEnters = 0;
   std::vector<glm::vec3> centres;
   struct Ped {
@@ -267,11 +280,7 @@ int RunW2() {
   std::vector<Ped> peds;
   {
     World::Batch batch(w);
-    GameObject* ground = w.CreateObject("Ground");
-    ground->transform()->SetLocalPosition({250, -1, 200});
-    auto* gc = ground->AddComponent<BoxCollider>();
-    gc->size = {800, 2, 800};
-    gc->material.friction = 1;
+    bench.Ground({250, -1, 200}, 800);
     for (int i = 0; i < ncars; ++i) {
       glm::vec3 start(100.0f * (i % 6), 1, 100.0f * (i / 6));
       glm::vec3 c = start + glm::vec3(35.2f, 0, -0.95f);
@@ -321,22 +330,9 @@ int RunW2() {
   };
   w.CreateObject("Walkers")->AddComponent<PedMover>()->move = placePeds;
   placePeds(0);
-  for (int i = 0; i < ncars; ++i) {
-    GameObject* car = BuildVehicle(w, W1Car(), {100.0f * (i % 6), 1, 100.0f * (i / 6)});
-    auto* vc = car->GetComponent<VehicleController>();
-    SetW1Drive(*vc);
-    car->GetComponent<Rigidbody>()->angularDrag = 0;
-    car->AddComponent<CruiseDriver>()->car = vc;
-  }
-  std::vector<float> stepUs(steps);
-  auto t0 = std::chrono::steady_clock::now();
-  for (int s = 0; s < steps; ++s) {
-    auto ts = std::chrono::steady_clock::now();
-    engine.StepFrame(1);
-    stepUs[s] = std::chrono::duration<float, std::micro>(std::chrono::steady_clock::now() - ts).count();
-  }
-  double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
-  std::sort(stepUs.begin(), stepUs.end());
+  for (int i = 0; i < ncars; ++i) bench.Car({100.0f * (i % 6), 1, 100.0f * (i / 6)});
+  double us = 0;
+  std::vector<float> stepUs = bench.Run(steps, &us);
   std::printf("RESULT mode=ours steps=%d wall_us=%.0f us_per_step=%.2f p50=%.2f p99=%.2f car_enters=%ld ped_enters=%ld\n",
               steps, us, us / steps, stepUs[steps / 2], stepUs[size_t(steps * 0.99)], carEnters, pedEnters);
   return 0;

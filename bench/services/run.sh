@@ -4,10 +4,10 @@
 #   start_with_server_ms       cold start to the first frame with the server up
 #   start_with_server_down_ms  the same with the server's address never answering (must stay
 #                              within 5 % of the one above: the game never waits on the network)
-#   adaptive_city_level / adaptive_city_fps  on software GL pinned to two cores: the level adaptive
-#                              quality settles on and the frame rate then held (target >= 55). The
-#                              city is not built yet: measured on the test track, the heaviest
-#                              driving scene there is (BENCH_SCENE=Gameplay_City for the placeholder).
+#   adaptive_city_level / adaptive_city_fps  the city in a 1280x720 window (xvfb-run) on software GL
+#                              pinned to two cores: the level adaptive quality settles on and the
+#                              frame rate then held over CITY_SECONDS (target >= 55); the windows'
+#                              rates and steps are printed as comments
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 work=${WORK:-$(mktemp -d)}
@@ -63,4 +63,10 @@ echo "BENCH start_with_server_ms $a ms"
 echo "BENCH start_with_server_down_ms $b ms"
 awk -v a="$a" -v b="$b" 'BEGIN { printf "# server down / up: %.3f (must stay within 1.05)\n", b / a }'
 
-SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} taskset -c 0,1 "$BUILD/bench/services/bench_services" city "${CITY_SECONDS:-10}"
+# Without xvfb-run (or an X display) the same run falls back to SDL's offscreen window.
+city=(env LIBGL_ALWAYS_SOFTWARE=1 taskset -c 0,1 "$BUILD/bench/services/bench_services" city "${CITY_SECONDS:-10}")
+if command -v xvfb-run >/dev/null; then
+  xvfb-run -a -s "-screen 0 1280x720x24" "${city[@]}"
+else
+  SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} "${city[@]}"
+fi

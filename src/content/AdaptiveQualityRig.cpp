@@ -17,11 +17,12 @@ void BuildAdaptiveQuality(World& w) {
   // the pace (above 59) has room for more.
   adaptive->TargetFPS_min = 55;
   adaptive->TargetFPS_max = 59;
-  GameObject* debugger = ui.MakeObject("Debugger", canvas, Place::At({0, 0}, {20, 20}, {360, 90}));
-  ui.MakeLabel("QualityDetector", debugger, Place::At({0, 1}, {0, 0}, {360, 40}), "", 28, TextAnchor::UpperLeft)
+  // Small and tight in the bottom-left corner, under the driving controls.
+  GameObject* debugger = ui.MakeObject("Debugger", canvas, Place::At({0, 0}, {12, 4}, {300, 48}));
+  ui.MakeLabel("QualityDetector", debugger, Place::At({0, 1}, {0, 0}, {300, 24}), "", 20, TextAnchor::UpperLeft)
       ->gameObject()
       ->AddComponent<QualityDetector>();
-  ui.MakeLabel("FPSDisplay", debugger, Place::At({0, 0}, {0, 0}, {360, 40}), "", 28, TextAnchor::LowerLeft)
+  ui.MakeLabel("FPSDisplay", debugger, Place::At({0, 0}, {0, 0}, {300, 24}), "", 20, TextAnchor::LowerLeft)
       ->gameObject()
       ->AddComponent<FPSDisplay>();
   debugger->SetActive(false);  // shown at start when the controller logs

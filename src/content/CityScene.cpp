@@ -9,6 +9,7 @@
 #include "content/LoadingPanel.h"
 #include "content/SceneBuilders.h"
 #include "game/city/CityProps.h"
+#include "game/city/CityQualityLevels.h"
 #include "game/city/Gameplay_Handler.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
@@ -134,6 +135,8 @@ void BuildCity(SceneBuild& b, ContentState& state) {
   cine->AddComponent<CinematicFollow>();
   h.PlayerCamera = cam;
   h.CinematicCameraSystem = cine;
+  // The camera made here is the one whose draw distance each quality level sets.
+  city.scene.Require<CityQualityLevels>("CityQuality").PlayerCamera = lens->GetComponent<Camera>();
   GameObject* sun = w.CreateObject("Sun");
   sun->transform()->SetLocalEulerAngles({48, -35, 0});
   sun->AddComponent<Light>()->intensity = 1.05f;

@@ -4,6 +4,7 @@
 #include "game/city/Breakables.h"
 #include "game/city/Canvas3D_Trigger.h"
 #include "game/city/CityProps.h"
+#include "game/city/CityQualityLevels.h"
 #include "game/city/Clutch_Script.h"
 #include "game/city/Gameplay_Handler.h"
 #include "game/city/PedestrianTriggers.h"
@@ -40,6 +41,7 @@ void RegisterCityComponents(ComponentTypes& types) {
   types.Add<AudioReverbZone>();
   types.Add<GateOpener_Audio>();
   types.Add<City_Optimisation>();
+  types.Add<CityQualityLevels>();
   types.Add<RestartTrigger>();
   types.Add<Canvas3D_Trigger>();
   types.Add<SpeedMeterContainer>();

@@ -104,7 +104,7 @@ void AudioDevice::CreateContext(ALCdevice* device, bool loopback, int rate) {
 }
 
 bool AudioDevice::MakeCurrent() {
-  if (!context_) return false;
+  if (!Ready()) return false;
   if (alcGetCurrentContext() != context_) alcMakeContextCurrent(context_);
   return true;
 }
@@ -119,14 +119,26 @@ void AudioDevice::Render(float* stereo, int frames) {
 }
 
 LoopbackAudioDevice::LoopbackAudioDevice(int rate) {
-  rate = rate > 0 ? rate : 48000;
+  rate_ = rate > 0 ? rate : 48000;
+  Open();
+}
+
+void LoopbackAudioDevice::Open() {
   const Loopback& api = LoopbackApi();
   ALCdevice* d = api.open ? api.open(nullptr) : nullptr;
-  if (d && !api.supported(d, rate, ALC_STEREO_SOFT, ALC_FLOAT_SOFT)) {
+  if (d && !api.supported(d, rate_, ALC_STEREO_SOFT, ALC_FLOAT_SOFT)) {
     alcCloseDevice(d);
     d = nullptr;
   }
-  CreateContext(d, true, rate);
+  CreateContext(d, true, rate_);
+}
+
+bool NullAudioDevice::Ready() {
+  if (!tried_) {
+    tried_ = true;
+    Open();
+  }
+  return context_ != nullptr;
 }
 
 int NullAudioDevice::FramesWanted(double seconds) {

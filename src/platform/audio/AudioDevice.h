@@ -20,9 +20,11 @@ class AudioDevice {
   int sampleRate() const { return rate_; }
   virtual const char* name() const = 0;
   // False when OpenAL could not give a context: nothing is heard and clips end at once.
-  bool ok() const { return context_ != nullptr; }
+  bool ok() { return Ready(); }
   // The reverb (OpenAL's effects extension) is available.
-  bool hasEffects() const { return effects_; }
+  bool hasEffects() { return Ready() && effects_; }
+  // A context exists already (a device that opens on first use may not have one yet).
+  bool opened() const { return context_ != nullptr; }
 
   // For devices that mix on demand: how many frames to mix now, `seconds` after the last call
   // (0 for a sound card, which takes what it needs itself, and for a loopback a test drives).
@@ -37,6 +39,8 @@ class AudioDevice {
  protected:
   AudioDevice() = default;
   void CreateContext(ALCdevice* device, bool loopback, int rate);
+  // True when there is a context; a device that opens on first use opens here.
+  virtual bool Ready() { return context_ != nullptr; }
 
   ALCdevice* device_ = nullptr;
   ALCcontext* context_ = nullptr;
@@ -51,17 +55,28 @@ class LoopbackAudioDevice : public AudioDevice {
   explicit LoopbackAudioDevice(int rate = 48000);
   const char* name() const override { return "loopback"; }
   bool rendersOnDemand() const override { return true; }
+
+ protected:
+  struct Deferred {};
+  LoopbackAudioDevice(int rate, Deferred) { rate_ = rate > 0 ? rate : 48000; }
+  void Open();
 };
 
 // The silent output: a loopback device the audio system renders at the real rate and drops.
+// OpenAL's context is made when the first sound starts, not at boot: creating it costs several
+// milliseconds, and a headless run often plays nothing.
 class NullAudioDevice final : public LoopbackAudioDevice {
  public:
-  explicit NullAudioDevice(int rate = 48000) : LoopbackAudioDevice(rate) {}
+  explicit NullAudioDevice(int rate = 48000) : LoopbackAudioDevice(rate, Deferred{}) {}
   const char* name() const override { return "silent"; }
   int FramesWanted(double seconds) override;
 
+ protected:
+  bool Ready() override;
+
  private:
   double owed_ = 0;
+  bool tried_ = false;
 };
 
 // A sound card through OpenAL (`deviceName` null: the default one); null, with `error` set,

@@ -56,10 +56,8 @@ const Efx& EfxApi() {
 
 AudioSystem::AudioSystem(Engine& engine, std::unique_ptr<AudioDevice> device) : engine_(engine), device_(std::move(device)) {
   if (!device_) device_ = std::make_unique<NullAudioDevice>();
-  if (Begin())
-    alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
-  else
-    engine_.log().Warning("Audio: OpenAL gave no context; sounds are skipped");
+  // A device that is open already is set up now; the silent output is set up with its first sound.
+  if (device_->opened()) Begin();
   // Once, for what was enabled before there was a system to register with.
   for (AudioListener* l : engine_.world().FindObjectsOfType<AudioListener>())
     if (l->isActiveAndEnabled()) Register(*l);
@@ -74,7 +72,7 @@ AudioSystem::~AudioSystem() {
   for (AudioSource* s : sources_) s->state_.system = nullptr;
   for (AudioListener* l : listeners_) l->system_ = nullptr;
   if (engine_.Get<AudioSystem>() == this) engine_.Provide<AudioSystem>(nullptr);
-  if (!Begin()) return;
+  if (!device_->opened() || !Begin()) return;  // never opened: nothing was made
   for (Voice& v : voices_) Release(v);
   voices_.clear();
   if (!freeSources_.empty()) alDeleteSources(ALsizei(freeSources_.size()), freeSources_.data());
@@ -95,7 +93,18 @@ std::unique_ptr<AudioSystem> AudioSystem::Open(Engine& engine, const char* devic
   return std::make_unique<AudioSystem>(engine, std::move(device));
 }
 
-bool AudioSystem::Begin() { return device_->MakeCurrent(); }
+bool AudioSystem::Begin() {
+  if (!device_->MakeCurrent()) {
+    if (!warnedContext_) engine_.log().Warning("Audio: OpenAL gave no context; sounds are skipped");
+    warnedContext_ = true;
+    return false;
+  }
+  if (!configured_) {
+    alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
+    configured_ = true;
+  }
+  return true;
+}
 
 // Registries ---------------------------------------------------------------------------------
 
@@ -186,6 +195,8 @@ bool AudioSystem::Start(Voice& v) {
     alSourcef(id, AL_MAX_GAIN, kMaxGain);
   }
   v.al = id;
+  // After a silence the listener may not have been sent yet: it is, before anything sounds.
+  if (voices_.empty()) UpdateListener();
   alSourcei(id, AL_BUFFER, ALint(buffer));
   alSourceRewind(id);
   // A plain source goes straight to the speakers, sample for sample; a positioned one is placed
@@ -258,7 +269,8 @@ void AudioSystem::Release(Voice& v) {
 }
 
 void AudioSystem::UpdateVoices() {
-  if (!Begin()) return;
+  // Nothing plays: nothing to send (and the silent output stays unopened until a sound starts).
+  if (voices_.empty() || !Begin()) return;
   UpdateListener();
   for (size_t i = 0; i < voices_.size();) {
     Voice& v = voices_[i];

@@ -113,7 +113,8 @@ class AudioSystem final : public EngineSystem {
   ReverbSettings reverb_;
   unsigned effect_ = 0, slot_ = 0;
   size_t sweepAt_ = 64;
-  bool warnedSources_ = false, warnedReverb_ = false;
+  bool warnedSources_ = false, warnedReverb_ = false, warnedContext_ = false;
+  bool configured_ = false;  // the distance model is set on the context
 };
 
 }  // namespace tv

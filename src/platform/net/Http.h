@@ -1,5 +1,6 @@
 #pragma once
-// Blocking HTTP requests over libcurl, for worker threads only (see NetWorker.h).
+// Blocking HTTP requests over libcurl (opened on the first request), for worker threads only
+// (see NetWorker.h).
 //
 // Answers are data, never code: the body is handed back as bytes and capped at maxBodyBytes, no
 // redirect is followed and only http and https are spoken.
@@ -53,5 +54,11 @@ class HttpCancel {
 };
 
 HttpResponse HttpPerform(const HttpRequest& request, HttpCancel* cancel = nullptr);
+
+// While held, every request waits before it starts (a cancel ends the wait): the game holds them
+// until its first frame is on screen, so loading the HTTP library never delays it. Released by
+// default.
+void HoldHttpRequests();
+void ReleaseHttpRequests();
 
 }  // namespace tv

@@ -3,6 +3,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <deque>
 #include <functional>
 #include <map>
 
@@ -108,6 +109,7 @@ btDefaultCollisionConstructionInfo PoolSizes() {
   btDefaultCollisionConstructionInfo info;
   info.m_defaultMaxPersistentManifoldPoolSize = 512;
   info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+  info.m_customCollisionAlgorithmMaxElementSize = bt::TriggerAwareDispatcher::AlgorithmSize();
   return info;
 }
 
@@ -121,7 +123,11 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback, TransformWatcher {
   DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
 
   std::vector<Rigidbody*> bodies;      // registration order: deterministic walks
+  // The bodies not parked, in the same order: the per-step walks visit only these.
+  std::vector<Rigidbody*> unparked;
+  std::vector<Rigidbody*> walk;        // scratch copy of `unparked` for walks that may unpark
   std::vector<Collider*> triggers;     // triggers with their own object
+  std::vector<Collider*> riders;       // the triggers among them that move with a body
   std::vector<Collider*> statics;
   std::vector<Rigidbody*> pendingBodies;
   std::vector<Collider*> pendingColliders;
@@ -157,10 +163,19 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback, TransformWatcher {
   std::map<const Rigidbody*, std::vector<Pair>> parkedPairs;
   int parkedCount = 0;
   std::vector<Rigidbody*> toUnpark;  // scratch for queries
-  // Trigger transforms moved since the last step (their watcher is this world): a trigger
-  // nothing moves costs nothing per step.
-  std::vector<Transform*> movedTriggers;
-  void OnTransformMoved(Transform& t) override { movedTriggers.push_back(&t); }
+  // Transforms of triggers and of parked bodies moved since the last step (their watcher is
+  // this world): a trigger or a parked body nothing moves costs nothing per step.
+  std::vector<Transform*> moved;
+  void OnTransformMoved(Transform& t) override { moved.push_back(&t); }
+  // BodySettingStamp::Current() when parked bodies' settings were last compared.
+  uint64_t settingsSeen = 0;
+  int fixedLeavesBuilt = 0;  // leaves of the broadphase's fixed tree when it was last rebuilt
+
+  void AddUnparked(Rigidbody* rb) {
+    auto at = std::lower_bound(unparked.begin(), unparked.end(), rb,
+                               [](const Rigidbody* x, const Rigidbody* y) { return x->state_->id < y->state_->id; });
+    unparked.insert(at, rb);
+  }
 
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
     const Entry* e0 = EntryOf(static_cast<btCollisionObject*>(p0->m_clientObject));
@@ -315,6 +330,7 @@ void PhysicsWorld::Flush() {
     st.world = this;
     st.id = nextId_++;
     impl_->bodies.push_back(rb);
+    impl_->unparked.push_back(rb);  // the newest id: last in order
     dirty.push_back(rb);
     // Colliders already registered below this body (static until now) move with it.
     for (Collider* c : rb->gameObject()->GetComponentsInChildren<Collider>()) {
@@ -365,6 +381,23 @@ void PhysicsWorld::BuildStatic(Collider* c) {
     st.syncedCenter = c->center;
   }
   (c->isTrigger ? impl_->triggers : impl_->statics).push_back(c);
+  if (c->isTrigger && st.body) impl_->riders.push_back(c);
+}
+
+bool PhysicsWorld::NeedsWatch(Transform* t) const {
+  GameObject* o = t->gameObject();
+  if (!o) return false;
+  for (Collider* c : o->GetComponents<Collider>())
+    if (c->isTrigger && c->state_->world == this && c->state_->object) return true;
+  for (Rigidbody* rb : o->GetComponents<Rigidbody>())
+    if (rb->state_->world == this && rb->state_->parked && rb->state_->transform == t) return true;
+  return false;
+}
+
+void PhysicsWorld::ReleaseWatch(Transform* t, bool forget) {
+  if (NeedsWatch(t)) return;
+  if (t->watcher() == impl_.get()) t->SetWatcher(nullptr);
+  if (forget) std::erase(impl_->moved, t);
 }
 
 void PhysicsWorld::RemoveCollider(Collider* c) {
@@ -376,25 +409,18 @@ void PhysicsWorld::RemoveCollider(Collider* c) {
   if (st.world != this) return;
   DropPairsOf(st.id);
   Rigidbody* rb = st.body;
-  if (st.object && c->isTrigger) {
-    // Stop watching the transform unless another trigger of ours sits on it.
-    Transform* t = c->transform();
-    bool shared = false;
-    for (Collider* o : c->gameObject()->GetComponents<Collider>())
-      if (o != c && o->isTrigger && o->state_->world == this && o->state_->object) shared = true;
-    if (!shared) {
-      if (t->watcher() == impl_.get()) t->SetWatcher(nullptr);
-      std::erase(impl_->movedTriggers, t);
-    }
-  }
+  const bool watched = st.object && c->isTrigger;
   if (st.object) {
     impl_->world.removeCollisionObject(st.object);
     delete st.object;
     st.object = nullptr;
     std::erase(impl_->triggers, c);
+    std::erase(impl_->riders, c);
     std::erase(impl_->statics, c);
     impl_->Forget(c);
   }
+  // Stop watching the transform unless another trigger or a parked body of ours sits on it.
+  if (watched) ReleaseWatch(c->transform(), true);
   st.world = nullptr;
   st.body = nullptr;
   st.childIndex = -1;
@@ -470,7 +496,7 @@ void PhysicsWorld::RebuildBody(Rigidbody* rb) {
     shape = st.compound.get();
   }
 
-  float mass = rb->isKinematic ? 0.0f : std::max(rb->mass, 1e-4f);
+  float mass = rb->isKinematic ? 0.0f : std::max(rb->mass.get(), 1e-4f);
   btVector3 inertia(0, 0, 0);
   if (mass > 0) shape->calculateLocalInertia(mass, inertia);
   btRigidBody::btRigidBodyConstructionInfo ci(mass, nullptr, shape, inertia);
@@ -487,7 +513,7 @@ void PhysicsWorld::RebuildBody(Rigidbody* rb) {
   if (rb->isKinematic) {
     b->setCollisionFlags(b->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
   }
-  b->setDamping(std::clamp(rb->drag, 0.0f, 1.0f), std::clamp(rb->angularDrag, 0.0f, 1.0f));
+  b->setDamping(std::clamp(rb->drag.get(), 0.0f, 1.0f), std::clamp(rb->angularDrag.get(), 0.0f, 1.0f));
   auto factor = [&](uint8_t bit) { return (rb->constraints & bit) ? 0.0f : 1.0f; };
   b->setLinearFactor(btVector3(factor(FreezePositionX), factor(FreezePositionY), factor(FreezePositionZ)));
   b->setAngularFactor(btVector3(factor(FreezeRotationX), factor(FreezeRotationY), factor(FreezeRotationZ)));
@@ -500,8 +526,7 @@ void PhysicsWorld::RebuildBody(Rigidbody* rb) {
     b->setAngularVelocity(ToBt(ang));
   }
   st.inWorld = true;
-  st.applied = RigidbodyDef{rb->mass, rb->drag, rb->angularDrag, rb->useGravity, rb->isKinematic,
-                            rb->canSleep, rb->constraints, rb->centerOfMass};
+  st.applied = rb->settings();
   st.syncedPos = pos;
   st.syncedRot = rot;
   st.syncStamp = Transform::CurrentStamp();
@@ -525,6 +550,7 @@ void PhysicsWorld::RemoveBody(Rigidbody* rb) {
       }
     }
   for (Collider* c : st.colliders) DropPairsOf(c->id());
+  const bool wasParked = st.parked;
   if (st.parked) {
     st.parked = false;
     --impl_->parkedCount;
@@ -536,7 +562,9 @@ void PhysicsWorld::RemoveBody(Rigidbody* rb) {
   st.compound.reset();
   impl_->Forget(rb);
   std::erase(impl_->bodies, rb);
+  std::erase(impl_->unparked, rb);
   st.world = nullptr;
+  if (wasParked && st.transform) ReleaseWatch(st.transform, true);
   // Its colliders stay registered and become static until a body takes them again.
   std::vector<Collider*> orphans;
   for (Collider* c : rb->gameObject()->GetComponentsInChildren<Collider>(true))
@@ -597,33 +625,46 @@ void PhysicsWorld::RetryJoints() {
 void PhysicsWorld::SyncIn(float dt) {
   Flush();
   RetryJoints();
-  for (Rigidbody* rb : impl_->bodies) {
+  auto& moved = impl_->moved;
+  if (impl_->parkedCount > 0) {
+    // A parked body rejoins when the game moved it (its transform reported the move) or changed
+    // one of its settings (looked at only when some body's setting changed).
+    for (size_t i = 0; i < moved.size(); ++i) {
+      Transform* t = moved[i];
+      Rigidbody* rb = t->gameObject() ? t->gameObject()->GetComponent<Rigidbody>() : nullptr;
+      if (!rb || rb->state_->world != this || !rb->state_->parked || rb->state_->transform != t) continue;
+      if (t->WorldChangedSince(rb->state_->syncStamp)) Unpark(rb);
+      else t->localToWorldMatrix();  // read, so that the next move is reported again
+    }
+    if (BodySettingStamp::Current() != impl_->settingsSeen)
+      for (Rigidbody* rb : impl_->bodies)
+        if (rb->state_->parked && !(rb->state_->applied == rb->settings())) Unpark(rb);
+  }
+  impl_->settingsSeen = BodySettingStamp::Current();
+  // Bodies unparked while this walk runs (joints retried by a rebuild) are left for the next step.
+  auto& walk = impl_->walk;
+  walk.assign(impl_->unparked.begin(), impl_->unparked.end());
+  for (Rigidbody* rb : walk) {
     auto& st = *rb->state_;
     btRigidBody* b = st.body.get();
-    if (!b) continue;
+    if (!b || st.parked || st.world != this) continue;
     const RigidbodyDef& ap = st.applied;
-    // A parked body costs these two checks only, until the game changes it or moves it.
-    if (st.parked) {
-      if (!st.transform->WorldChangedSince(st.syncStamp) && ap.Matches(*rb)) continue;
-      Unpark(rb);
-    }
-    const RigidbodyDef now{rb->mass, rb->drag, rb->angularDrag, rb->useGravity, rb->isKinematic,
-                           rb->canSleep, rb->constraints, rb->centerOfMass};
+    const RigidbodyDef now = rb->settings();
     if (now == ap) {
       // Nothing changed: the usual case.
-    } else if (ap.isKinematic != rb->isKinematic || ap.centerOfMass != rb->centerOfMass) {
+    } else if (ap.isKinematic != rb->isKinematic || ap.centerOfMass != rb->centerOfMass.get()) {
       RebuildBody(rb);
       b = st.body.get();
     } else {
       if (ap.mass != rb->mass && !rb->isKinematic) {
         btVector3 inertia(0, 0, 0);
-        float m = std::max(rb->mass, 1e-4f);
+        float m = std::max(rb->mass.get(), 1e-4f);
         b->getCollisionShape()->calculateLocalInertia(m, inertia);
         b->setMassProps(m, inertia);
         b->updateInertiaTensor();
       }
       if (ap.drag != rb->drag || ap.angularDrag != rb->angularDrag)
-        b->setDamping(std::clamp(rb->drag, 0.0f, 1.0f), std::clamp(rb->angularDrag, 0.0f, 1.0f));
+        b->setDamping(std::clamp(rb->drag.get(), 0.0f, 1.0f), std::clamp(rb->angularDrag.get(), 0.0f, 1.0f));
       if (ap.useGravity != rb->useGravity) {
         if (rb->useGravity) {
           b->setFlags(b->getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
@@ -689,7 +730,6 @@ void PhysicsWorld::SyncIn(float dt) {
     st.preCom = ToGlm(b->getCenterOfMassPosition());
   }
   // Triggers follow their objects: only those whose transforms reported a move are visited.
-  auto& moved = impl_->movedTriggers;
   for (size_t i = 0; i < moved.size(); ++i) {
     Transform* t = moved[i];
     for (Collider* c : t->gameObject()->GetComponents<Collider>()) {
@@ -712,21 +752,23 @@ void PhysicsWorld::SyncIn(float dt) {
 }
 
 void PhysicsWorld::SyncOut() {
-  for (Rigidbody* rb : impl_->bodies) {
+  auto& sleepers = impl_->walk;  // parked after the walk, which parking would reorder
+  sleepers.clear();
+  for (Rigidbody* rb : impl_->unparked) {
     auto& st = *rb->state_;
     btRigidBody* b = st.body.get();
-    if (!b || rb->isKinematic || st.parked) continue;
+    if (!b || rb->isKinematic) continue;
     if (!b->isActive()) {
       // Just fell asleep: its last bounds were taken before this step's motion.
       if (st.awake) impl_->world.updateSingleAabb(b);
       st.awake = false;
-      TryPark(rb);
+      sleepers.push_back(rb);
       continue;
     }
     st.awake = true;
     const btTransform& w = b->getWorldTransform();
     glm::quat rot = ToGlm(w.getRotation());
-    glm::vec3 pos = ToGlm(w.getOrigin()) - rot * rb->centerOfMass;
+    glm::vec3 pos = ToGlm(w.getOrigin()) - rot * rb->centerOfMass.get();
     Transform* t = rb->transform();
     t->SetPosition(pos);
     t->SetRotation(rot);
@@ -739,6 +781,7 @@ void PhysicsWorld::SyncOut() {
     }
     st.syncStamp = Transform::CurrentStamp();
   }
+  for (Rigidbody* rb : sleepers) TryPark(rb);
 }
 
 namespace {
@@ -775,6 +818,9 @@ void PhysicsWorld::TryPark(Rigidbody* rb) {
   btRigidBody* b = st.body.get();
   if (!b || !st.inWorld || st.parked || rb->isKinematic || !rb->canSleep || b->getActivationState() != ISLAND_SLEEPING)
     return;
+  // Parked, it is seen moved only through its transform's reports, so that slot must be ours.
+  Transform* t = st.transform;
+  if (!t || (t->watcher() && t->watcher() != impl_.get())) return;
   for (Joint* j : impl_->joints)
     if (auto* tc = j->state_->constraint.get(); tc && (&tc->getRigidBodyA() == b || &tc->getRigidBodyB() == b)) return;
   // Something awake touching its bounds would need it in the islands this step.
@@ -790,6 +836,9 @@ void PhysicsWorld::TryPark(Rigidbody* rb) {
   impl_->world.Park(b);
   st.parked = true;
   ++impl_->parkedCount;
+  std::erase(impl_->unparked, rb);
+  t->SetWatcher(impl_.get());
+  t->localToWorldMatrix();  // read, so that the next move is reported
   st.preVel = st.preAngVel = glm::vec3(0);
   auto mine = [rb](const Impl::Pair& p) { return p.a->state_->body == rb || p.b->state_->body == rb; };
   auto& stash = impl_->parkedPairs[rb];
@@ -803,6 +852,8 @@ void PhysicsWorld::Unpark(Rigidbody* rb) {
   if (!st.parked) return;
   st.parked = false;  // first: the broadphase filter is asked as its pairs come back
   --impl_->parkedCount;
+  impl_->AddUnparked(rb);
+  ReleaseWatch(st.transform, false);
   impl_->world.Unpark(st.body.get());
   auto it = impl_->parkedPairs.find(rb);
   if (it == impl_->parkedPairs.end()) return;
@@ -826,6 +877,18 @@ void PhysicsWorld::Unpark(Rigidbody* rb) {
 
 int PhysicsWorld::parkedCount() const { return impl_->parkedCount; }
 
+void PhysicsWorld::RebuildFixedTree() {
+  // Bullet files proxies that stopped moving into its fixed tree one at a time, and from rows
+  // of statics and sleepers that builds a deep, list-like tree (78 levels for 700 leaves) that
+  // every cast and query walks. Rebuilt top down (splits to the leaves: a few hundred µs)
+  // whenever it has doubled since it was last built.
+  btDbvt& fixed = impl_->broadphase.m_sets[1];
+  impl_->fixedLeavesBuilt = std::min(impl_->fixedLeavesBuilt, fixed.m_leaves);
+  if (fixed.m_leaves < 64 || fixed.m_leaves < 2 * impl_->fixedLeavesBuilt) return;
+  fixed.optimizeTopDown(8);
+  impl_->fixedLeavesBuilt = fixed.m_leaves;
+}
+
 void PhysicsWorld::UnparkNearAwake(float dt) {
   if (impl_->parkedCount == 0) return;
   auto& wake = impl_->toUnpark;
@@ -835,14 +898,13 @@ void PhysicsWorld::UnparkNearAwake(float dt) {
     if (e.body && e.body->state_->parked) wake.push_back(e.body);  // the body, or one its trigger rides
   };
   btVector3 mn, mx;
-  for (Rigidbody* rb : impl_->bodies) {
-    auto& st = *rb->state_;
-    btRigidBody* b = st.body.get();
-    if (!b || st.parked || !b->isActive()) continue;
+  for (Rigidbody* rb : impl_->unparked) {
+    btRigidBody* b = rb->state_->body.get();
+    if (!b || !b->isActive()) continue;
     SweptBounds(*b, dt, mn, mx);
     impl_->broadphase.aabbTest(mn, mx, q);
   }
-  for (Collider* c : impl_->triggers) {
+  for (Collider* c : impl_->riders) {
     btCollisionObject* o = c->state_->object;
     Rigidbody* owner = c->state_->body;
     if (!o || !owner || owner->state_->parked || !o->isActive()) continue;
@@ -858,6 +920,7 @@ void PhysicsWorld::Simulate(float dt) {
   UnparkNearAwake(dt);
   impl_->world.stepSimulation(dt, 0);
   ++steps_;
+  RebuildFixedTree();
   SyncOut();
   // Joints Bullet broke this step.
   for (Joint* j : impl_->joints)
@@ -1053,6 +1116,29 @@ void PhysicsWorld::DropPairsOf(uint32_t id) {
 
 namespace {
 
+// Handles to the components being called, so one destroyed by an earlier hook is skipped: one
+// buffer per nesting level (a hook may step the world and come back here), kept between calls
+// so that a trigger's stay every step allocates nothing.
+class ListenerHandles {
+ public:
+  ListenerHandles() : comps(Next()) {}
+  ~ListenerHandles() {
+    comps.clear();
+    --depth_;
+  }
+  ListenerHandles(const ListenerHandles&) = delete;
+  ListenerHandles& operator=(const ListenerHandles&) = delete;
+  std::vector<Ref<Component>>& comps;
+
+ private:
+  static std::vector<Ref<Component>>& Next() {
+    if (depth_ == levels_.size()) levels_.emplace_back();  // a deque: earlier levels stay put
+    return levels_[depth_++];
+  }
+  inline static std::deque<std::vector<Ref<Component>>> levels_;
+  inline static size_t depth_ = 0;
+};
+
 // The objects that hear about a collider's contacts: its own and its body's.
 template <class F>
 void ForEachListener(Collider* self, F&& call) {
@@ -1060,10 +1146,9 @@ void ForEachListener(Collider* self, F&& call) {
   if (Rigidbody* rb = self->attachedRigidbody(); rb && rb->gameObject() != objs[0]) objs[1] = rb->gameObject();
   for (GameObject* o : objs) {
     if (!o || !o->activeInHierarchy()) continue;
-    std::vector<Ref<Component>> comps;
-    comps.reserve(o->components().size());
-    for (auto& c : o->components()) comps.emplace_back(c.get());
-    for (auto& r : comps)
+    ListenerHandles handles;
+    for (auto& c : o->components()) handles.comps.emplace_back(c.get());
+    for (auto& r : handles.comps)
       if (Component* c = r.get(); c && c->isActiveAndEnabled()) call(*c);
   }
 }

@@ -4,7 +4,8 @@
 // Each fixed step (Simulate, then DispatchContacts):
 //   1. sync in     field changes and transforms the game moved (teleports, kinematic targets);
 //                  only bodies not parked and transforms stamped since the last sync are read;
-//                  parked bodies near anything awake rejoin the simulation before the step
+//                  parked bodies the game moved or changed, or near anything awake, rejoin
+//                  the simulation before the step
 //   2. step        one Bullet step of exactly the fixed delta (no sub-steps, no interpolation)
 //   3. sync out    poses of awake bodies written to their transforms; a body that fell asleep
 //                  with nothing awake near it is parked (see Rigidbody::State::parked)
@@ -104,6 +105,11 @@ class PhysicsWorld final : public EngineSystem {
   void RetryJoints();
   void TryPark(Rigidbody* rb);
   void UnparkNearAwake(float dt);
+  void RebuildFixedTree();
+  // Whether a trigger or a parked body of this world needs the transform's move reports; if
+  // none does, stops watching it (and, when `forget`, drops its pending report: it may go).
+  bool NeedsWatch(Transform* t) const;
+  void ReleaseWatch(Transform* t, bool forget);
 
   Engine& engine_;
   std::unique_ptr<Impl> impl_;

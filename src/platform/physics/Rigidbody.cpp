@@ -70,12 +70,12 @@ glm::vec3 Rigidbody::GetPointVelocity(const glm::vec3& p) const {
 }
 glm::vec3 Rigidbody::worldCenterOfMass() const {
   if (Body()) return ToGlm(Body()->getCenterOfMassPosition());
-  return transform()->TransformPoint(centerOfMass);
+  return transform()->TransformPoint(centerOfMass.get());
 }
 glm::vec3 Rigidbody::position() const {
   if (!Body()) return transform()->position();
   const btTransform& w = Body()->getWorldTransform();
-  return ToGlm(w.getOrigin()) - rotation() * centerOfMass;
+  return ToGlm(w.getOrigin()) - rotation() * centerOfMass.get();
 }
 glm::quat Rigidbody::rotation() const {
   return Body() ? ToGlm(Body()->getWorldTransform().getRotation()) : transform()->rotation();
@@ -84,7 +84,7 @@ glm::quat Rigidbody::rotation() const {
 namespace {
 btVector3 Scaled(const Rigidbody& rb, const glm::vec3& f, ForceMode mode) {
   // Impulse-like modes are applied as impulses; acceleration modes ignore the mass.
-  float m = rb.mass > 0 ? rb.mass : 1;
+  float m = rb.mass > 0 ? rb.mass.get() : 1.0f;
   switch (mode) {
     case ForceMode::Acceleration: return ToBt(f * m);
     case ForceMode::VelocityChange: return ToBt(f * m);

@@ -1,7 +1,8 @@
 #pragma once
 // A moving body. Its pose is its object's transform: the simulation writes it after every
 // step, and a transform the game moves itself is picked up (teleported) before the next step.
-// Plain fields may be changed at any time; they are applied before the next step.
+// Its settings may be changed at any time; they are applied before the next step.
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
@@ -27,6 +28,46 @@ enum RigidbodyConstraints : uint8_t {
 
 enum class ForceMode { Force, Acceleration, Impulse, VelocityChange };
 
+template <class T>
+class BodySetting;
+
+// One change counter for the settings of all bodies: the world reads resting bodies' settings
+// again only after some body's setting changed, instead of comparing every one each step.
+class BodySettingStamp {
+ public:
+  static uint64_t Current() { return counter_; }
+
+ private:
+  template <class T>
+  friend class BodySetting;
+  inline static uint64_t counter_ = 0;
+};
+
+// A body setting: reads as its value; writing a different value takes the next stamp.
+template <class T>
+class BodySetting {
+ public:
+  BodySetting(const T& v = T()) : value_(v) {}
+  BodySetting(const BodySetting&) = default;
+  BodySetting& operator=(const BodySetting& o) { return *this = o.value_; }
+  BodySetting& operator=(const T& v) {
+    if (!(v == value_)) {
+      value_ = v;
+      ++BodySettingStamp::counter_;
+    }
+    return *this;
+  }
+  template <class U>
+  BodySetting& operator|=(U bits) { return *this = T(value_ | bits); }
+  template <class U>
+  BodySetting& operator&=(U bits) { return *this = T(value_ & bits); }
+  operator const T&() const { return value_; }
+  const T& get() const { return value_; }
+
+ private:
+  T value_;
+};
+
 struct RigidbodyDef {
   float mass = 1.0f;          // kg
   float drag = 0.0f;          // share of linear velocity lost per second (0..1)
@@ -38,27 +79,23 @@ struct RigidbodyDef {
   glm::vec3 centerOfMass{0};  // local offset of the centre of mass from the object's origin
 
   bool operator==(const RigidbodyDef&) const = default;
-  // The same settings as a body's fields (Rigidbody below carries them under the same names).
-  template <class Body>
-  bool Matches(const Body& b) const {
-    return mass == b.mass && drag == b.drag && angularDrag == b.angularDrag && useGravity == b.useGravity &&
-           isKinematic == b.isKinematic && canSleep == b.canSleep && constraints == b.constraints &&
-           centerOfMass == b.centerOfMass;
-  }
 };
 
 class Rigidbody : public Component {
  public:
-  float mass = 1.0f;
-  float drag = 0.0f;
-  float angularDrag = 0.05f;
-  bool useGravity = true;
-  bool isKinematic = false;
-  bool canSleep = true;
-  uint8_t constraints = 0;
-  glm::vec3 centerOfMass{0};
+  BodySetting<float> mass = 1.0f;
+  BodySetting<float> drag = 0.0f;
+  BodySetting<float> angularDrag = 0.05f;
+  BodySetting<bool> useGravity = true;
+  BodySetting<bool> isKinematic = false;
+  BodySetting<bool> canSleep = true;
+  BodySetting<uint8_t> constraints = uint8_t(0);
+  BodySetting<glm::vec3> centerOfMass = glm::vec3(0);
 
   void Apply(const RigidbodyDef& def);
+  RigidbodyDef settings() const {
+    return {mass, drag, angularDrag, useGravity, isKinematic, canSleep, constraints, centerOfMass};
+  }
 
   glm::vec3 velocity() const;
   void SetVelocity(const glm::vec3& v);
@@ -114,7 +151,7 @@ class Rigidbody : public Component {
     bool parked = false;
     bool hasJoint = false;
     uint64_t syncStamp = 0;  // Transform::CurrentStamp() when the pose was last synced
-    Transform* transform = nullptr;  // the body's own, kept for the per-step checks
+    Transform* transform = nullptr;  // the body's own; watched by the world while parked
     // Pose last written to / read from the transform: a different transform means a teleport.
     glm::vec3 syncedPos{0};
     glm::quat syncedRot{1, 0, 0, 0};

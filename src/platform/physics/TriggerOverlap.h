@@ -13,6 +13,8 @@ class TriggerAwareDispatcher : public btCollisionDispatcher {
   using btCollisionDispatcher::btCollisionDispatcher;
   btCollisionAlgorithm* findAlgorithm(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,
                                       btPersistentManifold* shared, ebtDispatcherQueryType type) override;
+  // The size of the overlap algorithm, for the configuration's algorithm pool.
+  static int AlgorithmSize();
 };
 
 // Whether two oriented boxes (half extents with their collision margins) overlap; when they do,

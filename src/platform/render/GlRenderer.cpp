@@ -55,6 +55,18 @@ bool GlRenderer::Init(const WindowDef& def, std::string& error) {
   glGenBuffers(1, &shadowInstances_);
   glGenBuffers(1, &sceneInstances_);
   uiProgram_ = CompileProgram(shaders::Prelude(gles_), shaders::kUiVertex, shaders::kUiFragment, log, "ui");
+  edgeProgram_ = CompileProgram(shaders::Prelude(gles_), shaders::kFullScreenVertex, shaders::kEdgeFragment, log, "edge");
+  edgeTexel_ = glGetUniformLocation(edgeProgram_, "uTexel");
+  glUseProgram(edgeProgram_);
+  glUniform1i(glGetUniformLocation(edgeProgram_, "uScene"), 0);
+  glUseProgram(0);
+  glGenVertexArrays(1, &emptyVao_);  // core profiles draw nothing without a bound array
+  {
+    std::string name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    for (const char* soft : {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer"})
+      if (name.find(soft) != std::string::npos) software_ = true;
+    edgeSmoothing = software_;
+  }
   meshes_ = std::make_unique<MeshCache>();
   textures_ = std::make_unique<TextureCache>([this](const std::string& n) { return ResolveAsset(n); }, log);
 
@@ -110,7 +122,7 @@ GlRenderer::~GlRenderer() {
   if (context_) {
     meshes_.reset();
     textures_.reset();
-    GLuint textures[] = {whiteTexture_, flatNormalTexture_, fontTexture_, shadowMap_};
+    GLuint textures[] = {whiteTexture_, flatNormalTexture_, fontTexture_, shadowMap_, sceneTexture_};
     glDeleteTextures(GLsizei(std::size(textures)), textures);
     GLuint buffers[] = {sceneColor_, resolveColor_, frameColor_, sceneDepth_};
     glDeleteRenderbuffers(GLsizei(std::size(buffers)), buffers);
@@ -120,9 +132,10 @@ GlRenderer::~GlRenderer() {
     GLuint instanceBuffers[] = {shadowInstances_, sceneInstances_};
     glDeleteBuffers(2, instanceBuffers);
     glDeleteVertexArrays(1, &uiVao_);
+    glDeleteVertexArrays(1, &emptyVao_);
     for (LitProgram& p : litPrograms_)
       if (p.id) glDeleteProgram(p.id);
-    for (GLuint p : {depthProgram_, uiProgram_}) glDeleteProgram(p);
+    for (GLuint p : {depthProgram_, uiProgram_, edgeProgram_}) glDeleteProgram(p);
     SDL_GL_DeleteContext(context_);
   }
   if (window_) SDL_DestroyWindow(window_);
@@ -168,14 +181,15 @@ void GlRenderer::SetResolution(int width, int height, bool full) {
   if (!full && width > 0 && height > 0) SDL_SetWindowSize(window_, width, height);
 }
 
-void GlRenderer::EnsureTargets(glm::ivec2 frame, glm::ivec2 scene, int samples) {
-  if (frame == frameSize_ && scene == sceneSize_ && samples == samples_) return;
+void GlRenderer::EnsureTargets(glm::ivec2 frame, glm::ivec2 scene, int samples, bool sceneTexture) {
+  if (frame == frameSize_ && scene == sceneSize_ && samples == samples_ && sceneTexture == sceneIsTexture_) return;
   GLuint buffers[] = {sceneColor_, resolveColor_, frameColor_, sceneDepth_};
   glDeleteRenderbuffers(4, buffers);
   GLuint fbos[] = {sceneFbo_, resolveFbo_, frameFbo_};
   glDeleteFramebuffers(3, fbos);
-  sceneColor_ = resolveColor_ = frameColor_ = sceneDepth_ = sceneFbo_ = resolveFbo_ = frameFbo_ = 0;
-  frameSize_ = frame, sceneSize_ = scene, samples_ = samples;
+  if (sceneTexture_) glDeleteTextures(1, &sceneTexture_);
+  sceneColor_ = resolveColor_ = frameColor_ = sceneDepth_ = sceneFbo_ = resolveFbo_ = frameFbo_ = sceneTexture_ = 0;
+  frameSize_ = frame, sceneSize_ = scene, samples_ = samples, sceneIsTexture_ = sceneTexture;
 
   auto colorTarget = [](GLuint& fbo, GLuint& rb, glm::ivec2 size, int samples) {
     glGenFramebuffers(1, &fbo);
@@ -186,9 +200,22 @@ void GlRenderer::EnsureTargets(glm::ivec2 frame, glm::ivec2 scene, int samples) 
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, rb);
   };
   colorTarget(frameFbo_, frameColor_, frame, 0);
-  // Without multisampling or scaling the scene draws straight into the frame: no copy.
-  bool direct = samples == 0 && scene == frame;
-  if (!direct) colorTarget(sceneFbo_, sceneColor_, scene, samples);
+  // Without multisampling, scaling or edge smoothing the scene draws straight into the frame: no copy.
+  bool direct = samples == 0 && scene == frame && !sceneTexture;
+  if (sceneTexture) {
+    glGenFramebuffers(1, &sceneFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+    glGenTextures(1, &sceneTexture_);
+    glBindTexture(GL_TEXTURE_2D, sceneTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, scene.x, scene.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneTexture_, 0);
+  } else if (!direct) {
+    colorTarget(sceneFbo_, sceneColor_, scene, samples);
+  }
   glGenRenderbuffers(1, &sceneDepth_);
   glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
   glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, scene.x, scene.y);
@@ -223,42 +250,77 @@ void GlRenderer::EnsureShadowMap(int size) {
 }
 
 void GlRenderer::Render() {
+  DrawFrame(false);
+  SDL_GL_SwapWindow(window_);
+  meshes_->DropUnused();
+  ++framesDrawn_;
+}
+
+void GlRenderer::DrawFrame(bool forCapture) {
   glm::ivec2 frame = ScreenSize();
   float scale = quality_.resolutionScale;
   glm::ivec2 scene = glm::max(glm::ivec2(glm::vec2(frame) * scale + 0.5f), glm::ivec2(1));
-  EnsureTargets(frame, scene, quality_.antiAliasing);
+  const bool edge = edgeSmoothingActive();
+  EnsureTargets(frame, scene, edge ? 0 : quality_.antiAliasing, edge);
 
-  if (!DrawScene(scene)) {
+  // Where the scene's last copy and the UI go: straight into the window when a pass copies the
+  // scene anyway (the scale-up, edge smoothing) or there is no scene, which saves copying the whole
+  // frame once more; the frame target when the scene drew there itself, or multisamples are
+  // resolved (whose formats must match), or the frame is drawn for a capture.
+  stats_ = {};
+  const bool drawn = DrawScene(scene);
+  const bool copied = drawn && (edge || (sceneFbo_ && !resolveFbo_ && samples_ == 0));
+  const GLuint out = forCapture || (drawn && !copied) ? frameFbo_ : 0;
+  if (!drawn) {
     // No camera: the frame is the empty colour (the UI, a splash say, draws over it).
-    glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, out);
     glViewport(0, 0, frame.x, frame.y);
     glClearColor(emptyColor.r, emptyColor.g, emptyColor.b, 1);
     glClear(GL_COLOR_BUFFER_BIT);
+  } else if (edge) {
+    DrawEdgePass(out, frame, scene);
   } else if (sceneFbo_) {
-    // Resolve the scene into the frame target: multisamples first, then the scale-up.
+    // Resolve the scene: multisamples first, then the scale-up.
     glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
     if (resolveFbo_) {
       glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
       glBlitFramebuffer(0, 0, scene.x, scene.y, 0, 0, scene.x, scene.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
       glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
     }
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frameFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, out);
     glBlitFramebuffer(0, 0, scene.x, scene.y, 0, 0, frame.x, frame.y, GL_COLOR_BUFFER_BIT, scene == frame ? GL_NEAREST : GL_LINEAR);
   }
 
-  glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, out);
   DrawUi(frame);
 
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, frameFbo_);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(0, 0, frame.x, frame.y, 0, 0, frame.x, frame.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-  SDL_GL_SwapWindow(window_);
-  meshes_->DropUnused();
-  ++framesDrawn_;
+  if (out == frameFbo_ && !forCapture) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, frameFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, frame.x, frame.y, 0, 0, frame.x, frame.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlRenderer::DrawEdgePass(GLuint target, glm::ivec2 frame, glm::ivec2 scene) {
+  glBindFramebuffer(GL_FRAMEBUFFER, target);
+  glViewport(0, 0, frame.x, frame.y);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glUseProgram(edgeProgram_);
+  glUniform2f(edgeTexel_, 1.0f / float(scene.x), 1.0f / float(scene.y));
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, sceneTexture_);
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
 }
 
 FrameImage GlRenderer::CaptureFrame() {
-  if (!frameFbo_) return {};
+  if (framesDrawn_ == 0) return {};
+  // Frames usually end in the window, whose pixels are gone after the swap: draw the world as it
+  // stands (as the last frame showed it, nothing has run since) into the frame target and read that.
+  DrawFrame(true);
   FrameImage img{frameSize_.x, frameSize_.y, {}};
   // RGBA: the one read format ES promises for an RGBA8 target.
   std::vector<uint8_t> raw(size_t(img.width) * img.height * 4);

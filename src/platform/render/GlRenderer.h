@@ -6,9 +6,11 @@
 //   1. shadow map     depth from the directional light, when shadows are on (quality)
 //   2. scene          every camera by depth into a multisampled target at the resolution scale
 //                     (straight into the frame target when there is neither; skipped with no camera)
-//   3. resolve        multisamples resolved and scaled up into the frame target (window size)
+//   3. resolve        multisamples resolved and scaled up into the frame target (window size), or
+//                     on a software rasteriser the edge-smoothing pass (see edgeSmoothing)
 //   4. UI             canvases drawn on top at full resolution
-//   5. present        the frame target copied to the window; it stays readable for screenshots
+//   5. present        the frame target copied to the window, unless a pass above already wrote
+//                     there; CaptureFrame draws the frame again into the frame target to read it
 #include <SDL.h>
 
 #include <array>
@@ -19,6 +21,7 @@
 #include "platform/render/Font.h"
 #include "platform/render/GlResources.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/WindowBackend.h"
 #include "platform/ui/UiLayout.h"
 
 namespace tv {
@@ -28,16 +31,6 @@ class Camera;
 class Light;
 class MeshRenderer;
 struct Material;
-
-struct WindowDef {
-  std::string title = "Torqueville";
-  int width = 1280, height = 720;
-  bool resizable = true;
-  bool vsync = true;
-  bool hidden = false;      // offscreen runs (screenshots, benchmarks)
-  bool fullScreen = false;
-  bool gles = false;        // an OpenGL ES 3.0 context (the phones' API) instead of 3.3 core
-};
 
 class GlRenderer final : public Renderer {
  public:
@@ -59,13 +52,35 @@ class GlRenderer final : public Renderer {
   void Render() override;
   SDL_Window* window() const { return window_; }
   bool gles() const { return gles_; }
+  // True when GL is a software rasteriser (Mesa's llvmpipe or softpipe, SwiftShader).
+  bool softwareRasterizer() const { return software_; }
+  // Antialiasing by a pass over the finished scene that blends along edges, in place of
+  // multisampling: on a software rasteriser multisampling costs about as much as the whole rest of
+  // the frame, the pass a small part of it. Set at start to softwareRasterizer(); tests set it to
+  // reach either path. Levels without antialiasing draw neither.
+  bool edgeSmoothing = false;
+  bool edgeSmoothingActive() const { return edgeSmoothing && quality_.antiAliasing > 0; }
   // Colour of a frame with no camera (never black: the first frame shows before any asset).
   glm::vec4 emptyColor{0.10f, 0.12f, 0.16f, 1};
+
+  // What the last frame's 3D passes drew: renderers, draw calls and triangles (the shadow pass
+  // summed over cameras). The benchmarks print them beside their times.
+  struct PassStats {
+    int renderers = 0, draws = 0;
+    long long triangles = 0;
+  };
+  struct FrameStats {
+    PassStats shadow, scene;
+  };
+  const FrameStats& lastFrameStats() const { return stats_; }
 
  private:
   explicit GlRenderer(Engine& engine);
   bool Init(const WindowDef& def, std::string& error);
-  void EnsureTargets(glm::ivec2 frame, glm::ivec2 scene, int samples);
+  void EnsureTargets(glm::ivec2 frame, glm::ivec2 scene, int samples, bool sceneTexture);
+  void DrawEdgePass(GLuint target, glm::ivec2 frame, glm::ivec2 scene);
+  // Everything but the swap; `forCapture` keeps the whole frame in the frame target.
+  void DrawFrame(bool forCapture);
   void EnsureShadowMap(int size);
   // False (and nothing drawn) when no camera is enabled.
   bool DrawScene(glm::ivec2 sceneSize);
@@ -104,23 +119,28 @@ class GlRenderer final : public Renderer {
   SDL_GLContext context_ = nullptr;
   SafeInsets safeInsets_;
   bool gles_ = false;
+  bool software_ = false;
   std::unique_ptr<MeshCache> meshes_;
   std::unique_ptr<TextureCache> textures_;
   Font font_;
 
   std::array<LitProgram, 12> litPrograms_{};
-  GLuint depthProgram_ = 0, uiProgram_ = 0;
+  GLuint depthProgram_ = 0, uiProgram_ = 0, edgeProgram_ = 0, emptyVao_ = 0;
+  GLint edgeTexel_ = -1;
   GLint depthViewProj_ = -1;
   // Per-instance matrices, one buffer per pass so the scene's upload never waits for shadow draws.
   GLuint shadowInstances_ = 0, sceneInstances_ = 0;
   std::vector<Instance> instances_;
   std::vector<DrawItem> items_, passItems_;
   uint64_t cameraPasses_ = 0;
+  FrameStats stats_;
   GLuint whiteTexture_ = 0, flatNormalTexture_ = 0, fontTexture_ = 0;
   GLuint uiVao_ = 0, uiVbo_ = 0;
 
   // Targets: multisampled scene (colour + depth), single-sampled resolve, the frame (window size).
-  GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
+  // With edge smoothing the scene's colour is a texture (sceneTexture_) the pass reads instead.
+  GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0, sceneTexture_ = 0;
+  bool sceneIsTexture_ = false;
   GLuint resolveFbo_ = 0, resolveColor_ = 0;
   GLuint frameFbo_ = 0, frameColor_ = 0;
   glm::ivec2 frameSize_{0, 0}, sceneSize_{0, 0};

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/render/Mesh.h"
 
@@ -25,23 +26,40 @@ struct GpuMesh {
   GLuint vao = 0, vbo = 0, ibo = 0;
   GLsizei indexCount = 0;
   glm::vec3 boundsMin{0}, boundsMax{0};  // of the vertices drawn, for culling
+  // Every edge, with vertices at one spot counted as one, is shared by exactly two triangles that
+  // run it in opposite directions: from any side only the faces turned towards the viewer are
+  // nearest, so the shadow pass may skip the others.
+  bool closed = false;
 };
 
+// Whether the triangles close into a consistently wound surface (see GpuMesh::closed).
+bool IsClosedSurface(const std::vector<glm::vec3>& positions, const std::vector<uint32_t>& triangles);
+
+// Meshes with the same vertices and triangles share one GPU copy (builders often make a box or a
+// wheel per object), so their renderers draw together in one instanced call.
 class MeshCache {
  public:
   ~MeshCache();
   const GpuMesh& Get(const std::shared_ptr<Mesh>& mesh);
   void DropUnused();  // once a frame
+  size_t gpuMeshCount() const;
 
  private:
+  struct Shared {
+    std::vector<float> vertices;  // interleaved as uploaded, to tell equal meshes apart exactly
+    std::vector<uint32_t> indices;
+    GpuMesh gpu;
+  };
   struct Entry {
     std::weak_ptr<Mesh> mesh;
     uint64_t revision = 0;
-    GpuMesh gpu;
+    std::shared_ptr<Shared> shared;
   };
-  static void Upload(const Mesh& m, GpuMesh& g);
+  std::shared_ptr<Shared> Find(std::vector<float> vertices, std::vector<uint32_t> indices, const Mesh& m);
+  static void Upload(Shared& s, const Mesh& m);
   static void Free(GpuMesh& g);
   std::unordered_map<const Mesh*, Entry> entries_;
+  std::unordered_multimap<uint64_t, std::shared_ptr<Shared>> byContent_;
 };
 
 struct GpuTexture {

@@ -2,7 +2,9 @@
 //
 // Software GL pays for every draw call and every shaded fragment, so both passes:
 //   - cull renderers whose world box lies outside the camera's (or the light's) frustum,
-//   - draw all copies of one mesh with one material in a single instanced call,
+//   - draw all copies of one mesh with one look in a single instanced call (equal meshes share a
+//     GPU copy, equal-looking materials a batch),
+//   - draw only the light-facing faces of closed meshes into the shadow map,
 //   - use a shader built for the material (no texture fetch or shadow filter it does not need),
 //   - draw opaque copies and batches nearest first, so hidden fragments fail the depth test unshaded.
 #include <glm/gtc/matrix_transform.hpp>
@@ -43,6 +45,13 @@ const Material& MaterialOf(const MeshRenderer* r) {
   }();
   auto m = r->sharedMaterial();
   return m ? *m : fallback;
+}
+
+// What a material's uniforms hold: materials that agree on it (a paint or a tyre made once per
+// car) draw in one batch.
+auto LookOf(const Material& m) {
+  return std::make_tuple(m.color.r, m.color.g, m.color.b, m.color.a, m.emission.r, m.emission.g, m.emission.b, m.smoothness,
+                         m.textureScale.x, m.textureScale.y, m.textureOffset.x, m.textureOffset.y);
 }
 
 // The six planes of a view-projection's clip volume, pointing inwards.
@@ -111,7 +120,10 @@ void GlRenderer::DrawShadowMap(const Light& light, const Camera& cam, glm::mat4&
   passItems_.clear();
   for (const DrawItem& it : items)
     if (it.renderer->castShadows && it.material->color.a >= 1 && !Outside(box, it.center, it.extent)) passItems_.push_back(it);
-  std::sort(passItems_.begin(), passItems_.end(), [](const DrawItem& a, const DrawItem& b) { return a.mesh < b.mesh; });
+  // Closed meshes (the city's boxes) draw only the faces turned to the light, which hold the
+  // nearest depth anyway: half the fill. Open ones (signs, planes) cast from both sides.
+  auto key = [](const DrawItem& it) { return std::make_tuple(it.mesh->closed, it.mesh->closed && it.mirrored, it.mesh); };
+  std::sort(passItems_.begin(), passItems_.end(), [&](const DrawItem& a, const DrawItem& b) { return key(a) < key(b); });
   instances_.clear();
   for (const DrawItem& it : passItems_) instances_.push_back({it.model, glm::mat3(1)});
 
@@ -122,19 +134,29 @@ void GlRenderer::DrawShadowMap(const Light& light, const Camera& cam, glm::mat4&
   glBindBuffer(GL_ARRAY_BUFFER, shadowInstances_);
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances_.size() * sizeof(Instance)), instances_.data(), GL_STREAM_DRAW);
   glEnable(GL_DEPTH_TEST);
-  glDisable(GL_CULL_FACE);  // thin and open meshes cast from both sides
+  glDisable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(2.0f, 4.0f);
   glUseProgram(depthProgram_);
   glUniformMatrix4fv(depthViewProj_, 1, GL_FALSE, glm::value_ptr(lightViewProj));
   for (size_t i = 0; i < passItems_.size();) {
     size_t j = i + 1;
-    while (j < passItems_.size() && passItems_[j].mesh == passItems_[i].mesh) ++j;
+    while (j < passItems_.size() && key(passItems_[j]) == key(passItems_[i])) ++j;
+    if (passItems_[i].mesh->closed) {
+      glEnable(GL_CULL_FACE);
+      // The light's view does not mirror, so front faces keep GL's winding; mirrored copies turn it over.
+      glFrontFace(passItems_[i].mirrored ? GL_CW : GL_CCW);
+    }
     BindInstances(shadowInstances_, *passItems_[i].mesh, i);
     glDrawElementsInstanced(GL_TRIANGLES, passItems_[i].mesh->indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(j - i));
+    stats_.shadow.draws++;
+    stats_.shadow.renderers += int(j - i);
+    stats_.shadow.triangles += (long long)(j - i) * (passItems_[i].mesh->indexCount / 3);
     i = j;
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
+  glDisable(GL_CULL_FACE);
 }
 
 bool GlRenderer::DrawScene(glm::ivec2 size) {
@@ -199,8 +221,8 @@ bool GlRenderer::DrawScene(glm::ivec2 size) {
     }
     auto opaqueEnd = std::stable_partition(passItems_.begin(), passItems_.end(), [](const DrawItem& it) { return it.material->color.a >= 1; });
     auto key = [shadowMode](const DrawItem& it) {
-      return std::make_tuple(it.renderer->receiveShadows ? shadowMode : 0, it.mainTexture, it.normalMap, it.material, it.mesh,
-                             it.mirrored);
+      return std::make_tuple(it.renderer->receiveShadows ? shadowMode : 0, it.mainTexture, it.normalMap, LookOf(*it.material),
+                             it.mesh, it.mirrored);
     };
     std::sort(passItems_.begin(), opaqueEnd, [&](const DrawItem& a, const DrawItem& b) {
       auto ka = key(a), kb = key(b);
@@ -244,6 +266,7 @@ bool GlRenderer::DrawScene(glm::ivec2 size) {
     const uint64_t pass = ++cameraPasses_;
     LitProgram* current = nullptr;
     const Material* material = nullptr;
+    GLuint boundMain = 0, boundNormal = 0;
     bool blending = false;
     for (auto [first, end] : batches) {
       const DrawItem& it = passItems_[first];
@@ -268,26 +291,32 @@ bool GlRenderer::DrawScene(glm::ivec2 size) {
           glUniform1f(p.shadowTexel, shadowSize_ > 0 ? 1.0f / shadowSize_ : 0);
         }
       }
-      if (it.material != material) {
+      if (!material || LookOf(*it.material) != LookOf(*material)) {
         material = it.material;
         const Material& m = *material;
         glUniform4fv(p.color, 1, glm::value_ptr(m.color));
         glUniform3fv(p.emission, 1, glm::value_ptr(m.emission));
         glUniform1f(p.smoothness, std::clamp(m.smoothness, 0.0f, 1.0f));
         glUniform4f(p.uvScaleOffset, m.textureScale.x, m.textureScale.y, m.textureOffset.x, m.textureOffset.y);
-        if (it.mainTexture) {
-          glActiveTexture(GL_TEXTURE0);
-          glBindTexture(GL_TEXTURE_2D, it.mainTexture);
-        }
-        if (it.normalMap) {
-          glActiveTexture(GL_TEXTURE1);
-          glBindTexture(GL_TEXTURE_2D, it.normalMap);
-        }
+      }
+      // Pictures by their own change: materials of one look may still differ in them.
+      if (it.mainTexture && it.mainTexture != boundMain) {
+        boundMain = it.mainTexture;
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, it.mainTexture);
+      }
+      if (it.normalMap && it.normalMap != boundNormal) {
+        boundNormal = it.normalMap;
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, it.normalMap);
       }
       // The view mirrors Z, which turns the winding over; a mirrored object turns it back.
       glFrontFace(it.mirrored ? GL_CCW : GL_CW);
       BindInstances(sceneInstances_, *it.mesh, first);
       glDrawElementsInstanced(GL_TRIANGLES, it.mesh->indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(end - first));
+      stats_.scene.draws++;
+      stats_.scene.renderers += int(end - first);
+      stats_.scene.triangles += (long long)(end - first) * (it.mesh->indexCount / 3);
     }
     if (blending) {
       glDisable(GL_BLEND);

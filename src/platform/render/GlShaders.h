@@ -130,6 +130,45 @@ inline constexpr const char* kDepthFragment = R"(
 void main() {}
 )";
 
+// One triangle over the whole target, from the vertex index alone (no buffers).
+inline constexpr const char* kFullScreenVertex = R"(
+out vec2 vUv;
+void main() {
+  vec2 p = vec2(float((gl_VertexID & 1) << 2), float((gl_VertexID & 2) << 1)) - 1.0;
+  vUv = p * 0.5 + 0.5;
+  gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+// Edge smoothing on the finished scene, for rasterisers where multisampling costs more than the
+// whole frame: where the brightness of the four diagonal neighbours says there is an edge, blend
+// along it (up to eight texels) and keep the blend only if it stays within the neighbours' range.
+// Flat areas keep their texel exactly. Also scales the scene up to the frame (linear lookups).
+inline constexpr const char* kEdgeFragment = R"(
+in vec2 vUv;
+uniform sampler2D uScene;
+uniform vec2 uTexel;
+out vec4 fragColor;
+float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+float LumaAt(ivec2 c, ivec2 last) { return Luma(texelFetch(uScene, clamp(c, ivec2(0), last), 0).rgb); }
+void main() {
+  vec3 m = texture(uScene, vUv).rgb;
+  ivec2 last = textureSize(uScene, 0) - 1;
+  ivec2 c = ivec2(vUv / uTexel);
+  float nw = LumaAt(c + ivec2(-1, -1), last), ne = LumaAt(c + ivec2(1, -1), last);
+  float sw = LumaAt(c + ivec2(-1, 1), last), se = LumaAt(c + ivec2(1, 1), last);
+  float lm = Luma(m);
+  float lo = min(lm, min(min(nw, ne), min(sw, se)));
+  float hi = max(lm, max(max(nw, ne), max(sw, se)));
+  vec2 dir = vec2((sw + se) - (nw + ne), (nw + sw) - (ne + se));
+  float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
+  dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), -8.0, 8.0) * uTexel;
+  vec3 a = 0.5 * (texture(uScene, vUv - dir / 6.0).rgb + texture(uScene, vUv + dir / 6.0).rgb);
+  bool edge = hi - lo >= max(0.05, hi * 0.125);
+  fragColor = vec4(edge ? a : m, 1.0);
+}
+)";
+
 inline constexpr const char* kUiVertex = R"(
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;

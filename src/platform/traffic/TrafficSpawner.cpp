@@ -1,6 +1,7 @@
 #include "platform/traffic/TrafficSpawner.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
 #include "platform/traffic/RoadNetwork.h"
@@ -15,6 +16,8 @@ void TrafficSpawner::RegisterOperations() {
   Field("cruiseKmh", &TrafficSpawner::cruiseKmh);
   Field("visuals", &TrafficSpawner::visuals);
   Field("colours", &TrafficSpawner::colours);
+  Field("keepClearOf", &TrafficSpawner::keepClearOf);
+  Field("keepClearRadius", &TrafficSpawner::keepClearRadius);
 }
 
 void TrafficSpawner::OnStart() {
@@ -45,6 +48,8 @@ void TrafficSpawner::Spawn() {
     glm::vec3 p = net->LanePoint(a, b, t);
     bool clear = true;
     for (auto& q : taken) clear &= glm::distance(p, q) >= gap;
+    for (auto& keep : keepClearOf)
+      if (Transform* kt = keep.get()) clear &= glm::distance(glm::vec2(p.x, p.z), glm::vec2(kt->position().x, kt->position().z)) >= keepClearRadius;
     if (!clear) continue;
     taken.push_back(p);
     VehicleBlueprint bp;

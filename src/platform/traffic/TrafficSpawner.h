@@ -15,6 +15,10 @@ class TrafficSpawner : public Component {
   float spacing = 14;       // m between spawned cars
   float cruiseKmh = 45;
   bool visuals = true;      // false: bodies without meshes (benchmarks)
+  // No car starts within keepClearRadius of these (the player's spawn point): one spawned onto a
+  // standing car would shove it down the street.
+  std::vector<Ref<Transform>> keepClearOf;
+  float keepClearRadius = 25;  // m
   std::vector<glm::vec4> colours{{0.85f, 0.85f, 0.82f, 1}, {0.12f, 0.14f, 0.18f, 1}, {0.7f, 0.1f, 0.08f, 1},
                                  {0.15f, 0.3f, 0.65f, 1}, {0.9f, 0.75f, 0.1f, 1}, {0.25f, 0.5f, 0.3f, 1}};
   int spawned = 0;

@@ -168,7 +168,7 @@ void VehicleController::Step(float dt) {
   const glm::vec3 vel = rb->velocity();
   const float vFwd = glm::dot(vel, fwd);
   speed = vFwd * 3.6f;
-  const float mass = std::max(rb->mass, 1.0f);
+  const float mass = std::max(rb->mass.get(), 1.0f);
   const glm::vec3 com = rb->worldCenterOfMass();
   ABSAct = TCSAct = ESPAct = false;
 

@@ -1,6 +1,9 @@
 // The city controller: the engine-start gate, the offer wait and countdown, pause and exits,
 // the police-chase groups, the speed-camera success sequence and the pedestrians' voices.
+#include "game/city/CityQualityLevels.h"
 #include "game/city/PolicePursuer.h"
+#include "platform/render/Camera.h"
+#include "platform/render/NullRenderer.h"
 #include "platform/core/Random.h"
 #include "game/city/CityFixture.h"
 
@@ -244,6 +247,34 @@ TEST_F(City, TheOdometerCountsTheMetresDrivenFromTheSpawnPoint) {
   int shown = std::stoi(label->text);
   EXPECT_NEAR(shown, driven, 1.5) << label->text;
   EXPECT_EQ(label->text, std::to_string(shown) + " M");
+}
+
+// Each quality level sets how far the city's camera draws, in the frame the level changes.
+TEST_F(City, EachQualityLevelSetsTheDrawDistance) {
+  NullRenderer renderer;
+  engine.Provide<Renderer>(&renderer);
+  Start();
+  GameObject* lens = Obj("Main Camera");
+  lens->SetTag("MainCamera");
+  auto* cam = lens->AddComponent<Camera>();
+  auto* levels = Obj("CityQuality")->AddComponent<CityQualityLevels>();
+  levels->drawDistance = {90, 130, 180, 260};
+  struct Row {
+    int level;
+    float far;
+  };
+  for (Row r : {Row{0, 90}, Row{3, 260}, Row{1, 130}, Row{5, 260}}) {  // past the list: its last
+    renderer.quality().SetQualityLevel(r.level);
+    Frames(1);
+    EXPECT_FLOAT_EQ(cam->farClip, r.far) << "level " << r.level;
+    EXPECT_EQ(levels->appliedLevel, r.level);
+  }
+  // A list without distances leaves the camera as it is.
+  levels->drawDistance.clear();
+  renderer.quality().SetQualityLevel(0);
+  Frames(1);
+  EXPECT_FLOAT_EQ(cam->farClip, 260);
+  engine.Provide<Renderer>(nullptr);
 }
 
 }  // namespace

@@ -242,7 +242,10 @@ TEST(AudioSystemTest, NoSoundCardFallsBackToSilenceAndSaysSoOnce) {
   // Silent, but still at the real rate: a tenth of a second ends after six frames, not before.
   auto* horn = t.world.CreateObject("Horn")->AddComponent<AudioSource>();
   horn->clip = AudioClip::Tone("horn", 440, 0.1f);
+  t.Frames(1);
+  EXPECT_FALSE(audio->device().opened()) << "nothing has played: OpenAL's context is not made yet";
   horn->Play();
+  EXPECT_TRUE(audio->device().opened());
   t.Frames(5);
   EXPECT_TRUE(horn->isPlaying());
   EXPECT_GT(horn->time(), 0.05f);

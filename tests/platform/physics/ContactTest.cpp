@@ -1,6 +1,7 @@
 // Trigger and collision hooks: exact counts, order, relative velocity, changes made by hooks.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,32 @@ TEST(Contacts, EnterComesFromTheFirstOverlappingPose) {
   ASSERT_EQ(s.gateHooks->enters, 1);
   EXPECT_GE(front, 8.0f) << "the pose the step started from overlapped the gate (near face z = 8)";
   EXPECT_LT(before, 8.0f) << "the pose before did not: not an AABB overlap a step early";
+}
+
+// A body standing still in a trigger is answered from the last test; any move of either side,
+// by a hair, must be tested again.
+TEST(Contacts, StandingInATriggerStaysUntilEitherSideMoves) {
+  PhysicsScene s;
+  GameObject* zone = s.Box("Zone", {0, 1, 0}, glm::vec3(4), 0, true);
+  GameObject* car = s.Box("Car", {0, 1, 0}, {1.8f, 0.8f, 4.2f}, 1200);
+  car->GetComponent<Rigidbody>()->isKinematic = true;
+  auto* hooks = zone->AddComponent<Listener>();
+  s.Frames(60);
+  EXPECT_EQ(hooks->enters, 1);
+  EXPECT_EQ(hooks->stays, 59) << "every step after the enter";
+  // The zone's far face is at z = 2 and the car's near face 2.1 behind its centre.
+  car->transform()->SetPosition({0, 1, 4.0999f});
+  s.Frames(1);
+  EXPECT_EQ(hooks->exits, 0) << "still 0.1 mm inside";
+  car->transform()->SetPosition({0, 1, 4.1001f});
+  s.Frames(1);
+  EXPECT_EQ(hooks->exits, 1) << "moved out";
+  s.Frames(30);
+  EXPECT_EQ(hooks->exits, 1);
+  EXPECT_EQ(hooks->enters, 1) << "out, still";
+  zone->transform()->SetPosition({0, 1, 2});  // the zone comes to the car
+  s.Frames(1);
+  EXPECT_EQ(hooks->enters, 2);
 }
 
 TEST(Contacts, HooksMayDestroyWithoutBreakingTheStep) {
@@ -212,6 +239,54 @@ TEST(Contacts, ParkedSleepersAreStillFoundMovedAndStruck) {
     s.Frames(1);
   }
   for (int i = 0; i < 3; ++i) EXPECT_GT(box[i]->transform()->position().x, 6.0f * i + 0.5f) << "box " << i << " pushed";
+}
+
+// A parked body is out of the per-step walk: a parent that moves it, a changed setting, or a
+// move after its own trigger went must still bring it back.
+TEST(Contacts, ParkedSleepersHearOfParentsSettingsAndMoves) {
+  struct Case {
+    const char* name;
+    float startY;
+    std::function<void(PhysicsScene&, GameObject* box, GameObject* holder)> act;
+    float restY;      // where it ends, 3 s later
+    bool staysAwake;  // it must not be asleep then
+  };
+  const Case cases[] = {
+      {"parent lifted", 0.5f, [](PhysicsScene&, GameObject*, GameObject* h) { h->transform()->SetPosition({0, 3, 0}); },
+       0.5f, false},
+      {"may no longer sleep", 0.5f,
+       [](PhysicsScene&, GameObject* b, GameObject*) { b->GetComponent<Rigidbody>()->canSleep = false; }, 0.5f, true},
+      {"gravity switched on", 3.5f,
+       [](PhysicsScene&, GameObject* b, GameObject*) { b->GetComponent<Rigidbody>()->useGravity = true; }, 0.5f, false},
+      {"own trigger gone, then lifted", 0.5f,
+       [](PhysicsScene& s, GameObject* b, GameObject*) {
+         s.world.Destroy(b->GetComponents<BoxCollider>().back());
+         s.Frames(1);
+         b->transform()->SetPosition({0, 3, 0});
+       },
+       0.5f, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PhysicsScene s;
+    s.Ground();
+    GameObject* holder = s.world.CreateObject("Holder");
+    GameObject* box = s.Box("Box", {0, c.startY, 0}, glm::vec3(1), 10);
+    box->transform()->SetParent(holder->transform());
+    box->GetComponent<Rigidbody>()->useGravity = c.startY < 1;
+    // A trigger of its own shares the transform's move reports with it.
+    auto* sensor = box->AddComponent<BoxCollider>();
+    sensor->size = glm::vec3(2);
+    sensor->isTrigger = true;
+    s.Seconds(4);
+    ASSERT_EQ(s.physics.parkedCount(), 1);
+    c.act(s, box, holder);
+    s.Seconds(3);
+    EXPECT_NEAR(box->transform()->position().y, c.restY, 0.02f);
+    if (c.staysAwake) {
+      EXPECT_FALSE(box->GetComponent<Rigidbody>()->IsSleeping());
+    }
+  }
 }
 
 }  // namespace

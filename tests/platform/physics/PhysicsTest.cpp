@@ -1,6 +1,9 @@
 // Bodies, the transform sync both ways, casts, layers, joints and determinism.
 #include <gtest/gtest.h>
 
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
 #include <cstring>
 
 #include "platform/physics/PhysicsScene.h"
@@ -120,6 +123,28 @@ TEST(Physics, RaysHitBoxFacesExactly) {
     EXPECT_NEAR(glm::distance(hit.normal, c.normal), 0, 1e-3f);
   }
   EXPECT_FALSE(s.physics.Raycast({0, 0.5f, 0}, {0, -1, 0}, 0.4f)) << "short of the face";
+}
+
+int TreeDepth(const btDbvtNode* n) {
+  return !n ? 0 : n->isleaf() ? 1 : 1 + std::max(TreeDepth(n->childs[0]), TreeDepth(n->childs[1]));
+}
+
+// Rows of statics filed one by one into the broadphase's resting tree made it a list (every cast
+// walked dozens of levels); rebuilt, it stays shallow, and casts still find each box.
+TEST(Physics, ARowOfStaticsKeepsTheBroadphaseShallowAndCastable) {
+  PhysicsScene s;
+  const int n = 300;
+  for (int i = 0; i < n; ++i) s.Box("Post", {2.0f * i, 0.5f, 0}, glm::vec3(1));
+  s.Frames(3);
+  auto& bp = static_cast<btDbvtBroadphase&>(*s.physics.bullet().getBroadphase());
+  ASSERT_EQ(bp.m_sets[1].m_leaves, n) << "all resting";
+  EXPECT_LE(TreeDepth(bp.m_sets[1].m_root), 20);
+  for (int i = 0; i < n; i += 37) {
+    RaycastHit hit;
+    ASSERT_TRUE(s.physics.Raycast({2.0f * i, 5, 0}, {0, -1, 0}, 10, &hit)) << i;
+    EXPECT_NEAR(hit.collider->transform()->position().x, 2.0f * i, 1e-4f);
+    EXPECT_NEAR(hit.distance, 4, 1e-4f);
+  }
 }
 
 TEST(Physics, CastsSkipTriggersAndHonourMasks) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <set>
 #include <vector>
 
@@ -121,6 +123,136 @@ TEST_P(GlFixture, TexturedAndNormalMappedMaterialsShow) {
   EXPECT_GT(changedShare(plain, renderer->CaptureFrame()), 0.1) << "tilted normals should change the ground's light";
   EXPECT_EQ(t.engine.log().Count("does not compile") + t.engine.log().Count("does not link"), 0u);
   EXPECT_EQ(t.engine.log().Count("missing or unreadable"), 0u);
+}
+
+// Antialiasing levels on a software rasteriser smooth edges with a pass over the finished scene:
+// it must change pixels only at edges (flat ground and sky keep their colour exactly), and the
+// multisampled path must still be reachable and smooth the same silhouettes.
+TEST_P(GlFixture, EdgeSmoothingChangesOnlyEdgesAndMultisamplingStillWorks) {
+  EXPECT_EQ(renderer->edgeSmoothing, renderer->softwareRasterizer());
+  BuildCarScene(t.world);
+  auto& q = renderer->quality();
+  q.SetQualityLevel(QualitySettings::kHigh);
+  q.SetAntiAliasing(0);
+  t.Frames(1);
+  FrameImage hard = renderer->CaptureFrame();
+
+  struct Case {
+    bool edgePass;
+    const char* name;
+  };
+  for (Case c : {Case{true, "edge pass"}, Case{false, "multisampling"}}) {
+    renderer->edgeSmoothing = c.edgePass;
+    q.SetAntiAliasing(4);
+    EXPECT_EQ(renderer->edgeSmoothingActive(), c.edgePass);
+    t.Frames(1);
+    FrameImage smooth = renderer->CaptureFrame();
+    ASSERT_EQ(smooth.rgb.size(), hard.rgb.size());
+    long long changed = 0, changedAwayFromEdges = 0;
+    for (int y = 2; y < hard.height - 2; ++y)
+      for (int x = 2; x < hard.width - 2; ++x) {
+        if (std::abs(Luminance(smooth, x, y) - Luminance(hard, x, y)) < 8) continue;
+        ++changed;
+        // An edge of the unsmoothed picture lies within two pixels.
+        double lo = 255, hi = 0;
+        for (int dy = -2; dy <= 2; ++dy)
+          for (int dx = -2; dx <= 2; ++dx) lo = std::min(lo, Luminance(hard, x + dx, y + dy)), hi = std::max(hi, Luminance(hard, x + dx, y + dy));
+        if (hi - lo < 8) ++changedAwayFromEdges;
+      }
+    EXPECT_GT(changed, 300) << c.name << ": the car's and the props' silhouettes should soften";
+    EXPECT_LT(changed, hard.width * hard.height / 20) << c.name << ": only edges change";
+    if (c.edgePass) {
+      EXPECT_EQ(changedAwayFromEdges, 0) << c.name;
+    }
+  }
+}
+
+// Frames end in the window, by a copy of the frame target or, where a pass copies the scene anyway,
+// drawn there directly; a capture draws the frame again into the frame target. Both must show the
+// same picture at every kind of level. (The offscreen surface keeps its pixels after the swap; a
+// real window's back buffer does not, so this runs offscreen only.)
+TEST_P(GlFixture, TheWindowShowsWhatACaptureReads) {
+  if (const char* d = std::getenv("DISPLAY"); d && *d) GTEST_SKIP() << "a window's pixels are not readable after the swap";
+  BuildCarScene(t.world);
+  AddBoxes(t.world, 40);
+  struct Case {
+    int level;
+    const char* name;
+  };
+  for (Case c : {Case{0, "scaled up"}, Case{2, "drawn full size, copied"}, Case{QualitySettings::kHigh, "antialiased"}}) {
+    renderer->quality().SetQualityLevel(c.level);
+    t.Frames(1);
+    FrameImage window{1280, 720, {}};
+    std::vector<uint8_t> raw(size_t(window.width) * window.height * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadPixels(0, 0, window.width, window.height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    for (int y = 0; y < window.height; ++y)
+      for (int x = 0; x < window.width; ++x) {
+        const uint8_t* p = &raw[(size_t(window.height - 1 - y) * window.width + x) * 4];
+        window.rgb.insert(window.rgb.end(), {p[0], p[1], p[2]});
+      }
+    FrameImage captured = renderer->CaptureFrame();
+    ASSERT_EQ(captured.rgb.size(), window.rgb.size()) << c.name;
+    size_t differing = 0;
+    for (size_t i = 0; i < window.rgb.size(); ++i) differing += std::abs(int(window.rgb[i]) - int(captured.rgb[i])) > 2;
+    EXPECT_EQ(differing, 0u) << c.name;
+    EXPECT_GT(Luminance(window, 640, 600), 10) << c.name << ": the ground is drawn, not left black";
+  }
+}
+
+// Builders make a mesh and a material per object (a box and a paint per car): copies with equal
+// vertices and an equal look still draw in one call, and editing one copy parts it from the rest.
+TEST_P(GlFixture, EqualMeshesAndLooksDrawTogetherUntilOneIsEdited) {
+  BuildCarScene(t.world);
+  renderer->quality().SetQualityLevel(QualitySettings::kHigh);
+  t.Frames(1);
+  const auto before = renderer->lastFrameStats();
+  std::vector<std::shared_ptr<Mesh>> meshes;
+  for (int i = 0; i < 12; ++i) {
+    meshes.push_back(Mesh::Box({0.5f, 0.5f, 0.5f}));
+    AddShape(t.world, "Crate_" + std::to_string(i), meshes.back(), Material::Make("Crate", {0.6f, 0.45f, 0.3f, 1}),
+             {1.4f + (i % 4) * 0.6f, 0.25f, -3.4f + (i / 4) * 0.6f});
+  }
+  t.Frames(1);
+  FrameImage together = renderer->CaptureFrame();
+  auto s = renderer->lastFrameStats();
+  EXPECT_EQ(s.scene.renderers, before.scene.renderers + 12);
+  EXPECT_EQ(s.scene.draws, before.scene.draws + 1) << "twelve crates, one call";
+  EXPECT_EQ(s.shadow.draws, before.shadow.draws + 1);
+
+  for (glm::vec3& p : meshes[0]->positions) p *= 3.0f;
+  ++meshes[0]->revision;
+  t.Frames(1);
+  FrameImage edited = renderer->CaptureFrame();
+  EXPECT_EQ(renderer->lastFrameStats().scene.draws, before.scene.draws + 2) << "the edited crate is a mesh of its own";
+  long long changed = 0;
+  for (int y = 0; y < edited.height; y += 2)
+    for (int x = 0; x < edited.width; x += 2) changed += std::abs(Luminance(edited, x, y) - Luminance(together, x, y)) > 12;
+  EXPECT_GT(changed, 500) << "the first crate grows on screen";
+}
+
+// The shadow pass skips the faces of closed meshes turned away from the light; a mesh with a
+// hole or a face turned the wrong way must keep both sides.
+TEST(ClosedSurface, OnlyWatertightConsistentlyWoundMeshesCount) {
+  auto withoutFirstTriangle = [](std::shared_ptr<Mesh> m) {
+    m->indices.erase(m->indices.begin(), m->indices.begin() + 3);
+    return m;
+  };
+  auto withFirstTriangleFlipped = [](std::shared_ptr<Mesh> m) {
+    std::swap(m->indices[0], m->indices[1]);
+    return m;
+  };
+  struct Case {
+    const char* name;
+    std::shared_ptr<Mesh> mesh;
+    bool closed;
+  };
+  for (const Case& c : {Case{"box", Mesh::Box({1, 2, 3}), true}, Case{"cylinder", Mesh::Cylinder(), true},
+                        Case{"wheel", Mesh::Wheel(), true}, Case{"plane", Mesh::Plane(), false},
+                        Case{"box with a hole", withoutFirstTriangle(Mesh::Box()), false},
+                        Case{"box with a flipped face", withFirstTriangleFlipped(Mesh::Box()), false},
+                        Case{"no triangles", std::make_shared<Mesh>(), false}})
+    EXPECT_EQ(IsClosedSurface(c.mesh->positions, c.mesh->indices), c.closed) << c.name;
 }
 
 TEST_P(GlFixture, SplashMatchesReferenceOnTheFirstFrame) {

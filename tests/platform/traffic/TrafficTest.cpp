@@ -156,5 +156,26 @@ TEST(Sidewalks, WalkersPaceTheirLoopBothWays) {
   }
 }
 
+// Cars start clear of the player's spawn point, however many the lanes hold.
+TEST_F(Grid, SpawnedCarsKeepClearOfTheSpawnPoint) {
+  GameRandom::Seed(5);
+  GameObject* spawn = world.CreateObject("PlayerSpawnPoint");
+  glm::vec3 at = net->LanePoint(0, 1, 0.5f);
+  spawn->transform()->SetPosition(at);
+  auto* spawner = world.CreateObject("TransficSpawner")->AddComponent<TrafficSpawner>();
+  spawner->count = 20;
+  spawner->visuals = false;
+  spawner->keepClearOf.emplace_back(spawn->transform());
+  spawner->keepClearRadius = 25;
+  Frames(1);
+  EXPECT_EQ(spawner->spawned, 20);
+  float nearest = 1e9f;
+  for (auto* c : world.FindObjectsOfType<TrafficCar>()) {
+    glm::vec3 p = c->transform()->position();
+    nearest = std::min(nearest, glm::distance(glm::vec2(p.x, p.z), glm::vec2(at.x, at.z)));
+  }
+  EXPECT_GE(nearest, 25);
+}
+
 }  // namespace
 }  // namespace tv::test
