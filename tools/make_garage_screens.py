@@ -295,7 +295,7 @@ def customise_screens():
         ("SaveSkoopersData_Btn", "Buy", GREEN, "SaveSkoopersData"), ("RemoveSkoopersData_Btn", "Remove", RED, "RemoveSkoopers")],
         "ShowSkoopersPrice_Txt")
     smoke = item_screen("Smoke_CustomizePanel", "SMOKE", "SmokeCustomizationBack_Btn", [], [], None, [
-        label("SmokeNote", rect([0.5, 0.5], [0, 0], [600, 40]), "Tyre smoke colours come with the driving modes.", 22, DIM)])
+        label("SmokeNote", rect([0.5, 0.5], [0, 0], [600, 40]), "No smoke colours to choose from yet.", 22, DIM)])
     return [paint, tyres, vinyls, rims, spoilers, skoopers, smoke]
 
 
@@ -329,9 +329,10 @@ def upgrades():
     middle = panel("UpgradesMiddleScreen", rect([1, 1], [-24, -88], [380, 480], [1, 1]), CARD, [
         image("Upgrades_iconHandler", rect([0.5, 1], [0, -18], [96, 96], [0.5, 1]), WHITE, "ui/upgrade_speed.png",
               extra=[bounce(), {"class": "ImageShine"}]),
-        label("UpgradesInfo_Text", rect([0.5, 1], [0, -122], [348, 60], [0.5, 1]), "", 20, DIM),
-        obj("StageHeading", rect([0.5, 1], [0, -190], [348, 40], [0.5, 1]), [text("STAGE", 24, GOLD, RIGHT, True), bounce()]),
-        label("CurrentUpgradeStageValue_Text", rect([0.5, 1], [60, -190], [100, 40], [0.5, 1]), "01", 30, WHITE, LEFT, True,
+        label("UpgradesInfo_Text", rect([0.5, 1], [0, -122], [348, 60], [0.5, 1]), "", 17, DIM),
+        # "STAGE 01": the heading ends where the number starts, at the middle.
+        obj("StageHeading", rect([0.5, 1], [-4, -190], [160, 40], [1, 1]), [text("STAGE", 24, GOLD, RIGHT, True), bounce()]),
+        label("CurrentUpgradeStageValue_Text", rect([0.5, 1], [4, -190], [100, 40], [0, 1]), "01", 30, WHITE, LEFT, True,
               [bounce()]),
         label("NotMaxedYet", rect([0.5, 1], [0, -238], [348, 32], [0.5, 1]), "Next stage", 20, DIM),
         label("UpgradedToMax", rect([0.5, 1], [0, -238], [348, 32], [0.5, 1]), "Fully upgraded", 22, [0.45, 0.85, 0.5, 1],
@@ -361,8 +362,9 @@ def inspect_view():
     # Clear, so drags over the car turn the camera; the part markers are added beside the back button.
     return obj("VehicleInspectPanel", fill(), None, [
         button("InspectVehicleBack_Btn", rect([0, 1], [24, -24], [150, 50], [0, 1]), "Back", GREY),
-        label("InspectHint", rect([0.5, 0], [0, 28], [900, 36], [0.5, 0]),
-              "Drag to turn the car, scroll to zoom. Tap a marker to open a door, the hood or the trunk.", 20, DIM),
+        image("InspectHint", rect([0.5, 0], [0, 20], [940, 44], [0.5, 0]), [0.05, 0.06, 0.08, 0.85], children=[
+            label("HintText", fill(), "Drag to turn the car, scroll to zoom. Tap a marker to open a door, the hood or the trunk.",
+                  20, DIM)]),
     ])
 
 

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Screenshots of every garage screen at 1280 x 720, offscreen, on a fresh data folder with the
 # first-run notices seen and enough money to show a purchase.
-# usage: tools/shoot_garage_screens.sh OUT_DIR SUFFIX   (files: OUT_DIR/garage_<screen>_<SUFFIX>.png)
+# usage: tools/shoot_garage_screens.sh OUT_DIR SUFFIX [SCREEN...]
+#   files: OUT_DIR/garage_<screen>_<SUFFIX>.png; with SCREENs only those (main, buy, paint ...)
 set -euo pipefail
 out=${1:?output folder} suffix=${2:?suffix, e.g. after}
+shift 2
+only=" $* "
 game=${GAME:-build/app/torqueville}
 mkdir -p "$out"
-# screen name, then the clicks that open it from the main menu
+# screen name, then the clicks that open it from the main menu (KEY=N sets a store key first)
 screens=(
   "main|"
   "buy|CarBtn_1"
@@ -17,13 +20,14 @@ screens=(
   "rimcolour|Customization_Btn RimsCustomization_Btn ChangeRimColor_Btn"
   "tyres|Customization_Btn TiresCustomization_Btn"
   "spoilers|Customization_Btn Spoiler_Btn SpoilerBtn_1"
-  "skoopers|Customization_Btn Skooper_Btn"
+  "skoopers|TotalDiamond=120 CarBtn_1 buyBtn InspectVehicleBack_Btn Customization_Btn Skooper_Btn SkooperBtn_1"
   "upgrades|UpGrades_Btn"
   "moreinfo|VehicleMoreInfo_Btn"
   "inspect|InspectVehicle_Btn"
 )
 for entry in "${screens[@]}"; do
   name=${entry%%|*} clicks=${entry#*|}
+  [ "$only" = "  " ] || [[ "$only" == *" $name "* ]] || continue
   data=$(mktemp -d) script=$(mktemp)
   set -- $clicks
   quit=$(( 11 + 2 * $# ))  # the waits below, and a second to spare
@@ -36,7 +40,12 @@ for entry in "${screens[@]}"; do
     echo "wait 7"
     echo "click Garage_Btn"
     echo "wait 1"
-    for c in $clicks; do echo "click $c"; echo "wait 1"; done
+    for c in $clicks; do
+      case $c in
+        *=*) echo "set-key ${c%%=*} int ${c#*=}" ;;
+        *) echo "click $c"; echo "wait 1" ;;
+      esac
+    done
     echo "wait 1.5"
   } >"$script"
   "$game" --fast --data-dir "$data" --script "$script" --quit-after "$quit" --screenshot "$out/garage_${name}_${suffix}.png" >/dev/null 2>"$data/err.txt" ||

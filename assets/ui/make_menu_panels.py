@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the main menu's panels as scene files beside this script: the level selection, the
 stunt and parking lists, settings, the exit prompt, the profile chain, the daily rewards, the
-rating prompt and stars, and the first-run mode picker.
+rating prompt and stars, the first-run mode picker and the fades over them; and the menu
+scene's roots (cameras, light, canvas, the menu's handler) as assets/scenes/main_menu_scene.json.
 
 Canvas units of the 1280 x 720 reference screen (main_menu.json's). Every full-screen panel is
 opaque, so nothing of the garage or the car shows through it; prompts dim the screen behind
@@ -151,12 +152,12 @@ def prompt(name, size, children, active=False, components=None):
     return obj(name, fill(), [image(DIM)] + (components or []) + [bounce("Pop")], [card] + placed, active=active)
 
 
-def write(name, comment, objects, templates=None):
+def write(name, comment, objects, templates=None, folder=HERE):
     doc = {"version": 1, "comment": comment}
     if templates:
         doc["templates"] = templates
     doc["objects"] = objects
-    with open(os.path.join(HERE, name), "w") as f:
+    with open(os.path.join(folder, name), "w") as f:
         json.dump(doc, f, indent=1)
         f.write("\n")
 
@@ -413,6 +414,51 @@ def start_panel():
                                         "timerText": "Startpanel/mainpanel/timerText"}], [card])])
 
 
+# The fades over every panel -------------------------------------------------------------------
+
+def fades():
+    def fade(name, rect):
+        return obj(name, rect, [image([0, 0, 0, 1]), {"class": "Anim_Blackout"},
+                                tween("", FADE, 1, 0, 0.3, auto=True,
+                                      on_complete=[call(".", "Anim_Blackout.DisableObject")])], active=False)
+    write("menu_fades.json",
+          "The fades the menu plays over everything else: the whole screen from black, and the top strip as "
+          "the garage's top bar closes. Each hides itself at its end.",
+          [fade("BlackoutAnim", fill()),
+           fade("GarageTopBarToDisbale", {"anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1], "size": [0, 80]})])
+
+
+# The menu scene's roots -------------------------------------------------------------------------
+
+# The three views of the car on show look at it from the same point; the menu switches between
+# them. The rotation looks from there at (0, 0.6, 0), +Z forward.
+CAMERA_AT = [4.5, 2.2, 6.5]
+CAMERA_TURN = [0.296683, 0.029721, -0.94976, 0.095144]
+MUSIC = 1  # AudioSource.output
+
+
+def menu_scene():
+    def camera(name, active):
+        return {"name": name, "active": active, "tag": "MainCamera",
+                "transform": {"position": CAMERA_AT, "rotation": CAMERA_TURN},
+                "components": [{"class": "Camera", "fieldOfView": 40}]}
+    handler = {"name": "Manu_Handler", "components": [
+        {"class": "Manu_Handler", "RendererCam": "RendererCam", "GarageCam": "GarageCam",
+         "CarUnlockedCam": "CarUnlockedCam"},
+        {"class": "ButtonsSelection_Handler"}, {"class": "ExitScript"}, {"class": "FullScreenOption"},
+        {"class": "Music_Handler", "Music": "Manu_Handler"},
+        {"class": "AudioSource", "output": MUSIC, "loop": True, "volume": 0.35, "ignoreListenerPause": True}]}
+    write("main_menu_scene.json",
+          "The main menu scene's roots: the menu, garage and unlock views of the car on show (the first one "
+          "active), the light, the canvas the screens load under and the menu's handler with the music. "
+          "The builder loads the screens under the canvas and adds the music clips and the showroom.",
+          [camera("RendererCam", True), camera("GarageCam", False), camera("CarUnlockedCam", False),
+           {"name": "Directional Light", "transform": {"rotation": [50, -30, 0]}, "components": [{"class": "Light"}]},
+           {"name": "Canvas", "components": [{"class": "Canvas", "referenceResolution": [1280, 720]}]},
+           handler],
+          folder=os.path.join(HERE, "..", "scenes"))
+
+
 if __name__ == "__main__":
     level_selection()
     level_lists()
@@ -422,3 +468,5 @@ if __name__ == "__main__":
     daily_rewards()
     rating()
     start_panel()
+    fades()
+    menu_scene()

@@ -25,13 +25,16 @@ int main() {
     const char* name;
     std::vector<const char*> files;  // loaded in order into one world, under one canvas
   };
-  // The main menu: its top bar and every panel, as the menu's builder loads them.
+  // The main menu: the scene's roots, then its top bar, garage and every panel under the
+  // canvas, in the order its builder loads them (without the items it adds per level, day and
+  // avatar, and without the cars of the showroom).
   const Group groups[] = {
       {"boot_splash", {"ui/boot_splash.json"}},
       {"loading_panel", {"ui/loading_panel.json"}},
       {"main_menu",
-       {"ui/main_menu.json", "ui/start_panel.json", "ui/level_selection.json", "ui/level_lists.json",
-        "ui/settings.json", "ui/exit_prompt.json", "ui/profile.json", "ui/daily_rewards.json", "ui/rate_us.json"}},
+       {"scenes/main_menu_scene.json", "ui/main_menu.json", "ui/garage.json", "ui/profile.json", "ui/start_panel.json",
+        "ui/level_selection.json", "ui/level_lists.json", "ui/settings.json", "ui/exit_prompt.json",
+        "ui/daily_rewards.json", "ui/rate_us.json", "ui/menu_fades.json", "ui/loading_panel.json"}},
   };
   for (const Group& g : groups) {
     const char* name = g.name;
@@ -41,13 +44,15 @@ int main() {
       tv::Engine engine(clock);
       engine.log().SetEcho(false, false);
       auto t0 = std::chrono::steady_clock::now();
-      tv::GameObject* canvas = g.files.size() > 1 ? engine.world().CreateObject("Canvas") : nullptr;
+      tv::Transform* canvas = nullptr;  // screens after the first file go under its canvas, if it has one
       for (const char* file : g.files) {
-        tv::SceneLoad s = tv::LoadSceneFile(engine.world(), file, canvas ? canvas->transform() : nullptr, options);
+        tv::SceneLoad s = tv::LoadSceneFile(engine.world(), file, canvas, options);
         if (!s) {
           std::fprintf(stderr, "%s\n", s.error.c_str());
           return 1;
         }
+        if (!canvas)
+          if (tv::GameObject* c = s.scene.Find("Canvas")) canvas = c->transform();
       }
       ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }

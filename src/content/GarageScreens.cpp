@@ -52,6 +52,20 @@ T& Own(GameObject& o) {
   throw SceneError(fmt::format("{}: '{}' has no {}", kFile, ObjectPath(o), ComponentTypes::ShortName(typeid(T))));
 }
 
+// Strict lookups in what the file built (under the canvas, or in a template's copy); a miss
+// names the file.
+GameObject& InFile(GameObject& from, std::string_view path) {
+  try {
+    return RequireChild(from, path);
+  } catch (const SceneError& e) {
+    throw SceneError(fmt::format("{}: {}", kFile, e.what()));
+  }
+}
+template <class T>
+T& InFile(GameObject& from, std::string_view path) {
+  return Own<T>(InFile(from, path));
+}
+
 // One copy of an item template under `grid`, named <family>Btn_<index>, its tick
 // <family>Tick_<index>, placed in a row from the grid's top-left.
 struct Item {
@@ -64,12 +78,12 @@ Item CopyItem(World& w, Transform* grid, const std::string& family, int index, f
   o.SetName(family + "Btn_" + std::to_string(index));
   auto& rt = Own<RectTransform>(o);
   rt.anchoredPosition = {float(index) * (rt.sizeDelta.x + gap), 0};
-  GameObject& tick = RequireChild(o, "Tick");
+  GameObject& tick = InFile(o, "Tick");
   tick.SetName(family + "Tick_" + std::to_string(index));
   return {o, Own<Image>(tick)};
 }
 
-void Caption(GameObject& item, const std::string& text) { RequireChild<Text>(item, "Caption").text = text; }
+void Caption(GameObject& item, const std::string& text) { InFile<Text>(item, "Caption").text = text; }
 
 glm::vec4 ColorOf(const std::string& hex) {
   auto parse = [&](size_t at) { return at + 2 <= hex.size() ? std::stoi(hex.substr(at, 2), nullptr, 16) / 255.0f : 1.0f; };
@@ -94,7 +108,7 @@ ShowroomPoints BuildGarageScreens(World& w, ContentState& state, Transform* canv
                                   const GarageContent& content) {
   Engine& engine = w.engine();
   GameObject& root = *canvas->gameObject();
-  GameObject& managers = RequireChild(root, "Garage");
+  GameObject& managers = InFile(root, "Garage");
   auto& selection = Own<VehicleSelection>(managers);
   auto& garage = Own<Garage_Customization>(managers);
   auto& upgrades = Own<Upgrades_Manager>(managers);
@@ -139,12 +153,12 @@ ShowroomPoints BuildGarageScreens(World& w, ContentState& state, Transform* canv
   }
   selection.rewardedCarsIndex = content.rewardedCars;
 
-  Transform* cars = RequireChild(root, "GarageScreens/GarageMainPanel/ToBeDisableDuringUpgrades/CarScroller").transform();
+  Transform* cars = InFile(root, "GarageScreens/GarageMainPanel/ToBeDisableDuringUpgrades/CarScroller").transform();
   for (size_t i = 0; i < catalogue->Cars.size(); ++i) {
     int index = int(i);
     Item item = CopyItem(w, cars, "Car", index, 12);
     Own<RectTransform>(item.button).anchoredPosition += glm::vec2(16, 0);
-    if (i < state.garage.entries.size()) RequireChild<Image>(item.button, "Thumb").sprite = state.garage.entries[i].icon_PNG;
+    if (i < state.garage.entries.size()) InFile<Image>(item.button, "Thumb").sprite = state.garage.entries[i].icon_PNG;
     if (auto* record = i < state.garage.records.size() ? state.garage.records[i].get() : nullptr) Caption(item.button, record->VehicleName);
     Button& b = Own<Button>(item.button);
     b.onClick.Bind(&selection, "SelectVehicle", Value{index});
@@ -154,7 +168,7 @@ ShowroomPoints BuildGarageScreens(World& w, ContentState& state, Transform* canv
 
   // [customisation grids] --------------------------------------------------------------------
   const std::string screens = "GarageScreens/";
-  Transform* paint = RequireChild(root, screens + "Paint_CustomizePanel/PaintGrid").transform();
+  Transform* paint = InFile(root, screens + "Paint_CustomizePanel/PaintGrid").transform();
   for (int i = 0; i < 9; ++i) {
     Item item = CopyItem(w, paint, "Paint", i);
     garage.AllColorBtn_Tick.push_back(&item.tick);
@@ -167,7 +181,7 @@ ShowroomPoints BuildGarageScreens(World& w, ContentState& state, Transform* canv
   size_t vinylCount = 0;
   for (const Vehicle& v : state.garage.entries) vinylCount = std::max(vinylCount, v.Vinyls.size());
   vinylCount = std::min(vinylCount, content.vinyls.size());
-  Transform* vinyls = RequireChild(root, screens + "Vinyl_CustomizePanel/VinylGrid").transform();
+  Transform* vinyls = InFile(root, screens + "Vinyl_CustomizePanel/VinylGrid").transform();
   for (size_t i = 0; i < vinylCount; ++i) {
     Item item = CopyItem(w, vinyls, "Vinyl", int(i));
     garage.AllVisualsBtn_Tick.push_back(&item.tick);
@@ -178,7 +192,7 @@ ShowroomPoints BuildGarageScreens(World& w, ContentState& state, Transform* canv
     Own<Button>(item.button).onClick.Bind(&garage, "ApplyVisualsTickImage", Value{int(i)});
   }
 
-  Transform* rimGrid = RequireChild(root, screens + "Rims_CustomizePanel/ChangeRims_Bottom").transform();
+  Transform* rimGrid = InFile(root, screens + "Rims_CustomizePanel/ChangeRims_Bottom").transform();
   for (size_t i = 0; i < catalogue->wheels.size(); ++i) {
     Item item = CopyItem(w, rimGrid, "Rim", int(i));
     garage.AllRimsBtn_Tick.push_back(&item.tick);
@@ -187,7 +201,7 @@ ShowroomPoints BuildGarageScreens(World& w, ContentState& state, Transform* canv
     picker.Price = catalogue->wheels[i].price;
     Caption(item.button, "Rim " + std::to_string(i + 1));
   }
-  Transform* rimColors = RequireChild(root, screens + "Rims_CustomizePanel/ChangeRimsColor_Bottom").transform();
+  Transform* rimColors = InFile(root, screens + "Rims_CustomizePanel/ChangeRimsColor_Bottom").transform();
   for (int i = 0; i < 9; ++i) {
     Item item = CopyItem(w, rimColors, "RimColor", i);
     garage.AllRimColorBtn_Tick.push_back(&item.tick);
@@ -195,7 +209,7 @@ ShowroomPoints BuildGarageScreens(World& w, ContentState& state, Transform* canv
     if (const std::string* hex = catalogue->ColorValue(i)) Own<Image>(item.button).color = ColorOf(*hex);
   }
 
-  Transform* tyres = RequireChild(root, screens + "Tire_CustomizePanel/TireGrid").transform();
+  Transform* tyres = InFile(root, screens + "Tire_CustomizePanel/TireGrid").transform();
   for (size_t i = 0; i < content.tyres.size(); ++i) {
     Item item = CopyItem(w, tyres, "Tire", int(i));
     garage.AllTiresBtn_Tick.push_back(&item.tick);
@@ -205,7 +219,7 @@ ShowroomPoints BuildGarageScreens(World& w, ContentState& state, Transform* canv
     Caption(item.button, "Tyre " + std::to_string(i + 1));
     Own<Button>(item.button).onClick.Bind(&garage, "ApplyTiresTickImage", Value{int(i)});
   }
-  RequireChild<ApplyTireWidth>(root, screens + "Tire_CustomizePanel/TireWidthSlider").Prices = content.tyreWidthPrices;
+  InFile<ApplyTireWidth>(root, screens + "Tire_CustomizePanel/TireWidthSlider").Prices = content.tyreWidthPrices;
 
   int spoilerCount = 0, skooperCount = 0;
   for (const Ref<GameObject>& car : catalogue->Cars)
@@ -213,7 +227,7 @@ ShowroomPoints BuildGarageScreens(World& w, ContentState& state, Transform* canv
       spoilerCount = std::max(spoilerCount, int(parts->Spoilers.size()));
       skooperCount = std::max(skooperCount, int(parts->Skoopers.size()));
     }
-  Transform* spoilers = RequireChild(root, screens + "Spoiler_CustomizePanel/SpoilerGrid").transform();
+  Transform* spoilers = InFile(root, screens + "Spoiler_CustomizePanel/SpoilerGrid").transform();
   for (int i = 0; i < spoilerCount; ++i) {
     Item item = CopyItem(w, spoilers, "Spoiler", i);
     garage.AllSpoilerBtn_Tick.push_back(&item.tick);
@@ -223,7 +237,7 @@ ShowroomPoints BuildGarageScreens(World& w, ContentState& state, Transform* canv
     Caption(item.button, "Spoiler " + std::to_string(i + 1));
     Own<Button>(item.button).onClick.Bind(&garage, "ApplySpoilerTickImage", Value{i});
   }
-  Transform* skoopers = RequireChild(root, screens + "Skooper_CustomizePanel/SkooperGrid").transform();
+  Transform* skoopers = InFile(root, screens + "Skooper_CustomizePanel/SkooperGrid").transform();
   for (int i = 0; i < skooperCount; ++i) {
     Item item = CopyItem(w, skoopers, "Skooper", i);
     garage.AllSkooperBtn_Tick.push_back(&item.tick);

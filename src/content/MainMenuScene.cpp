@@ -6,49 +6,35 @@
 // is not data: the menu handler's fields and buttons, and one item per level, day and avatar.
 //
 // Index
-//   [SECTION] helpers
 //   [SECTION] top bar and entries
 //   [SECTION] garage screens
 //   [SECTION] level selection and lists
 //   [SECTION] settings and exit
 //   [SECTION] profile chain, daily rewards, rating
 //   [SECTION] scene
-#include <glm/gtc/quaternion.hpp>
 #include <algorithm>
-#include <cmath>
-#include <map>
 
 #include "content/ContentFiles.h"
 #include "content/LoadingPanel.h"
 #include "content/MenuContent.h"
 #include "content/SceneBuilders.h"
 #include "content/SoundFiles.h"
-#include "content/UiBuilder.h"
 #include "game/data/Keys.h"
+#include "game/flow/SceneNames.h"
+#include "game/parking/ParkingEventsManager.h"
 #include "game/rewards/FC_CustomRewardMethods.h"
 #include "game/rewards/FC_DailyRewardButton.h"
 #include "game/rewards/FC_DailyRewards.h"
-#include "game/parking/ParkingEventsManager.h"
-#include "game/shell/Anim_Blackout.h"
-#include "game/shell/ButtonsSelection_Handler.h"
 #include "game/shell/DisbaleEnableImg.h"
-#include "game/shell/ExitScript.h"
-#include "game/shell/FullScreenOption.h"
 #include "game/shell/Manu_Handler.h"
 #include "game/shell/Music_Handler.h"
 #include "game/shell/PanelToggle.h"
 #include "game/shell/RateUsScreen.h"
-#include "game/flow/SceneNames.h"
 #include "game/stunts/StuntsEventsManager.h"
 #include "platform/audio/AudioClip.h"
-#include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/io/AssetFolder.h"
-#include "platform/render/Camera.h"
-#include "platform/render/Light.h"
 #include "platform/scene/SceneFile.h"
-#include "platform/tween/TweenAnimation.h"
-#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/RectTransform.h"
@@ -59,109 +45,12 @@ namespace tv::content {
 
 namespace {
 
-// [SECTION] helpers -------------------------------------------------------------------------------
-
-// Layout: a panel places the objects made in it one after another in cells of a fixed size,
-// down a column and then on to the next column (or along a row). Objects outside a flow fill
-// their parent (captions fill their buttons). Canvas units of a 1280 x 720 reference screen.
-struct Flow {
-  glm::vec2 cell{240, 56};
-  int perLine = 10;          // cells down a column (or along a row)
-  bool horizontal = false;
-  glm::vec2 start{40, -40};  // the first cell's top-left corner from the parent's top-left
-  float gap = 10;
-  int count = 0;
-};
-
-struct Builder {
-  World& w;
-  std::map<GameObject*, Flow> flows;
-  UiStyle style;  // the house colours
-
-  GameObject* Obj(const std::string& name, GameObject* parent, bool active = true) {
-    GameObject* o = Loose(name, parent, active);
-    FlowPlace(o, parent);
-    return o;
-  }
-  // Puts an object made elsewhere (a template's copy) in the next cell of its parent's flow.
-  void FlowPlace(GameObject* o, GameObject* parent) {
-    if (auto it = flows.find(parent); it != flows.end()) {
-      Flow& f = it->second;
-      int line = f.count / f.perLine, pos = f.count % f.perLine;
-      ++f.count;
-      int col = f.horizontal ? pos : line, row = f.horizontal ? line : pos;
-      glm::vec2 at = f.start + glm::vec2(col * (f.cell.x + f.gap), -row * (f.cell.y + f.gap));
-      auto* rt = o->GetComponent<RectTransform>();
-      (rt ? rt : o->AddComponent<RectTransform>())->SetAnchor({0, 1}, at, f.cell, {0, 1});
-    }
-  }
-  // Outside the parent's flow (placed by hand, or filling the parent).
-  GameObject* Loose(const std::string& name, GameObject* parent, bool active = true) {
-    GameObject* o = w.CreateObject(name, parent ? parent->transform() : nullptr);
-    if (!active) o->SetActive(false);
-    return o;
-  }
-  // A full-screen panel whose objects flow in cells.
-  GameObject* Panel(const std::string& name, GameObject* parent, bool active = true, Flow flow = {}) {
-    GameObject* o = Obj(name, parent, active);
-    o->AddComponent<Image>()->color = style.panelColor;
-    if (!o->GetComponent<RectTransform>()) o->AddComponent<RectTransform>()->Stretch();
-    flows[o] = flow;
-    return o;
-  }
-  // A box at a point of its parent (a modal over a panel, a strip along an edge).
-  void Place(GameObject* o, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size) {
-    auto* rt = o->GetComponent<RectTransform>();
-    if (!rt) rt = o->AddComponent<RectTransform>();
-    rt->SetAnchor(anchor, pos, size);
-  }
-  // A picture that decorates: it must not catch clicks meant for the button under it.
-  Image* Decor(GameObject* o) {
-    auto* img = o->AddComponent<Image>();
-    img->raycastTarget = false;
-    return img;
-  }
-  Text* Label(const std::string& name, GameObject* parent, const std::string& text, int size = 24) {
-    auto* t = Obj(name, parent)->AddComponent<Text>();
-    t->text = text;
-    t->fontSize = size;
-    t->color = style.textColor;
-    return t;
-  }
-  // A button with a caption; bound to `op` of `target` (with `arg`) when a target is given.
-  Button* Btn(const std::string& name, GameObject* parent, const std::string& caption, Component* target = nullptr,
-              const std::string& op = {}, Value arg = {}) {
-    GameObject* o = Obj(name, parent);
-    auto* background = o->AddComponent<Image>();
-    background->color = style.buttonColor;
-    auto* b = o->AddComponent<Button>();
-    b->targetGraphic = background;
-    if (!caption.empty()) Label("Caption", o, caption);
-    if (target) b->onClick.Bind(target, op, std::move(arg));
-    return b;
-  }
-  // A short fade that hides its object at the end, through the object's hook component.
-  template <class Hook>
-  Hook* FadeAway(GameObject* o, const std::string& hookOp) {
-    o->AddComponent<Image>()->color = {0, 0, 0, 1};
-    auto* hook = o->AddComponent<Hook>();
-    auto* fade = o->AddComponent<TweenAnimation>();
-    fade->kind = TweenAnimation::Kind::Fade;
-    fade->from = glm::vec4(1);
-    fade->to = glm::vec4(0);
-    fade->duration = 0.3f;
-    fade->ignoreTimeScale = true;
-    fade->onComplete.Bind(hook, hookOp);
-    return hook;
-  }
-};
-
 // [SECTION] top bar and entries -------------------------------------------------------------------
 
 // The top bar and the menu panel are a scene file; the handler's fields and the pieces that are
 // not data yet (the tween on the cash, the avatar picked from the content) are wired here.
-void BuildTopBar(Builder& b, GameObject* canvas, Manu_Handler* m, const MenuContent& c) {
-  SceneInstance menu = LoadContentFile(b.w, "ui/main_menu.json", canvas->transform());
+void BuildTopBar(World& w, GameObject* canvas, Manu_Handler* m, const MenuContent& c) {
+  SceneInstance menu = LoadContentFile(w, "ui/main_menu.json", canvas->transform());
   m->MainTopBar_Panel = &menu.RequireObject("MainTopBar_Panel");
   m->TotalCash = &menu.Require<Text>("MainTopBar_Panel/CashBox/TotalCash");
   m->TotalDiamond = &menu.Require<Text>("MainTopBar_Panel/DiamondBox/TotalDiamond");
@@ -181,8 +70,8 @@ void BuildTopBar(Builder& b, GameObject* canvas, Manu_Handler* m, const MenuCont
 // The garage's screens are a scene file (ui/garage.json, written by tools/make_garage_screens.py).
 // The menu's handler lives beside the canvas, out of the file's reach, so its fields and the
 // entries that call it are wired here; GarageScreens.cpp fills in the rest.
-void BuildGarage(Builder& b, GameObject* canvas, Manu_Handler* m) {
-  SceneInstance g = LoadContentFile(b.w, "ui/garage.json", canvas->transform());
+void BuildGarage(World& w, GameObject* canvas, Manu_Handler* m) {
+  SceneInstance g = LoadContentFile(w, "ui/garage.json", canvas->transform());
   const std::string main = "GarageScreens/GarageMainPanel/ToBeDisableDuringUpgrades/";
   const std::string actions = main + "ActionsPanel/";
   const std::string custom = "GarageScreens/CustomizationPanel/";
@@ -463,48 +352,19 @@ void BuildRating(World& w, GameObject* canvas, Manu_Handler* m, const MenuConten
 void BuildMainMenu(SceneBuild& sb, ContentState& state) {
   World& w = sb.world;
   Engine& engine = w.engine();
-  Builder b{w, {}, {}};
   MenuContent c = LoadMenuContent(engine.Get<AssetFolder>(), engine.log());
 
-  // Cameras: the menu view, the garage view and the unlock view; the active one is the main one.
-  auto camera = [&](const char* name, bool active) {
-    GameObject* o = b.Obj(name, nullptr, active);
-    o->SetTag("MainCamera");
-    o->AddComponent<Camera>()->fieldOfView = 40;
-    o->transform()->SetLocalPosition({4.5f, 2.2f, 6.5f});
-    o->transform()->LookAt({0, 0.6f, 0});
-    return o;
-  };
-  GameObject* rendererCam = camera("RendererCam", true);
-  GameObject* garageCam = camera("GarageCam", false);
-  GameObject* unlockedCam = camera("CarUnlockedCam", false);
-  GameObject* light = b.Obj("Directional Light", nullptr);
-  light->AddComponent<Light>();
-  light->transform()->SetLocalEulerAngles({50, -30, 0});
-
-  GameObject* canvas = b.Obj("Canvas", nullptr);
-  canvas->AddComponent<Canvas>();
-  GameObject* menuObject = b.Obj("Manu_Handler", nullptr);
-  auto* m = menuObject->AddComponent<Manu_Handler>();
-  m->RendererCam = rendererCam;
-  m->GarageCam = garageCam;
-  m->CarUnlockedCam = unlockedCam;
+  // The cameras, the light, the canvas and the menu's handler with its music source.
+  SceneInstance roots = LoadContentFile(w, "scenes/main_menu_scene.json", nullptr);
+  GameObject* canvas = &roots.RequireObject("Canvas");
+  auto* m = &roots.Require<Manu_Handler>("Manu_Handler");
   m->privacyPolicyUrl = c.privacyPolicyUrl;
   m->storePageUrl = c.storePageUrl;
-  menuObject->AddComponent<ButtonsSelection_Handler>();
-  menuObject->AddComponent<ExitScript>();
-  menuObject->AddComponent<FullScreenOption>();
-  auto* music = menuObject->AddComponent<Music_Handler>();
-  auto* musicSource = menuObject->AddComponent<AudioSource>();
-  musicSource->output = AudioGroup::Music;
-  musicSource->loop = true;
-  musicSource->volume = 0.35f;
-  musicSource->ignoreListenerPause = true;
-  music->Music = musicSource;
-  for (const std::string& track : c.music) music->Music_Clips.push_back(SoundFile(engine, track));
+  auto& music = roots.Require<Music_Handler>("Manu_Handler");
+  for (const std::string& track : c.music) music.Music_Clips.push_back(SoundFile(engine, track));
 
-  BuildTopBar(b, canvas, m, c);
-  BuildGarage(b, canvas, m);
+  BuildTopBar(w, canvas, m, c);
+  BuildGarage(w, canvas, m);
   // Drawn in this order: the first-run picker, a card at the right, shows over the profile
   // panels (laid out at its left) and under every other panel.
   BuildProfile(w, canvas, m, c);
@@ -515,18 +375,16 @@ void BuildMainMenu(SceneBuild& sb, ContentState& state) {
   BuildExit(w, canvas, m);
   BuildDailyRewards(w, canvas, m, c);
   BuildRating(w, canvas, m, c);
-  GameObject* blackout = b.Obj("BlackoutAnim", canvas, false);
-  blackout->AddComponent<RectTransform>()->Stretch();
-  b.FadeAway<Anim_Blackout>(blackout, "DisableObject");
-  m->BlackoutAnim = blackout;
-  GameObject* garageTopClose = b.Obj("GarageTopBarToDisbale", canvas, false);
-  b.Place(garageTopClose, {0.5f, 1}, {0, -40}, {1280, 80});
-  b.FadeAway<Anim_Blackout>(garageTopClose, "DisableObject");
-  m->GarageTopBarToDisbale = garageTopClose;
+  // Over every panel: the fades the menu plays.
+  SceneInstance fades = LoadContentFile(w, "ui/menu_fades.json", canvas->transform());
+  m->BlackoutAnim = &fades.RequireObject("BlackoutAnim");
+  m->GarageTopBarToDisbale = &fades.RequireObject("GarageTopBarToDisbale");
   BuildLoadingPanel(w, canvas->transform());
 
   // The garage screens' content, the cars on show and the showroom (GarageScreens.cpp).
-  ShowroomPoints points = BuildGarageScreens(w, state, canvas->transform(), {rendererCam, garageCam, unlockedCam});
+  ShowroomPoints points = BuildGarageScreens(w, state, canvas->transform(),
+                                             {&roots.RequireObject("RendererCam"), &roots.RequireObject("GarageCam"),
+                                              &roots.RequireObject("CarUnlockedCam")});
   m->vehicle = points.vehicle;
   m->rims = points.rims;
   m->spoiler = points.spoiler;

@@ -2,7 +2,11 @@
 // there, so nothing on screen blocks the way through the first session.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "content/Scenes.h"
+#include "game/shell/Manu_Handler.h"
 #include "platform/input/Input.h"
 #include "platform/io/AssetFolder.h"
 #include "platform/ui/Screen.h"
@@ -95,6 +99,50 @@ TEST_F(MenuMouseTest, FirstSessionByMouse) {
   ASSERT_TRUE(Click("HomeBtn"));
   t.Seconds(11);
   EXPECT_EQ(t.engine.scenes().activeSceneName(), "MainMenu");
+}
+
+// The items the menu lays out by their count (levels, days) are on screen, apart, and each is
+// what a press in its middle reaches, with the first-run picker still up: the lists cover it.
+TEST_F(MenuMouseTest, ListItemsLieOnScreenApartAndOverThePicker) {
+  ASSERT_TRUE(Shown("mainpanel"));
+  auto* m = world.FindObjectOfType<Manu_Handler>();
+  ASSERT_NE(m, nullptr);
+  auto under = [](GameObject* hit, GameObject* item) {
+    for (Transform* tr = hit ? hit->transform() : nullptr; tr; tr = tr->parent())
+      if (tr->gameObject() == item) return true;
+    return false;
+  };
+  struct Family {
+    const char* prefix;
+    int count;
+    std::function<void()> open;
+  };
+  const Family families[] = {
+      {"StuntLevelBtn_", 12, [&] { m->StuntsEvents_Btn(); }},
+      {"ParkingLevelBtn_", 25, [&] { m->StuntsEventsBack_Btn(); m->ParkingEvents_Btn(); }},
+      {"DayBtn_", 7, [&] { m->ParkingEventsBack_Btn(); m->DailyRewardPanel->SetActive(true); }},
+  };
+  const UiRect screenRect{0, 0, float(screen.size.x), float(screen.size.y)};
+  for (const Family& f : families) {
+    SCOPED_TRACE(f.prefix);
+    f.open();
+    t.Frames(2);
+    std::vector<UiElement> laid = LayoutUi(world, glm::vec2(screen.size));
+    std::vector<UiRect> rects;
+    for (int i = 0; i < f.count; ++i) {
+      GameObject* item = world.Find(f.prefix + std::to_string(i));
+      ASSERT_NE(item, nullptr) << i;
+      auto e = std::find_if(laid.begin(), laid.end(), [&](const UiElement& u) { return u.object == item; });
+      ASSERT_NE(e, laid.end()) << i << " is not laid out";
+      EXPECT_EQ(e->rect.Intersect(screenRect), e->rect) << i << " reaches off the screen";
+      for (size_t j = 0; j < rects.size(); ++j)
+        EXPECT_EQ(e->rect.Intersect(rects[j]).w * e->rect.Intersect(rects[j]).h, 0.0f) << i << " overlaps " << j;
+      rects.push_back(e->rect);
+      UiHit hit = HitTestUi(laid, e->rect.center());
+      EXPECT_TRUE(under(hit.object, item)) << "a press on " << i << " reaches "
+                                           << (hit.object ? hit.object->name() : std::string("nothing"));
+    }
+  }
 }
 
 TEST_F(MenuMouseTest, PickerModeButtonByMouse) {

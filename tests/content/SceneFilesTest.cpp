@@ -10,7 +10,9 @@
 #include <set>
 
 #include "content/GameComponentTypes.h"
+#include "content/TestTrackParts.h"
 #include "game/data/ShowCash.h"
+#include "game/flow/LoadingManager.h"
 #include "game/garage/ApplyBodyPaint.h"
 #include "game/garage/ApplyBodyVisuals.h"
 #include "game/garage/ApplyRimPaint.h"
@@ -24,13 +26,14 @@
 #include "game/garage/Upgrades_Manager.h"
 #include "game/garage/VehicleComplete_info.h"
 #include "game/garage/VehicleSelection.h"
-#include "game/flow/LoadingManager.h"
-#include "content/TestTrackParts.h"
 #include "game/parking/ParkingEventsManager.h"
 #include "game/rewards/FC_CustomRewardMethods.h"
 #include "game/rewards/FC_DailyRewardButton.h"
 #include "game/rewards/FC_DailyRewards.h"
+#include "game/shell/Anim_Blackout.h"
 #include "game/shell/DisbaleEnableImg.h"
+#include "game/shell/Manu_Handler.h"
+#include "game/shell/Music_Handler.h"
 #include "game/shell/PanelToggle.h"
 #include "game/shell/RateUsScreen.h"
 #include "game/shell/Settings_Handler.h"
@@ -38,14 +41,16 @@
 #include "game/shell/Startpanel.h"
 #include "game/stunts/StuntsEventsManager.h"
 #include "game/stunts/TrackPiece.h"
-#include "platform/core/World.h"
-#include "platform/scene/SceneFile.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/RectTransform.h"
+#include "platform/core/World.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/SceneFile.h"
 #include "platform/tween/TweenAnimation.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "support/TestEngine.h"
@@ -78,6 +83,15 @@ const std::vector<Wired>& Table() {
         {"Scroller_Garage_Panel", Has<Image>()},
         {"Scroller_Garage_Panel/CarsBadge/anim", Has<Text>()},
         {"Scroller_Garage_Panel/ShowRateUs", Has<Button>()}}},
+      {"scenes/main_menu_scene.json",
+       {{"Manu_Handler", [](GameObject& o) {
+          auto* m = o.GetComponent<Manu_Handler>();
+          auto* music = o.GetComponent<Music_Handler>();
+          return m && m->RendererCam && m->GarageCam && m->CarUnlockedCam && music && music->Music;
+        }},
+        {"RendererCam", Has<Camera>()},
+        {"Canvas", Has<Canvas>()}}},
+      {"ui/menu_fades.json", {{"BlackoutAnim", Has<Anim_Blackout>()}, {"GarageTopBarToDisbale", Has<Anim_Blackout>()}}},
       {"ui/start_panel.json",
        {{"Startpanel", [](GameObject& o) {
           auto* p = o.GetComponent<Startpanel>();

@@ -15,7 +15,10 @@ class Music_Handler : public Component {
   std::vector<std::shared_ptr<AudioClip>> Music_Clips;
 
   void OnStart() override { PlayMusic(); }
-  void RegisterOperations() override { Op("PlayMusic", &Music_Handler::PlayMusic); }
+  void RegisterOperations() override {
+    Field("Music", &Music_Handler::Music);
+    Op("PlayMusic", &Music_Handler::PlayMusic);
+  }
 
   void PlayMusic();
 };

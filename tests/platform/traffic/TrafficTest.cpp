@@ -1,5 +1,6 @@
 // Traffic on a road grid: cars keep to their lanes through the junctions, wait at red signals,
 // keep their distance to a car standing ahead; walkers pace their sidewalk loops.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "platform/core/Random.h"
@@ -122,6 +123,7 @@ TEST_F(Grid, ACarKeepsItsDistanceToACarStandingAhead) {
 }
 
 TEST(Sidewalks, WalkersPaceTheirLoopBothWays) {
+  GameRandom::Seed(3);
   PhysicsScene s;
   auto* walks = s.world.CreateObject("Sidewalks")->AddComponent<Sidewalks>();
   walks->AddLoop({{0, 0, 0}, {10, 0, 0}, {10, 0, 10}, {0, 0, 10}});
@@ -147,10 +149,16 @@ TEST(Sidewalks, WalkersPaceTheirLoopBothWays) {
     EXPECT_GT(glm::distance(p, before[i]), 1.5f) << "walked on";
     before[i] = p;
   }
+  // Which side of the square a point walks on: a step that turns a corner is not straight, so the
+  // facing is checked only on steps along one side.
+  auto side = [](glm::vec3 p) {
+    float d[] = {p.x, 10 - p.x, p.z, 10 - p.z};
+    return int(std::min_element(d, d + 4) - d);
+  };
   s.Frames(3);
   for (size_t i = 0; i < walkers.size(); ++i) {
     glm::vec3 step = walkers[i]->transform()->position() - before[i];
-    if (glm::length(step) > 1e-4f) {
+    if (glm::length(step) > 1e-4f && side(before[i]) == side(walkers[i]->transform()->position())) {
       EXPECT_NEAR(glm::dot(walkers[i]->transform()->forward(), glm::normalize(step)), 1, 0.05) << "facing the way it walks";
     }
   }
