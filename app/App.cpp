@@ -225,11 +225,7 @@ int RunApp(int argc, char** argv, std::ostream& out, std::ostream& err) {
   struct HoldNetwork {
     HoldNetwork() { HoldHttpRequests(); }
     ~HoldNetwork() { ReleaseHttpRequests(); }
-    void Release() {
-      if (!released) ReleaseHttpRequests();
-      released = true;
-    }
-    bool released = false;
+    void Release() { ReleaseHttpRequests(); }
   } holdNetwork;
   RealClock realClock;
   ManualClock manualClock(60);
@@ -344,7 +340,6 @@ int RunApp(int argc, char** argv, std::ostream& out, std::ostream& err) {
   engine.Provide<Reachability>(&reachability);
   analytics = std::make_unique<AnalyticsService>(folder.Value(), engine.log());
   engine.Provide<AnalyticsService>(analytics.get());
-  analytics->StartUploads(*session, servicesSettings.analyticsUploadSeconds);
 
   // The player's stored volumes, quality and steering apply from the first frame, not only once
   // a settings panel has been opened.
@@ -361,10 +356,14 @@ int RunApp(int argc, char** argv, std::ostream& out, std::ostream& err) {
   std::signal(SIGTERM, OnStopSignal);
 
   bool quitByTimer = false;
-  bool firstFrameShown = false;
+  int64_t framesRun = 0;
   auto runFrame = [&] {
-    if (firstFrameShown) holdNetwork.Release();
-    firstFrameShown = true;
+    // The first frame is on screen: the network may start, and with it the analytics uploads
+    // (their thread waits out its period before the first one anyway).
+    if (framesRun++ == 1) {
+      holdNetwork.Release();
+      analytics->StartUploads(*session, servicesSettings.analyticsUploadSeconds);
+    }
     if (opt.fast) {
       engine.StepFrame(1);
     } else {

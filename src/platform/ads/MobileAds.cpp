@@ -33,9 +33,7 @@ void AppStateNotifier::Raise(AppState s) {
 }
 
 MobileAds::MobileAds(AdSettings settings, Log& log, MainThreadQueue& mainThread)
-    : settings_(std::move(settings)), log_(log), mainThread_(mainThread) {
-  thread_ = std::thread([this] { EventThreadMain(); });
-}
+    : settings_(std::move(settings)), log_(log), mainThread_(mainThread) {}
 
 MobileAds::~MobileAds() {
   {
@@ -43,7 +41,7 @@ MobileAds::~MobileAds() {
     stop_ = true;
   }
   wake_.notify_all();
-  thread_.join();
+  if (thread_.joinable()) thread_.join();
 }
 
 void MobileAds::EventThreadMain() {
@@ -66,6 +64,9 @@ void MobileAds::EventThreadMain() {
 
 void MobileAds::RunOnEventThread(std::vector<std::function<void()>> batch) {
   if (batch.empty()) return;
+  // The event thread starts with its first events, not with the game: most boots raise none
+  // before their first frame.
+  if (!thread_.joinable()) thread_ = std::thread([this] { EventThreadMain(); });
   std::unique_lock lock(mutex_);
   for (auto& fn : batch) work_.push_back(std::move(fn));
   wake_.notify_all();

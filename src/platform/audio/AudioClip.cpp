@@ -1,5 +1,6 @@
 #include "platform/audio/AudioClip.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -27,12 +28,22 @@ std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, int rate, in
 }
 
 std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::filesystem::path& path, Log& log) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) {
     log.Warningf("Audio: no sound file {}", path.string());
     return nullptr;
   }
-  std::vector<uint8_t> d((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // In one read: byte by byte through the stream was most of the time the boot spent on sounds.
+  std::vector<uint8_t> d;
+  std::streamoff size = in.tellg();
+  in.seekg(0);
+  if (size > 0) {
+    d.resize(size_t(size));
+    in.read(reinterpret_cast<char*>(d.data()), std::streamsize(size));
+    d.resize(size_t(std::max<std::streamsize>(in.gcount(), 0)));  // a file cut short keeps what it has
+  } else {
+    d.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
   auto bad = [&](const char* why) {
     log.Warningf("Audio: {} is not a usable WAV file ({})", path.string(), why);
     return std::shared_ptr<AudioClip>();

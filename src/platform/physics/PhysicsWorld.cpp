@@ -3,6 +3,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <cmath>
 #include <deque>
 #include <functional>
 #include <map>
@@ -169,7 +170,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback, TransformWatcher {
   void OnTransformMoved(Transform& t) override { moved.push_back(&t); }
   // BodySettingStamp::Current() when parked bodies' settings were last compared.
   uint64_t settingsSeen = 0;
-  int fixedLeavesBuilt = 0;  // leaves of the broadphase's fixed tree when it was last rebuilt
+  int fixedLeavesBuilt = 0;  // leaves of the broadphase's fixed tree when its depth was last seen
 
   void AddUnparked(Rigidbody* rb) {
     auto at = std::lower_bound(unparked.begin(), unparked.end(), rb,
@@ -550,7 +551,6 @@ void PhysicsWorld::RemoveBody(Rigidbody* rb) {
       }
     }
   for (Collider* c : st.colliders) DropPairsOf(c->id());
-  const bool wasParked = st.parked;
   if (st.parked) {
     st.parked = false;
     --impl_->parkedCount;
@@ -564,7 +564,8 @@ void PhysicsWorld::RemoveBody(Rigidbody* rb) {
   std::erase(impl_->bodies, rb);
   std::erase(impl_->unparked, rb);
   st.world = nullptr;
-  if (wasParked && st.transform) ReleaseWatch(st.transform, true);
+  // Even unparked it may have a move report waiting from its parked time: the object may go.
+  if (st.transform) ReleaseWatch(st.transform, true);
   // Its colliders stay registered and become static until a body takes them again.
   std::vector<Collider*> orphans;
   for (Collider* c : rb->gameObject()->GetComponentsInChildren<Collider>(true))
@@ -877,16 +878,38 @@ void PhysicsWorld::Unpark(Rigidbody* rb) {
 
 int PhysicsWorld::parkedCount() const { return impl_->parkedCount; }
 
+namespace {
+
+int TreeDepth(const btDbvtNode* root) {
+  int deepest = 0;
+  std::vector<std::pair<const btDbvtNode*, int>> open;
+  if (root) open.push_back({root, 1});
+  while (!open.empty()) {
+    auto [n, d] = open.back();
+    open.pop_back();
+    deepest = std::max(deepest, d);
+    if (n->isinternal()) {
+      open.push_back({n->childs[0], d + 1});
+      open.push_back({n->childs[1], d + 1});
+    }
+  }
+  return deepest;
+}
+
+}  // namespace
+
 void PhysicsWorld::RebuildFixedTree() {
   // Bullet files proxies that stopped moving into its fixed tree one at a time, and from rows
   // of statics and sleepers that builds a deep, list-like tree (78 levels for 700 leaves) that
-  // every cast and query walks. Rebuilt top down (splits to the leaves: a few hundred µs)
-  // whenever it has doubled since it was last built.
+  // every cast and query walks. Whenever the tree has doubled, its depth is looked at, and a
+  // deep one is rebuilt top down (splits down to the leaves: a few hundred µs for 700). A
+  // shallow one is kept: for casts near a large ground it is often the better of the two.
   btDbvt& fixed = impl_->broadphase.m_sets[1];
   impl_->fixedLeavesBuilt = std::min(impl_->fixedLeavesBuilt, fixed.m_leaves);
   if (fixed.m_leaves < 64 || fixed.m_leaves < 2 * impl_->fixedLeavesBuilt) return;
-  fixed.optimizeTopDown(8);
   impl_->fixedLeavesBuilt = fixed.m_leaves;
+  if (TreeDepth(fixed.m_root) <= 3 * std::log2(float(fixed.m_leaves))) return;
+  fixed.optimizeTopDown(8);
 }
 
 void PhysicsWorld::UnparkNearAwake(float dt) {

@@ -92,7 +92,7 @@ class GlRenderer final : public Renderer {
     GLint color = -1, emission = -1, smoothness = -1, uvScaleOffset = -1;
     uint64_t frameUniformsOf = 0;  // the camera pass whose uniforms it holds
   };
-  LitProgram& Lit(int shadowMode, bool mainTexture, bool normalMap);
+  LitProgram& Lit(int shadowMode, bool mainTexture, bool normalMap, bool vertexLight);
 
   // What a pass draws: a renderer's mesh and material with its model matrix and world bounds.
   struct DrawItem {
@@ -124,7 +124,7 @@ class GlRenderer final : public Renderer {
   std::unique_ptr<TextureCache> textures_;
   Font font_;
 
-  std::array<LitProgram, 12> litPrograms_{};
+  std::array<LitProgram, 16> litPrograms_{};  // 12 lit per pixel, then 4 per vertex
   GLuint depthProgram_ = 0, uiProgram_ = 0, edgeProgram_ = 0, emptyVao_ = 0;
   GLint edgeTexel_ = -1;
   GLint depthViewProj_ = -1;

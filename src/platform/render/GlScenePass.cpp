@@ -72,11 +72,14 @@ bool Outside(const Frustum& f, glm::vec3 center, glm::vec3 extent) {
 
 }  // namespace
 
-GlRenderer::LitProgram& GlRenderer::Lit(int shadowMode, bool mainTexture, bool normalMap) {
-  LitProgram& p = litPrograms_[shadowMode * 4 + (mainTexture ? 2 : 0) + (normalMap ? 1 : 0)];
+GlRenderer::LitProgram& GlRenderer::Lit(int shadowMode, bool mainTexture, bool normalMap, bool vertexLight) {
+  // Per-vertex light has neither shadows nor normal maps.
+  vertexLight = vertexLight && shadowMode == 0 && !normalMap;
+  LitProgram& p = litPrograms_[(vertexLight ? 12 : shadowMode * 4) + (mainTexture ? 2 : 0) + (normalMap ? 1 : 0)];
   if (p.id) return p;
-  std::string fragment = shaders::LitFragmentSource(shadowMode, mainTexture, normalMap);
-  p.id = CompileProgram(shaders::Prelude(gles_), shaders::kLitVertex, fragment.c_str(), engine_.log(), "lit");
+  std::string vertex = shaders::LitVertexSource(vertexLight);
+  std::string fragment = shaders::LitFragmentSource(shadowMode, mainTexture, normalMap, vertexLight);
+  p.id = CompileProgram(shaders::Prelude(gles_), vertex.c_str(), fragment.c_str(), engine_.log(), "lit");
   auto U = [&p](const char* n) { return glGetUniformLocation(p.id, n); };
   p.viewProj = U("uViewProj"), p.lightViewProj = U("uLightViewProj"), p.toLight = U("uToLight");
   p.lightColor = U("uLightColor"), p.cameraPos = U("uCameraPos"), p.shadowTexel = U("uShadowTexel");
@@ -276,7 +279,7 @@ bool GlRenderer::DrawScene(glm::ivec2 size) {
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
       }
-      LitProgram& p = Lit(it.renderer->receiveShadows ? shadowMode : 0, it.mainTexture != 0, it.normalMap != 0);
+      LitProgram& p = Lit(it.renderer->receiveShadows ? shadowMode : 0, it.mainTexture != 0, it.normalMap != 0, !quality_.pixelLighting);
       if (&p != current) {
         current = &p;
         material = nullptr;

@@ -16,7 +16,7 @@ inline std::string Prelude(bool gles) {
 
 // Per-instance model and normal matrices come as vertex attributes (locations 3-9), so copies
 // of one mesh with one material draw in a single call.
-inline constexpr const char* kLitVertex = R"(
+inline constexpr const char* kLitVertexBody = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -25,19 +25,38 @@ layout(location = 7) in mat3 aNormalMatrix;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 uniform vec4 uUvScaleOffset;
+out vec2 vUv;
+#if VERTEX_LIGHT
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+out vec3 vLit;
+#else
 out vec3 vWorld;
 out vec3 vNormal;
-out vec2 vUv;
 out vec4 vLight;
+#endif
 void main() {
   vec4 w = aModel * vec4(aPos, 1.0);
+  vUv = aUv * uUvScaleOffset.xy + uUvScaleOffset.zw;
+#if VERTEX_LIGHT
+  vec3 n = normalize(aNormalMatrix * aNormal);
+  vec3 ambient = mix(vec3(0.30, 0.28, 0.26), vec3(0.42, 0.47, 0.55), n.y * 0.5 + 0.5);
+  vLit = ambient + uLightColor * max(dot(n, uToLight), 0.0);
+#else
   vWorld = w.xyz;
   vNormal = aNormalMatrix * aNormal;
-  vUv = aUv * uUvScaleOffset.xy + uUvScaleOffset.zw;
   vLight = uLightViewProj * w;
+#endif
   gl_Position = uViewProj * w;
 }
 )";
+
+// VERTEX_LIGHT (the lowest levels, which have no shadows): ambient and sun worked out per vertex,
+// no highlight; the fragments only fetch their picture. The city's faces are flat, so they keep
+// their shade; only the glints go.
+inline std::string LitVertexSource(bool vertexLight) {
+  return std::string("#define VERTEX_LIGHT ") + (vertexLight ? "1" : "0") + "\n" + kLitVertexBody;
+}
 
 // Lambert plus a Blinn highlight scaled by smoothness, hemisphere ambient, optional normal map
 // (tangent frame from screen derivatives, so meshes need no tangents) and a filtered shadow.
@@ -45,10 +64,14 @@ void main() {
 // LitFragmentSource puts before the body: software GL runs both sides of a branch on a
 // uniform, so unused paths must not be in the program at all.
 inline constexpr const char* kLitFragmentBody = R"(
+in vec2 vUv;
+#if VERTEX_LIGHT
+in vec3 vLit;
+#else
 in vec3 vWorld;
 in vec3 vNormal;
-in vec2 vUv;
 in vec4 vLight;
+#endif
 uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform float uSmoothness;
@@ -74,6 +97,7 @@ vec3 PerturbNormal(vec3 n, vec3 p, vec2 uv) {
 }
 #endif
 
+#if !VERTEX_LIGHT
 float Shadow(vec3 n) {
 #if SHADOW_MODE == 0
   return 1.0;
@@ -94,12 +118,17 @@ float Shadow(vec3 n) {
 #endif
 }
 
+#endif
+
 void main() {
 #if MAIN_TEX
   vec4 base = uColor * texture(uMainTex, vUv);
 #else
   vec4 base = uColor;
 #endif
+#if VERTEX_LIGHT
+  fragColor = vec4(base.rgb * vLit + uEmission, base.a);
+#else
   vec3 n = normalize(vNormal);
 #if NORMAL_MAP
   n = PerturbNormal(n, vWorld, vUv);
@@ -111,12 +140,14 @@ void main() {
   vec3 ambient = mix(vec3(0.30, 0.28, 0.26), vec3(0.42, 0.47, 0.55), n.y * 0.5 + 0.5);
   vec3 c = base.rgb * (ambient + uLightColor * lit) + uLightColor * specular * lit + uEmission;
   fragColor = vec4(c, base.a);
+#endif
 }
 )";
 
-inline std::string LitFragmentSource(int shadowMode, bool mainTexture, bool normalMap) {
-  return "#define SHADOW_MODE " + std::to_string(shadowMode) + "\n#define MAIN_TEX " +
-         (mainTexture ? "1" : "0") + "\n#define NORMAL_MAP " + (normalMap ? "1" : "0") + "\n" + kLitFragmentBody;
+inline std::string LitFragmentSource(int shadowMode, bool mainTexture, bool normalMap, bool vertexLight = false) {
+  return "#define SHADOW_MODE " + std::to_string(shadowMode) + "\n#define MAIN_TEX " + (mainTexture ? "1" : "0") +
+         "\n#define NORMAL_MAP " + (normalMap ? "1" : "0") + "\n#define VERTEX_LIGHT " + (vertexLight ? "1" : "0") + "\n" +
+         kLitFragmentBody;
 }
 
 inline constexpr const char* kDepthVertex = R"(

@@ -76,9 +76,10 @@ class Parser {
     }
     size_t pos = 0;
     while (pos < text.size()) {
-      // A line ends at LF, CR LF or a lone CR.
-      size_t end = text.find_first_of("\r\n", pos);
-      if (end == std::string_view::npos) end = text.size();
+      // A line ends at LF, CR LF or a lone CR. A plain scan: find_first_of searches its set once
+      // per character, which was the parser's single largest cost.
+      size_t end = pos;
+      while (end < text.size() && text[end] != '\n' && text[end] != '\r') ++end;
       ++line_;
       std::string_view l = text.substr(pos, end - pos);
       pos = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);

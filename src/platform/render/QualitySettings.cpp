@@ -7,12 +7,12 @@ namespace tv {
 
 const std::array<QualityLevel, QualitySettings::kLevelCount>& QualitySettings::Levels() {
   static const std::array<QualityLevel, kLevelCount> levels{{
-      {"Very Low", false, 512, false, 0, 0.5f, 30},
-      {"Low", false, 1024, false, 0, 0.75f, 40},
-      {"Medium Low", true, 1024, false, 0, 1, 40},
-      {"Medium", true, 1024, false, 2, 1, 50},
-      {"Medium High", true, 2048, true, 2, 1, 60},
-      {"High", true, 2048, true, 4, 1, 60},
+      {"Very Low", false, 512, false, 0, 0.5f, 30, false},
+      {"Low", false, 1024, false, 0, 0.75f, 40, false},
+      {"Medium Low", true, 1024, false, 0, 1, 40, true},
+      {"Medium", true, 1024, false, 2, 1, 50, true},
+      {"Medium High", true, 2048, true, 2, 1, 60, true},
+      {"High", true, 2048, true, 4, 1, 60, true},
   }};
   return levels;
 }
@@ -24,6 +24,7 @@ void QualitySettings::SetQualityLevel(int level, bool applyExpensiveChanges) {
   shadowResolution = q.shadowResolution;
   softShadows = q.softShadows;
   shadowDistance = q.shadowDistance;
+  pixelLighting = q.pixelLighting;
   SetResolutionScale(q.resolutionScale);
   if (applyExpensiveChanges) SetAntiAliasing(q.antiAliasing);
 }

@@ -14,6 +14,7 @@ struct QualityLevel {
   int antiAliasing;       // multisample count: 0, 2, 4 or 8
   float resolutionScale;  // the 3D view renders at this fraction of the window, UI at full size
   float shadowDistance;   // metres from the camera that shadows cover
+  bool pixelLighting;     // light and highlights per pixel; otherwise per vertex, without highlights
 };
 
 class QualitySettings {
@@ -34,6 +35,7 @@ class QualitySettings {
   int antiAliasing = 4;  // 0, 2, 4 or 8; other values round down to one of these
   float resolutionScale = 1;
   float shadowDistance = 60;
+  bool pixelLighting = true;
 
   void SetAntiAliasing(int samples);
   void SetResolutionScale(float scale);

@@ -85,6 +85,22 @@ TEST(Contacts, EnterComesFromTheFirstOverlappingPose) {
   EXPECT_LT(before, 8.0f) << "the pose before did not: not an AABB overlap a step early";
 }
 
+TEST(Contacts, AParkedBodyMovedWokenAndDestroyedBeforeTheStepIsForgotten) {
+  PhysicsScene s;
+  s.Ground();
+  GameObject* box = s.Box("Box", {0, 0.5f, 0}, glm::vec3(1), 10);
+  GameObject* other = s.Box("Other", {5, 0.5f, 0}, glm::vec3(1), 10);
+  s.Seconds(4);
+  ASSERT_EQ(s.physics.parkedCount(), 2);
+  box->transform()->SetPosition({0, 3, 0});  // its move report waits for the next step
+  box->GetComponent<Rigidbody>()->WakeUp();
+  s.world.DestroyImmediate(box);
+  other->transform()->SetPosition({5, 3, 0});
+  s.Seconds(2);
+  EXPECT_EQ(s.world.Find("Box"), nullptr);
+  EXPECT_NEAR(other->transform()->position().y, 0.5f, 0.02f) << "the other's report still arrived";
+}
+
 // A body standing still in a trigger is answered from the last test; any move of either side,
 // by a hair, must be tested again.
 TEST(Contacts, StandingInATriggerStaysUntilEitherSideMoves) {

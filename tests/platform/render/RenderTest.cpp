@@ -281,6 +281,33 @@ TEST_P(GlFixture, QualityLevelsChangeShadowsMultisamplingAndScale) {
   EXPECT_FALSE(renderer->quality().shadows);
   EXPECT_EQ(renderer->quality().antiAliasing, 0);
   EXPECT_LT(renderer->quality().resolutionScale, 1);
+  EXPECT_EQ(t.engine.log().Count("does not compile") + t.engine.log().Count("does not link"), 0u)
+      << "every level's shader builds (per-vertex light at the lowest) compile";
+}
+
+// The lowest levels light per vertex: flat faces keep their shade, only highlights go, so the
+// unshadowed picture stays close to the per-pixel one.
+TEST_P(GlFixture, PerVertexLightKeepsTheShadeOfFlatFaces) {
+  BuildCarScene(t.world);
+  auto& q = renderer->quality();
+  q.SetQualityLevel(QualitySettings::kLow);
+  q.SetResolutionScale(1);
+  EXPECT_FALSE(q.pixelLighting);
+  t.Frames(1);
+  FrameImage vertexLit = renderer->CaptureFrame();
+  q.pixelLighting = true;
+  t.Frames(1);
+  FrameImage pixelLit = renderer->CaptureFrame();
+  long long total = 0, far = 0, changed = 0;
+  for (int y = 0; y < pixelLit.height; y += 4)
+    for (int x = 0; x < pixelLit.width; x += 4, ++total) {
+      double d = std::abs(Luminance(vertexLit, x, y) - Luminance(pixelLit, x, y));
+      far += d > 25;
+      changed += d > 3;
+    }
+  EXPECT_LT(double(far) / double(total), 0.03) << "only the highlights may differ";
+  EXPECT_GT(changed, 20) << "the glossy paint's highlight is a per-pixel look";
+  EXPECT_GT(Luminance(vertexLit, 640, 650), 60) << "the ground is lit";
 }
 
 TV_GL_FIXTURE_ON_BOTH_APIS();
