@@ -164,8 +164,6 @@ class Manu_Handler : public Component {
   void RatingAtEnable();
   int StuntLevelCount() const;
   Task StatsDelayTask(float t);
-  // Calls a named operation of the scene's component of that class, when there is one.
-  bool CallOn(std::string_view className, std::string_view operation, const Value& arg = {});
   class Camera* MainCamera() const;
 };
 
