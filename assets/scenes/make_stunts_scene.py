@@ -68,8 +68,9 @@ def main():
                              text("Colon", [0.5, 0.5], [0, 0], [20, 70], ":", 52, bold=True),
                              text("secondTxt", [0.5, 0.5], [50, 0], [90, 70], "00", 52, bold=True)]},
                # The bar speedometer (ui/speed_meter.json) reads the dashboard label, which the
-               # controller gives every spawned car; the label itself stays out of sight.
-               {"name": "SpeedMeterContainer", "template": "ui/speed_meter.json", "rect": rect([1, 0], [-290, 80], [520, 120])},
+               # controller gives every spawned car; the label itself stays out of sight. Bottom
+               # centre, between the thumbs' controls.
+               {"name": "SpeedMeterContainer", "template": "ui/speed_meter.json", "rect": rect([0.5, 0], [0, 70], [520, 120])},
                text("SpeedText", [1, 0], [-2000, -2000], [10, 10], "0", 10),
                button("PauseBtn", [1, 1], [-70, -50], [100, 70], "II", [mgr("Pause")], GREY),
                text("LevelText", [1, 1], [-260, -50], [220, 60], "", 34, bold=True),

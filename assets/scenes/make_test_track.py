@@ -2,7 +2,8 @@
 """Writes assets/scenes/test_track.json: the proving ground for the car physics (--scene
 TestTrack). Flat ground, a gentle ramp and a steep kicker, a slalom of cones 15 m apart on
 alternating sides, a 40 x 60 m low-friction patch (wet ice) and a timing gate across the start
-straight. The builder adds the player's car, its camera and the driving controls.
+straight, and the shared on-screen driving controls. The builder adds the player's car and its
+camera.
 
 Run: python3 assets/scenes/make_test_track.py
 """
@@ -35,9 +36,12 @@ def main():
         x = -30.0 + (2.5 if i % 2 else -2.5)
         objects.append({"name": "Cone_%d" % i, "transform": {"position": [x, 0.4, 20.0 + 15.0 * i]},
                         "components": [{"class": "TrackCone"}]})
+    # The on-screen arrows and pedals every driving scene shares.
+    objects.append({"name": "TrackCanvas", "components": [{"class": "Canvas", "sortOrder": 1}],
+                    "children": [{"name": "TouchControls", "template": "ui/touch_controls.json"}]})
     doc = {"version": 1,
            "comment": "The test track (written by make_test_track.py): ground, two ramps, a slalom, an ice "
-                      "patch and a timing gate. The builder adds the player's car and the driving controls.",
+                      "patch, a timing gate and the shared on-screen controls. The builder adds the player's car.",
            "objects": objects}
     with open(os.path.join(HERE, "test_track.json"), "w") as f:
         json.dump(doc, f, indent=1)

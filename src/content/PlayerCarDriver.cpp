@@ -15,8 +15,9 @@ PlayerCarDriver* BuildDrivingRig(World& w, ContentState& state, PlayerCarDriver:
 
   UiBuilder ui(w);
   GameObject* hud = ui.MakeCanvas("DrivingHud", 1);
-  Text* speedText = ui.MakeLabel("SpeedText", hud, Place::At({1, 0}, {-27, 27}, {240, 60}, {1, 0}), "0", 48,
-                                 TextAnchor::MiddleRight);
+  // Bottom centre, between the thumbs' on-screen controls.
+  Text* speedText = ui.MakeLabel("SpeedText", hud, Place::At({0.5f, 0}, {0, 27}, {240, 60}, {0.5f, 0}), "0", 48,
+                                 TextAnchor::MiddleCenter);
   Text* carInfo = ui.MakeLabel("CarInfo", hud, Place::At({0, 1}, {27, -27}, {933, 33}, {0, 1}), "", 20,
                                TextAnchor::MiddleLeft);
 

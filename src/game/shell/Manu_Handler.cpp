@@ -15,6 +15,7 @@
 #include "game/garage/VehicleSelection.h"
 #include "game/levels/LevelListColors.h"
 #include "game/shell/SSTools.h"
+#include "platform/ads/MobileAds.h"
 #include "game/shell/UrlOpener.h"
 #include "platform/core/Engine.h"
 #include "platform/net/Reachability.h"
@@ -215,8 +216,7 @@ void Manu_Handler::OnStart() {
   }
   ProfileAtStart();
   // A store that fell back to memory loses everything at exit: say so once, where the player looks.
-  if (ProgressStore(engine()).TakeMemoryOnlyNotice())
-    SSTools::ShowMessage(world(), kMemoryOnlyNotice, SSTools::Position::top, SSTools::Time::threeSecond);
+  memoryNoticeDue_ = ProgressStore(engine()).TakeMemoryOnlyNotice();
   PlayAnimations(MainTopBar_Panel.get());
   CheckScreens_ForAnimation();
   keys::Set(ProgressStore(engine()), keys::PoliceChaseGameplay, 0);
@@ -247,6 +247,16 @@ void Manu_Handler::ProfileAtStart() {
 }
 
 void Manu_Handler::OnFrame() {
+  if (memoryNoticeDue_ || memoryNotice_) {
+    const ads::MobileAds* sdk = engine().Get<ads::MobileAds>();
+    bool covered = sdk && sdk->fullScreenShowing();
+    if (memoryNoticeDue_ && !covered) {
+      memoryNoticeDue_ = false;
+      memoryNotice_ = SSTools::ShowMessage(world(), kMemoryOnlyNotice, SSTools::Position::top, SSTools::Time::threeSecond);
+    } else if (GameObject* notice = memoryNotice_.get(); notice && notice->activeSelf() == covered) {
+      notice->SetActive(!covered);
+    }
+  }
   Store& store = ProgressStore(engine());
   if (TotalCash) TotalCash->text = BalanceText(keys::Get(store, keys::TotalCash));
   if (TotalDiamond) TotalDiamond->text = BalanceText(keys::Get(store, keys::TotalDiamond));
