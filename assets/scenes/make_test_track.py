@@ -7,8 +7,10 @@ camera.
 
 Run: python3 assets/scenes/make_test_track.py
 """
-import json
 import os
+import sys
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../tools"))
+from scenefile import write_json  # noqa: E402  (the generators' one JSON writer)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 BOX, VOLUME = 0, 4  # TrackPiece.shape
@@ -43,9 +45,7 @@ def main():
            "comment": "The test track (written by make_test_track.py): ground, two ramps, a slalom, an ice "
                       "patch, a timing gate and the shared on-screen controls. The builder adds the player's car.",
            "objects": objects}
-    with open(os.path.join(HERE, "test_track.json"), "w") as f:
-        json.dump(doc, f, indent=1)
-        f.write("\n")
+    write_json(os.path.join(HERE, "test_track.json"), doc)
 
 
 if __name__ == "__main__":

@@ -11,8 +11,10 @@ the scene builder; buttons that call a component of the same file are bound here
 
 Run: python3 assets/ui/make_menu_panels.py
 """
-import json
 import os
+import sys
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../tools"))
+from scenefile import write_json  # noqa: E402  (the generators' one JSON writer)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -157,9 +159,7 @@ def write(name, comment, objects, templates=None, folder=HERE):
     if templates:
         doc["templates"] = templates
     doc["objects"] = objects
-    with open(os.path.join(folder, name), "w") as f:
-        json.dump(doc, f, indent=1)
-        f.write("\n")
+    write_json(os.path.join(folder, name), doc)
 
 
 # The level selection --------------------------------------------------------------------------
