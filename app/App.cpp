@@ -9,6 +9,7 @@
 #include <optional>
 #include <ostream>
 #include <thread>
+#include <vector>
 
 #include "content/Scenes.h"
 #include "platform/ads/Consent.h"
@@ -76,6 +77,7 @@ struct Options {
   int64_t seed = -1;  // none: a fresh seed each run
   bool gles = false;
   std::string replay;  // a stunt ghost file to play headless
+  std::vector<float> safeArea;  // insets L, T, R, B in pixels
 };
 
 // The ads SDK's clock: once a frame, before anything else, its due events are raised.
@@ -158,6 +160,12 @@ int RunApp(int argc, char** argv, std::ostream& out, std::ostream& err) {
   cli.add_option("--services", opt.services,
                  "Settings of the online services (default: services.json in the content folder; "
                  "TORQUEVILLE_CONFIG_SERVER replaces the server address)");
+  cli.add_option("--safe-area", opt.safeArea,
+                 "Keep the on-screen controls this many pixels from the left, top, right and bottom edges "
+                 "(as a phone's notch and rounded corners would): L,T,R,B")
+      ->delimiter(',')
+      ->expected(4)
+      ->check(CLI::Range(0.0f, 100000.0f));
   cli.add_option("--seed", opt.seed, "Seed every random choice of play (offers, traffic, pedestrians) so a run repeats exactly")
       ->check(CLI::Range(int64_t(0), int64_t(UINT32_MAX)));
   try {
@@ -251,6 +259,8 @@ int RunApp(int argc, char** argv, std::ostream& out, std::ostream& err) {
   // Systems run in this order each frame: device events, input, UI pointer routing, ..., drawing.
   std::unique_ptr<WindowBackend> window;  // quits SDL after the renderer and input below are gone
   std::unique_ptr<Renderer> renderer = OpenRenderer(engine, opt, window);
+  if (opt.safeArea.size() == 4)
+    renderer->SetSafeInsets({opt.safeArea[0], opt.safeArea[1], opt.safeArea[2], opt.safeArea[3]});
   Input input;
   std::unique_ptr<EngineSystem> windowInput;
   // The ads SDK is made further down; the window's focus reaches it once it exists.

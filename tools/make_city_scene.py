@@ -4,10 +4,12 @@ props, speed cameras, traffic and walker set-up, the police, the city controller
 screens) and assets/ui/city_widgets.json (the button and panel templates of those screens).
 The layout is a grid of junctions; everything is derived from the numbers below, and the
 choices that look random come from a fixed seed, so the files are the same on every run."""
-import json
 import math
 import os
+import sys
 import random
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "."))
+from scenefile import write_json  # noqa: E402  (the generators' one JSON writer)
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "assets")
 PITCH = 110.0          # m between junctions
@@ -535,12 +537,8 @@ def main():
     ]
     scene = {"version": 1, "comment": "The free-roam city, written by tools/make_city_scene.py.", "objects": objects}
     os.makedirs(os.path.join(ROOT, "scenes"), exist_ok=True)
-    with open(os.path.join(ROOT, "scenes", "city.json"), "w") as f:
-        json.dump(scene, f, indent=1)
-        f.write("\n")
-    with open(os.path.join(ROOT, "ui", "city_widgets.json"), "w") as f:
-        json.dump(widgets(), f, indent=1)
-        f.write("\n")
+    write_json(os.path.join(ROOT, "scenes", "city.json"), scene)
+    write_json(os.path.join(ROOT, "ui", "city_widgets.json"), widgets())
 
 
 if __name__ == "__main__":

@@ -12,10 +12,12 @@ slalom that ends reversing into a garage (24).
 
 Run from the repository root:  python3 tools/make_parking_levels.py
 """
-import json
 import math
 import os
+import sys
 import random
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "."))
+from scenefile import write_json  # noqa: E402  (the generators' one JSON writer)
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 LEVELS = os.path.join(ROOT, "assets", "levels", "parking")
@@ -360,20 +362,13 @@ def missions():
     return out
 
 
-def write(path, data):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as f:
-        json.dump(data, f, indent=1)
-        f.write("\n")
-
-
 def main():
     routes = []
     for m in missions():
-        write(os.path.join(LEVELS, f"mission_{m.index:02d}.json"), m.file())
+        write_json(os.path.join(LEVELS, f"mission_{m.index:02d}.json"), m.file())
         routes.append({"mission": m.index, "name": m.name, "segments": m.route})
-    write(os.path.join(LEVELS, "lot.json"), lot())
-    write(ROUTES, {"comment": "Paths the drive recorder's autopilot follows into each bay. Written by tools/make_parking_levels.py.",
+    write_json(os.path.join(LEVELS, "lot.json"), lot())
+    write_json(ROUTES, {"comment": "Paths the drive recorder's autopilot follows into each bay. Written by tools/make_parking_levels.py.",
                    "routes": routes})
 
 

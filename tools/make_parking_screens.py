@@ -4,8 +4,10 @@ scene shows messages with (assets/ui/Message.json). Canvas units: a 1280 x 720 r
 
 Run from the repository root:  python3 tools/make_parking_screens.py
 """
-import json
 import os
+import sys
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "."))
+from scenefile import write_json  # noqa: E402  (the generators' one JSON writer)
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 M = "Parking_Missions_Manager"
@@ -170,13 +172,6 @@ def message():
                                                                      "color": WHITE, "alignment": 4, "bold": True}]}]}]}]}
 
 
-def write(path, data):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as f:
-        json.dump(data, f, indent=1)
-        f.write("\n")
-
-
 if __name__ == "__main__":
-    write(os.path.join(ROOT, "assets", "ui", "parking.json"), screens())
-    write(os.path.join(ROOT, "assets", "ui", "Message.json"), message())
+    write_json(os.path.join(ROOT, "assets", "ui", "parking.json"), screens())
+    write_json(os.path.join(ROOT, "assets", "ui", "Message.json"), message())

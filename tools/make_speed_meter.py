@@ -4,8 +4,10 @@
 The instance sets its own "rect"; the meter is 520 x 120 units.
 Run it again after changing the meter: `python3 tools/make_speed_meter.py`.
 """
-import json
 import os
+import sys
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "."))
+from scenefile import write_json  # noqa: E402  (the generators' one JSON writer)
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
 
@@ -36,9 +38,7 @@ def meter():
 def main():
     doc = {"version": 1, "comment": "The driving scenes' bar speedometer, written by tools/make_speed_meter.py.",
            "objects": [meter()]}
-    with open(os.path.join(ROOT, "ui", "speed_meter.json"), "w") as f:
-        json.dump(doc, f, indent=1)
-        f.write("\n")
+    write_json(os.path.join(ROOT, "ui", "speed_meter.json"), doc)
 
 
 if __name__ == "__main__":

@@ -14,8 +14,10 @@ children are the groups it mirrors for left-handed play, so a scene adds a contr
 (a timed boost button) as one more direct child of the instance, and it mirrors with the rest.
 Run it again after changing the layout: `python3 tools/make_touch_controls.py`.
 """
-import json
 import os
+import sys
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "."))
+from scenefile import write_json  # noqa: E402  (the generators' one JSON writer)
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
 
@@ -63,9 +65,7 @@ def layout():
 def main():
     doc = {"version": 1, "comment": "The driving scenes' on-screen controls, written by tools/make_touch_controls.py.",
            "objects": [layout()]}
-    with open(os.path.join(ROOT, "ui", "touch_controls.json"), "w") as f:
-        json.dump(doc, f, indent=1)
-        f.write("\n")
+    write_json(os.path.join(ROOT, "ui", "touch_controls.json"), doc)
 
 
 if __name__ == "__main__":

@@ -2,12 +2,15 @@
 """Writes assets/scenes/test_track.json: the proving ground for the car physics (--scene
 TestTrack). Flat ground, a gentle ramp and a steep kicker, a slalom of cones 15 m apart on
 alternating sides, a 40 x 60 m low-friction patch (wet ice) and a timing gate across the start
-straight. The builder adds the player's car, its camera and the driving controls.
+straight, and the shared on-screen driving controls. The builder adds the player's car and its
+camera.
 
 Run: python3 assets/scenes/make_test_track.py
 """
-import json
 import os
+import sys
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../tools"))
+from scenefile import write_json  # noqa: E402  (the generators' one JSON writer)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 BOX, VOLUME = 0, 4  # TrackPiece.shape
@@ -35,13 +38,14 @@ def main():
         x = -30.0 + (2.5 if i % 2 else -2.5)
         objects.append({"name": "Cone_%d" % i, "transform": {"position": [x, 0.4, 20.0 + 15.0 * i]},
                         "components": [{"class": "TrackCone"}]})
+    # The on-screen arrows and pedals every driving scene shares.
+    objects.append({"name": "TrackCanvas", "components": [{"class": "Canvas", "sortOrder": 1}],
+                    "children": [{"name": "TouchControls", "template": "ui/touch_controls.json"}]})
     doc = {"version": 1,
            "comment": "The test track (written by make_test_track.py): ground, two ramps, a slalom, an ice "
-                      "patch and a timing gate. The builder adds the player's car and the driving controls.",
+                      "patch, a timing gate and the shared on-screen controls. The builder adds the player's car.",
            "objects": objects}
-    with open(os.path.join(HERE, "test_track.json"), "w") as f:
-        json.dump(doc, f, indent=1)
-        f.write("\n")
+    write_json(os.path.join(HERE, "test_track.json"), doc)
 
 
 if __name__ == "__main__":

@@ -11,8 +11,10 @@ the scene builder; buttons that call a component of the same file are bound here
 
 Run: python3 assets/ui/make_menu_panels.py
 """
-import json
 import os
+import sys
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../tools"))
+from scenefile import write_json  # noqa: E402  (the generators' one JSON writer)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -157,9 +159,7 @@ def write(name, comment, objects, templates=None, folder=HERE):
     if templates:
         doc["templates"] = templates
     doc["objects"] = objects
-    with open(os.path.join(folder, name), "w") as f:
-        json.dump(doc, f, indent=1)
-        f.write("\n")
+    write_json(os.path.join(folder, name), doc)
 
 
 # The level selection --------------------------------------------------------------------------
@@ -252,11 +252,33 @@ def settings():
         option("QualityBtn", "Graphics", "GraphicsQuality_Text", "SetQuality", -64),
         option("AntialiasingBtn", "Anti-aliasing", "Antialiacing_Text", "SetAntialiacing", -130),
         option("ShadowsBtn", "Shadows", "Shadows_Text", "SetShadowSettings", -196)])
-    controls = obj("ControlsCard", at((0.5, 1), (0, -416), (1200, 200)), [image(CARD)], [
+    # Under the steering methods: the left-handed mirror of the on-screen controls, the tilt neutral
+    # zone (0-20 degrees) and the tilt calibration (the phone's angle now reads as straight ahead).
+    phone_row = -200
+    zone = obj("TiltNeutralZone_Row", at((0.5, 1), (0, phone_row), (360, 52)), [image(BUTTON)], [
+        label("Caption", at((0, 0.5), (18, 0), (150, 40)), "Tilt dead zone", 20, TEXT, False, MIDDLE_LEFT),
+        obj("TiltNeutralZone_Slider", at((1, 0.5), (-56, 0), (130, 20)), [
+            {"class": "Slider", "minValue": 0, "maxValue": 20, "fillImage": "./Fill", "handleRect": "./Handle",
+             "onValueChanged": [{"target": P, "call": "Settings_Handler.SetTiltNeutralZone", "passValue": True}]}], [
+            obj("Background", fill(), [image([0.2, 0.21, 0.26, 1])]),
+            obj("Fill", fill((2, 2, 2, 2)), [{"class": "Image", "color": [1.0, 0.72, 0.18, 1], "type": 1,
+                                             "fillMethod": 0}]),
+            obj("Handle", {"anchorMin": [0, 0], "anchorMax": [0, 1], "size": [20, 10]},
+                [image([0.96, 0.96, 0.96, 1])])]),
+        label("TiltNeutralZone_Text", at((1, 0.5), (-12, 0), (40, 40)), "", 22, TEXT, True, MIDDLE_RIGHT)])
+    handed = button("LeftHandedBtn", at((0.5, 1), (-390, phone_row), (360, 52)), None,
+                    on_click=[call(P, "Settings_Handler.ToggleLeftHanded")], children=[
+                        label("Caption", at((0, 0.5), (18, 0), (220, 40)), "Left-handed", 22, TEXT, False, MIDDLE_LEFT),
+                        label("LeftHanded_Text", at((1, 0.5), (-18, 0), (100, 40)), "", 24, TEXT, True,
+                              MIDDLE_RIGHT)])
+    calibrate = button("CalibrateTiltBtn", at((0.5, 1), (390, phone_row), (360, 52)), "Calibrate tilt",
+                       on_click=[call(P, "Settings_Handler.CalibrateTilt")], size=22)
+    controls = obj("ControlsCard", at((0.5, 1), (0, -416), (1200, 280)), [image(CARD)], [
         label("ControlsTitle", at((0.5, 1), (0, -14), (400, 36)), "CONTROLS", 24, MUTED, True),
         steering("arrows_img", "arrows_imgAnim", "Arrows", "ui/steer_arrows.png", "SetArrowControls", -300),
         steering("steering_img", "steering_imgAnim", "Steering wheel", "ui/steer_wheel.png", "SetSteeringControls", 0),
-        steering("tilt_img", "tilt_imgAnim", "Tilt", "ui/steer_tilt.png", "SetTiltControls", 300)])
+        steering("tilt_img", "tilt_imgAnim", "Tilt", "ui/steer_tilt.png", "SetTiltControls", 300),
+        handed, zone, calibrate])
     s = "Settings_Panel/"
     handler = {"class": "Settings_Handler",
                "GeneralVol_Slider": s + "SoundCard/GeneralVol_Slider_Row/GeneralVol_Slider",
@@ -270,10 +292,14 @@ def settings():
                "tilt_img": s + "ControlsCard/tilt_img",
                "arrows_imgAnim": s + "ControlsCard/arrows_img/arrows_imgAnim",
                "steering_imgAnim": s + "ControlsCard/steering_img/steering_imgAnim",
-               "tilt_imgAnim": s + "ControlsCard/tilt_img/tilt_imgAnim"}
+               "tilt_imgAnim": s + "ControlsCard/tilt_img/tilt_imgAnim",
+               "LeftHanded_Text": s + "ControlsCard/LeftHandedBtn/LeftHanded_Text",
+               "TiltNeutralZone_Text": s + "ControlsCard/TiltNeutralZone_Row/TiltNeutralZone_Text",
+               "TiltNeutralZone_Slider": s + "ControlsCard/TiltNeutralZone_Row/TiltNeutralZone_Slider"}
     write("settings.json",
           "The settings panel: an opaque panel with the sound card (four volume sliders), the graphics card "
-          "(quality, anti-aliasing, shadows) and the controls card (arrows, steering wheel, tilt), under a strip "
+          "(quality, anti-aliasing, shadows) and the controls card (arrows, steering wheel, tilt; left-handed controls, "
+          "the tilt dead zone and calibration), under a strip "
           "with the back button. The sliders' first values come from the menu content.",
           [obj(P, fill(), [image(BG), handler, close_sound()], [
               header("SETTINGS", "Settings_Back"), sound, graphics, controls,

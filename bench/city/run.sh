@@ -41,6 +41,5 @@ echo "# city_render_ms by traffic cars:"
 for n in 30 100 200 300; do FRAMES=${RENDER_FRAMES:-60} WARMUP=20 "$city" render "$n" | sed 's/^BENCH /# /'; done
 echo "# city_render_ms by traffic cars at Very Low:"
 for n in 30 100 200 300; do QUALITY=0 FRAMES=${RENDER_FRAMES:-60} WARMUP=20 "$city" render "$n" | sed 's/^BENCH /# /'; done
-FRAMES=${ADAPTIVE_FRAMES:-300} WARMUP=0 "$city" adaptive 30
-echo "# pinned to two cores:"
-FRAMES=${ADAPTIVE_FRAMES:-300} WARMUP=0 taskset -c 0,1 "$city" adaptive 30 | sed 's/^BENCH adaptive_city_fps/BENCH adaptive_city_fps_2cores/'
+# On every core; the two-core figure the game is held to is ./bench.sh services' adaptive_city_fps.
+FRAMES=${ADAPTIVE_FRAMES:-300} WARMUP=0 "$city" adaptive 30 | sed 's/^BENCH adaptive_city_fps/BENCH adaptive_city_fps_all_cores/'

@@ -17,12 +17,13 @@ void BuildAdaptiveQuality(World& w) {
   // the pace (above 59) has room for more.
   adaptive->TargetFPS_min = 55;
   adaptive->TargetFPS_max = 59;
-  // Small and tight in the bottom-left corner, under the driving controls.
-  GameObject* debugger = ui.MakeObject("Debugger", canvas, Place::At({0, 0}, {12, 4}, {300, 48}));
-  ui.MakeLabel("QualityDetector", debugger, Place::At({0, 1}, {0, 0}, {300, 24}), "", 20, TextAnchor::UpperLeft)
+  // One small line under the speed bar, at the bottom centre: the corners hold the thumb controls
+  // (either way round for left-handed play).
+  GameObject* debugger = ui.MakeObject("Debugger", canvas, Place::At({0.5f, 0}, {0, 1}, {300, 16}));
+  ui.MakeLabel("QualityDetector", debugger, Place::At({0, 0.5f}, {0, 0}, {150, 16}), "", 13, TextAnchor::MiddleLeft)
       ->gameObject()
       ->AddComponent<QualityDetector>();
-  ui.MakeLabel("FPSDisplay", debugger, Place::At({0, 0}, {0, 0}, {300, 24}), "", 20, TextAnchor::LowerLeft)
+  ui.MakeLabel("FPSDisplay", debugger, Place::At({1, 0.5f}, {0, 0}, {150, 16}), "", 13, TextAnchor::MiddleRight)
       ->gameObject()
       ->AddComponent<FPSDisplay>();
   debugger->SetActive(false);  // shown at start when the controller logs

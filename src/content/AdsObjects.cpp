@@ -29,11 +29,11 @@ void BuildAdsObjects(World& w) {
   GameObject* canvas = ui.MakeCanvas("AdsCanvas", 900);
   canvas->AddComponent<DontDestroy>();
   GameObject* loading = ui.MakePanel("adLoadingBG", canvas, Place::Fill(), {0, 0, 0, 0.8f});
-  ui.MakeLabel("Message", loading, Place::Centre({1400, 120}), "", 56);
+  ui.MakeLabel("Message", loading, Place::Centre({933, 80}), "", 37);
   loading->AddComponent<adLoadingCanvas>();
   loading->SetActive(false);
-  GameObject* notAvailable = ui.MakePanel("AdNotAvailable", canvas, Place::Centre({900, 420}));
-  ui.MakeLabel("Message", notAvailable, Place::At({0.5f, 1}, {0, -70}, {820, 160}), "No video is available right now.\nPlease try again later.", 44);
+  GameObject* notAvailable = ui.MakePanel("AdNotAvailable", canvas, Place::Centre({600, 280}));
+  ui.MakeLabel("Message", notAvailable, Place::At({0.5f, 1}, {0, -47}, {547, 107}), "No video is available right now.\nPlease try again later.", 29);
 
   GameObject* ads = w.CreateObject("AdsManager");
   ads->AddComponent<DontDestroy>();
@@ -59,7 +59,7 @@ void BuildAdsObjects(World& w) {
   m->RewardedID = "tv-house/rewarded";
   m->adLoadingBG = loading;
   m->AdNotAvailable = notAvailable;
-  Button* ok = ui.MakeButton("AdNotAvailableOkBtn", notAvailable, Place::At({0.5f, 0}, {0, 70}, {300, 100}), "OK");
+  Button* ok = ui.MakeButton("AdNotAvailableOkBtn", notAvailable, Place::At({0.5f, 0}, {0, 47}, {200, 67}), "OK");
   ok->onClick.Bind(m, "_HideAdNotAvalilablePanel");
   notAvailable->SetActive(false);
 }

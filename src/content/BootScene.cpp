@@ -59,16 +59,16 @@ void BuildServiceObjects(World& w) {
   auto* checker = watchdog->AddComponent<InternetChecker>();
   watchdog->AddComponent<DontDestroy>();
   GameObject* panel = ui.MakePanel("noInternetPanel", watchdog);
-  ui.MakeLabel("NoInternetTitle", panel, Place::Centre({1400, 110}, {0, 140}), "No internet connection", 72)->bold = true;
-  ui.MakeLabel("NoInternetText", panel, Place::Centre({1400, 80}, {0, 40}),
-               "The game needs a connection. Check your network and try again.", 38);
+  ui.MakeLabel("NoInternetTitle", panel, Place::Centre({933, 73}, {0, 93}), "No internet connection", 48)->bold = true;
+  ui.MakeLabel("NoInternetText", panel, Place::Centre({933, 53}, {0, 27}),
+               "The game needs a connection. Check your network and try again.", 25);
   checker->noInternetPanel = panel;
-  checker->retryButton = ui.MakeButton("retryButton", panel, Place::Centre({360, 110}, {0, -120}), "Retry");
+  checker->retryButton = ui.MakeButton("retryButton", panel, Place::Centre({240, 73}, {0, -80}), "Retry");
   panel->SetActive(false);
 
   GameObject* fps = ui.MakeCanvas("showFPS", 999);
   auto* readout = fps->AddComponent<showFPS>();
-  readout->fpsText = ui.MakeLabel("fpsText", fps, Place::At({0, 1}, {20, -20}, {160, 50}), "", 32, TextAnchor::UpperLeft);
+  readout->fpsText = ui.MakeLabel("fpsText", fps, Place::At({0, 1}, {13, -13}, {107, 33}), "", 21, TextAnchor::UpperLeft);
   readout->fpsText->gameObject()->SetActive(false);
 }
 

@@ -6,7 +6,6 @@
 
 #include "platform/core/Log.h"
 #include "platform/io/AssetFolder.h"
-#include "platform/io/AtomicFile.h"
 #include "platform/io/Json.h"
 
 namespace tv::content {
@@ -17,7 +16,6 @@ namespace {
 constexpr int kMaxAddOnParts = 16;
 constexpr int kMaxSpokes = 64;
 constexpr size_t kMaxListItems = 256;
-constexpr uintmax_t kMaxContentFileBytes = 4 * 1024 * 1024;
 
 // A count outside lo..hi is held at the nearer end, with a warning.
 void Bound(int& value, int lo, int hi, std::string_view what, Log& log) {
@@ -28,26 +26,6 @@ void Bound(int& value, int lo, int hi, std::string_view what, Log& log) {
 }
 
 const char* const kColorNames[9] = {"Black", "White", "Gray", "Gold", "Green", "Red", "Orange", "Blue", "Yellow"};
-
-std::optional<OrderedJson> ReadJsonFile(const AssetFolder& assets, const char* rel, Log& log) {
-  auto path = assets / rel;
-  std::error_code ec;
-  if (auto size = std::filesystem::file_size(path, ec); !ec && size > kMaxContentFileBytes) {
-    log.Errorf("Content: {} is {} bytes, more than a content file holds; not read", path.string(), size);
-    return std::nullopt;
-  }
-  auto bytes = ReadFile(path);
-  if (!bytes) {
-    log.Errorf("Content: cannot read {}: {}", path.string(), bytes.Error());
-    return std::nullopt;
-  }
-  auto json = ParseJson(bytes.Value());
-  if (!json || !json.Value().is_object()) {
-    log.Errorf("Content: {} is not a JSON object: {}", path.string(), json ? "wrong type" : json.Error());
-    return std::nullopt;
-  }
-  return std::move(json).Value();
-}
 
 // An enumeration written by member name; unknown names keep the default with a warning.
 template <class E, size_t N>
@@ -60,15 +38,6 @@ void ReadEnumName(JsonMemberReader& r, const char* member, const char* const (&n
       return;
     }
   log.Warningf("Content: {} '{}' is not one of the known values", member, text);
-}
-
-std::vector<std::string> ReadStrings(const OrderedJson& obj, const char* member) {
-  std::vector<std::string> out;
-  auto it = obj.find(member);
-  if (it == obj.end() || !it->is_array()) return out;
-  for (auto& v : *it)
-    if (v.is_string()) out.push_back(v.get<std::string>());
-  return out;
 }
 
 CarEntry ReadCar(const OrderedJson& obj, size_t index, Log& log) {
@@ -99,7 +68,7 @@ CarEntry ReadCar(const OrderedJson& obj, size_t index, Log& log) {
   r.Read("isUnlocked", d.isUnlocked);
   r.Read("DataFilesCreated", d.DataFilesCreated);
   d.SavedColor_index = int(d.BodyColor);
-  car.vinyls = ReadStrings(obj, "vinyls");
+  r.Read("vinyls", car.vinyls);
   r.Read("defaultTexture", car.defaultTexture);
   r.Read("icon", car.icon);
   if (auto m = obj.find("model"); m != obj.end() && m->is_object()) {
@@ -126,7 +95,7 @@ CarEntry ReadCar(const OrderedJson& obj, size_t index, Log& log) {
 
 Catalogue LoadCatalogue(const AssetFolder& assets, Log& log) {
   Catalogue c;
-  if (auto cars = ReadJsonFile(assets, "catalogue/cars.json", log)) {
+  if (auto cars = ReadJsonObjectFile(assets / "catalogue/cars.json", log, {"Content"})) {
     auto list = cars->find("cars");
     if (list != cars->end() && list->is_array()) {
       if (list->size() > kMaxListItems) log.Warningf("Content: cars.json lists {} cars; using the first {}", list->size(), kMaxListItems);
@@ -136,7 +105,7 @@ Catalogue LoadCatalogue(const AssetFolder& assets, Log& log) {
       log.Error("Content: cars.json has no 'cars' list");
     }
   }
-  if (auto garage = ReadJsonFile(assets, "catalogue/garage.json", log)) {
+  if (auto garage = ReadJsonObjectFile(assets / "catalogue/garage.json", log, {"Content"})) {
     JsonMemberReader r(*garage, "garage.json", &log);
     std::string saveFolder;
     if (r.Read("saveFolder", saveFolder)) {

@@ -4,7 +4,6 @@
 
 #include "platform/core/Log.h"
 #include "platform/io/AssetFolder.h"
-#include "platform/io/AtomicFile.h"
 #include "platform/io/Json.h"
 
 namespace tv::content {
@@ -12,7 +11,6 @@ namespace tv::content {
 namespace {
 
 constexpr size_t kMaxListItems = 256;
-constexpr uintmax_t kMaxContentFileBytes = 4 * 1024 * 1024;
 
 // A list of integers; a wrong-typed entry is logged and skipped, a wrong-typed list keeps `out`.
 // Prices (and indices) are never negative: such an entry is logged and held at the int limit,
@@ -50,23 +48,9 @@ void ReadInts(const OrderedJson& obj, const char* member, std::vector<int>& out,
 
 GarageContent LoadGarageContent(const AssetFolder& assets, Log& log) {
   GarageContent c;
-  auto path = assets / "catalogue/customisation.json";
-  std::error_code ec;
-  if (auto size = std::filesystem::file_size(path, ec); !ec && size > kMaxContentFileBytes) {
-    log.Errorf("Content: {} is {} bytes, more than a content file holds; not read", path.string(), size);
-    return c;
-  }
-  auto bytes = ReadFile(path);
-  if (!bytes) {
-    log.Errorf("Content: cannot read {}: {}", path.string(), bytes.Error());
-    return c;
-  }
-  auto parsed = ParseJson(bytes.Value());
-  if (!parsed || !parsed.Value().is_object()) {
-    log.Errorf("Content: {} is not a JSON object", path.string());
-    return c;
-  }
-  const OrderedJson& json = parsed.Value();
+  auto parsed = ReadJsonObjectFile(assets / "catalogue/customisation.json", log, {"Content"});
+  if (!parsed) return c;
+  const OrderedJson& json = *parsed;
   ReadInts(json, "paints", c.paints, log);
   c.paints.resize(9, 1000);
   ReadInts(json, "vinyls", c.vinyls, log);

@@ -5,7 +5,6 @@
 
 #include "platform/core/Log.h"
 #include "platform/io/AssetFolder.h"
-#include "platform/io/AtomicFile.h"
 #include "platform/io/Json.h"
 
 namespace tv::content {
@@ -15,29 +14,10 @@ namespace {
 constexpr int kStuntLevels = 12;
 constexpr int kParkingLevels = 25;
 
+// No content folder at all (a test's menu) reads as no file: the built-in defaults.
 std::optional<OrderedJson> ReadObject(const AssetFolder* assets, const char* rel, Log& log) {
   if (!assets) return std::nullopt;
-  auto path = *assets / rel;
-  auto bytes = ReadFile(path);
-  if (!bytes) {
-    log.Errorf("Content: cannot read {}: {}", path.string(), bytes.Error());
-    return std::nullopt;
-  }
-  auto json = ParseJson(bytes.Value());
-  if (!json || !json.Value().is_object()) {
-    log.Errorf("Content: {} is not a JSON object", path.string());
-    return std::nullopt;
-  }
-  return std::move(json).Value();
-}
-
-std::vector<std::string> Strings(const OrderedJson& obj, const char* member) {
-  std::vector<std::string> out;
-  auto it = obj.find(member);
-  if (it != obj.end() && it->is_array())
-    for (auto& v : *it)
-      if (v.is_string()) out.push_back(v.get<std::string>());
-  return out;
+  return ReadJsonObjectFile(*assets / rel, log, {"Content"});
 }
 
 std::vector<std::string> LevelNames(const AssetFolder* assets, const char* rel, int count, const char* fallback,
@@ -101,8 +81,9 @@ MenuContent LoadMenuContent(const AssetFolder* assets, Log& log) {
   }
 
   if (auto doc = ReadObject(assets, "menu/menu.json", log)) {
-    c.avatars = Strings(*doc, "avatars");
-    c.music = Strings(*doc, "music");
+    JsonMemberReader r(*doc, "menu/menu.json", &log);
+    r.Read("avatars", c.avatars);
+    r.Read("music", c.music);
     auto it = doc->find("settingsSliders");
     if (it != doc->end() && it->is_object()) {
       JsonMemberReader r(*it, "menu/menu.json", &log);

@@ -15,9 +15,10 @@ PlayerCarDriver* BuildDrivingRig(World& w, ContentState& state, PlayerCarDriver:
 
   UiBuilder ui(w);
   GameObject* hud = ui.MakeCanvas("DrivingHud", 1);
-  Text* speedText = ui.MakeLabel("SpeedText", hud, Place::At({1, 0}, {-40, 40}, {360, 90}, {1, 0}), "0", 72,
-                                 TextAnchor::MiddleRight);
-  Text* carInfo = ui.MakeLabel("CarInfo", hud, Place::At({0, 1}, {40, -40}, {1400, 50}, {0, 1}), "", 30,
+  // Bottom centre, between the thumbs' on-screen controls.
+  Text* speedText = ui.MakeLabel("SpeedText", hud, Place::At({0.5f, 0}, {0, 27}, {240, 60}, {0.5f, 0}), "0", 48,
+                                 TextAnchor::MiddleCenter);
+  Text* carInfo = ui.MakeLabel("CarInfo", hud, Place::At({0, 1}, {27, -27}, {933, 33}, {0, 1}), "", 20,
                                TextAnchor::MiddleLeft);
 
   GameObject* rig = w.CreateObject("PlayerCamera");

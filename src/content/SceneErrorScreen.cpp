@@ -20,12 +20,12 @@ void ShowSceneError(SceneBuild& build, const std::string& error) {
   camera->AddComponent<Camera>()->clearColor = {0.05f, 0.05f, 0.08f, 1};
   UiBuilder ui(w);
   GameObject* canvas = ui.MakeCanvas("Canvas", 100);
-  GameObject* panel = ui.MakePanel("SceneErrorPanel", canvas, Place::Centre({1500, 700}));
+  GameObject* panel = ui.MakePanel("SceneErrorPanel", canvas, Place::Centre({1000, 467}));
   auto* screen = panel->AddComponent<SceneErrorScreen>();
   screen->message = error;
-  ui.MakeLabel("SceneErrorTitle", panel, Place::At({0.5f, 1}, {0, -90}, {1400, 90}), "The game could not open this screen", 52)->bold = true;
-  ui.MakeLabel("SceneErrorText", panel, Place::At({0.5f, 0.5f}, {0, 20}, {1400, 300}), error, 30, TextAnchor::UpperLeft);
-  ui.MakeButton("SceneErrorQuitBtn", panel, Place::At({0.5f, 0}, {0, 90}, {360, 100}), "Quit")->onClick.Bind(screen, "Quit");
+  ui.MakeLabel("SceneErrorTitle", panel, Place::At({0.5f, 1}, {0, -60}, {933, 60}), "The game could not open this screen", 35)->bold = true;
+  ui.MakeLabel("SceneErrorText", panel, Place::At({0.5f, 0.5f}, {0, 13}, {933, 200}), error, 20, TextAnchor::UpperLeft);
+  ui.MakeButton("SceneErrorQuitBtn", panel, Place::At({0.5f, 0}, {0, 60}, {240, 67}), "Quit")->onClick.Bind(screen, "Quit");
 }
 
 }  // namespace tv::content

@@ -110,7 +110,7 @@ Button* UiBuilder::MakeButton(const std::string& name, GameObject* parent, const
   auto* b = o->AddComponent<Button>();
   b->targetGraphic = background;
   if (!caption.empty()) {
-    Text* t = MakeLabel("Label", o, Place::Fill(12, 6, 12, 6), caption, style_.buttonFontSize);
+    Text* t = MakeLabel("Label", o, Place::Fill(8, 4, 8, 4), caption, style_.buttonFontSize);
     t->color = style_.buttonTextColor;
   }
   return b;
@@ -120,17 +120,17 @@ Slider* UiBuilder::MakeSlider(const std::string& name, GameObject* parent, const
   GameObject* o = MakeObject(name, parent, place);
   auto* s = o->AddComponent<Slider>();
   MakeImage("Background", o, Place::Fill(), {}, style_.trackColor);
-  Image* fill = MakeImage("Fill", o, Place::Fill(4, 4, 4, 4), {}, style_.fillColor);
+  Image* fill = MakeImage("Fill", o, Place::Fill(3, 3, 3, 3), {}, style_.fillColor);
   fill->type = Image::Type::Filled;
   fill->fillMethod = Image::FillMethod::Horizontal;
   s->fillImage = fill;
   if (withHandle) {
     // As tall as the bar plus a little, as wide as it is tall; the layout moves it to the value.
-    GameObject* handle = MakeObject("Handle", o, Place::Region({0, 0}, {0, 1}, {0, 0}, {0, 16}));
+    GameObject* handle = MakeObject("Handle", o, Place::Region({0, 0}, {0, 1}, {0, 0}, {0, 11}));
     handle->AddComponent<Image>()->color = style_.handleColor;
     auto* rt = handle->GetComponent<RectTransform>();
-    float h = place.kind == Place::Kind::Anchored ? place.size.y : 40;
-    rt->sizeDelta.x = h + 16;
+    float h = place.kind == Place::Kind::Anchored ? place.size.y : 27;
+    rt->sizeDelta.x = h + 11;
     s->handleRect = rt;
   }
   return s;
@@ -153,8 +153,8 @@ Toggle* UiBuilder::MakeToggle(const std::string& name, GameObject* parent, const
   t->SetIsOnWithoutNotify(isOn);
   if (!caption.empty()) {
     // The box is drawn as a square on the left: the caption starts past it.
-    float box = place.kind == Place::Kind::Anchored ? place.size.y : 48;
-    MakeLabel("Label", o, Place::Fill(box + 16, 0, 0, 0), caption, 0, TextAnchor::MiddleLeft);
+    float box = place.kind == Place::Kind::Anchored ? place.size.y : 32;
+    MakeLabel("Label", o, Place::Fill(box + 11, 0, 0, 0), caption, 0, TextAnchor::MiddleLeft);
   }
   return t;
 }

@@ -2,12 +2,12 @@
 // Builds the game's UI objects in code: each maker creates an object with the caller's name (the
 // script driver finds objects by name), gives it a RectTransform placed by a `Place`, and the
 // house look (colours, font sizes from UiStyle). Sizes are canvas units of the reference
-// resolution (1920x1080); the canvas scales them to the window.
+// resolution (1280x720, as the scene files); the canvas scales them to the window.
 //
 //   UiBuilder ui(world);
 //   GameObject* canvas = ui.MakeCanvas("Canvas");
 //   GameObject* panel = ui.MakePanel("Settings", canvas);                  // fills the canvas
-//   Button* ok = ui.MakeButton("OkBtn", panel, Place::At({0.5f, 0}, {0, 80}, {360, 100}), "OK");
+//   Button* ok = ui.MakeButton("OkBtn", panel, Place::At({0.5f, 0}, {0, 53}, {240, 67}), "OK");
 #include <glm/glm.hpp>
 #include <string>
 
@@ -36,12 +36,12 @@ struct Place {
   glm::vec4 margins{0, 0, 0, 0};  // Fill: left, bottom, right, top
 
   // A fixed-size box at an anchor point of the parent (0,0 bottom-left); the pivot sits at the
-  // same point of the box unless given, so At({1, 1}, {-20, -20}, ...) is 20 units in from the top-right.
+  // same point of the box unless given, so At({1, 1}, {-12, -12}, ...) is 12 units in from the top-right.
   static Place At(glm::vec2 anchor, glm::vec2 position, glm::vec2 size, glm::vec2 pivot = {-1, -1});
   static Place Centre(glm::vec2 size, glm::vec2 offset = {0, 0}) { return At({0.5f, 0.5f}, offset, size); }
   // The whole parent less the margins.
   static Place Fill(float left = 0, float bottom = 0, float right = 0, float top = 0);
-  // A stretch region with its own anchors (e.g. a bar across the bottom: {0,0}..{1,0}, size {0, 90}).
+  // A stretch region with its own anchors (e.g. a bar across the bottom: {0,0}..{1,0}, size {0, 60}).
   static Place Region(glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 position, glm::vec2 sizeDelta,
                       glm::vec2 pivot = {0.5f, 0.5f});
 
@@ -50,19 +50,19 @@ struct Place {
 
 // The house look.
 struct UiStyle {
-  glm::vec2 referenceResolution{1920, 1080};
+  glm::vec2 referenceResolution{1280, 720};
   float matchWidthOrHeight = 0.5f;
   glm::vec4 panelColor{0.07f, 0.08f, 0.11f, 0.94f};
   glm::vec4 textColor{0.95f, 0.95f, 0.97f, 1};
-  int fontSize = 36;
+  int fontSize = 24;
   glm::vec4 buttonColor{0.16f, 0.42f, 0.82f, 1};
   glm::vec4 buttonTextColor{1, 1, 1, 1};
-  int buttonFontSize = 38;
+  int buttonFontSize = 25;
   glm::vec4 trackColor{0.12f, 0.13f, 0.16f, 0.9f};  // slider background
   glm::vec4 fillColor{1.0f, 0.72f, 0.18f, 1};        // slider fill
   glm::vec4 handleColor{0.96f, 0.96f, 0.96f, 1};
   glm::vec4 fieldColor{0.93f, 0.93f, 0.95f, 1};      // input field background
-  int fieldFontSize = 34;
+  int fieldFontSize = 23;
 };
 
 class UiBuilder {

@@ -2,7 +2,6 @@
 // and the car on show changes as items are picked.
 #include <gtest/gtest.h>
 
-#include "content/Scenes.h"
 #include "game/data/Keys.h"
 #include "game/data/Vehicles_Data_Container.h"
 #include "game/garage/UltimateGarageCam.h"
@@ -13,6 +12,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/UiLayout.h"
 #include "platform/ui/UiSystem.h"
+#include "support/BootToMenu.h"
 #include "support/GameFixture.h"
 
 namespace tv::test {
@@ -32,11 +32,7 @@ struct GarageMouseTest : ::testing::Test, GameFixture {
     t.engine.Provide<Input>(&input);
     t.engine.AddSystem(&input);
     t.engine.AddSystem(&ui);
-    content::RegisterScenes(t.engine);
-    t.engine.scenes().LoadScene(content::kFirstScene);
-    t.engine.scenes().ApplyPendingSwitch();
-    for (int i = 0; i < 60 * 20 && t.engine.scenes().activeSceneName() != "MainMenu"; ++i) t.Frames(1);
-    t.Frames(2);
+    EXPECT_TRUE(BootToMenu(t)) << "the main menu did not load";
   }
 
   const UiElement* Drawn(GameObject* o) {

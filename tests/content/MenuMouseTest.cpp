@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <functional>
 
-#include "content/Scenes.h"
 #include "game/shell/Manu_Handler.h"
 #include "platform/input/Input.h"
 #include "platform/io/AssetFolder.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/UiLayout.h"
 #include "platform/ui/UiSystem.h"
+#include "support/BootToMenu.h"
 #include "support/GameFixture.h"
 
 namespace tv::test {
@@ -28,11 +28,7 @@ struct MenuMouseTest : ::testing::Test, GameFixture {
     t.engine.Provide<Input>(&input);
     t.engine.AddSystem(&input);
     t.engine.AddSystem(&ui);
-    content::RegisterScenes(t.engine);
-    t.engine.scenes().LoadScene(content::kFirstScene);
-    t.engine.scenes().ApplyPendingSwitch();
-    for (int i = 0; i < 60 * 20 && t.engine.scenes().activeSceneName() != "MainMenu"; ++i) t.Frames(1);
-    t.Frames(2);
+    EXPECT_TRUE(BootToMenu(t)) << "the main menu did not load";
   }
 
   // Clicks the middle of the object as drawn; false when the click reaches something else.

@@ -4,7 +4,6 @@
 
 #include <cmath>
 
-#include "content/Scenes.h"
 #include "content/SoundFiles.h"
 #include "game/garage/Garage_Customization.h"
 #include "game/shell/Music_Handler.h"
@@ -13,6 +12,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"
 #include "support/AudioProbe.h"
+#include "support/BootToMenu.h"
 #include "support/GameFixture.h"
 
 namespace tv::test {
@@ -30,11 +30,7 @@ struct MenuSounds : ::testing::Test, GameFixture {
     t.engine.Provide<AssetFolder>(&assets);
     t.engine.Provide<Input>(&input);
     t.engine.AddSystem(&input);
-    content::RegisterScenes(t.engine);
-    t.engine.scenes().LoadScene(content::kFirstScene);
-    t.engine.scenes().ApplyPendingSwitch();
-    for (int i = 0; i < 60 * 20 && t.engine.scenes().activeSceneName() != "MainMenu"; ++i) t.Frames(1);
-    t.Frames(2);
+    EXPECT_TRUE(BootToMenu(t)) << "the main menu did not load";
   }
   GameObject* Obj(const std::string& name) {
     GameObject* o = world.Find(name);

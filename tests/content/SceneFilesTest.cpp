@@ -122,8 +122,11 @@ const std::vector<Wired>& Table() {
           auto* s = o.GetComponent<Settings_Handler>();
           return s && s->GeneralVol_Slider && s->MusicVol_Sider && s->DrivingVol_Slider && s->SfxVol_Sider &&
                  s->GraphicsQuality_Text && s->Shadows_Text && s->Antialiacing_Text && s->arrows_img &&
-                 s->steering_img && s->tilt_img && s->arrows_imgAnim && s->steering_imgAnim && s->tilt_imgAnim;
+                 s->steering_img && s->tilt_img && s->arrows_imgAnim && s->steering_imgAnim && s->tilt_imgAnim &&
+                 s->LeftHanded_Text && s->TiltNeutralZone_Text && s->TiltNeutralZone_Slider;
         }},
+        {"Settings_Panel/ControlsCard/LeftHandedBtn", Has<Button>()},
+        {"Settings_Panel/ControlsCard/CalibrateTiltBtn", Has<Button>()},
         {"Settings_Panel/SoundCard/GeneralVol_Slider_Row/GeneralVol_Slider", Has<Slider>()},
         {"Settings_Panel/SoundCard/MusicVol_Sider_Row/MusicVol_Sider", Has<Slider>()},
         {"Settings_Panel/SoundCard/DrivingVol_Slider_Row/DrivingVol_Slider", Has<Slider>()},

@@ -62,22 +62,25 @@ fi
   echo "print BOUGHT ALL"
 } >"$work/buy.txt"
 
-# Holds the store's write lock from another connection for SECONDS; returns once it is held.
-hold_lock() {
+# Another connection, started before the game so its own start-up does not miss the buying:
+# once the game prints BUYING it waits DELAY seconds, takes the store's write lock and holds it
+# for HOLD seconds.
+hold_lock() {  # DB DELAY HOLD
   rm -f "$work/locked"
-  python3 - "$1" "$2" "$work/locked" <<'PY' &
-import sqlite3, sys, time
-db = sqlite3.connect(sys.argv[1], isolation_level=None, timeout=2)
+  python3 - "$1" "$2" "$3" "$work/out.txt" "$work/locked" <<'PY' &
+import os, sqlite3, sys, time
+db_file, delay, hold, out, flag = sys.argv[1], float(sys.argv[2]), float(sys.argv[3]), sys.argv[4], sys.argv[5]
+for _ in range(2000):
+    if os.path.exists(out) and b"BUYING" in open(out, "rb").read():
+        break
+    time.sleep(0.005)
+time.sleep(delay)
+db = sqlite3.connect(db_file, isolation_level=None, timeout=2)
 db.execute("BEGIN IMMEDIATE")
-open(sys.argv[3], "w").close()
-time.sleep(float(sys.argv[2]))
+open(flag, "w").close()
+time.sleep(hold)
 PY
   holder=$!
-  for _ in $(seq 1 300); do
-    [ -e "$work/locked" ] && break
-    kill -0 $holder 2>/dev/null || break
-    sleep 0.01
-  done
 }
 
 round=0 fresh=1 bought=0 data=
@@ -110,6 +113,10 @@ PY
     room=$(( (RANDOM % 96) * 1024 ))
     [ "$free" -gt "$room" ] && fallocate -l $((free - room)) "$disk/filler"
   fi
+  rm -f "$work/out.txt"
+  if [ "$mode" = locked ]; then
+    hold_lock "$run/progress.db" "0.$(printf '%03d' $((RANDOM % 150)))" "0.$(printf '%03d' $((RANDOM % 400)))"
+  fi
   "$game" --headless --fast --data-dir "$run" --script "$work/buy.txt" >"$work/out.txt" 2>"$work/err.txt" &
   pid=$!
   for _ in $(seq 1 1000); do
@@ -119,8 +126,11 @@ PY
   done
   # A random moment of the buying (which takes a few tenths of a second).
   if [ "$mode" = locked ]; then
-    sleep "0.$(printf '%03d' $((RANDOM % 200)))"
-    hold_lock "$run/progress.db" "0.$(printf '%03d' $((RANDOM % 300)))"
+    for _ in $(seq 1 300); do
+      [ -e "$work/locked" ] && break
+      kill -0 $holder 2>/dev/null || break
+      sleep 0.01
+    done
     sleep "0.$(printf '%03d' $((RANDOM % 300)))"
   else
     sleep "0.$(printf '%03d' $((RANDOM % 400)))"

@@ -7,6 +7,7 @@
 #include "platform/store/Store.h"
 #include "support/TempDir.h"
 #include "support/TestEngine.h"
+#include "support/TestStore.h"
 
 namespace tv::test {
 
@@ -17,10 +18,7 @@ struct GameFixture {
   World& world = t.world;
 
   GameFixture() {
-    Store::Options o;
-    o.checkpointThread = false;
-    store = Store::Open(dir.path / "progress.db", t.engine.log(), o);
-    t.engine.Provide<Store>(store.get());
+    store = ProvideTestStore(dir.path, t.engine);
   }
   bool Logged(std::string_view text) { return t.engine.log().Contains(text); }
 };

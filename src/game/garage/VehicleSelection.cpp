@@ -287,8 +287,8 @@ void VehicleSelection::RewardedCar() {
 }
 
 void VehicleSelection::PlayUnlockVehicleAnimation() {
-  // The inspection view belongs to the main menu; reached by name so the menu stays its owner.
-  if (Component* menu = world().FindComponentByClass("Manu_Handler")) menu->CallOperation("InspectVehicle_Btn");
+  // The inspection view belongs to the main menu, a layer above the garage: reached by name.
+  CallOn("Manu_Handler", "InspectVehicle_Btn");
   Hide(GarageCam);
   Show(CarUnlockedCam);
   Show(VehicleUnlockedPanel);

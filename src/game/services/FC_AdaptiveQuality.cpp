@@ -120,9 +120,14 @@ void FC_AdaptiveQuality::OnFrame() {
     int level = quality->level();
     auto& counts = SaveHowManyTimesTheCurrentQualityWasUsed_Array;
     if (!counts.empty() && level >= 0 && level < int(counts.size())) ++counts[level];
+    // The city's handler lives in a later layer: reached by name. Only the city has one, so its
+    // absence elsewhere is said once.
+    const char* op = level < 2 ? "ApplyLowEndDeviceSettings" : "ApplyHighEndDeviceSettings";
     if (Component* city = world().FindComponentByClass("Gameplay_Handler")) {
-      const char* op = level < 2 ? "ApplyLowEndDeviceSettings" : "ApplyHighEndDeviceSettings";
-      if (city->operations().Find(op)) city->CallOperation(op);
+      city->CallOperation(op);
+    } else if (!reportedNoCity_) {
+      reportedNoCity_ = true;
+      log().Warningf("FC_AdaptiveQuality: no Gameplay_Handler loaded to call {}", op);
     }
     Total_Time += Current_Time;
     Current_Frames = 0;

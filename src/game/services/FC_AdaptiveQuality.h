@@ -56,6 +56,7 @@ class FC_AdaptiveQuality : public Component {
   QualitySettings* Quality() const;
 
   CoroutineHandle delayedStart_;
+  bool reportedNoCity_ = false;
 };
 
 }  // namespace tv

@@ -8,8 +8,14 @@
 #include "game/data/VehicleDataManager.h"
 #include "game/data/Vehicles_Data_Container.h"
 #include "game/flow/ModeLaunch.h"
+#include "game/garage/Garage_Customization.h"
+#include "game/garage/UltimateGarageCam.h"
+#include "game/garage/Upgrades_Manager.h"
+#include "game/garage/VehicleComplete_info.h"
+#include "game/garage/VehicleSelection.h"
 #include "game/levels/LevelListColors.h"
 #include "game/shell/SSTools.h"
+#include "platform/ads/MobileAds.h"
 #include "game/shell/UrlOpener.h"
 #include "platform/core/Engine.h"
 #include "platform/net/Reachability.h"
@@ -22,6 +28,18 @@ namespace {
 void Show(const Ref<GameObject>& o) { if (o) o->SetActive(true); }
 void Hide(const Ref<GameObject>& o) { if (o) o->SetActive(false); }
 void SetShown(const Ref<GameObject>& o, bool on) { if (o) o->SetActive(on); }
+
+// The garage component of the menu's scene the menu drives: the started instance, else the first
+// one loaded (a button may act before the garage's OnStart). A menu without a garage skips it.
+template <class T>
+T* GarageComponent(const World& world) {
+  if (T* t = T::instance.get()) return t;
+  return world.FindObjectOfType<T>(true);
+}
+template <class T>
+void OnGarage(const World& world, void (T::*operation)()) {
+  if (T* t = GarageComponent<T>(world)) (t->*operation)();
+}
 }  // namespace
 
 void Manu_Handler::RegisterOperations() {
@@ -198,8 +216,7 @@ void Manu_Handler::OnStart() {
   }
   ProfileAtStart();
   // A store that fell back to memory loses everything at exit: say so once, where the player looks.
-  if (Store* store = engine().Get<Store>(); store && store->TakeMemoryOnlyNotice())
-    SSTools::ShowMessage(world(), kMemoryOnlyNotice, SSTools::Position::top, SSTools::Time::threeSecond);
+  memoryNoticeDue_ = ProgressStore(engine()).TakeMemoryOnlyNotice();
   PlayAnimations(MainTopBar_Panel.get());
   CheckScreens_ForAnimation();
   keys::Set(ProgressStore(engine()), keys::PoliceChaseGameplay, 0);
@@ -230,6 +247,16 @@ void Manu_Handler::ProfileAtStart() {
 }
 
 void Manu_Handler::OnFrame() {
+  if (memoryNoticeDue_ || memoryNotice_) {
+    const ads::MobileAds* sdk = engine().Get<ads::MobileAds>();
+    bool covered = sdk && sdk->fullScreenShowing();
+    if (memoryNoticeDue_ && !covered) {
+      memoryNoticeDue_ = false;
+      memoryNotice_ = SSTools::ShowMessage(world(), kMemoryOnlyNotice, SSTools::Position::top, SSTools::Time::threeSecond);
+    } else if (GameObject* notice = memoryNotice_.get(); notice && notice->activeSelf() == covered) {
+      notice->SetActive(!covered);
+    }
+  }
   Store& store = ProgressStore(engine());
   if (TotalCash) TotalCash->text = BalanceText(keys::Get(store, keys::TotalCash));
   if (TotalDiamond) TotalDiamond->text = BalanceText(keys::Get(store, keys::TotalDiamond));
@@ -247,12 +274,6 @@ Camera* Manu_Handler::MainCamera() const {
 }
 
 // [SECTION] helpers -------------------------------------------------------------------------------
-
-bool Manu_Handler::CallOn(std::string_view className, std::string_view operation, const Value& arg) {
-  Component* c = world().FindComponentByClass(className);
-  if (!c || !c->operations().Find(operation)) return false;
-  return c->CallOperation(operation, arg);
-}
 
 void Manu_Handler::PlayAnimations(GameObject* parent) {
   if (!parent) return;
@@ -290,9 +311,9 @@ void Manu_Handler::StatsDelay(float t) { StartCoroutine(StatsDelayTask(t)); }
 
 // The car-selection component clears and refills its stat bars through these operations.
 Task Manu_Handler::StatsDelayTask(float t) {
-  CallOn("VehicleSelection", "HideStats");
+  OnGarage(world(), &VehicleSelection::HideStats);
   co_await WaitSeconds(t);
-  CallOn("VehicleSelection", "ShowStats");
+  OnGarage(world(), &VehicleSelection::ShowStats);
 }
 
 void Manu_Handler::ShowUnlockedCars() {
@@ -306,15 +327,16 @@ void Manu_Handler::RefreshVehicleData() {
   if (VehicleDataManager* m = VehicleDataManager::instance.get()) vehicleData = m->data;
 }
 
-void Manu_Handler::BackSound() { CallOn("Garage_Customization", "PlayBackClick"); }
+void Manu_Handler::BackSound() { OnGarage(world(), &Garage_Customization::PlayBackClick); }
 
 void Manu_Handler::ReshowCar() {
-  CallOn("VehicleSelection", "SpawnVehicle");
-  CallOn("UltimateGarageCam", "InitialPosition");
+  OnGarage(world(), &VehicleSelection::SpawnVehicle);
+  OnGarage(world(), &UltimateGarageCam::InitialPosition);
 }
 
 void Manu_Handler::Target(const Ref<Transform>& t) {
-  if (t) CallOn("UltimateGarageCam", "SetMainTarget", t->gameObject()->name());
+  if (!t) return;
+  if (auto* cam = GarageComponent<UltimateGarageCam>(world())) cam->SwitchFocusPoint(t.get());
 }
 
 int Manu_Handler::StuntLevelCount() const {
@@ -398,8 +420,8 @@ void Manu_Handler::ParkingEventsBack_Btn() {
 void Manu_Handler::GarageEnter(bool writeStartPanel) {
   Show(GarageScreens);
   RefreshVehicleData();
-  CallOn("Garage_Customization", "DiableAllVehicleButtonTicks");
-  CallOn("Upgrades_Manager", "ApplyOnScreenDisableSettings");
+  OnGarage(world(), &Garage_Customization::DiableAllVehicleButtonTicks);
+  OnGarage(world(), &Upgrades_Manager::ApplyOnScreenDisableSettings);
   // The thumbnail of the player's car on the garage's car icon.
   Store& store = ProgressStore(engine());
   Vehicles_Data_Container* container = Vehicles_Data_Container::instance.get();
@@ -410,7 +432,7 @@ void Manu_Handler::GarageEnter(bool writeStartPanel) {
       if (id >= 0 && id < int(container->vehicle.size())) icon->sprite = container->vehicle[id].icon_PNG;
       else log().Warningf("Manu_Handler: PlayerVehicleID {} has no thumbnail", id);
     }
-  CallOn("Garage_Customization", "StopCamAnimation");
+  OnGarage(world(), &Garage_Customization::StopCamAnimation);
   ShowUnlockedCars();
   Show(BlackoutAnim);
   Hide(MainTopBar_Panel);
@@ -430,7 +452,7 @@ void Manu_Handler::Garage_Btn() { GarageEnter(true); }
 
 void Manu_Handler::Garage_Back_Btn() {
   Hide(GarageScreens);
-  CallOn("Garage_Customization", "PlayCamAnimation");
+  OnGarage(world(), &Garage_Customization::PlayCamAnimation);
   Show(BlackoutAnim);
   Show(MainTopBar_Panel);
   Show(GarageTopBarToDisbale);
@@ -438,14 +460,14 @@ void Manu_Handler::Garage_Back_Btn() {
   Show(RendererCam);
   Hide(GarageCam);
   Hide(GarageMainPanel);
-  CallOn("VehicleSelection", "SpawnVehicle");
+  OnGarage(world(), &VehicleSelection::SpawnVehicle);
   ShowUnlockedCars();
-  CallOn("VehicleSelection", "HideStats");
+  OnGarage(world(), &VehicleSelection::HideStats);
 }
 
 void Manu_Handler::Customization_Btn() {
   RefreshVehicleData();
-  CallOn("Garage_Customization", "DiableAllVehicleButtonTicks");
+  OnGarage(world(), &Garage_Customization::DiableAllVehicleButtonTicks);
   Show(CustomizationPanel);
   Hide(MainGarageAnim);
   Hide(GarageMainPanel);
@@ -475,8 +497,8 @@ void Manu_Handler::InspectVehicle_Btn() {
   Show(VehicleInspectPanel);
   Hide(GarageScreens);
   Hide(GarageMainPanel);
-  CallOn("Garage_Customization", "DiableAllVehicleButtonTicks");
-  CallOn("UltimateGarageCam", "SetAutomated", false);
+  OnGarage(world(), &Garage_Customization::DiableAllVehicleButtonTicks);
+  if (auto* cam = GarageComponent<UltimateGarageCam>(world())) cam->isAuomated = false;
   ApplyFOVSettings(30);
 }
 
@@ -487,8 +509,8 @@ void Manu_Handler::InspectVehicleBack_Btn() {
   Hide(CarUnlockedCam);
   Hide(VehicleInspectPanel);
   Hide(VehicleUnlockedPanel);
-  CallOn("UltimateGarageCam", "InitialPosition");
-  CallOn("UltimateGarageCam", "SetAutomated", true);
+  OnGarage(world(), &UltimateGarageCam::InitialPosition);
+  if (auto* cam = GarageComponent<UltimateGarageCam>(world())) cam->isAuomated = true;
   ApplyFOVSettings(40);
   StatsDelay(0.5f);
 }
@@ -497,7 +519,7 @@ void Manu_Handler::VehicleMoreInfo_Btn() {
   Show(BlackoutAnim);
   Show(MoreInfoScreen);
   Hide(GarageMainPanel);
-  CallOn("VehicleComplete_info", "ShowCompleteVehicleInfo");
+  OnGarage(world(), &VehicleComplete_info::ShowCompleteVehicleInfo);
 }
 
 void Manu_Handler::VehicleMoreInfoBack_Btn() {
@@ -509,22 +531,22 @@ void Manu_Handler::VehicleMoreInfoBack_Btn() {
 void Manu_Handler::UpGrades_Btn() {
   Show(UpGradesPanel);
   Hide(ToBeDisableDuringUpgrades);
-  CallOn("VehicleSelection", "HideTuneButton");
-  CallOn("Upgrades_Manager", "ApplyOnScreenEnableSettings");
+  OnGarage(world(), &VehicleSelection::HideTuneButton);
+  OnGarage(world(), &Upgrades_Manager::ApplyOnScreenEnableSettings);
 }
 
 void Manu_Handler::UpGradesBack_Btn() {
   Show(ToBeDisableDuringUpgrades);
-  CallOn("VehicleSelection", "ShowTuneButton");
+  OnGarage(world(), &VehicleSelection::ShowTuneButton);
   Hide(UpGradesPanel);
-  CallOn("Upgrades_Manager", "ApplyOnScreenDisableSettings");
+  OnGarage(world(), &Upgrades_Manager::ApplyOnScreenDisableSettings);
 }
 
 void Manu_Handler::PaintCustomization_Btn() {
   Show(Paint_CustomizePanel);
   Hide(SaveColorData_Btn);
   Hide(CustomizationPanel);
-  CallOn("Garage_Customization", "CheckColorTick");
+  OnGarage(world(), &Garage_Customization::CheckColorTick);
   ApplyFOVSettings(23);
 }
 
@@ -542,7 +564,7 @@ void Manu_Handler::VinylsCustomization_Btn() {
   Show(Vinyl_CustomizePanel);
   Hide(SaveVinylsData_Btn);
   Hide(CustomizationPanel);
-  CallOn("Garage_Customization", "CheckVisualsTick");
+  OnGarage(world(), &Garage_Customization::CheckVisualsTick);
   ApplyFOVSettings(23);
 }
 
@@ -560,8 +582,8 @@ void Manu_Handler::TiresCustomization_Btn() {
   Show(Tire_CustomizePanel);
   Hide(SaveTiresData_Btn);
   Hide(CustomizationPanel);
-  CallOn("Garage_Customization", "CheckTireWidthSelection");
-  CallOn("Garage_Customization", "CheckTiresTick");
+  OnGarage(world(), &Garage_Customization::CheckTireWidthSelection);
+  OnGarage(world(), &Garage_Customization::CheckTiresTick);
   Target(rims);
   ApplyFOVSettings(25);
 }
@@ -585,7 +607,7 @@ void Manu_Handler::RimsCustomization_Btn() {
   Hide(CustomizationPanel);
   Hide(ChangeRim_Btn);
   Hide(ChangeRimsColor_Bottom);
-  CallOn("Garage_Customization", "CheckRimsTick");
+  OnGarage(world(), &Garage_Customization::CheckRimsTick);
   Target(rims);
   ApplyFOVSettings(25);
 }
@@ -606,7 +628,7 @@ void Manu_Handler::RimsCustomization_ChangeRimColor_Btn() {
   Show(ChangeRim_Btn);
   Hide(ChangeRims_Bottom);
   Hide(ChangeRimColor_Btn);
-  CallOn("Garage_Customization", "CheckRimColorTick");
+  OnGarage(world(), &Garage_Customization::CheckRimColorTick);
 }
 
 void Manu_Handler::RimsCustomization_ChangeRim_Btn() {
@@ -621,7 +643,7 @@ void Manu_Handler::SpoilerCustomization_Btn() {
   SetShown(RemoveSpoilersData_Btn, vehicleData && vehicleData->SpoilerIsApplied);
   Hide(SaveSpoilersData_Btn);
   Hide(CustomizationPanel);
-  CallOn("Garage_Customization", "CheckSpoilerTick");
+  OnGarage(world(), &Garage_Customization::CheckSpoilerTick);
   Target(spoiler);
   ApplyFOVSettings(23);
 }
@@ -641,7 +663,7 @@ void Manu_Handler::SkooperCustomization_Btn() {
   SetShown(RemoveSkoopersData_Btn, vehicleData && vehicleData->SkooperIsApplied);
   Hide(SaveSkoopersData_Btn);
   Hide(CustomizationPanel);
-  CallOn("Garage_Customization", "CheckSkooperTick");
+  OnGarage(world(), &Garage_Customization::CheckSkooperTick);
   Target(skooper);
   ApplyFOVSettings(23);
 }
@@ -682,18 +704,18 @@ void Manu_Handler::Settings_Btn() {
   Hide(Scroller_Garage_Panel);
   Hide(MainTopBar_Panel);
   Hide(Settings_TopBar_ToDisable);
-  CallOn("Garage_Customization", "StopCamAnimation");
+  OnGarage(world(), &Garage_Customization::StopCamAnimation);
   CallOn("NativeReceiver", "SendRequest", std::string("Test IOS"));
 }
 
 void Manu_Handler::Settings_Back() {
-  CallOn("Garage_Customization", "PlayCamAnimation");
+  OnGarage(world(), &Garage_Customization::PlayCamAnimation);
   Show(Settings_TopBar_ToDisable);
   Hide(Settings_TopBar_ToEnable);
 }
 
 void Manu_Handler::Exit_Btn() {
-  CallOn("Garage_Customization", "StopCamAnimation");
+  OnGarage(world(), &Garage_Customization::StopCamAnimation);
   Show(Exit_Panel);
   Show(ExitPanel_TopBar_ToEnable);
   Hide(Scroller_Garage_Panel);
@@ -703,7 +725,7 @@ void Manu_Handler::Exit_Btn() {
 void Manu_Handler::Exit_Yes() { engine().Quit(0); }
 
 void Manu_Handler::Exit_No() {
-  CallOn("Garage_Customization", "PlayCamAnimation");
+  OnGarage(world(), &Garage_Customization::PlayCamAnimation);
   Show(ExitPanel_TopBar_ToDisbale);
   Hide(ExitPanel_TopBar_ToEnable);
 }

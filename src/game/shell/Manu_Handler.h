@@ -150,6 +150,10 @@ class Manu_Handler : public Component {
   void RateLater();
 
  private:
+  // The memory-only notice: owed from the start, and hidden (its time stopped) while a
+  // full-screen ad covers the menu, so the player gets its whole time.
+  bool memoryNoticeDue_ = false;
+  Ref<GameObject> memoryNotice_;
   void GarageEnter(bool writeStartPanel);
   void ShowUnlockedCars();
   void RefreshVehicleData();
@@ -160,8 +164,6 @@ class Manu_Handler : public Component {
   void RatingAtEnable();
   int StuntLevelCount() const;
   Task StatsDelayTask(float t);
-  // Calls a named operation of the scene's component of that class, when there is one.
-  bool CallOn(std::string_view className, std::string_view operation, const Value& arg = {});
   class Camera* MainCamera() const;
 };
 

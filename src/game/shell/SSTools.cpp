@@ -55,14 +55,14 @@ GameObject* SSTools::Present(World& world, GameObject& copy_, std::string_view m
 
 namespace tv {
 
-bool SSTools::ShowMessage(World& world, std::string_view message, Position position, Time time) {
+GameObject* SSTools::ShowMessage(World& world, std::string_view message, Position position, Time time) {
   // Every message loads its own copy of the template.
   SceneLoad load = InstantiateTemplate(world, kMessageTemplate);
   if (!load || !load.scene.root()) {
     world.engine().log().Errorf("SSTools: no message template '{}'; '{}' is not shown", kMessageTemplate, message);
-    return false;
+    return nullptr;
   }
-  return Present(world, *load.scene.root(), message, position, time) != nullptr;
+  return Present(world, *load.scene.root(), message, position, time);
 }
 
 }  // namespace tv

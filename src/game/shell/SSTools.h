@@ -19,9 +19,10 @@ class SSTools {
   // The template's resource: assets-relative file of one root object.
   static constexpr std::string_view kMessageTemplate = "ui/Message.json";
 
-  // Loads a copy of the "Message" template and shows it. False (with a logged error) when the
-  // template cannot be loaded or lacks its text: the game goes on without the toast.
-  static bool ShowMessage(World& world, std::string_view message, Position position, Time time);
+  // Loads a copy of the "Message" template and shows it; the copy (its time runs only while it
+  // is active). Null (with a logged error) when the template cannot be loaded or lacks its text:
+  // the game goes on without the toast.
+  static GameObject* ShowMessage(World& world, std::string_view message, Position position, Time time);
   // Writes the message into a fresh copy, places it and schedules its removal; null (the copy
   // destroyed) when it lacks the box or its text.
   static GameObject* Present(World& world, GameObject& copy, std::string_view message, Position position, Time time);

@@ -38,6 +38,9 @@ void Settings_Handler::RegisterOperations() {
   Field("arrows_imgAnim", &Settings_Handler::arrows_imgAnim);
   Field("steering_imgAnim", &Settings_Handler::steering_imgAnim);
   Field("tilt_imgAnim", &Settings_Handler::tilt_imgAnim);
+  Field("LeftHanded_Text", &Settings_Handler::LeftHanded_Text);
+  Field("TiltNeutralZone_Text", &Settings_Handler::TiltNeutralZone_Text);
+  Field("TiltNeutralZone_Slider", &Settings_Handler::TiltNeutralZone_Slider);
   Op("SetVolume_General", &Settings_Handler::SetVolume_General);
   Op("SetVolume_Music", &Settings_Handler::SetVolume_Music);
   Op("SetVolume_Driving", &Settings_Handler::SetVolume_Driving);
@@ -51,6 +54,7 @@ void Settings_Handler::RegisterOperations() {
   Op("CalibrateTilt", &Settings_Handler::CalibrateTilt);
   Op("SetTiltNeutralZone", &Settings_Handler::SetTiltNeutralZone);
   Op("SetLeftHanded", &Settings_Handler::SetLeftHanded);
+  Op("ToggleLeftHanded", &Settings_Handler::ToggleLeftHanded);
   Op("CheckAllSettings", &Settings_Handler::CheckAllSettings);
   Op("CheckVolumeSettings", &Settings_Handler::CheckVolumeSettings);
   Op("CheckQualitySettings", &Settings_Handler::CheckQualitySettings);
@@ -142,7 +146,10 @@ void Settings_Handler::SetLeftHanded(bool on) {
   Store& store = ProgressStore(engine());
   keys::SetFlag(store, keys::LeftHanded, on);
   if (VehicleSettings* vs = engine().Get<VehicleSettings>()) vs->leftHandedControls = on;
+  ShowPhoneControls();
 }
+
+void Settings_Handler::ToggleLeftHanded() { SetLeftHanded(keys::Get(ProgressStore(engine()), keys::LeftHanded) != 1); }
 
 void Settings_Handler::SetTiltNeutralZone(float degrees) {
   Store& store = ProgressStore(engine());
@@ -150,6 +157,16 @@ void Settings_Handler::SetTiltNeutralZone(float degrees) {
   float zone = std::clamp(degrees, 0.0f, kMaxTiltNeutralZone);
   keys::Set(store, keys::TiltNeutralZone, zone);
   if (TiltSteering* tilt = engine().Get<TiltSteering>()) tilt->neutralZoneDegrees = zone;
+  ShowPhoneControls();
+}
+
+// The labels and the slider follow the stored values (the slider quietly: it calls back here).
+void Settings_Handler::ShowPhoneControls() {
+  Store& store = ProgressStore(engine());
+  float zone = std::clamp(keys::Get(store, keys::TiltNeutralZone), 0.0f, kMaxTiltNeutralZone);
+  if (LeftHanded_Text) LeftHanded_Text->text = keys::Get(store, keys::LeftHanded) == 1 ? "On" : "Off";
+  if (TiltNeutralZone_Text) TiltNeutralZone_Text->text = std::to_string(int(std::lround(zone)));
+  if (TiltNeutralZone_Slider) TiltNeutralZone_Slider->SetValueWithoutNotify(zone);
 }
 
 // [SECTION] graphics ------------------------------------------------------------------------------
@@ -316,6 +333,7 @@ void Settings_Handler::CheckControls() {
       Restart(steering_imgAnim, "ScaleIn");
     }
   }
+  ShowPhoneControls();
 }
 
 }  // namespace tv

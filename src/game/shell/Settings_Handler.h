@@ -22,6 +22,10 @@ class Settings_Handler : public Component {
   int CurrentQuality = 0, CurrentShadows = 0, CurrentAliacing = 0;
   Ref<Image> arrows_img, steering_img, tilt_img;
   Ref<GameObject> arrows_imgAnim, steering_imgAnim, tilt_imgAnim;
+  // Phone controls: the mirrored layout's state ("On"/"Off") and the tilt neutral zone's slider
+  // (degrees) with its label.
+  Ref<Text> LeftHanded_Text, TiltNeutralZone_Text;
+  Ref<Slider> TiltNeutralZone_Slider;
 
   inline static Ref<Settings_Handler> instance;
 
@@ -44,6 +48,7 @@ class Settings_Handler : public Component {
   void SetTiltNeutralZone(float degrees);
   // The on-screen driving controls mirrored for left-handed play (stored, applied at once).
   void SetLeftHanded(bool on);
+  void ToggleLeftHanded();
   void CheckAllSettings();
   void CheckVolumeSettings();
   void CheckQualitySettings();
@@ -64,6 +69,7 @@ class Settings_Handler : public Component {
   void Tint(const Ref<Image>& img, bool chosen);
   void Restart(const Ref<GameObject>& anim, std::string_view id);
   void RestartLabel(const Ref<Text>& label);
+  void ShowPhoneControls();
 };
 
 }  // namespace tv

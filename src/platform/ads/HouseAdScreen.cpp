@@ -16,7 +16,7 @@ namespace tv::ads {
 
 namespace {
 
-constexpr glm::vec2 kReference{1920, 1080};
+constexpr glm::vec2 kReference{1280, 720};
 
 GameObject* Child(World& w, GameObject* parent, const std::string& name) {
   GameObject* o = w.CreateObject(name, parent->transform());
@@ -91,31 +91,31 @@ void HouseAdScreen::ShowFullScreen(AdFormat format, const Creative& creative, bo
     img->raycastTarget = false;
   }
   glm::vec4 white{1, 1, 1, 1}, gold{1, 0.8f, 0.25f, 1};
-  Text* title = Label(world_, panel, "HouseAdTitle", creative.title, 110, white);
+  Text* title = Label(world_, panel, "HouseAdTitle", creative.title, 73, white);
   title->bold = true;
   // Over the sky of the art, clear of the car on the road.
-  Rect(title->gameObject())->SetAnchor({0.5f, 1}, {0, -170}, {1700, 140});
-  Text* line = Label(world_, panel, "HouseAdLine", creative.line, 52, gold);
-  Rect(line->gameObject())->SetAnchor({0.5f, 1}, {0, -280}, {1700, 80});
-  Text* badge = Label(world_, panel, "HouseAdBadge", rewarded ? "Reward video" : "Ad", 40, gold);
-  Rect(badge->gameObject())->SetAnchor({0, 1}, {40, -30}, {400, 60});
+  Rect(title->gameObject())->SetAnchor({0.5f, 1}, {0, -113}, {1133, 93});
+  Text* line = Label(world_, panel, "HouseAdLine", creative.line, 35, gold);
+  Rect(line->gameObject())->SetAnchor({0.5f, 1}, {0, -187}, {1133, 53});
+  Text* badge = Label(world_, panel, "HouseAdBadge", rewarded ? "Reward video" : "Ad", 27, gold);
+  Rect(badge->gameObject())->SetAnchor({0, 1}, {27, -20}, {267, 40});
   badge->alignment = TextAnchor::MiddleLeft;
   if (rewarded) {
     GameObject* strip = Child(world_, panel, "HouseAdCountdownStrip");
-    Rect(strip)->SetAnchor({0.5f, 0}, {0, 60}, {900, 80});
+    Rect(strip)->SetAnchor({0.5f, 0}, {0, 40}, {600, 53});
     auto* bg = strip->AddComponent<Image>();
     bg->color = {0, 0, 0, 0.55f};
     bg->raycastTarget = false;
-    countdown_ = Label(world_, strip, "HouseAdCountdown", "", 48, white);
+    countdown_ = Label(world_, strip, "HouseAdCountdown", "", 32, white);
   }
   GameObject* close = Child(world_, panel, "HouseAdCloseBtn");
-  Rect(close)->SetAnchor({1, 1}, {-30, -30}, {110, 110});
+  Rect(close)->SetAnchor({1, 1}, {-20, -20}, {73, 73});
   auto* bg = close->AddComponent<Image>();
   bg->color = {0, 0, 0, 0.6f};
   auto* button = close->AddComponent<Button>();
   button->targetGraphic = bg;
   button->onClick.AddListener(std::function<void()>(std::move(closePressed)));
-  Label(world_, close, "Label", "X", 60, white)->bold = true;
+  Label(world_, close, "Label", "X", 40, white)->bold = true;
 }
 
 void HouseAdScreen::UpdateFullScreen(double secondsLeft) {
@@ -140,11 +140,11 @@ void HouseAdScreen::PlaceBanner(int id, AdFormat format, PixelRect rect, const C
       art->raycastTarget = false;
     }
     bool tall = format == AdFormat::Mrec || format == AdFormat::NativeMrec;
-    Text* title = Label(world_, b, "Title", creative.title, tall ? 40 : 30, {1, 1, 1, 1});
+    Text* title = Label(world_, b, "Title", creative.title, tall ? 27 : 20, {1, 1, 1, 1});
     title->bold = true;
-    if (tall) Rect(title->gameObject())->Stretch(10, 10, 10, 10);
-    Text* badge = Label(world_, b, "Badge", "Ad", 20, {1, 0.8f, 0.25f, 1});
-    Rect(badge->gameObject())->SetAnchor({0, 1}, {6, -4}, {60, 26});
+    if (tall) Rect(title->gameObject())->Stretch(7, 7, 7, 7);
+    Text* badge = Label(world_, b, "Badge", "Ad", 13, {1, 0.8f, 0.25f, 1});
+    Rect(badge->gameObject())->SetAnchor({0, 1}, {4, -3}, {40, 17});
     banners_[id] = b;
   }
   float u = UnitsPerPixel();
@@ -168,26 +168,26 @@ void HouseAdScreen::ShowConsentForm(std::function<void(bool agreed)> answered) {
   GameObject* form = Child(world_, Root(), "ConsentForm");
   form->AddComponent<Image>()->color = {0, 0, 0, 0.75f};
   GameObject* card = Child(world_, form, "Card");
-  Rect(card)->SetAnchor({0.5f, 0.5f}, {0, 0}, {1100, 600});
+  Rect(card)->SetAnchor({0.5f, 0.5f}, {0, 0}, {733, 400});
   card->AddComponent<Image>()->color = {0.95f, 0.95f, 0.97f, 1};
   glm::vec4 ink{0.1f, 0.1f, 0.14f, 1};
-  Text* head = Label(world_, card, "Title", "Your privacy", 64, ink);
+  Text* head = Label(world_, card, "Title", "Your privacy", 43, ink);
   head->bold = true;
-  Rect(head->gameObject())->SetAnchor({0.5f, 1}, {0, -60}, {1000, 90});
-  Text* body = Label(world_, card, "Text", "Torqueville shows ads. May we use data\nfrom this device to choose them?", 38, ink);
-  Rect(body->gameObject())->SetAnchor({0.5f, 0.5f}, {0, 30}, {980, 200});
+  Rect(head->gameObject())->SetAnchor({0.5f, 1}, {0, -40}, {667, 60});
+  Text* body = Label(world_, card, "Text", "Torqueville shows ads. May we use data\nfrom this device to choose them?", 25, ink);
+  Rect(body->gameObject())->SetAnchor({0.5f, 0.5f}, {0, 20}, {653, 133});
   auto make = [&](const char* name, const char* caption, glm::vec2 pos, glm::vec4 color, bool agreed) {
     GameObject* o = Child(world_, card, name);
-    Rect(o)->SetAnchor({0.5f, 0}, pos, {420, 110});
+    Rect(o)->SetAnchor({0.5f, 0}, pos, {280, 73});
     auto* bg = o->AddComponent<Image>();
     bg->color = color;
     auto* b = o->AddComponent<Button>();
     b->targetGraphic = bg;
     b->onClick.AddListener(std::function<void()>([answered, agreed] { if (answered) answered(agreed); }));
-    Label(world_, o, "Label", caption, 40, {1, 1, 1, 1});
+    Label(world_, o, "Label", caption, 27, {1, 1, 1, 1});
   };
-  make("ConsentAgreeBtn", "Agree", {240, 90}, {0.16f, 0.42f, 0.82f, 1}, true);
-  make("ConsentDeclineBtn", "Decline", {-240, 90}, {0.35f, 0.36f, 0.4f, 1}, false);
+  make("ConsentAgreeBtn", "Agree", {160, 60}, {0.16f, 0.42f, 0.82f, 1}, true);
+  make("ConsentDeclineBtn", "Decline", {-160, 60}, {0.35f, 0.36f, 0.4f, 1}, false);
   consent_ = form;
 }
 

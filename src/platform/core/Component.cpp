@@ -87,6 +87,15 @@ bool Component::CallOperation(std::string_view name, const Value& arg) {
   return true;
 }
 
+bool Component::CallOn(std::string_view className, std::string_view operation, const Value& arg) {
+  Component* target = world().FindComponentByClass(className);
+  if (!target) {
+    log().Warningf("{}: no {} loaded to call {}", ClassName(), className, operation);
+    return false;
+  }
+  return target->CallOperation(operation, arg);
+}
+
 void Component::NoteInstance() {
   if (owner_) world().NoteInstance(this);
 }

@@ -81,6 +81,10 @@ class Component : public Object {
   // Calls a named operation, converting the argument to its parameter type. False (and a
   // logged warning naming the problem) when it is missing or the argument does not convert.
   bool CallOperation(std::string_view name, const Value& arg = {});
+  // The same on the loaded component of another class (World::FindComponentByClass), for a link
+  // that cannot be typed: the class lives in a later layer or in no library. Every miss (no such
+  // component, operation or argument) is a logged warning naming the class and the operation.
+  bool CallOn(std::string_view className, std::string_view operation, const Value& arg = {});
 
   // Hooks: override the ones the component needs (public so the engine can tell which are used).
   virtual void OnCreate() {}

@@ -111,7 +111,12 @@ void SdlInput::Handle(const SDL_Event& e) {
     case SDL_FINGERDOWN:
     case SDL_FINGERUP:
     case SDL_FINGERMOTION: {
-      SDL_Window* w = SDL_GetMouseFocus();
+      // Positions come normalised to the window. A phone has no mouse, so the mouse focus may
+      // never be set: the event names its window, and the GL window is the last resort.
+      SDL_Window* w = SDL_GetWindowFromID(e.tfinger.windowID);
+      if (!w) w = SDL_GetMouseFocus();
+      if (!w) w = SDL_GetKeyboardFocus();
+      if (!w) w = SDL_GL_GetCurrentWindow();
       int dw = 1, dh = 1;
       if (w) SDL_GL_GetDrawableSize(w, &dw, &dh);
       auto kind = e.type == SDL_FINGERDOWN ? PointerEvent::Kind::Down : e.type == SDL_FINGERUP ? PointerEvent::Kind::Up : PointerEvent::Kind::Move;

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/io/AtomicFile.h"
+
 namespace tv {
 
 namespace {
@@ -215,6 +217,24 @@ const char* Describe(const OrderedJson& value) {
 
 }  // namespace
 
+std::optional<OrderedJson> ReadJsonObjectFile(const std::filesystem::path& file, Log& log, JsonFileReport report,
+                                              uintmax_t maxBytes) {
+  auto fail = [&](const std::string& why) {
+    log.Warningf("{}: {}{}{}", report.source, why, report.fallback.empty() ? "" : "; ", report.fallback);
+    return std::nullopt;
+  };
+  std::error_code ec;
+  if (auto size = std::filesystem::file_size(file, ec); !ec && size > maxBytes)
+    return fail(fmt::format("{} is {} bytes, more than the {} a JSON file may hold; not read", file.string(), size, maxBytes));
+  auto bytes = ReadFile(file);
+  if (!bytes) return fail(fmt::format("cannot read {}: {}", file.string(), bytes.Error()));
+  auto json = ParseJson(bytes.Value());
+  if (!json) return fail(fmt::format("{} is not a JSON object: {}", file.string(), json.Error()));
+  if (!json.Value().is_object())
+    return fail(fmt::format("{} is not a JSON object: it holds {}", file.string(), Describe(json.Value())));
+  return std::move(json).Value();
+}
+
 JsonMemberReader::JsonMemberReader(const OrderedJson& object, std::string context, Log* log)
     : object_(object), context_(std::move(context)), log_(log) {
   if (!object_.is_object()) {
@@ -288,6 +308,37 @@ bool JsonMemberReader::Read(std::string_view member, float& out) {
   }
   Reject(member, *v, "a number in float range");
   return false;
+}
+
+bool JsonMemberReader::Read(std::string_view member, double& out) {
+  const OrderedJson* v = Find(member);
+  if (!v) return false;
+  if (!v->is_number() || !std::isfinite(v->get<double>())) {
+    Reject(member, *v, "a number");
+    return false;
+  }
+  out = v->get<double>();
+  return true;
+}
+
+bool JsonMemberReader::Read(std::string_view member, std::vector<std::string>& out) {
+  const OrderedJson* v = Find(member);
+  if (!v) return false;
+  if (!v->is_array()) {
+    Reject(member, *v, "an array of strings");
+    return false;
+  }
+  std::vector<std::string> texts;
+  for (const OrderedJson& entry : *v) {
+    if (entry.is_string()) {
+      texts.push_back(entry.get<std::string>());
+      continue;
+    }
+    problems_.push_back({std::string(member), fmt::format("holds {}, expected strings", Describe(entry))});
+    if (log_) log_->Warningf("{}: member \"{}\" holds {}, expected strings; skipped it", context_, member, Describe(entry));
+  }
+  out = std::move(texts);
+  return true;
 }
 
 bool JsonMemberReader::Read(std::string_view member, std::string& out) {

@@ -10,6 +10,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -25,6 +28,24 @@ IoResult<std::string> DumpJsonLine(const OrderedJson& value);
 
 // The parsed value, or the parser's message.
 IoResult<OrderedJson> ParseJson(std::string_view text);
+
+// The largest JSON file read whole: content and settings files are far smaller.
+inline constexpr uintmax_t kMaxJsonFileBytes = 4 * 1024 * 1024;
+
+// How a JSON file's failure is told: who reads it ("Content", "Ads") and what the game does
+// without it ("ads are off this run"; empty: the reader keeps its defaults).
+struct JsonFileReport {
+  std::string_view source = {};
+  std::string_view fallback = {};
+};
+
+// Reads a file that holds one JSON object: the content and settings files the game ships. Every
+// way it can fail is one logged warning naming the file and a nullopt, for which the caller keeps
+// its defaults: no file or an unreadable one, one larger than `maxBytes`, text that is not JSON,
+// JSON that is not an object. Members are then read with JsonMemberReader, which reports wrong
+// types the same way.
+std::optional<OrderedJson> ReadJsonObjectFile(const std::filesystem::path& file, Log& log, JsonFileReport report,
+                                              uintmax_t maxBytes = kMaxJsonFileBytes);
 
 // A number holding the double nearest to the shortest decimal that reads back as `value`, so the
 // dumper prints that decimal. NaN and infinities have no JSON form: they print as null.
@@ -72,7 +93,11 @@ class JsonMemberReader {
   bool Read(std::string_view member, bool& out);
   bool Read(std::string_view member, int& out);  // a JSON integer within int range
   bool Read(std::string_view member, float& out);  // any JSON number within float range
+  bool Read(std::string_view member, double& out);  // any finite JSON number
   bool Read(std::string_view member, std::string& out);
+  // A list of texts: a member that is not a list keeps `out`; an entry that is not a text is
+  // skipped. Both are warned about.
+  bool Read(std::string_view member, std::vector<std::string>& out);
 
   // Enumerations are stored as their integer value. The value is not range-checked: callers decide
   // what an unknown member means.

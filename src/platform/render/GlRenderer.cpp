@@ -166,8 +166,8 @@ float GlRenderer::Dpi() const {
 }
 
 UiRect GlRenderer::SafeArea() const {
-  glm::ivec2 s = ScreenSize();
-  return {0, 0, float(s.x), float(s.y)};  // desktop windows have no notches
+  // SDL 2 reports no cutouts: desktop windows have none, and a phone's arrive as set insets.
+  return safeInsets_.Apply(ScreenSize());
 }
 
 bool GlRenderer::fullScreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; }

@@ -44,6 +44,7 @@ class GlRenderer final : public Renderer {
   glm::ivec2 ScreenSize() const override;
   float Dpi() const override;
   UiRect SafeArea() const override;
+  void SetSafeInsets(const SafeInsets& insets) override { safeInsets_ = insets; }
   bool drawsFrames() const override { return true; }
   bool fullScreen() const override;
   void SetFullScreen(bool on) override;
@@ -131,6 +132,7 @@ class GlRenderer final : public Renderer {
   Engine& engine_;
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
+  SafeInsets safeInsets_;
   bool gles_ = false;
   bool software_ = false;
   std::unique_ptr<MeshCache> meshes_;

@@ -11,6 +11,7 @@ class NullRenderer final : public Renderer {
   glm::ivec2 ScreenSize() const override { return screen.ScreenSize(); }
   float Dpi() const override { return screen.Dpi(); }
   UiRect SafeArea() const override { return screen.SafeArea(); }
+  void SetSafeInsets(const SafeInsets& insets) override { screen.insets = insets; }
   bool drawsFrames() const override { return false; }
   bool fullScreen() const override { return fullScreen_; }
   void SetFullScreen(bool on) override { fullScreen_ = on; }

@@ -32,6 +32,8 @@ class Renderer : public EngineSystem, public Screen {
   virtual FrameImage CaptureFrame() { return {}; }
   // Frames drawn so far.
   int64_t framesDrawn() const { return framesDrawn_; }
+  // The screen's cutouts, kept clear by the safe area (a setting until the platform reports them).
+  virtual void SetSafeInsets(const SafeInsets& insets) = 0;
 
  protected:
   QualitySettings quality_;

@@ -3,7 +3,6 @@
 #include <cstdlib>
 
 #include "platform/core/Log.h"
-#include "platform/io/AtomicFile.h"
 #include "platform/io/Json.h"
 
 namespace tv {
@@ -26,17 +25,9 @@ std::string ServicesSettings::ProbeUrl() const {
 
 ServicesSettings ServicesSettings::Load(const std::filesystem::path& file, Log& log) {
   ServicesSettings s;
-  auto text = ReadFile(file);
-  if (!text) {
-    log.Warningf("Services: cannot read {} ({}); no configuration server", file.string(), text.Error());
-    return s;
-  }
-  auto json = ParseJson(text.Value());
-  if (!json || !json.Value().is_object()) {
-    log.Warningf("Services: {} is not a JSON object; no configuration server", file.string());
-    return s;
-  }
-  JsonMemberReader r(json.Value(), file.string(), &log);
+  auto json = ReadJsonObjectFile(file, log, {"Services", "no configuration server"});
+  if (!json) return s;
+  JsonMemberReader r(*json, file.string(), &log);
   r.Read("configServer", s.configServer);
   r.Read("connectivityUrl", s.connectivityUrl);
   r.Read("requestTimeoutMs", s.requestTimeoutMs);

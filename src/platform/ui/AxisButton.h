@@ -19,6 +19,7 @@ class AxisButton : public Component {
     Field("axis", &AxisButton::axis);
     Field("value", &AxisButton::value);
     Field("interactable", &AxisButton::interactable);
+    Field("held", &AxisButton::held);  // read by scripts: which controls a finger holds
   }
 };
 

@@ -33,7 +33,7 @@ struct UiBuilderTest : UiFixture {
 TEST_F(UiBuilderTest, CanvasUsesTheReferenceResolutionAndPanelsFillIt) {
   auto* c = root->GetComponent<Canvas>();
   ASSERT_TRUE(c);
-  EXPECT_EQ(c->referenceResolution, glm::vec2(1920, 1080));
+  EXPECT_EQ(c->referenceResolution, glm::vec2(1280, 720));
   EXPECT_EQ(c->sortOrder, 1);
   UiRect r = PixelsOf(t.world, {1280, 720}, panel);
   EXPECT_EQ(r, (UiRect{0, 0, 1280, 720}));
@@ -55,7 +55,7 @@ TEST_F(UiBuilderTest, WidgetsAnswerThePointerWhereTheyAreDrawn) {
   for (glm::vec2 size : {glm::vec2(1280, 720), glm::vec2(2560, 1440)}) {
     SCOPED_TRACE(size.x);
     screen.size = glm::ivec2(size);
-    float s = size.y / 1080;  // 16:9 windows: the scale is the height ratio
+    float s = size.y / 720;  // 16:9 windows: the scale is the height ratio
     // Bottom edge 100 units up, centred.
     UiRect b = PixelsOf(t.world, size, play->gameObject());
     EXPECT_NEAR(b.w, 400 * s, 0.01f);

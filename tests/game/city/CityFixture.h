@@ -20,6 +20,7 @@
 #include "platform/vehicle/vehicle.h"
 #include "platform/vehicle/CruiseControl.h"
 #include "support/TempDir.h"
+#include "support/TestStore.h"
 
 namespace tv::test {
 
@@ -35,10 +36,7 @@ struct CityFixture : ::testing::Test, PhysicsScene {
 
   CityFixture() {
     engine.time().SetFixedDeltaTime(1.0f / 50.0f);
-    Store::Options o;
-    o.checkpointThread = false;
-    store = Store::Open(dir.path / "progress.db", engine.log(), o);
-    engine.Provide<Store>(store.get());
+    store = ProvideTestStore(dir.path, engine);
     for (const char* name : {"MainMenu", "Gameplay_City", "Gameplay_Stunts", "Gameplay_Parking"})
       engine.scenes().Register(name, [](SceneBuild& b) { b.world.CreateObject("Loaded"); });
     engine.scenes().Register("TestCity", [this](SceneBuild& b) { Build(b.world); });

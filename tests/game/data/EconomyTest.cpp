@@ -7,6 +7,7 @@
 
 #include "platform/core/Log.h"
 #include "support/TempDir.h"
+#include "support/TestStore.h"
 
 namespace tv {
 namespace {
@@ -17,9 +18,7 @@ struct StoreFixture : ::testing::Test {
   std::unique_ptr<Store> store;
   void SetUp() override {
     log.SetEcho(false, false);
-    Store::Options o;
-    o.checkpointThread = false;
-    store = Store::Open(dir.path / "progress.db", log, o);
+    store = test::OpenTestStore(dir.path, log);
   }
 };
 

@@ -13,6 +13,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "support/TempDir.h"
 #include "support/TestEngine.h"
+#include "support/TestStore.h"
 
 namespace tv {
 namespace {
@@ -47,10 +48,7 @@ struct Garage : ::testing::Test, test::TestEngine {
   Data_Info_Handler* handler = nullptr;
 
   void SetUp() override {
-    Store::Options options;
-    options.checkpointThread = false;
-    store = Store::Open(dir.path / "progress.db", engine.log(), options);
-    engine.Provide<Store>(store.get());
+    store = test::ProvideTestStore(dir.path, engine);
     engine.Provide<DataFolder>(&folder);
     content::Catalogue c = SmallCatalogue();
     built = content::BuildGarage(world, c);

@@ -52,11 +52,8 @@ TEST(GarageFile, AMissingNameOrComponentIsABuildErrorNeverACreate) {
     TestEngine t;
     TempDir data;
     DataFolder folder{data.path};
-    Store::Options options;
-    options.checkpointThread = false;
-    auto store = Store::Open(data.path / "progress.db", t.engine.log(), options);
+    auto store = ProvideTestStore(data.path, t.engine);
     AssetFolder assets{files.dir.path};
-    t.engine.Provide<Store>(store.get());
     t.engine.Provide<DataFolder>(&folder);
     t.engine.Provide<AssetFolder>(&assets);
     keys::Set(*store, keys::FirstTime, 1);

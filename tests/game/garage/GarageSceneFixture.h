@@ -31,6 +31,7 @@
 #include "support/BackgroundLoad.h"
 #include "support/TempDir.h"
 #include "support/TestEngine.h"
+#include "support/TestStore.h"
 
 namespace tv::test {
 
@@ -93,10 +94,7 @@ struct GarageScene : ::testing::Test, TestEngine {
   Upgrades_Manager* upgrades = nullptr;
 
   void SetUp() override {
-    Store::Options options;
-    options.checkpointThread = false;
-    store = Store::Open(dir.path / "progress.db", engine.log(), options);
-    engine.Provide<Store>(store.get());
+    store = ProvideTestStore(dir.path, engine);
     engine.Provide<DataFolder>(&folder);
     engine.Provide<AssetFolder>(&assets);
     content::Catalogue catalogue = SmallGarageCatalogue();

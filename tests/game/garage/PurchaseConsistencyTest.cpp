@@ -13,6 +13,7 @@
 #include "game/data/Economy.h"
 #include "platform/io/AtomicFile.h"
 #include "support/FaultySqliteVfs.h"
+#include "support/TestStore.h"
 
 namespace tv::test {
 namespace {
@@ -52,11 +53,7 @@ const Kind kKinds[] = {
 struct Purchases : GarageScene {
   void ReopenStore(const std::string& vfs = "") {
     store.reset();
-    Store::Options options;
-    options.checkpointThread = false;
-    options.vfs = vfs;
-    store = Store::Open(dir.path / "progress.db", engine.log(), options);
-    engine.Provide<Store>(store.get());
+    store = ProvideTestStore(dir.path, engine, vfs);
   }
   std::filesystem::path SaveFile(const Kind& k) { return dir.path / "Saves" / k.record / (std::string(k.record) + "_Save.txt"); }
   bool SavedHolds(const Kind& k) {

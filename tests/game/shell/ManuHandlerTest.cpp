@@ -4,37 +4,19 @@
 
 #include "MenuFixture.h"
 #include "game/data/VehicleData.h"
+#include "game/garage/Garage_Customization.h"
+#include "game/garage/UltimateGarageCam.h"
+#include "game/garage/VehicleSelection.h"
 #include "game/stunts/StuntsEventsManager.h"
 #include "platform/io/AssetFolder.h"
 #include "platform/ui/InputField.h"
 #include "support/FaultySqliteVfs.h"
+#include "support/TestStore.h"
 
 namespace tv::test {
 namespace {
 
 struct ManuHandlerTest : ::testing::Test, MenuFixture {};
-
-// Stand-ins for the garage's components, named as the menu reaches them: they note each call.
-std::vector<std::string>* g_calls = nullptr;
-struct Garage_Customization : Component {
-  void RegisterOperations() override {
-    for (const char* op : {"StopCamAnimation", "PlayCamAnimation", "PlayBackClick", "DiableAllVehicleButtonTicks", "CheckColorTick"})
-      operations().AddFunction(op, ParamType::None, [op](const Value&) { g_calls->push_back(op); });
-  }
-};
-struct VehicleSelection : Component {
-  void RegisterOperations() override {
-    for (const char* op : {"SpawnVehicle", "HideStats", "ShowStats"})
-      operations().AddFunction(op, ParamType::None, [op](const Value&) { g_calls->push_back(op); });
-  }
-};
-struct UltimateGarageCam : Component {
-  void RegisterOperations() override {
-    operations().AddFunction("InitialPosition", ParamType::None, [](const Value&) { g_calls->push_back("InitialPosition"); });
-    operations().AddFunction("SetMainTarget", ParamType::String,
-                             [](const Value& v) { g_calls->push_back("target " + std::get<std::string>(v)); });
-  }
-};
 
 TEST_F(ManuHandlerTest, StartWritesItsKeysAndShowsThePrivacyNoticeOnAFreshStore) {
   store->SetInt("PoliceChaseGameplay", 1);  // left over from a chase
@@ -72,12 +54,8 @@ TEST(ManuHandlerNotice, MemoryOnlyProgressIsToldOnceASession) {
     if (memoryOnly) {
       f.store.reset();
       vfs.readOnly = true;
-      Store::Options o;
-      o.checkpointThread = false;
-      o.vfs = FaultySqliteVfs::kName;
-      f.store = Store::Open(f.dir.path / "progress.db", f.t.engine.log(), o);
+      f.store = ProvideTestStore(f.dir.path, f.t.engine, FaultySqliteVfs::kName);
       vfs.Reset();
-      f.t.engine.Provide<Store>(f.store.get());
       ASSERT_FALSE(f.store->IsPersistent());
     }
     auto shown = [&] {
@@ -266,35 +244,51 @@ TEST_F(ManuHandlerTest, CustomisationStylesSpoilerAndSkooperEntriesByTheCar) {
   EXPECT_FLOAT_EQ(m->requiredFOV, 30);
 }
 
-TEST_F(ManuHandlerTest, GarageComponentsAreCalledInTheOrderOfTheScreens) {
-  std::vector<std::string> calls;
-  g_calls = &calls;
+// The menu drives the garage's own components as its screens change; each call shows in the
+// state it leaves.
+TEST_F(ManuHandlerTest, GarageComponentsFollowTheScreens) {
+  Garage_Customization* customization = nullptr;
+  VehicleSelection* selection = nullptr;
+  UltimateGarageCam* orbit = nullptr;
+  GameObject *tick = nullptr, *car = nullptr, *flight = nullptr;
   Build([&] {
     GameObject* garage = world.CreateObject("Garage");
-    garage->AddComponent<Garage_Customization>();
-    garage->AddComponent<VehicleSelection>();
-    garage->AddComponent<UltimateGarageCam>();
+    customization = garage->AddComponent<Garage_Customization>();
+    selection = garage->AddComponent<VehicleSelection>();
+    tick = world.CreateObject("VehicleButtonTick_0", garage->transform());
+    customization->VehicleButtonTicks = {tick};
+    flight = world.CreateObject("Flight", garage->transform());
+    customization->AnimationPaths = {flight->AddComponent<CameraPath>()};
+    car = world.CreateObject("Car_0", garage->transform());
+    selection->Vehicles = {car};
+    GameObject* orbitCam = world.CreateObject("GarageCam");
+    orbitCam->AddComponent<Camera>();
+    orbit = orbitCam->AddComponent<UltimateGarageCam>();
+    orbit->DefaultPosition = world.CreateObject("CamRest")->transform();
     Panel("Paint_CustomizePanel", m->Paint_CustomizePanel);
     m->vehicle = world.CreateObject("CarRoot")->transform();
   });
   t.Frames(1);
+  selection->ShowStats();
   m->Garage_Btn();
-  EXPECT_EQ(calls, (std::vector<std::string>{"DiableAllVehicleButtonTicks", "StopCamAnimation", "HideStats"}));
-  calls.clear();
-  t.Seconds(0.6);  // the stats delay
-  EXPECT_EQ(calls, (std::vector<std::string>{"ShowStats"}));
-  calls.clear();
+  EXPECT_FALSE(tick->activeSelf());             // DiableAllVehicleButtonTicks
+  EXPECT_FALSE(flight->activeSelf());           // StopCamAnimation
+  EXPECT_FALSE(selection->CanShowStats);        // HideStats
+  t.Seconds(0.6);                               // the stats delay
+  EXPECT_TRUE(selection->CanShowStats);         // ShowStats
+  car->SetActive(false);
+  orbit->isInitialPosition = false;
   m->PaintCustomization_Btn();
   m->PaintCustomizationBack_Btn();
-  EXPECT_EQ(calls, (std::vector<std::string>{"CheckColorTick", "PlayBackClick", "SpawnVehicle", "InitialPosition"}));
-  calls.clear();
+  EXPECT_TRUE(car->activeSelf());               // SpawnVehicle shows the player's car again
+  EXPECT_TRUE(orbit->isInitialPosition);        // InitialPosition
   m->SmokeCustomizationBack_Btn();
-  EXPECT_EQ(calls.back(), "target CarRoot");
-  calls.clear();
+  EXPECT_EQ(orbit->MainTarget.get(), m->vehicle.get());
   m->Settings_Btn();
+  EXPECT_FALSE(flight->activeSelf());
   m->Settings_Back();
-  EXPECT_EQ(calls, (std::vector<std::string>{"StopCamAnimation", "PlayCamAnimation"}));
-  g_calls = nullptr;
+  EXPECT_TRUE(flight->activeSelf());            // PlayCamAnimation shows its flight
+  EXPECT_TRUE(Logged("Manu_Handler: no NativeReceiver loaded to call SendRequest"));
 }
 
 TEST_F(ManuHandlerTest, OnlyWebAddressesAreOpened) {

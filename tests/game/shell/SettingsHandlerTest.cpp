@@ -274,5 +274,37 @@ TEST_F(SettingsTest, LeftHandedControlsPersist) {
   EXPECT_FALSE(vehicle.leftHandedControls);
 }
 
+// The panel's phone row: the left-handed button flips the stored choice and its label, the dead
+// zone's slider and number follow the stored zone, and both show the stored values when the
+// panel opens again.
+TEST_F(SettingsTest, PhoneControlsRowShowsAndFlipsTheStoredChoices) {
+  store->SetInt("LeftHanded", 1);
+  store->SetFloat("TiltNeutralZone", 7.6f);
+  Build();
+  auto text = [&](const char* name) { return world.CreateObject(name, panel->transform())->AddComponent<Text>(); };
+  s->LeftHanded_Text = text("LeftHanded_Text");
+  s->TiltNeutralZone_Text = text("TiltNeutralZone_Text");
+  auto* zone = world.CreateObject("TiltNeutralZone_Slider", panel->transform())->AddComponent<Slider>();
+  zone->maxValue = 20;
+  zone->onValueChanged.BindValue(s, "SetTiltNeutralZone");
+  s->TiltNeutralZone_Slider = zone;
+  t.Frames(1);
+  EXPECT_EQ(s->LeftHanded_Text->text, "On");
+  EXPECT_EQ(s->TiltNeutralZone_Text->text, "8");
+  EXPECT_FLOAT_EQ(zone->value(), 7.6f);
+
+  s->CallOperation("ToggleLeftHanded");
+  EXPECT_EQ(s->LeftHanded_Text->text, "Off");
+  EXPECT_FALSE(vehicle.leftHandedControls);
+  EXPECT_EQ(store->GetInt("LeftHanded", -1), 0);
+  s->CallOperation("ToggleLeftHanded");
+  EXPECT_EQ(s->LeftHanded_Text->text, "On");
+  EXPECT_TRUE(vehicle.leftHandedControls);
+
+  zone->SetValue(15);  // the player drags the slider
+  EXPECT_FLOAT_EQ(store->GetFloat("TiltNeutralZone", 0), 15);
+  EXPECT_EQ(s->TiltNeutralZone_Text->text, "15");
+}
+
 }  // namespace
 }  // namespace tv::test

@@ -9,6 +9,7 @@
 #include "platform/store/Store.h"
 #include "support/TempDir.h"
 #include "support/TestEngine.h"
+#include "support/TestStore.h"
 
 namespace tv::test {
 
@@ -19,10 +20,7 @@ struct ShellFixture : TestEngine {
   std::function<void(SceneBuild&)> first;  // the scene under test
 
   ShellFixture() {
-    Store::Options o;
-    o.checkpointThread = false;
-    store = Store::Open(dir.path / "progress.db", engine.log(), o);
-    engine.Provide<Store>(store.get());
+    store = ProvideTestStore(dir.path, engine);
     engine.scenes().Register("First", [this](SceneBuild& b) {
       GameObject* ads = b.world.CreateObject("AdsManager");
       ads->AddComponent<AdsManager>();

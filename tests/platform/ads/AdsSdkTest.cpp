@@ -21,15 +21,21 @@
 namespace tv {
 namespace {
 
+// A file that cannot be read as an object switches ads off; a wrong-typed member keeps its
+// default. Either way, one warning.
 TEST(AdSettingsTest, AMissingOrDamagedFileSwitchesAdsOffWithOneWarning) {
   test::TempDir dir;
-  const std::pair<const char*, const char*> cases[] = {
-      {nullptr, "cannot read the ads settings"},
-      {"{\"formats\": ", "are damaged"},
-      {"[1, 2]", "are damaged"},
-      {R"({"formats": {"banner": {"latency": "slow"}}})", "are damaged"},
+  const struct {
+    const char* text;
+    bool enabled;
+    const char* why;
+  } cases[] = {
+      {nullptr, false, "cannot read"},
+      {"{\"formats\": ", false, "is not a JSON object"},
+      {"[1, 2]", false, "is not a JSON object: it holds an array"},
+      {R"({"formats": {"banner": {"latency": "slow"}}})", true, "member \"latency\" is a string, expected a number"},
   };
-  for (auto& [text, why] : cases) {
+  for (auto& [text, enabled, why] : cases) {
     SCOPED_TRACE(text ? text : "missing");
     Log log;
     log.SetEcho(false, false);
@@ -37,12 +43,17 @@ TEST(AdSettingsTest, AMissingOrDamagedFileSwitchesAdsOffWithOneWarning) {
     std::filesystem::remove(file);
     if (text) std::ofstream(file) << text;
     ads::AdSettings s = ads::AdSettings::Load(file, log);
-    EXPECT_FALSE(s.enabled);
+    EXPECT_EQ(s.enabled, enabled);
     EXPECT_EQ(log.Lines().size(), 1u);
-    EXPECT_TRUE(log.Contains(why));
-    MainThreadQueue queue;
-    ads::MobileAds sdk(s, log, queue);
-    EXPECT_THROW(sdk.Initialize({}), std::runtime_error);
+    EXPECT_TRUE(log.Contains(why)) << log.Lines().front().text;
+    if (!enabled) {
+      EXPECT_TRUE(log.Contains("ads are off this run"));
+      MainThreadQueue queue;
+      ads::MobileAds sdk(s, log, queue);
+      EXPECT_THROW(sdk.Initialize({}), std::runtime_error);
+    } else {
+      EXPECT_EQ(s.format(ads::AdFormat::Banner).latency, ads::AdSettings{}.format(ads::AdFormat::Banner).latency);
+    }
   }
   Log log;
   std::ofstream(dir.path / "sdk.json") << R"({"formats": {"rewarded": {"fill": false, "latency": 2.5}, "video": {}},

@@ -205,5 +205,29 @@ TEST_F(LifecycleTest, SendMessageReachesEveryComponentWithTheOperation) {
   EXPECT_TRUE(t.engine.log().Contains("Counter.Add takes int, got 'two'"));
 }
 
+// A call by class name reaches the loaded component; each way of missing names class and operation.
+TEST_F(LifecycleTest, CallOnReachesAnotherClassAndLogsEveryMiss) {
+  auto* caller = t.world.CreateObject("Caller")->AddComponent<Recorder>();
+  auto* counter = t.world.CreateObject("A")->AddComponent<Counter>();
+  EXPECT_TRUE(caller->CallOn("Counter", "Add", 4));
+  EXPECT_EQ(counter->n, 4);
+  struct Miss {
+    const char* className;
+    const char* operation;
+    Value arg;
+    const char* logged;
+  } misses[] = {
+      {"Nobody", "Add", 1, "Recorder: no Nobody loaded to call Add"},
+      {"Counter", "Fly", {}, "Counter has no operation 'Fly'"},
+      {"Counter", "Add", std::string("two"), "Counter.Add takes int, got 'two'"},
+  };
+  for (const Miss& m : misses) {
+    SCOPED_TRACE(m.logged);
+    EXPECT_FALSE(caller->CallOn(m.className, m.operation, m.arg));
+    EXPECT_TRUE(t.engine.log().Contains(m.logged));
+  }
+  EXPECT_EQ(counter->n, 4);
+}
+
 }  // namespace
 }  // namespace tv::test

@@ -5,8 +5,11 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <fstream>
 #include <limits>
 #include <string>
+
+#include "TempFolder.h"
 
 namespace tv {
 namespace {
@@ -207,6 +210,62 @@ TEST(JsonMemberReader, WrongTypesKeepTheValueAndNameTheMember) {
   EXPECT_EQ(f, std::numeric_limits<float>::max());
   EXPECT_TRUE(reader.Read("floatMin", f));
   EXPECT_EQ(f, -std::numeric_limits<float>::max());
+}
+
+// Doubles and lists of texts report wrong types as the other reads do; a list keeps its good entries.
+TEST(JsonMemberReader, DoublesAndTextListsKeepTheValueOnAWrongType) {
+  auto parsed = ParseJson(R"({"seconds": 2.5, "secondsAsText": "2", "names": ["a", 3, "b"], "namesAsText": "a"})");
+  ASSERT_TRUE(parsed.Ok());
+  Log log;
+  log.SetEcho(false, false);
+  JsonMemberReader reader(parsed.Value(), "sdk.json", &log);
+  double d = 1;
+  EXPECT_TRUE(reader.Read("seconds", d));
+  EXPECT_EQ(d, 2.5);
+  EXPECT_FALSE(reader.Read("secondsAsText", d));
+  EXPECT_EQ(d, 2.5);
+  std::vector<std::string> names{"kept"};
+  EXPECT_FALSE(reader.Read("namesAsText", names));
+  EXPECT_EQ(names, std::vector<std::string>{"kept"});
+  EXPECT_TRUE(reader.Read("names", names));
+  EXPECT_EQ(names, (std::vector<std::string>{"a", "b"}));
+  EXPECT_TRUE(log.Contains("sdk.json: member \"names\" holds an integer, expected strings; skipped it"));
+  EXPECT_TRUE(log.Contains("sdk.json: member \"secondsAsText\" is a string, expected a number"));
+  EXPECT_EQ(reader.Problems().size(), 3u);
+}
+
+// Every way a JSON file fails to read is one warning naming the file and what the game does instead.
+TEST(ReadJsonObjectFile, EachFailureIsOneWarningWithTheFallback) {
+  test::TempFolder dir;
+  const struct {
+    const char* text;  // nullptr: no file
+    const char* logged;
+  } cases[] = {
+      {nullptr, "Ads: cannot read "},
+      {"{\"enabled\": ", "is not a JSON object: "},
+      {"[1, 2]", "is not a JSON object: it holds an array"},
+      {"{\"pad\": \"0123456789012345678901234567890123456789\"}", "bytes, more than the 32 a JSON file may hold; not read"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text ? c.text : "(no file)");
+    auto file = dir / "sdk.json";
+    std::filesystem::remove(file);
+    if (c.text) std::ofstream(file) << c.text;
+    Log log;
+    log.SetEcho(false, false);
+    EXPECT_FALSE(ReadJsonObjectFile(file, log, {"Ads", "ads are off this run"}, 32));
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0].level, LogLevel::Warning);
+    EXPECT_TRUE(log.Contains(c.logged)) << log.Lines()[0].text;
+    EXPECT_TRUE(log.Contains(file.string()));
+    EXPECT_TRUE(log.Contains("; ads are off this run"));
+  }
+  std::ofstream(dir / "ok.json") << R"({"enabled": false})";
+  Log log;
+  auto json = ReadJsonObjectFile(dir / "ok.json", log, {"Ads"}, 32);
+  ASSERT_TRUE(json);
+  EXPECT_EQ((*json)["enabled"], false);
+  EXPECT_TRUE(log.Lines().empty());
 }
 
 TEST(JsonMemberReader, NonObjectReadsNothing) {

@@ -17,6 +17,7 @@
 #include "platform/ui/UiSystem.h"
 #include "support/TempDir.h"
 #include "support/TestEngine.h"
+#include "support/TestStore.h"
 
 namespace tv::test {
 namespace {
@@ -53,7 +54,7 @@ class Menu : public Component {
 struct ScriptDriverTest : ::testing::Test {
   TempDir dir;
   TestEngine t;
-  std::unique_ptr<Store> store = Store::Open(dir.path / "progress.db", t.engine.log());
+  std::unique_ptr<Store> store = OpenTestStore(dir.path, t.engine.log());
   Input input;
   FixedScreen screen;  // 1280x720
   UiSystem ui{t.engine, input, screen};

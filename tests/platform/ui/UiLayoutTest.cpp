@@ -2,6 +2,7 @@
 
 #include "UiFixture.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/ScrollList.h"
 #include "platform/ui/Text.h"
 
@@ -215,6 +216,36 @@ TEST_F(UiFixture, WidgetsWithoutRectTransformsFlowInsteadOfCoveringEachOther) {
     EXPECT_NEAR(p.x + p.w, c.screen.x - 10 * s, 0.01f);
   }
   EXPECT_EQ(hiddenClicks, 0);
+}
+
+}  // namespace
+}  // namespace tv::test
+
+namespace tv::test {
+namespace {
+
+// Insets from the edges (as `--safe-area L,T,R,B` gives them) to the safe rectangle, pixels from
+// the bottom-left; insets that would leave nothing shrink in proportion, a pixel of each axis kept.
+TEST(SafeInsets, GiveTheRectangleClearOfEachEdge) {
+  struct Case {
+    SafeInsets insets;
+    glm::ivec2 size;
+    UiRect safe;
+  } cases[] = {
+      {{}, {1280, 720}, {0, 0, 1280, 720}},
+      {{200, 0, 0, 100}, {1280, 720}, {200, 100, 1080, 620}},
+      {{88, 30, 44, 21}, {2400, 1080}, {88, 21, 2268, 1029}},
+      {{-5, -5, 10, 0}, {100, 50}, {0, 0, 90, 50}},           // negative insets count as none
+      {{300, 0, 100, 0}, {201, 40}, {150, 0, 1, 40}},          // too wide: shrunk 3:1, a pixel left
+  };
+  for (const auto& c : cases) {
+    UiRect r = c.insets.Apply(c.size);
+    EXPECT_EQ(r, c.safe) << c.insets.left << "," << c.insets.top << "," << c.insets.right << "," << c.insets.bottom
+                         << " -> " << r.x << " " << r.y << " " << r.w << " " << r.h;
+  }
+  FixedScreen screen;
+  screen.insets = {200, 0, 0, 100};
+  EXPECT_EQ(screen.SafeArea(), (UiRect{200, 100, 1080, 620}));
 }
 
 }  // namespace
