@@ -11,7 +11,8 @@
 //                  physics and drawing)
 // Environment: FRAMES (600), WARMUP (120), QUALITY (the graphics level 0..5, default 5: High).
 // For profiling, one setting of the level can be overridden: AA (samples), SHADOWS (0/1),
-// SOFT (0/1), SHADOW_RES (texels), SCALE (percent); the line then says "quality=<level>+custom".
+// SOFT (0/1), SHADOW_RES (texels), SCALE (percent), SHADOW_CACHE (0/1: the cached layer of unmoving
+// shadow casters); the line then says "quality=<level>+custom".
 // SHOT=FILE writes the last frame drawn as PNG, to look at what was measured. EDGE=0 multisamples
 // even on a software rasteriser (where antialiasing levels otherwise use the edge pass).
 #include <SDL.h>
@@ -175,6 +176,7 @@ int main(int argc, char** argv) {
     override("SOFT", quality.softShadows);
     override("SHADOW_RES", quality.shadowResolution);
     if (render) override("EDGE", static_cast<GlRenderer*>(renderer.get())->edgeSmoothing);
+    if (render) override("SHADOW_CACHE", static_cast<GlRenderer*>(renderer.get())->shadowCache);
     if (const char* v = std::getenv("SCALE"); v && *v) quality.SetResolutionScale(std::atoi(v) / 100.0f), custom = true;
   }
   h->StartVehicleEngine();
