@@ -294,8 +294,10 @@ bool GlRenderer::DrawScene(glm::ivec2 size) {
   for (size_t ci = 0; ci < cameras.size(); ++ci) {
     Camera* cam = cameras[ci];
     glm::mat4 lightViewProj(1);
-    // One cached layer, for the first camera: a second one's box would push it back and forth.
-    if (shadows) DrawShadowMap(*light, *cam, lightViewProj, items_, shadowCache && ci == 0);
+    // One cached layer, for the first camera: a second one's box would push it back and forth. Past
+    // the largest level's map the layer would cost more memory (and texture size) than it saves.
+    const bool cached = shadowCache && ci == 0 && quality_.shadowResolution * kStaticScale <= 4096;
+    if (shadows) DrawShadowMap(*light, *cam, lightViewProj, items_, cached);
 
     float aspect = float(size.x) / float(size.y);
     glm::mat4 proj = glm::perspective(glm::radians(std::clamp(cam->fieldOfView, 1.0f, 179.0f)), aspect,
