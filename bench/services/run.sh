@@ -51,11 +51,18 @@ median() { sort -n | awk '{a[NR]=$1} END {printf "%.3f", a[int((NR+1)/2)] / 1000
 mkdir -p "$work/services/up" "$work/services/down"
 start "$up" "$work/services/up" >/dev/null 2>&1 || true      # first runs make the store and sign in
 start "$down" "$work/services/down" >/dev/null 2>&1 || true
-# Interleaved, so a machine that slows down or speeds up during the runs weighs on both alike.
+# Interleaved, and each pair in the other order to the last, so a machine that slows down or
+# speeds up during the runs, or a second run that finds the first one's pages warm, weighs on both
+# alike.
 : >"$work/services/up.times"; : >"$work/services/down.times"
-for _ in $(seq 31); do
-  elapsed_us start "$up" "$work/services/up" >>"$work/services/up.times"
-  elapsed_us start "$down" "$work/services/down" >>"$work/services/down.times"
+for i in $(seq 31); do
+  if ((i % 2)); then
+    elapsed_us start "$up" "$work/services/up" >>"$work/services/up.times"
+    elapsed_us start "$down" "$work/services/down" >>"$work/services/down.times"
+  else
+    elapsed_us start "$down" "$work/services/down" >>"$work/services/down.times"
+    elapsed_us start "$up" "$work/services/up" >>"$work/services/up.times"
+  fi
 done
 a=$(median <"$work/services/up.times")
 b=$(median <"$work/services/down.times")
