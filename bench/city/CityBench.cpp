@@ -11,7 +11,8 @@
 //                  physics and drawing)
 // Environment: FRAMES (600), WARMUP (120), QUALITY (the graphics level 0..5, default 5: High).
 // For profiling, one setting of the level can be overridden: AA (samples), SHADOWS (0/1),
-// SOFT (0/1), SHADOW_RES (texels), SCALE (percent); the line then says "quality=<level>+custom".
+// SOFT (0/1), SHADOW_RES (texels), SCALE (percent), SHADOW_CACHE (0/1: the cached layer of unmoving
+// shadow casters); the line then says "quality=<level>+custom".
 // SHOT=FILE writes the last frame drawn as PNG, to look at what was measured. EDGE=0 multisamples
 // even on a software rasteriser (where antialiasing levels otherwise use the edge pass).
 #include <SDL.h>
@@ -175,6 +176,7 @@ int main(int argc, char** argv) {
     override("SOFT", quality.softShadows);
     override("SHADOW_RES", quality.shadowResolution);
     if (render) override("EDGE", static_cast<GlRenderer*>(renderer.get())->edgeSmoothing);
+    if (render) override("SHADOW_CACHE", static_cast<GlRenderer*>(renderer.get())->shadowCache);
     if (const char* v = std::getenv("SCALE"); v && *v) quality.SetResolutionScale(std::atoi(v) / 100.0f), custom = true;
   }
   h->StartVehicleEngine();
@@ -198,6 +200,7 @@ int main(int argc, char** argv) {
   }
   std::vector<double> frameMs, drawMs, wholeMs;
   double cpuStart = 0;
+  int staticRedraws = 0;
   for (int f = 0; f < warmup + frames; ++f) {
     if (f == warmup) cpuStart = CpuMs();
     auto t = Steady::now();
@@ -207,6 +210,7 @@ int main(int argc, char** argv) {
     wholeMs.push_back(ms);
     frameMs.push_back(ms - timed.ms);
     drawMs.push_back(timed.ms);
+    if (auto* gl = render ? static_cast<GlRenderer*>(renderer.get()) : nullptr) staticRedraws += gl->lastFrameStats().shadowStaticDraws;
   }
   const double cpuPerFrame = (CpuMs() - cpuStart) / std::max(frames, 1);
   int spawned = 0;
@@ -230,6 +234,9 @@ int main(int argc, char** argv) {
                 "antialiasing %s; shadows %s\n",
                 s.scene.renderers, s.scene.draws, s.scene.triangles, s.shadow.renderers, s.shadow.draws, s.shadow.triangles,
                 aa.c_str(), quality.shadows ? (std::to_string(quality.shadowResolution) + (quality.softShadows ? " soft" : " hard")).c_str() : "off");
+    std::printf("# shadow map: %d of its renderers from the cached layer of unmoving casters (%d draws, %lld triangles); "
+                "that layer drawn anew %d times in the timed frames\n",
+                s.shadowStatic.renderers, s.shadowStatic.draws, s.shadowStatic.triangles, staticRedraws);
   }
   else
     std::printf("BENCH city_frame_ms %.3f ms  # cars=%d frames=%d\n", Median(frameMs), spawned, frames);

@@ -122,11 +122,11 @@ GlRenderer::~GlRenderer() {
   if (context_) {
     meshes_.reset();
     textures_.reset();
-    GLuint textures[] = {whiteTexture_, flatNormalTexture_, fontTexture_, shadowMap_, sceneTexture_};
+    GLuint textures[] = {whiteTexture_, flatNormalTexture_, fontTexture_, shadowMap_, sceneTexture_, static_.map};
     glDeleteTextures(GLsizei(std::size(textures)), textures);
     GLuint buffers[] = {sceneColor_, resolveColor_, frameColor_, sceneDepth_};
     glDeleteRenderbuffers(GLsizei(std::size(buffers)), buffers);
-    GLuint fbos[] = {sceneFbo_, resolveFbo_, frameFbo_, shadowFbo_};
+    GLuint fbos[] = {sceneFbo_, resolveFbo_, frameFbo_, shadowFbo_, static_.fbo};
     glDeleteFramebuffers(GLsizei(std::size(fbos)), fbos);
     glDeleteBuffers(1, &uiVbo_);
     GLuint instanceBuffers[] = {shadowInstances_, sceneInstances_};
@@ -244,6 +244,27 @@ void GlRenderer::EnsureShadowMap(int size) {
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap_, 0);
   const GLenum none = GL_NONE;  // glDrawBuffers: ES has no glDrawBuffer
+  glDrawBuffers(1, &none);
+  glReadBuffer(GL_NONE);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlRenderer::EnsureStaticShadowMap(int size) {
+  if (size == static_.size) return;
+  if (static_.map) glDeleteTextures(1, &static_.map);
+  if (static_.fbo) glDeleteFramebuffers(1, &static_.fbo);
+  static_ = {};
+  static_.size = size;
+  // Only ever copied from, never sampled: the same format as the shadow map, which the copy needs.
+  glGenTextures(1, &static_.map);
+  glBindTexture(GL_TEXTURE_2D, static_.map);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glGenFramebuffers(1, &static_.fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, static_.fbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, static_.map, 0);
+  const GLenum none = GL_NONE;
   glDrawBuffers(1, &none);
   glReadBuffer(GL_NONE);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);

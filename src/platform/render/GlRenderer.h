@@ -14,8 +14,10 @@
 #include <SDL.h>
 
 #include <array>
+#include <deque>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/render/Font.h"
@@ -69,10 +71,18 @@ class GlRenderer final : public Renderer {
     int renderers = 0, draws = 0;
     long long triangles = 0;
   };
+  // `shadow` is everything the shadow map held; `shadowStatic` the part of it copied from the
+  // cached layer of unmoving casters, and `shadowStaticDraws` how often that layer was drawn anew.
   struct FrameStats {
     PassStats shadow, scene;
+    PassStats shadowStatic;
+    int shadowStaticDraws = 0;
   };
   const FrameStats& lastFrameStats() const { return stats_; }
+  // Keep the depth of casters that have stopped moving in a map larger than the shadow map's box
+  // and copy it in each frame, drawing only the moving casters over it: the city's buildings cost
+  // their fill once instead of every frame. Tests switch it off to compare against a full redraw.
+  bool shadowCache = true;
 
  private:
   explicit GlRenderer(Engine& engine);
@@ -109,7 +119,12 @@ class GlRenderer final : public Renderer {
     glm::mat4 model;
     glm::mat3 normalMatrix;
   };
-  void DrawShadowMap(const Light& light, const Camera& cam, glm::mat4& lightViewProj, const std::vector<DrawItem>& items);
+  // `cached`: from the cached layer of unmoving casters plus the moving ones, else all drawn.
+  void DrawShadowMap(const Light& light, const Camera& cam, glm::mat4& lightViewProj, const std::vector<DrawItem>& items,
+                     bool cached);
+  // Draws `casters` (reordered) as depth into the bound framebuffer, counting into `stats`.
+  void DrawCasters(std::vector<DrawItem>& casters, const glm::mat4& lightViewProj, PassStats& stats);
+  void EnsureStaticShadowMap(int size);
   void BindInstances(GLuint buffer, const GpuMesh& mesh, size_t first);
   void DrawUi(glm::ivec2 size);
   std::filesystem::path ResolveAsset(const std::string& name) const;
@@ -147,6 +162,33 @@ class GlRenderer final : public Renderer {
   int samples_ = -1;
   GLuint shadowFbo_ = 0, shadowMap_ = 0;
   int shadowSize_ = 0;
+
+  // The cached layer of unmoving casters: a depth map on the light's texel grid, `kStaticScale`
+  // times the shadow map's side, with a depth range deeper by the shadow radius on both ends, so
+  // the camera can move and turn a while before it must be drawn again.
+  static constexpr int kStaticScale = 2;
+  struct StaticCaster {
+    const Transform* transform;  // a renderer made where a dropped one was is not taken for it
+    const Mesh* mesh;
+    uint64_t revision;
+    const GpuMesh* gpu;
+  };
+  struct StaticShadow {
+    GLuint fbo = 0, map = 0;
+    int size = 0;
+    bool valid = false;
+    glm::vec3 lightDir{0};
+    float texel = 0;
+    glm::ivec2 corner{0};        // its lower-left texel on the light's grid
+    float nearS = 0, farS = 0;   // depth range, metres along the light
+    float centerS = 0;           // along the light, where the box's centre was when drawn
+    uint64_t stamp = 0;          // Transform::CurrentStamp() when drawn
+    std::unordered_map<const MeshRenderer*, StaticCaster> casters;
+    PassStats drawn;
+  } static_;
+  // Transform::CurrentStamp() at the last frames' starts: what has not moved since the oldest
+  // counts as unmoving.
+  std::deque<uint64_t> frameStamps_;
 
   struct UiVertex {
     float x, y, u, v;

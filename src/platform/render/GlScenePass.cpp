@@ -103,37 +103,14 @@ void GlRenderer::BindInstances(GLuint buffer, const GpuMesh& mesh, size_t first)
                           reinterpret_cast<void*>(base + sizeof(glm::mat4) + c * sizeof(glm::vec3)));
 }
 
-void GlRenderer::DrawShadowMap(const Light& light, const Camera& cam, glm::mat4& lightViewProj, const std::vector<DrawItem>& items) {
-  EnsureShadowMap(quality_.shadowResolution);
-  glm::vec3 d = glm::normalize(light.transform()->forward());
-  Transform* ct = cam.transform();
-  float radius = quality_.shadowDistance * 0.5f;
-  glm::vec3 center = ct->position() + ct->forward() * radius;
-  glm::vec3 up = std::abs(d.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
-  glm::mat4 view = glm::lookAt(center - d * radius * 2.0f, center, up);
-  // Snap the box to whole texels so shadow edges do not crawl as the camera moves.
-  float texel = 2 * radius / shadowSize_;
-  glm::vec4 origin = view * glm::vec4(0, 0, 0, 1);
-  glm::vec2 snapped = glm::floor(glm::vec2(origin) / texel) * texel;
-  view = glm::translate(glm::mat4(1), glm::vec3(snapped - glm::vec2(origin), 0)) * view;
-  lightViewProj = glm::ortho(-radius, radius, -radius, radius, 0.1f, radius * 4.0f) * view;
-
-  // Casters inside the light's box, grouped by mesh (depth needs no material).
-  Frustum box = FrustumOf(lightViewProj);
-  passItems_.clear();
-  for (const DrawItem& it : items)
-    if (it.renderer->castShadows && it.material->color.a >= 1 && !Outside(box, it.center, it.extent)) passItems_.push_back(it);
+void GlRenderer::DrawCasters(std::vector<DrawItem>& casters, const glm::mat4& lightViewProj, PassStats& stats) {
+  if (casters.empty()) return;
   // Closed meshes (the city's boxes) draw only the faces turned to the light, which hold the
   // nearest depth anyway: half the fill. Open ones (signs, planes) cast from both sides.
   auto key = [](const DrawItem& it) { return std::make_tuple(it.mesh->closed, it.mesh->closed && it.mirrored, it.mesh); };
-  std::sort(passItems_.begin(), passItems_.end(), [&](const DrawItem& a, const DrawItem& b) { return key(a) < key(b); });
+  std::sort(casters.begin(), casters.end(), [&](const DrawItem& a, const DrawItem& b) { return key(a) < key(b); });
   instances_.clear();
-  for (const DrawItem& it : passItems_) instances_.push_back({it.model, glm::mat3(1)});
-
-  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-  glViewport(0, 0, shadowSize_, shadowSize_);
-  glClear(GL_DEPTH_BUFFER_BIT);
-  if (passItems_.empty()) return;
+  for (const DrawItem& it : casters) instances_.push_back({it.model, glm::mat3(1)});
   glBindBuffer(GL_ARRAY_BUFFER, shadowInstances_);
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances_.size() * sizeof(Instance)), instances_.data(), GL_STREAM_DRAW);
   glEnable(GL_DEPTH_TEST);
@@ -143,23 +120,131 @@ void GlRenderer::DrawShadowMap(const Light& light, const Camera& cam, glm::mat4&
   glPolygonOffset(2.0f, 4.0f);
   glUseProgram(depthProgram_);
   glUniformMatrix4fv(depthViewProj_, 1, GL_FALSE, glm::value_ptr(lightViewProj));
-  for (size_t i = 0; i < passItems_.size();) {
+  for (size_t i = 0; i < casters.size();) {
     size_t j = i + 1;
-    while (j < passItems_.size() && key(passItems_[j]) == key(passItems_[i])) ++j;
-    if (passItems_[i].mesh->closed) {
+    while (j < casters.size() && key(casters[j]) == key(casters[i])) ++j;
+    if (casters[i].mesh->closed) {
       glEnable(GL_CULL_FACE);
       // The light's view does not mirror, so front faces keep GL's winding; mirrored copies turn it over.
-      glFrontFace(passItems_[i].mirrored ? GL_CW : GL_CCW);
+      glFrontFace(casters[i].mirrored ? GL_CW : GL_CCW);
     }
-    BindInstances(shadowInstances_, *passItems_[i].mesh, i);
-    glDrawElementsInstanced(GL_TRIANGLES, passItems_[i].mesh->indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(j - i));
-    stats_.shadow.draws++;
-    stats_.shadow.renderers += int(j - i);
-    stats_.shadow.triangles += (long long)(j - i) * (passItems_[i].mesh->indexCount / 3);
+    BindInstances(shadowInstances_, *casters[i].mesh, i);
+    glDrawElementsInstanced(GL_TRIANGLES, casters[i].mesh->indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(j - i));
+    stats.draws++;
+    stats.renderers += int(j - i);
+    stats.triangles += (long long)(j - i) * (casters[i].mesh->indexCount / 3);
     i = j;
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
   glDisable(GL_CULL_FACE);
+}
+
+void GlRenderer::DrawShadowMap(const Light& light, const Camera& cam, glm::mat4& lightViewProj, const std::vector<DrawItem>& items,
+                               bool cached) {
+  EnsureShadowMap(quality_.shadowResolution);
+  glm::vec3 d = glm::normalize(light.transform()->forward());
+  Transform* ct = cam.transform();
+  float radius = quality_.shadowDistance * 0.5f;
+  glm::vec3 center = ct->position() + ct->forward() * radius;
+  glm::vec3 up = std::abs(d.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+  // The light's box in its own axes: whole texels on a grid fixed in the world, so shadow edges do
+  // not crawl as the camera moves and the cached layer lines up with it texel for texel.
+  const glm::mat4 axes = glm::lookAt(glm::vec3(0), d, up);
+  const float texel = 2 * radius / shadowSize_;
+  const glm::vec3 c = glm::vec3(axes * glm::vec4(center, 1));
+  const glm::ivec2 corner = glm::ivec2(glm::ceil(glm::vec2(c) / texel)) - shadowSize_ / 2;
+  const float centerS = -c.z;  // the light looks along -Z of its axes
+  auto boxOf = [&](glm::ivec2 lo, int size, float nearS, float farS) {
+    return glm::ortho(lo.x * texel, (lo.x + size) * texel, lo.y * texel, (lo.y + size) * texel, nearS, farS) * axes;
+  };
+  auto casts = [](const DrawItem& it) { return it.renderer->castShadows && it.material->color.a >= 1; };
+
+  if (!cached) {
+    lightViewProj = boxOf(corner, shadowSize_, centerS - 2 * radius + 0.1f, centerS + 2 * radius);
+    Frustum box = FrustumOf(lightViewProj);
+    passItems_.clear();
+    for (const DrawItem& it : items)
+      if (casts(it) && !Outside(box, it.center, it.extent)) passItems_.push_back(it);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, shadowSize_, shadowSize_);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    DrawCasters(passItems_, lightViewProj, stats_.shadow);
+    return;
+  }
+
+  // The cached layer serves while the box lies inside it, the light has not turned and none of its
+  // casters has moved, changed mesh, stopped casting or gone.
+  EnsureStaticShadowMap(shadowSize_ * kStaticScale);
+  StaticShadow& st = static_;
+  const int margin = (st.size - shadowSize_) / 2;
+  bool fresh = st.valid && st.lightDir == d && st.texel == texel && corner.x >= st.corner.x && corner.y >= st.corner.y &&
+               corner.x + shadowSize_ <= st.corner.x + st.size && corner.y + shadowSize_ <= st.corner.y + st.size &&
+               std::abs(centerS - st.centerS) <= radius;
+  auto unchanged = [](const DrawItem& it, const StaticCaster& s) {
+    return s.transform == it.renderer->transform() && s.mesh == it.renderer->mesh.get() && s.revision == it.renderer->mesh->revision && s.gpu == it.mesh;
+  };
+  size_t stillThere = 0;
+  if (fresh) {
+    for (const DrawItem& it : items) {
+      auto found = st.casters.find(it.renderer);
+      if (found == st.casters.end()) continue;
+      if (!casts(it) || !unchanged(it, found->second) || it.renderer->transform()->WorldChangedSince(st.stamp)) {
+        fresh = false;
+        break;
+      }
+      ++stillThere;
+    }
+    fresh = fresh && stillThere == st.casters.size();
+  }
+  if (!fresh) {
+    // Drawn anew around the box, from the casters that have not moved for a while: moving ones
+    // would only make it stale again next frame.
+    st.valid = true;
+    st.lightDir = d;
+    st.texel = texel;
+    st.corner = corner - margin;
+    st.centerS = centerS;
+    st.nearS = centerS - 3 * radius + 0.1f;
+    st.farS = centerS + 3 * radius;
+    st.stamp = Transform::CurrentStamp();
+    st.casters.clear();
+    st.drawn = {};
+    const uint64_t settled = frameStamps_.empty() ? st.stamp : frameStamps_.front();
+    const glm::mat4 staticViewProj = boxOf(st.corner, st.size, st.nearS, st.farS);
+    Frustum box = FrustumOf(staticViewProj);
+    passItems_.clear();
+    for (const DrawItem& it : items)
+      if (casts(it) && !it.renderer->transform()->WorldChangedSince(settled) && !Outside(box, it.center, it.extent)) {
+        passItems_.push_back(it);
+        st.casters[it.renderer] = {it.renderer->transform(), it.renderer->mesh.get(), it.renderer->mesh->revision, it.mesh};
+      }
+    glBindFramebuffer(GL_FRAMEBUFFER, st.fbo);
+    glViewport(0, 0, st.size, st.size);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    DrawCasters(passItems_, staticViewProj, st.drawn);
+    stats_.shadowStaticDraws++;
+  }
+
+  // This frame's map: its part of the cached layer, then every other caster in its box over it.
+  lightViewProj = boxOf(corner, shadowSize_, st.nearS, st.farS);
+  const glm::ivec2 from = corner - st.corner;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, st.fbo);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFbo_);
+  glBlitFramebuffer(from.x, from.y, from.x + shadowSize_, from.y + shadowSize_, 0, 0, shadowSize_, shadowSize_,
+                    GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glViewport(0, 0, shadowSize_, shadowSize_);
+  stats_.shadowStatic.renderers += st.drawn.renderers;
+  stats_.shadowStatic.draws += st.drawn.draws;
+  stats_.shadowStatic.triangles += st.drawn.triangles;
+  Frustum box = FrustumOf(lightViewProj);
+  passItems_.clear();
+  for (const DrawItem& it : items)
+    if (casts(it) && !st.casters.count(it.renderer) && !Outside(box, it.center, it.extent)) passItems_.push_back(it);
+  stats_.shadow.renderers += st.drawn.renderers;
+  stats_.shadow.draws += st.drawn.draws;
+  stats_.shadow.triangles += st.drawn.triangles;
+  DrawCasters(passItems_, lightViewProj, stats_.shadow);
 }
 
 bool GlRenderer::DrawScene(glm::ivec2 size) {
@@ -200,12 +285,19 @@ bool GlRenderer::DrawScene(glm::ivec2 size) {
                       glm::determinant(glm::mat3(model)) < 0});
   }
 
+  // What has not moved since the oldest of these counts as unmoving for the shadow cache.
+  frameStamps_.push_back(Transform::CurrentStamp());
+  if (frameStamps_.size() > 60) frameStamps_.pop_front();
+
   const bool shadows = light && light->shadows && quality_.shadows;
   const int shadowMode = shadows ? (quality_.softShadows ? 2 : 1) : 0;
   for (size_t ci = 0; ci < cameras.size(); ++ci) {
     Camera* cam = cameras[ci];
     glm::mat4 lightViewProj(1);
-    if (shadows) DrawShadowMap(*light, *cam, lightViewProj, items_);
+    // One cached layer, for the first camera: a second one's box would push it back and forth. Past
+    // the largest level's map the layer would cost more memory (and texture size) than it saves.
+    const bool cached = shadowCache && ci == 0 && quality_.shadowResolution * kStaticScale <= 4096;
+    if (shadows) DrawShadowMap(*light, *cam, lightViewProj, items_, cached);
 
     float aspect = float(size.x) / float(size.y);
     glm::mat4 proj = glm::perspective(glm::radians(std::clamp(cam->fieldOfView, 1.0f, 179.0f)), aspect,
