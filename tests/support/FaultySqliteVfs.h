@@ -3,7 +3,8 @@
 // cannot make for real (root writes into read-only files, and a full disk is hard to arrange):
 //   failWrites   every write of a file returns SQLITE_FULL ("database or disk is full");
 //   failShm      the shared-memory index cannot grow ("disk I/O error"), as on a full disk;
-//   readOnly     files open read-only, as a read-only file would.
+//   readOnly     files open read-only, as a read-only file would;
+//   failOpens    no file opens ("unable to open database file"), for a second connection that fails.
 // Register once with Vfs(); give its name in Store::Options::vfs.
 #include <sqlite3.h>
 
@@ -18,6 +19,7 @@ class FaultySqliteVfs {
   std::atomic<bool> failWrites{false};
   std::atomic<bool> failShm{false};
   std::atomic<bool> readOnly{false};
+  std::atomic<bool> failOpens{false};
 
   static FaultySqliteVfs& Vfs() {
     static FaultySqliteVfs* vfs = [] {
@@ -31,6 +33,7 @@ class FaultySqliteVfs {
     failWrites = false;
     failShm = false;
     readOnly = false;
+    failOpens = false;
   }
 
  private:
@@ -74,6 +77,10 @@ class FaultySqliteVfs {
         Control, SectorSize, Device, ShmMap, ShmLock, ShmBarrier, ShmUnmap, nullptr, nullptr};
     auto* file = reinterpret_cast<File*>(f);
     file->real = reinterpret_cast<sqlite3_file*>(file + 1);
+    if (Vfs().failOpens) {
+      file->base.pMethods = nullptr;
+      return SQLITE_CANTOPEN;
+    }
     std::memset(file->real, 0, size_t(Real()->szOsFile));
     if (Vfs().readOnly && (flags & SQLITE_OPEN_READWRITE)) {
       flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;

@@ -336,29 +336,44 @@ void Store::StartCheckpoints() {
   // The writer never checkpoints by itself: its commit hook only wakes the thread.
   sqlite3_wal_autocheckpoint(db_, 0);
   if (options_.checkpointThread) {
-    int rc = sqlite3_open_v2(file_.c_str(), &checkpointDb_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
-                             Vfs());
-    if (rc == SQLITE_OK) rc = sqlite3_exec(checkpointDb_, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
-    if (rc == SQLITE_OK) rc = checkpointStatements_.Prepare(checkpointDb_);
-    if (rc == SQLITE_OK) {
-      sqlite3_extended_result_codes(checkpointDb_, 1);
-      sqlite3_busy_timeout(checkpointDb_, kRetryBusyMs);
-      sqlite3_wal_hook(db_, &Store::OnWalCommit, this);
-      try {
-        checkpointThread_ = std::thread(&Store::CheckpointLoop, this);
-        return;
-      } catch (const std::system_error& e) {
-        log_.Warningf("Store: checkpoint thread did not start ({}); checkpointing on the writer", e.what());
-      }
-    } else {
-      log_.Warningf("Store: checkpoint connection failed: {}; checkpointing on the writer",
-                    ErrorText(checkpointDb_, rc));
+    sqlite3_wal_hook(db_, &Store::OnWalCommit, this);
+    try {
+      // The thread opens its own connection when it first has work, so the start does not
+      // wait for a second open.
+      checkpointThread_ = std::thread(&Store::CheckpointLoop, this);
+      return;
+    } catch (const std::system_error& e) {
+      log_.Warningf("Store: checkpoint thread did not start ({}); checkpointing on the writer", e.what());
     }
-    checkpointStatements_.Finalize();
-    sqlite3_close_v2(checkpointDb_);
-    checkpointDb_ = nullptr;
   }
   // Replaces the commit hook: the writer checkpoints once the WAL holds this many pages.
+  sqlite3_wal_autocheckpoint(db_, options_.checkpointWalPages);
+}
+
+// On the checkpoint thread. A file another program holds locked is tried again on a later round.
+Store::ConnectResult Store::OpenCheckpointConnection() {
+  int rc = sqlite3_open_v2(file_.c_str(), &checkpointDb_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, Vfs());
+  if (rc == SQLITE_OK) {
+    sqlite3_extended_result_codes(checkpointDb_, 1);
+    sqlite3_busy_timeout(checkpointDb_, kRetryBusyMs);
+    rc = sqlite3_exec(checkpointDb_, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
+  }
+  if (rc == SQLITE_OK) rc = checkpointStatements_.Prepare(checkpointDb_);
+  if (rc == SQLITE_OK) return ConnectResult::Ok;
+  bool locked = IsLocked(rc);
+  if (!locked)
+    log_.Warningf("Store: checkpoint connection failed: {}; checkpointing on the writer", ErrorText(checkpointDb_, rc));
+  checkpointStatements_.Finalize();
+  sqlite3_close_v2(checkpointDb_);
+  checkpointDb_ = nullptr;
+  return locked ? ConnectResult::Later : ConnectResult::Failed;
+}
+
+// On the writer: once the thread has given up on its connection, the writer checkpoints and
+// retries queued writes itself, as when the thread never started.
+void Store::TakeOverCheckpoints() {
+  if (!checkpointFailed_.load(std::memory_order_acquire) || !checkpointThread_.joinable()) return;
+  checkpointThread_.join();
   sqlite3_wal_autocheckpoint(db_, options_.checkpointWalPages);
 }
 
@@ -400,6 +415,18 @@ void Store::CheckpointLoop() {
     wakeCv_.wait_for(lock, period, [this] { return stop_ || wake_; });
     if (stop_) break;
     wake_ = false;
+    // The connection is opened on the first round with work: a short run that never needs a
+    // background checkpoint never opens it (Save and the close checkpoint on the writer).
+    if (!checkpointDb_ && (queued_ > 0 || walDirty_.load())) {
+      lock.unlock();  // the writer's commit hook takes this lock
+      ConnectResult connected = OpenCheckpointConnection();
+      lock.lock();
+      if (connected == ConnectResult::Failed) {
+        checkpointFailed_.store(true, std::memory_order_release);
+        return;
+      }
+      if (connected == ConnectResult::Later) continue;
+    }
     if (queued_ > 0) {
       lock.unlock();
       if (DrainQueue(checkpointDb_, checkpointStatements_)) {
@@ -559,6 +586,7 @@ void Store::Write(std::vector<Change> batch) {
   ApplyToCache(batch);
   if (!db_) return;
   // Without a background thread, the queue is tried again by the next write.
+  TakeOverCheckpoints();
   if (queued_ > 0 && !checkpointThread_.joinable()) DrainQueue(db_, statements_);
   if (queued_ == 0) {
     int rc = Apply(db_, statements_, batch);
@@ -589,6 +617,7 @@ void Store::Write(std::vector<Change> batch) {
 
 bool Store::CommitNow(const std::vector<Change>& changes) {
   if (!db_ || changes.empty()) return db_ != nullptr;
+  TakeOverCheckpoints();
   if (queued_ > 0 && !checkpointThread_.joinable()) DrainQueue(db_, statements_);
   if (queued_ > 0) return false;
   sqlite3_busy_timeout(db_, kCommitNowBusyMs);

@@ -5,7 +5,8 @@
 // - Every write is committed before it returns, so a process killed right after keeps it. Reads
 //   come from an in-memory copy (the game reads every frame).
 // - Checkpoints (copying the WAL into the main file, with its fsync) run on a background thread with
-//   its own connection, so a frame never pays for them; Save() does a full checkpoint at once.
+//   its own connection (opened by the thread), so a frame never pays for them; Save() does a full
+//   checkpoint at once.
 // - Open never fails. Only a file SQLite calls damaged (not a database, corrupt, a failed
 //   quick_check) is moved aside for a fresh store. Any other trouble (a full disk, a read-only
 //   file, a newer file version, another program's database) leaves the file as it is: its values
@@ -144,6 +145,9 @@ class Store {
   void CloseFile();
   void StartCheckpoints();
   void StopCheckpoints();
+  enum class ConnectResult { Ok, Later, Failed };
+  ConnectResult OpenCheckpointConnection();
+  void TakeOverCheckpoints();
   void CheckpointLoop();
   static int OnWalCommit(void* self, sqlite3* db, const char* dbName, int walPages);
 
@@ -182,6 +186,7 @@ class Store {
   bool stop_ = false;
   bool wake_ = false;
   std::atomic<bool> walDirty_{false};  // commits not yet checkpointed
+  std::atomic<bool> checkpointFailed_{false};  // the thread could not open its connection and ended
   int lastWakePages_ = 0;  // writer thread only
 };
 

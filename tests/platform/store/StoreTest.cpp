@@ -576,6 +576,27 @@ TEST_F(StoreTest, CommittedWritesReachTheMainFileWithoutSave) {
   }
 }
 
+// The checkpoint thread opens its connection when it first has work; when that open fails, the
+// writer takes the checkpoints over and nothing committed stays out of the main file.
+TEST_F(StoreTest, CheckpointsMoveToTheWriterWhenTheThreadCannotConnect) {
+  auto& vfs = test::FaultySqliteVfs::Vfs();
+  Store::Options options;
+  options.vfs = test::FaultySqliteVfs::kName;
+  options.checkpointWalPages = 1;
+  options.checkpointPeriod = std::chrono::milliseconds(5);
+  auto store = Open(options);
+  vfs.failOpens = true;  // the store's own connection is open already: only the thread's fails
+  store->SetInt("TotalCash", 1);
+  for (int i = 0; i < 500 && log_.Count("checkpoint connection failed") == 0; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(log_.Count("checkpoint connection failed"), 1u);
+  vfs.failOpens = false;
+  store->SetInt("TotalCash", 250);  // on the writer now, which checkpoints after its commit
+  EXPECT_EQ(ReadMainFile("TotalCash"), 250);
+  EXPECT_EQ(store->GetInt("TotalCash"), 250);
+  vfs.Reset();
+}
+
 // The engine always has a store: the app's when it gave one, else one in memory made on first use.
 TEST_F(StoreTest, EngineGivesTheProvidedStoreOrKeepsOneInMemory) {
   ManualClock clock;
