@@ -34,13 +34,21 @@ median_ms() {  # runs a command N times, prints the median wall time in ms
   printf '%s\n' "${times[@]}" | sort -n | awk '{a[NR]=$1} END {printf "%.3f", a[int((NR+1)/2)] / 1000}'
 }
 
+# The peer workloads sit beside the project (or where TORQUEVILLE_PEERS says); without them every
+# group still prints our own figures and says which ratios it skipped.
+have_peers() { [ -x "$peers/run-godot.sh" ] && command -v godot3-server >/dev/null; }
+
 group_core() {
   local ours peer line
   ours=$("$B/bench/core/bench_frame_hooks")
   echo "$ours"
-  line=$("$peers/run-godot.sh" godot-nodes | grep RESULT)
-  echo "# peer: $line"
-  ratio frame_hook_vs_godot "$(awk '/frame_hook_ns/ {print $3}' <<<"$ours")" "$(field "$line" ns_per_node)"
+  if have_peers; then
+    line=$("$peers/run-godot.sh" godot-nodes | grep RESULT)
+    echo "# peer: $line"
+    ratio frame_hook_vs_godot "$(awk '/frame_hook_ns/ {print $3}' <<<"$ours")" "$(field "$line" ns_per_node)"
+  else
+    echo "# Godot peer not found (godot3-server, $peers/run-godot.sh): frame_hook_vs_godot and cold_start_vs_godot are skipped"
+  fi
 
   "$B/bench/store/tv_store_bench" "$work/store"
   "$B/bench/audio/bench_audio_frame" 2>/dev/null | grep "^BENCH"
@@ -48,14 +56,16 @@ group_core() {
   "$B/bench/scene/bench_scene_load"
 
   mkdir -p "$work/godot-start" "$work/home" "$work/data"
-  PREPARE_ONLY="$work/godot-start" "$peers/run-godot.sh" godot-start
   local game="$B/app/torqueville"
   "$game" --headless --fast --quit-after 0 --data-dir "$work/data" >/dev/null 2>&1  # first run makes the store
   ours=$(median_ms 15 "$game" --headless --fast --quit-after 0 --data-dir "$work/data")
-  peer=$(HOME="$work/home" median_ms 15 godot3-server --path "$work/godot-start" --fixed-fps 60 --disable-render-loop)
   echo "BENCH cold_start_ms $ours ms"
-  echo "BENCH godot_cold_start_ms $peer ms"
-  ratio cold_start_vs_godot "$ours" "$peer"
+  if have_peers; then
+    PREPARE_ONLY="$work/godot-start" "$peers/run-godot.sh" godot-start
+    peer=$(HOME="$work/home" median_ms 15 godot3-server --path "$work/godot-start" --fixed-fps 60 --disable-render-loop)
+    echo "BENCH godot_cold_start_ms $peer ms"
+    ratio cold_start_vs_godot "$ours" "$peer"
+  fi
 }
 
 run_group_script() {  # groups whose figures come from their own runner

@@ -25,12 +25,17 @@ run() {  # name command...: prints the RESULT line prefixed by the name, remembe
   echo "$line" | per_step > "$tmp/$name.us"
 }
 run ours "$build/bench/physics/tv_physics_bench" w2
-run godot_bullet "$peers/run-godot.sh" godot-w2 Bullet
-run godot_physics "$peers/run-godot.sh" godot-w2 GodotPhysics
-ratio() { awk -v a="$(cat "$tmp/ours.us")" -v b="$(cat "$tmp/$2.us")" -v n="$1" \
-  'BEGIN { if (b > 0) printf "RATIO %s %.3f\n", n, a / b; else print "RATIO " n " n/a" }'; }
-ratio physics_w2_vs_godot_physics godot_physics
-ratio physics_w2_vs_godot_bullet godot_bullet
+# Without the peers (no godot3-server, no peers folder) our own figures still print.
+if [ -x "$peers/run-godot.sh" ] && command -v godot3-server >/dev/null; then
+  run godot_bullet "$peers/run-godot.sh" godot-w2 Bullet
+  run godot_physics "$peers/run-godot.sh" godot-w2 GodotPhysics
+  ratio() { awk -v a="$(cat "$tmp/ours.us")" -v b="$(cat "$tmp/$2.us")" -v n="$1" \
+    'BEGIN { if (b > 0) printf "RATIO %s %.3f\n", n, a / b; else print "RATIO " n " n/a" }'; }
+  ratio physics_w2_vs_godot_physics godot_physics
+  ratio physics_w2_vs_godot_bullet godot_bullet
+else
+  echo "# Godot peer not found (godot3-server, $peers/run-godot.sh): the W2 ratios are skipped"
+fi
 
 city=$build/bench/city/tv_city_bench
 FRAMES=${FRAMES:-600} "$city" frame 30
