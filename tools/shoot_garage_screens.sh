@@ -23,7 +23,7 @@ screens=(
   "skoopers|TotalDiamond=120 CarBtn_1 buyBtn InspectVehicleBack_Btn Customization_Btn Skooper_Btn SkooperBtn_1"
   "upgrades|UpGrades_Btn"
   "moreinfo|VehicleMoreInfo_Btn"
-  "inspect|InspectVehicle_Btn"
+  "closeup|InspectVehicle_Btn"
 )
 for entry in "${screens[@]}"; do
   name=${entry%%|*} clicks=${entry#*|}
