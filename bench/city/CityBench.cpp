@@ -5,10 +5,6 @@
 //                  cpu_ms, the processor time of all threads per frame (what a frame costs when
 //                  the machine has fewer cores or is busy), and what the last frame drew; the
 //                  city's adaptive quality is switched off and the level set as it would set it
-//   adaptive [CARS] the same window on the real clock, adaptive quality on: plays until it has
-//                  settled (at most SETTLE seconds, default 60), then prints the level it chose and
-//                  the frames per second it holds there over FRAMES frames (whole frames: logic,
-//                  physics and drawing)
 // Environment: FRAMES (600), WARMUP (120), QUALITY (the graphics level 0..5, default 5: High).
 // For profiling, one setting of the level can be overridden: AA (samples), SHADOWS (0/1),
 // SOFT (0/1), SHADOW_RES (texels), SCALE (percent), SHADOW_CACHE (0/1: the cached layer of unmoving
@@ -92,16 +88,14 @@ double Median(std::vector<double> v) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bool adaptive = argc > 1 && !std::strcmp(argv[1], "adaptive");
-  const bool render = adaptive || (argc > 1 && !std::strcmp(argv[1], "render"));
+  const bool render = argc > 1 && !std::strcmp(argv[1], "render");
   const int cars = argc > 2 ? std::atoi(argv[2]) : 30;
   const int frames = Env("FRAMES", 600), warmup = Env("WARMUP", 120);
   auto dir = std::filesystem::temp_directory_path() / ("tv_city_bench_" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
 
   ManualClock manualClock(60);
-  RealClock realClock;
-  Engine engine(adaptive ? static_cast<Clock&>(realClock) : manualClock);
+  Engine engine(manualClock);
   engine.log().SetEcho(false, false);
   auto store = Store::Open(dir / "progress.db", engine.log());
   engine.Provide<Store>(store.get());
@@ -162,7 +156,7 @@ int main(int argc, char** argv) {
   }
   QualitySettings& quality = renderer->quality();
   bool custom = false;
-  if (!adaptive) {
+  {
     // A fixed level: the controller would move it; the city's low- or high-end set-up follows the
     // level as the controller would switch it.
     if (FC_AdaptiveQuality* a = FC_AdaptiveQuality::instance.get()) a->SetEnabled(false);
@@ -182,23 +176,7 @@ int main(int argc, char** argv) {
   h->StartVehicleEngine();
   input.SetAxisOverride("Throttle", 0.6f);
   input.SetAxisOverride("Steering", 0.15f);  // a wide circle through the streets
-  double settledAfter = 0;
-  if (adaptive) {
-    FC_AdaptiveQuality* a = FC_AdaptiveQuality::instance.get();
-    if (!a) {
-      std::fprintf(stderr, "no adaptive quality in the city\n");
-      return 1;
-    }
-    // Settled: counting started, then stopped at the most used level.
-    bool started = false;
-    const double limit = Env("SETTLE", 60);
-    while (realClock.Now() < limit && !(started && !a->OK_To_Start_Counting)) {
-      engine.Frame();
-      started = started || a->OK_To_Start_Counting;
-    }
-    settledAfter = realClock.Now();
-  }
-  std::vector<double> frameMs, drawMs, wholeMs;
+  std::vector<double> frameMs, drawMs;
   double cpuStart = 0;
   int staticRedraws = 0;
   for (int f = 0; f < warmup + frames; ++f) {
@@ -207,7 +185,6 @@ int main(int argc, char** argv) {
     engine.StepFrame(1);
     double ms = std::chrono::duration<double, std::milli>(Steady::now() - t).count();
     if (f < warmup) continue;
-    wholeMs.push_back(ms);
     frameMs.push_back(ms - timed.ms);
     drawMs.push_back(timed.ms);
     if (auto* gl = render ? static_cast<GlRenderer*>(renderer.get()) : nullptr) staticRedraws += gl->lastFrameStats().shadowStaticDraws;
@@ -215,14 +192,7 @@ int main(int argc, char** argv) {
   const double cpuPerFrame = (CpuMs() - cpuStart) / std::max(frames, 1);
   int spawned = 0;
   if (auto* spawner = engine.world().FindObjectOfType<TrafficSpawner>()) spawned = spawner->spawned;
-  if (adaptive) {
-    double sum = 0;
-    for (double ms : wholeMs) sum += ms;
-    std::printf("BENCH adaptive_city_fps %.1f fps  # level=%d (%s) settled_after=%.1fs median_frame_ms=%.2f render_ms=%.2f "
-                "cpu_ms=%.1f cars=%d frames=%d\n",
-                wholeMs.empty() ? 0 : 1000.0 * wholeMs.size() / sum, quality.level(), std::string(quality.levelName()).c_str(),
-                settledAfter, Median(wholeMs), Median(drawMs), cpuPerFrame, spawned, frames);
-  } else if (render) {
+  if (render) {
     std::printf("BENCH city_render_ms %.3f ms  # cars=%d frames=%d quality=%s%s logic_ms=%.3f cpu_ms=%.1f\n", Median(drawMs),
                 spawned, frames, std::string(quality.levelName()).c_str(), custom ? "+custom" : "", Median(frameMs), cpuPerFrame);
     auto* gl = static_cast<GlRenderer*>(renderer.get());

@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
 # The city group: W2 in our engine beside both peer engines in one invocation (each run's RESULT
 # line with its enter counts), then the real city per frame headless and drawn, and how both
-# grow with the traffic, at High (the level the figure is for) and at the lowest level; then
-# the level the city's adaptive quality settles on and the frame rate it holds there, on all cores
-# and pinned to two.
+# grow with the traffic, at High (the level the figure is for) and at the lowest level
+# (the level adaptive quality settles on is the services group's figure).
 # usage: bench/city/run.sh [BUILD_DIR]   (default: build-bench; needs -DTORQUEVILLE_BENCH=ON)
 # Environment: SIM_SECONDS (60) for W2; FRAMES for the city runs.
 set -euo pipefail
@@ -46,5 +45,4 @@ echo "# city_render_ms by traffic cars:"
 for n in 30 100 200 300; do FRAMES=${RENDER_FRAMES:-60} WARMUP=20 "$city" render "$n" | sed 's/^BENCH /# /'; done
 echo "# city_render_ms by traffic cars at Very Low:"
 for n in 30 100 200 300; do QUALITY=0 FRAMES=${RENDER_FRAMES:-60} WARMUP=20 "$city" render "$n" | sed 's/^BENCH /# /'; done
-# On every core; the two-core figure the game is held to is ./bench.sh services' adaptive_city_fps.
-FRAMES=${ADAPTIVE_FRAMES:-300} WARMUP=0 "$city" adaptive 30 | sed 's/^BENCH adaptive_city_fps/BENCH adaptive_city_fps_all_cores/'
+# The level adaptive quality settles on and the rate it holds: ./bench.sh services.
