@@ -151,8 +151,9 @@ def screens():
         }]}
     # The top-view switch and the sensors live here, beside the controls bound to them.
     view = {"name": "ParkingView", "components": [{"class": "TopDownView", "height": 26}], "comment": "The builder gives it the camera."}
-    sensors = {"name": "ParkingSensors", "comment": "The builder gives it its beep (a sound source).",
-               "components": [{"class": "ParkingSensors", "range": 1.5, "steadyBelow": 0.3,
+    sensors = {"name": "ParkingSensors",
+               "components": [{"class": "AudioSource", "clip": "sounds/parking_sensor_beep.wav"},
+                              {"class": "ParkingSensors", "range": 1.5, "steadyBelow": 0.3, "beep": ".",
                                                "toggle": "ParkingCanvas/PauseScreen/SensorsToggle",
                                                "stateLabel": "ParkingCanvas/PauseScreen/SensorsToggle/Label"}]}
     canvas = {"name": "ParkingCanvas", "components": [{"class": "Canvas", "referenceResolution": [1280, 720],

@@ -5,6 +5,7 @@
 
 #include "content/LoadingPanel.h"
 #include "content/SceneBuilders.h"
+#include "content/SoundFiles.h"
 #include "game/data/Keys.h"
 #include "game/parking/ParkingSensors.h"
 #include "game/parking/Parking_Missions_Manager.h"
@@ -24,21 +25,6 @@ namespace tv::content {
 namespace {
 
 constexpr int kParkingMissions = 25;
-
-// A short tune of sine notes (Hz, seconds each), for the bay and the finish.
-std::shared_ptr<AudioClip> Tune(std::string name, std::initializer_list<float> notes, float noteSeconds, float amplitude) {
-  const int rate = 22050;
-  std::vector<float> samples;
-  for (float hz : notes) {
-    int n = int(noteSeconds * rate);
-    for (int k = 0; k < n; ++k) {
-      float t = float(k) / rate;
-      float envelope = std::min(1.0f, t * 80) * std::max(0.0f, 1 - t / noteSeconds);
-      samples.push_back(amplitude * envelope * std::sin(6.2831853f * hz * t));
-    }
-  }
-  return AudioClip::FromSamples(std::move(name), rate, 1, std::move(samples));
-}
 
 AudioSource* Sound(World& w, Transform* root, const char* name, std::shared_ptr<AudioClip> clip, AudioGroup group, bool loop,
                    float volume) {
@@ -71,10 +57,10 @@ void BuildParkingScene(SceneBuild& b, ContentState& state) {
   sun->transform()->SetLocalEulerAngles({55, -35, 0});
   sun->AddComponent<Light>();
 
-  AudioSource* music = Sound(w, root, "GameplayMusic", Tune("ParkingMusic", {220, 277, 330, 277, 247, 294, 370, 294}, 0.5f, 0.12f), AudioGroup::Music, true, 0.5f);
+  AudioSource* music = Sound(w, root, "GameplayMusic", SoundFile(w.engine(), "parking_music"), AudioGroup::Music, true, 0.5f);
   music->playOnAwake = true;
-  AudioSource* bayTune = Sound(w, root, "ParkingTune", Tune("BayTune", {660, 880}, 0.25f, 0.2f), AudioGroup::Effects, true, 0.6f);
-  AudioSource* finish = Sound(w, root, "FinishPoint_Music", Tune("FinishTune", {523, 659, 784, 1047}, 0.18f, 0.3f), AudioGroup::Music, false, 0.8f);
+  AudioSource* bayTune = Sound(w, root, "ParkingTune", SoundFile(w.engine(), "parking_bay_tune"), AudioGroup::Effects, true, 0.6f);
+  AudioSource* finish = Sound(w, root, "FinishPoint_Music", SoundFile(w.engine(), "parking_finish"), AudioGroup::Music, false, 0.8f);
 
   // Started straight from the command line the boot scene never ran: build the garage here.
   if (!state.garage.garage) BuildGarageObjects(w, state);
@@ -93,8 +79,6 @@ void BuildParkingScene(SceneBuild& b, ContentState& state) {
   manager.ParkingTune = bayTune;
   manager.FinishPoint_Music = finish;
   screens.scene.Require<TopDownView>("ParkingView").PlayerCamera = cam;
-  auto& sensors = screens.scene.Require<ParkingSensors>("ParkingSensors");
-  sensors.beep = sensors.gameObject()->AddComponent<AudioSource>();
 
   // Every mission is its own file; one that does not load leaves its slot empty, and the
   // controller offers the way home when that mission is chosen.

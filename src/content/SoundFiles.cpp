@@ -18,6 +18,7 @@ std::shared_ptr<AudioClip> SoundFile(Engine& engine, const std::string& name) {
   if (it != loaded.end()) return it->second;
   std::shared_ptr<AudioClip> clip = AudioClip::LoadWav(path, engine.log());
   if (!clip) clip = AudioClip::FromSamples(name, 44100, 1, {});  // LoadWav said why
+  clip->assetPath = "sounds/" + name + ".wav";  // how scene files and scripts name it
   loaded.emplace(path, clip);
   return clip;
 }
