@@ -11,6 +11,8 @@
 
 #include "content/GameComponentTypes.h"
 #include "content/TestTrackParts.h"
+#include "game/city/CityProps.h"
+#include "game/city/Gameplay_Handler.h"
 #include "game/data/ShowCash.h"
 #include "game/flow/LoadingManager.h"
 #include "game/garage/ApplyBodyPaint.h"
@@ -27,6 +29,7 @@
 #include "game/garage/VehicleComplete_info.h"
 #include "game/garage/VehicleSelection.h"
 #include "game/parking/ParkingEventsManager.h"
+#include "game/parking/ParkingSensors.h"
 #include "game/rewards/FC_CustomRewardMethods.h"
 #include "game/rewards/FC_DailyRewardButton.h"
 #include "game/rewards/FC_DailyRewards.h"
@@ -40,8 +43,10 @@
 #include "game/shell/Splash.h"
 #include "game/shell/Startpanel.h"
 #include "game/stunts/StuntsEventsManager.h"
+#include "game/stunts/StuntsMissionManager.h"
 #include "game/stunts/TrackPiece.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/SceneFile.h"
@@ -69,6 +74,12 @@ template <class... T>
 std::function<bool(GameObject&)> Has() {
   return [](GameObject& o) { return ((o.GetComponent<T>() != nullptr) && ...); };
 }
+
+// A clip read from its file under assets/: the path the file names, and sound in it.
+bool Plays(const std::shared_ptr<AudioClip>& clip, const char* path) {
+  return clip && clip->assetPath == path && clip->frames() > 0;
+}
+bool Plays(const Ref<AudioSource>& source, const char* path) { return source && Plays(source->clip, path); }
 
 const std::vector<Wired>& Table() {
   static const std::vector<Wired> table = {
@@ -165,6 +176,40 @@ const std::vector<Wired>& Table() {
         {"RateUs", [](GameObject& o) {
           auto* r = o.GetComponent<RateUsScreen>();
           return r && r->rateUsPanel && r->okayButton && r->starsImages.size() == 5;
+        }}}},
+      // The driving scenes' sounds are data: each source and clip list names its file.
+      {"scenes/city.json",
+       {{"GameplayHandler", [](GameObject& o) {
+          auto* h = o.GetComponent<Gameplay_Handler>();
+          return h && h->StreetFx && !h->StreetFx->clip && Plays(h->FlashAudio, "sounds/city_flash.wav") &&
+                 Plays(h->SpeedCamSuccess_Sfx, "sounds/city_speedcam_success.wav") &&
+                 Plays(h->SpeedCamSuccess_Music, "sounds/city_speedcam_success_music.wav") &&
+                 h->SpeedCamSuccess_Music->ignoreListenerPause && h->SpeedCamSuccess_Music->loop &&
+                 Plays(h->GameplayMusic, "sounds/city_music.wav") && h->GameplayMusic->playOnAwake &&
+                 h->MenFx.size() == 2 && Plays(h->MenFx[1], "sounds/city_man_2.wav") &&
+                 h->WomenFx.size() == 2 && Plays(h->WomenFx[0], "sounds/city_woman_1.wav");
+        }},
+        {"Props/Hydrant_0", [](GameObject& o) {
+          auto* hit = o.GetComponent<CollisionSoundPlay>();
+          return hit && hit->sound.get() == o.GetComponent<AudioSource>() && Plays(hit->sound, "sounds/city_knock.wav");
+        }},
+        {"Props/CarParkGate/GateZone", [](GameObject& o) {
+          auto* gate = o.GetComponent<GateOpener_Audio>();
+          return gate && gate->aud.get() == o.GetComponent<AudioSource>() && Plays(gate->aud, "sounds/city_barrier.wav") &&
+                 gate->aud->spatialBlend == 1;
+        }}}},
+      {"scenes/gameplay_stunts.json",
+       {{"StuntsMissionManager", [](GameObject& o) {
+          auto* m = o.GetComponent<StuntsMissionManager>();
+          return m && Plays(m->EngineStart, "sounds/stunt_engine_start.wav") && Plays(m->GameplayMusic, "sounds/stunt_music.wav") &&
+                 m->GameplayMusic->loop && m->GameplayMusic->output == AudioGroup::Music &&
+                 Plays(m->FinishPoint_Horn, "sounds/stunt_finish_horn.wav") &&
+                 Plays(m->FinishPoint_Music, "sounds/stunt_finish_music.wav") && Plays(m->FailedAudio, "sounds/stunt_failed.wav");
+        }}}},
+      {"ui/parking.json",
+       {{"ParkingSensors", [](GameObject& o) {
+          auto* p = o.GetComponent<ParkingSensors>();
+          return p && Plays(p->beep, "sounds/parking_sensor_beep.wav");
         }}}},
       {"scenes/test_track.json",
        {{"Ground", Has<TrackPiece>()},
@@ -312,6 +357,7 @@ TEST(SceneFilesTest, EveryFileLoadsAndHasWhatItsBuilderWires) {
         EXPECT_TRUE(one) << name << ": " << one.error;
       }
     }
+    EXPECT_EQ(t.engine.log().Count("Audio:"), 0u) << "every clip the file names is a usable WAV";
     for (const Wired& w : Table()) {
       std::string wired = w.file;
       SceneInstance copy;
