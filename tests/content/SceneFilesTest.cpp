@@ -79,7 +79,8 @@ std::function<bool(GameObject&)> Has() {
 bool Plays(const std::shared_ptr<AudioClip>& clip, const char* path) {
   return clip && clip->assetPath == path && clip->frames() > 0;
 }
-bool Plays(const Ref<AudioSource>& source, const char* path) { return source && Plays(source->clip, path); }
+bool Plays(const AudioSource* source, const char* path) { return source && Plays(source->clip, path); }
+bool Plays(const Ref<AudioSource>& source, const char* path) { return Plays(source.get(), path); }
 
 const std::vector<Wired>& Table() {
   static const std::vector<Wired> table = {
@@ -229,10 +230,15 @@ const std::vector<Wired>& Table() {
       // and the showroom (GarageShowroom.cpp) require of it.
       {"ui/garage.json",
        {{"Garage", Has<VehicleSelection, Garage_Customization, Data_Handler, Upgrades_Manager, VehicleComplete_info>()},
-        {"Garage/BtnClick_ASouce", Has<AudioSource>()},
-        {"Garage/SaveDataAudio", Has<AudioSource>()},
-        {"Garage/NotEnoughCashAudio", Has<AudioSource>()},
-        {"Garage/UpgradeSuccessAudio", Has<AudioSource>()},
+        {"Garage", [](GameObject& o) {
+          auto* g = o.GetComponent<Garage_Customization>();
+          return g && Plays(g->BtnClick_Clip, "sounds/click.wav") && Plays(g->BtnClickBack_Clip, "sounds/click_back.wav");
+        }},
+        {"Garage/BtnClick_ASouce", [](GameObject& o) { return Plays(o.GetComponent<AudioSource>(), "sounds/click.wav"); }},
+        {"Garage/SaveDataAudio", [](GameObject& o) { return Plays(o.GetComponent<AudioSource>(), "sounds/save.wav"); }},
+        {"Garage/NotEnoughCashAudio",
+         [](GameObject& o) { return Plays(o.GetComponent<AudioSource>(), "sounds/not_enough_cash.wav"); }},
+        {"Garage/UpgradeSuccessAudio", [](GameObject& o) { return Plays(o.GetComponent<AudioSource>(), "sounds/upgrade.wav"); }},
         {"GarageScreens", Has<RectTransform>()},
         {"GarageScreens/MainGarageAnim", Has<RectTransform>()},
         {"GarageScreens/GarageMainPanel/ToBeDisableDuringUpgrades", Has<RectTransform>()},

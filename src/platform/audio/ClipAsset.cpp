@@ -42,7 +42,9 @@ std::shared_ptr<AudioClip> LoadClipAsset(const std::filesystem::path& assetsRoot
   std::shared_ptr<AudioClip> clip = exists ? AudioClip::ReadWav(full, why) : nullptr;
   if (!clip) {
     // Said once per file: every further use of it is the same silence.
-    if (log) log->Warningf("Audio: {} for {}: {} ({}); it plays silent", path, where.empty() ? "a sound" : where, why, full.string());
+    std::string user = where.empty() ? "" : " for " + where;
+    if (log && !exists) log->Warningf("Audio: no sound file {}{} ({}); it plays silent", path, user, full.string());
+    else if (log) log->Warningf("Audio: {}{} is not a usable WAV file ({}); it plays silent", path, user, why);
     // A stand-in that keeps the path, so a scene written back still names its file.
     clip = AudioClip::FromSamples(std::filesystem::path(path).stem().string(), 44100, 1, {});
   }

@@ -395,7 +395,10 @@ TEST_F(SceneFixture, AMissingOrDamagedClipFileIsAWarningAndSilence) {
     EXPECT_EQ(gate.clip->frames(), 0);
     EXPECT_EQ(gate.clip->assetPath, file);
     EXPECT_EQ(t.engine.log().Count("Audio:"), warned + 1) << "once per file";
-    EXPECT_EQ(t.engine.log().Count(fmt::format("Audio: {} for Gate AudioSource.clip", file)), 1u);
+    bool gone = std::string(file) == "sounds/gone.wav";
+    std::string said = gone ? fmt::format("Audio: no sound file {} for Gate AudioSource.clip", file)
+                            : fmt::format("Audio: {} for Gate AudioSource.clip is not a usable WAV file", file);
+    EXPECT_EQ(t.engine.log().Count(said), 1u);
     EXPECT_NE(WriteSceneText(s.scene.roots).find(fmt::format("\"clip\": \"{}\"", file)), std::string::npos);
     for (GameObject* r : s.scene.roots) t.world.DestroyImmediate(r);
   }

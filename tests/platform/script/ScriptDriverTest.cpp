@@ -314,7 +314,7 @@ expect-field Horn AudioSource.clip sounds/horn.wav
   err.str("");
   EXPECT_EQ(Run("set-field Horn AudioSource.clip sounds/gone.wav\nexpect-field Horn AudioSource.clip sounds/gone.wav\n"), 0) << err.str();
   EXPECT_EQ(horn->clip->frames(), 0);
-  EXPECT_EQ(t.engine.log().Count("Audio: sounds/gone.wav for Horn AudioSource.clip: no such file"), 1u);
+  EXPECT_EQ(t.engine.log().Count("Audio: no sound file sounds/gone.wav for Horn AudioSource.clip"), 1u);
   EXPECT_EQ(Run("set-field Horn AudioSource.clip none\nexpect-field Horn AudioSource.clip none\n"), 0) << err.str();
   EXPECT_EQ(horn->clip, nullptr);
 }
