@@ -99,7 +99,9 @@ const std::vector<Wired>& Table() {
        {{"Manu_Handler", [](GameObject& o) {
           auto* m = o.GetComponent<Manu_Handler>();
           auto* music = o.GetComponent<Music_Handler>();
-          return m && m->RendererCam && m->GarageCam && m->CarUnlockedCam && music && music->Music;
+          return m && m->RendererCam && m->GarageCam && m->CarUnlockedCam && music && music->Music &&
+                 music->Music_Clips.size() == 3 && Plays(music->Music_Clips[0], "sounds/menu_theme_a.wav") &&
+                 Plays(music->Music_Clips[2], "sounds/menu_theme_c.wav");
         }},
         {"RendererCam", Has<Camera>()},
         {"Canvas", Has<Canvas>()}}},
@@ -144,11 +146,17 @@ const std::vector<Wired>& Table() {
         {"Settings_Panel/SoundCard/DrivingVol_Slider_Row/DrivingVol_Slider", Has<Slider>()},
         {"Settings_Panel/SoundCard/SfxVol_Sider_Row/SfxVol_Sider", Has<Slider>()},
         {"Settings_Panel/Settings_TopBar_ToEnable", Has<TweenAnimation>()},
-        {"Settings_Panel/Settings_TopBar_ToDisable", Has<DisbaleEnableImg>()},
+        {"Settings_Panel/Settings_TopBar_ToDisable", [](GameObject& o) {
+          auto* d = o.GetComponent<DisbaleEnableImg>();
+          return d && Plays(d->reverseAnim_Clip_0, "sounds/panel_close.wav");
+        }},
         {"Settings_Panel/Header/Settings_Back", Has<Button>()}}},
       {"ui/exit_prompt.json",
        {{"Exit_Panel/ExitPanel_TopBar_ToEnable", Has<TweenAnimation>()},
-        {"Exit_Panel/ExitPanel_TopBar_ToDisbale", Has<DisbaleEnableImg>()},
+        {"Exit_Panel/ExitPanel_TopBar_ToDisbale", [](GameObject& o) {
+          auto* d = o.GetComponent<DisbaleEnableImg>();
+          return d && Plays(d->reverseAnim_Clip_0, "sounds/panel_close.wav");
+        }},
         {"Exit_Panel/Exit_Yes", Has<Button>()},
         {"Exit_Panel/Exit_No", Has<Button>()}}},
       {"ui/profile.json",
