@@ -5,13 +5,10 @@
 
 #include "content/LoadingPanel.h"
 #include "content/SceneBuilders.h"
-#include "content/SoundFiles.h"
 #include "game/data/Keys.h"
 #include "game/parking/ParkingSensors.h"
 #include "game/parking/Parking_Missions_Manager.h"
 #include "game/parking/TopDownView.h"
-#include "platform/audio/AudioClip.h"
-#include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
@@ -25,16 +22,6 @@ namespace tv::content {
 namespace {
 
 constexpr int kParkingMissions = 25;
-
-AudioSource* Sound(World& w, Transform* root, const char* name, std::shared_ptr<AudioClip> clip, AudioGroup group, bool loop,
-                   float volume) {
-  auto* s = w.CreateObject(name, root)->AddComponent<AudioSource>();
-  s->clip = std::move(clip);
-  s->output = group;
-  s->loop = loop;
-  s->volume = volume;
-  return s;
-}
 
 }  // namespace
 
@@ -57,11 +44,6 @@ void BuildParkingScene(SceneBuild& b, ContentState& state) {
   sun->transform()->SetLocalEulerAngles({55, -35, 0});
   sun->AddComponent<Light>();
 
-  AudioSource* music = Sound(w, root, "GameplayMusic", SoundFile(w.engine(), "parking_music"), AudioGroup::Music, true, 0.5f);
-  music->playOnAwake = true;
-  AudioSource* bayTune = Sound(w, root, "ParkingTune", SoundFile(w.engine(), "parking_bay_tune"), AudioGroup::Effects, true, 0.6f);
-  AudioSource* finish = Sound(w, root, "FinishPoint_Music", SoundFile(w.engine(), "parking_finish"), AudioGroup::Music, false, 0.8f);
-
   // Started straight from the command line the boot scene never ran: build the garage here.
   if (!state.garage.garage) BuildGarageObjects(w, state);
 
@@ -75,9 +57,6 @@ void BuildParkingScene(SceneBuild& b, ContentState& state) {
   auto& manager = screens.scene.Require<Parking_Missions_Manager>("Parking_Missions_Manager");
   // What the code made, the code wires.
   manager.PlayerCamera = cam;
-  manager.GameplayMusic = music;
-  manager.ParkingTune = bayTune;
-  manager.FinishPoint_Music = finish;
   screens.scene.Require<TopDownView>("ParkingView").PlayerCamera = cam;
 
   // Every mission is its own file; one that does not load leaves its slot empty, and the

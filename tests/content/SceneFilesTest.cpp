@@ -30,6 +30,7 @@
 #include "game/garage/VehicleSelection.h"
 #include "game/parking/ParkingEventsManager.h"
 #include "game/parking/ParkingSensors.h"
+#include "game/parking/Parking_Missions_Manager.h"
 #include "game/rewards/FC_CustomRewardMethods.h"
 #include "game/rewards/FC_DailyRewardButton.h"
 #include "game/rewards/FC_DailyRewards.h"
@@ -219,6 +220,12 @@ const std::vector<Wired>& Table() {
        {{"ParkingSensors", [](GameObject& o) {
           auto* p = o.GetComponent<ParkingSensors>();
           return p && Plays(p->beep, "sounds/parking_sensor_beep.wav");
+        }},
+        {"Parking_Missions_Manager", [](GameObject& o) {
+          auto* m = o.GetComponent<Parking_Missions_Manager>();
+          return m && Plays(m->GameplayMusic, "sounds/parking_music.wav") && m->GameplayMusic->playOnAwake &&
+                 m->GameplayMusic->output == AudioGroup::Music && Plays(m->ParkingTune, "sounds/parking_bay_tune.wav") &&
+                 m->ParkingTune->loop && Plays(m->FinishPoint_Music, "sounds/parking_finish.wav");
         }}}},
       {"scenes/test_track.json",
        {{"Ground", Has<TrackPiece>()},
