@@ -1,16 +1,14 @@
 // "Gameplay_Stunts": the screens come from assets/scenes/gameplay_stunts.json and the twelve
 // courses from assets/levels/stunts/; this builder adds what is not data yet (the camera rig,
-// the sun, the checkpoints' chime, the loading panel) and hands the courses to the controller.
+// the sun, the loading panel) and hands the courses to the controller.
 #include <fmt/format.h>
 
 #include "content/LoadingPanel.h"
 #include "game/flow/LoadingManager.h"
 #include "content/SceneBuilders.h"
-#include "content/SoundFiles.h"
 #include "game/stunts/CheckPoint_Stunts.h"
 #include "game/stunts/ParkourMission.h"
 #include "game/stunts/StuntsMissionManager.h"
-#include "platform/audio/AudioClip.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
@@ -30,13 +28,6 @@ namespace tv::content {
 namespace {
 
 constexpr int kCourses = 12;
-
-AudioSource* Sound(GameObject* on, std::shared_ptr<AudioClip> clip, bool loop) {
-  auto* a = on->AddComponent<AudioSource>();
-  a->clip = std::move(clip);
-  a->loop = loop;
-  return a;
-}
 
 // Without its screens the scene still offers the way home.
 void BuildFallback(World& w, const std::string& error) {
@@ -71,7 +62,6 @@ void BuildStuntsScene(SceneBuild& b, ContentState& state) {
 
   // Courses: each file on its own, kept inactive until the controller spawns the selected one. A
   // course that does not load leaves its slot empty (the controller says so and offers the way out).
-  auto chime = SoundFile(w.engine(), "stunt_checkpoint");
   GameObject* courses = w.CreateObject("Courses");
   courses->SetActive(false);
   for (int i = 0; i < kCourses; ++i) {
@@ -80,12 +70,11 @@ void BuildStuntsScene(SceneBuild& b, ContentState& state) {
     GameObject* root = c ? c.scene.root() : nullptr;
     if (root) {
       root->SetActive(false);
-      // Each checkpoint's sound, and its distance read-out in the HUD (the screens are another file).
+      // Each checkpoint's distance read-out in the HUD (the screens are another file).
       ParkourMission* mission = root->GetComponent<ParkourMission>();
       for (size_t k = 0; mission && k < mission->CheckPoints.size(); ++k) {
         CheckPoint_Stunts* cp = mission->CheckPoints[k].get();
         if (!cp) continue;
-        Sound(cp->gameObject(), chime, false);
         cp->distance = &RequireChild<Text>(canvas, fmt::format("Hud/Distance_{}", k));
       }
     }

@@ -43,6 +43,8 @@
 #include "game/shell/Settings_Handler.h"
 #include "game/shell/Splash.h"
 #include "game/shell/Startpanel.h"
+#include "game/stunts/CheckPoint_Stunts.h"
+#include "game/stunts/ParkourMission.h"
 #include "game/stunts/StuntsEventsManager.h"
 #include "game/stunts/StuntsMissionManager.h"
 #include "game/stunts/TrackPiece.h"
@@ -397,6 +399,35 @@ TEST(SceneFilesTest, EveryFileLoadsAndHasWhatItsBuilderWires) {
       }
     }
   }
+}
+
+// The stunt courses are loaded one by one by the scene's builder: every checkpoint rings its
+// chime from the source on its own object.
+TEST(SceneFilesTest, EveryStuntCheckpointHasItsChime) {
+  ComponentTypes types;
+  content::RegisterGameComponents(types);
+  SceneLoadOptions options;
+  options.types = &types;
+  options.assetsRoot = TV_ASSETS_DIR;
+  int courses = 0;
+  for (auto& e : fs::directory_iterator(fs::path(TV_ASSETS_DIR) / "levels" / "stunts")) {
+    if (e.path().extension() != ".json") continue;
+    std::string file = "levels/stunts/" + e.path().filename().string();
+    SCOPED_TRACE(file);
+    TestEngine t;
+    SceneLoad s = LoadSceneFile(t.world, file, nullptr, options);
+    ASSERT_TRUE(s) << s.error;
+    auto* mission = s.scene.root()->GetComponent<ParkourMission>();
+    ASSERT_NE(mission, nullptr);
+    ASSERT_FALSE(mission->CheckPoints.empty());
+    for (auto& cp : mission->CheckPoints) {
+      ASSERT_TRUE(cp);
+      EXPECT_TRUE(Plays(cp->gameObject()->GetComponent<AudioSource>(), "sounds/stunt_checkpoint.wav")) << cp->gameObject()->name();
+    }
+    EXPECT_EQ(t.engine.log().Count("Audio:"), 0u);
+    ++courses;
+  }
+  EXPECT_EQ(courses, 12);
 }
 
 // A file names a class as Component::ClassName() gives it: every registered name must create a
