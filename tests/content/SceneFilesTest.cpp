@@ -344,12 +344,20 @@ const std::vector<Wired>& Table() {
   return table;
 }
 
-TEST(SceneFilesTest, EveryFileLoadsAndHasWhatItsBuilderWires) {
+// The game's component classes and its assets folder, as the app loads its files.
+struct GameFiles {
   ComponentTypes types;
-  content::RegisterGameComponents(types);
   SceneLoadOptions options;
-  options.types = &types;
-  options.assetsRoot = TV_ASSETS_DIR;
+  GameFiles() {
+    content::RegisterGameComponents(types);
+    options.types = &types;
+    options.assetsRoot = TV_ASSETS_DIR;
+  }
+};
+
+TEST(SceneFilesTest, EveryFileLoadsAndHasWhatItsBuilderWires) {
+  GameFiles game;
+  const SceneLoadOptions& options = game.options;
 
   std::set<std::string> files;
   for (const char* dir : {"ui", "scenes"}) {
@@ -404,18 +412,14 @@ TEST(SceneFilesTest, EveryFileLoadsAndHasWhatItsBuilderWires) {
 // The stunt courses are loaded one by one by the scene's builder: every checkpoint rings its
 // chime from the source on its own object.
 TEST(SceneFilesTest, EveryStuntCheckpointHasItsChime) {
-  ComponentTypes types;
-  content::RegisterGameComponents(types);
-  SceneLoadOptions options;
-  options.types = &types;
-  options.assetsRoot = TV_ASSETS_DIR;
+  GameFiles game;
   int courses = 0;
   for (auto& e : fs::directory_iterator(fs::path(TV_ASSETS_DIR) / "levels" / "stunts")) {
     if (e.path().extension() != ".json") continue;
     std::string file = "levels/stunts/" + e.path().filename().string();
     SCOPED_TRACE(file);
     TestEngine t;
-    SceneLoad s = LoadSceneFile(t.world, file, nullptr, options);
+    SceneLoad s = LoadSceneFile(t.world, file, nullptr, game.options);
     ASSERT_TRUE(s) << s.error;
     auto* mission = s.scene.root()->GetComponent<ParkourMission>();
     ASSERT_NE(mission, nullptr);
