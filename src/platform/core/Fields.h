@@ -12,8 +12,8 @@
 // Supported member types: int, float, bool, std::string, glm::vec2/3/4, glm::quat, enums
 // (read and written as their integer value), Ref<GameObject>, Ref<Transform>, Ref<AnyComponent>,
 // assets by their path under assets/ (a std::shared_ptr<AudioClip> is "sounds/horn.wav"; see
-// AssetField below), and std::vector of any of these; an Event member (a button's onClick) registers too, set by
-// scene files as a list of bindings and shown to scripts as "Object:Class.Operation" items. The templates that register them are in FieldsDetail.h,
+// AssetField below), and std::vector of any of these; an Event member (a button's onClick)
+// registers too, set by scene files as a list of bindings and shown to scripts as "Object:Class.Operation" items. The templates that register them are in FieldsDetail.h,
 // which GameObject.h includes (they need complete object types). The registry records the member's address in this instance
 // and how to read and write it; the conversions live in one place (Fields.cpp, and the scene
 // loader for JSON), so components stay plain structs with member initialisers as defaults.

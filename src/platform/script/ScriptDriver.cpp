@@ -534,11 +534,10 @@ std::optional<std::string> ScriptDriver::Execute(const Command& c) {
       return std::nullopt;
     }
     FieldResolver resolve = [&](std::string_view name) { return world.Find(name); };
-    AssetContext assets;  // asset fields (a clip by its path) read from the game's assets folder
-    if (AssetFolder* folder = engine_.Get<AssetFolder>()) assets.root = folder->root;
-    assets.log = &engine_.log();
-    assets.where = where + "." + fc.field;
-    if (auto err = SetFieldFromText(*field, fc.value, resolve, engine_.Get<AssetFolder>() ? &assets : nullptr))
+    // Asset fields (a clip by its path) read from the game's assets folder.
+    AssetFolder* folder = engine_.Get<AssetFolder>();
+    AssetContext assets{folder ? folder->root : std::filesystem::path(), &engine_.log(), where + "." + fc.field};
+    if (auto err = SetFieldFromText(*field, fc.value, resolve, folder ? &assets : nullptr))
       return fmt::format("set-field {}.{}: {}", where, fc.field, *err);
     return std::nullopt;
   }
