@@ -9,6 +9,7 @@
 #include "platform/traffic/TrafficCar.h"
 #include "platform/traffic/TrafficSpawner.h"
 #include "platform/traffic/Walker.h"
+#include "platform/vehicle/VehicleSceneManager.h"
 #include "platform/vehicle/vehicle.h"
 
 namespace tv::test {
@@ -109,17 +110,31 @@ TEST_F(Grid, ACarWaitsAtARedSignalAndGoesOnGreen) {
   EXPECT_NE(waiting->fromNode, 3) << "onto the next road";
 }
 
+// Near the player's car (or with none) the forward cast runs every step; far from it every other
+// step: either way the follower closes up and stops short.
 TEST_F(Grid, ACarKeepsItsDistanceToACarStandingAhead) {
   net->signals = false;
-  GameObject* standing = Car(0, 1, 0.6f);
-  standing->GetComponent<TrafficCar>()->cruiseKmh = 0;
-  GameObject* follower = Car(0, 1, 0.1f, 50);
-  Seconds(12);
-  float gap = glm::distance(standing->transform()->position(), follower->transform()->position());
-  EXPECT_GT(gap, 5.0f) << "no crash into it";
-  EXPECT_LT(gap, 12.0f) << "closed up behind it";
-  EXPECT_LT(follower->GetComponent<VehicleController>()->speed, 3.0f);
-  EXPECT_TRUE(follower->GetComponent<TrafficCar>()->blockedAhead);
+  auto* vsm = world.CreateObject("VehicleSceneManager")->AddComponent<VehicleSceneManager>();
+  VehicleBlueprint bp;
+  bp.visuals = false;
+  GameObject* player = BuildVehicle(world, bp, {-150, 0.8f, -150});
+  for (bool far : {false, true}) {
+    SCOPED_TRACE(far ? "far from the player" : "no player");
+    vsm->activePlayerVehicle = far ? player->GetComponent<VehicleController>() : nullptr;
+    GameObject* standing = Car(0, 1, 0.6f);
+    standing->GetComponent<TrafficCar>()->cruiseKmh = 0;
+    GameObject* follower = Car(0, 1, 0.1f, 50);
+    ASSERT_GT(glm::distance(player->transform()->position(), follower->transform()->position()),
+              follower->GetComponent<TrafficCar>()->fullRateWithinMetres);
+    Seconds(12);
+    float gap = glm::distance(standing->transform()->position(), follower->transform()->position());
+    EXPECT_GT(gap, 5.0f) << "no crash into it";
+    EXPECT_LT(gap, 12.0f) << "closed up behind it";
+    EXPECT_LT(follower->GetComponent<VehicleController>()->speed, 3.0f);
+    EXPECT_TRUE(follower->GetComponent<TrafficCar>()->blockedAhead);
+    world.DestroyImmediate(standing);
+    world.DestroyImmediate(follower);
+  }
 }
 
 TEST(Sidewalks, WalkersPaceTheirLoopBothWays) {
