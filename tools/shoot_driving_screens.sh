@@ -5,8 +5,8 @@
 # usage: tools/shoot_driving_screens.sh OUT_DIR SUFFIX [SCREEN...]
 #   files: OUT_DIR/driving_<screen>_<SUFFIX>.png
 #   SIZE=WxH (default 1280x720) and SAFE_AREA=L,T,R,B shoot another window, e.g. a phone's
-#   SIZE=2400x1080 SAFE_AREA=110,0,110,60; they need a display server (xvfb-run is used when
-#   there is none), as the offscreen screenshot is always 1280 x 720.
+#   SIZE=2400x1080 SAFE_AREA=110,0,110,60: the game then runs full screen on an Xvfb screen of
+#   that size, as the offscreen screenshot is always 1280 x 720.
 set -euo pipefail
 out=${1:?output folder} suffix=${2:?suffix, e.g. after}
 shift 2
@@ -37,7 +37,7 @@ run() {
   if [ "$size" = 1280x720 ] && [ -z "${SAFE_AREA:-}" ]; then
     "$game" --fast "$@" --screenshot "$shot"
   else
-    xvfb-run -a -s "-screen 0 ${size}x24" "$game" --fast "$@" --screenshot "$shot"
+    xvfb-run -a -s "-screen 0 ${size}x24" "$game" --fast --fullscreen "$@" --screenshot "$shot"
   fi
 }
 for name in "${screens[@]}"; do

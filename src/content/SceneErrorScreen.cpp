@@ -9,6 +9,23 @@
 
 namespace tv::content {
 
+std::string WrapAtSpaces(const std::string& text, size_t maxChars) {
+  std::string out = text;
+  size_t lineStart = 0, lastSpace = std::string::npos;
+  for (size_t i = 0; i < out.size(); ++i) {
+    if (out[i] == '\n') {
+      lineStart = i + 1, lastSpace = std::string::npos;
+      continue;
+    }
+    if (out[i] == ' ') lastSpace = i;
+    if (i - lineStart >= maxChars && lastSpace != std::string::npos && lastSpace >= lineStart) {
+      out[lastSpace] = '\n';
+      lineStart = lastSpace + 1, lastSpace = std::string::npos;
+    }
+  }
+  return out;
+}
+
 void ShowSceneError(SceneBuild& build, const std::string& error) {
   World& w = build.world;
   w.engine().log().Errorf("Scene '{}' could not be built: {}", build.name, error);
@@ -24,7 +41,9 @@ void ShowSceneError(SceneBuild& build, const std::string& error) {
   auto* screen = panel->AddComponent<SceneErrorScreen>();
   screen->message = error;
   ui.MakeLabel("SceneErrorTitle", panel, Place::At({0.5f, 1}, {0, -60}, {933, 60}), "The game could not open this screen", 35)->bold = true;
-  ui.MakeLabel("SceneErrorText", panel, Place::At({0.5f, 0.5f}, {0, 13}, {933, 200}), error, 20, TextAnchor::UpperLeft);
+  // About 100 characters of 22-unit text fill the label's width.
+  ui.MakeLabel("SceneErrorText", panel, Place::At({0.5f, 0.5f}, {0, 13}, {933, 200}), WrapAtSpaces(error, 100), 22,
+               TextAnchor::UpperLeft);
   ui.MakeButton("SceneErrorQuitBtn", panel, Place::At({0.5f, 0}, {0, 60}, {240, 67}), "Quit")->onClick.Bind(screen, "Quit");
 }
 
