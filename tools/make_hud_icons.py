@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Draws the driving HUD's pictures as white shapes on clear (the scenes tint them):
-assets/ui/hud_pause.png, hud_arrow_left.png, hud_arrow_right.png and hud_lights.png.
+assets/ui/hud_pause.png, hud_arrow_left.png and hud_arrow_right.png.
 Run it again after changing a shape: `python3 tools/make_hud_icons.py`."""
 import os
 import sys
@@ -35,24 +35,11 @@ def arrow(left):
     return inside
 
 
-def lights(x, y):
-    # A headlamp: a half disc facing right with three beams.
-    if (x - 0.42) ** 2 + (y - 0.5) ** 2 <= 0.22 ** 2 and x <= 0.46:
-        return True
-    if 0.4 <= x <= 0.46 and abs(y - 0.5) <= 0.22:
-        return True
-    for beam in (0.3, 0.5, 0.7):
-        if 0.56 <= x <= 0.86 and abs(y - beam) <= 0.035:
-            return True
-    return False
-
-
 def main():
     os.makedirs(OUT, exist_ok=True)
     png("hud_pause.png", pause)
     png("hud_arrow_left.png", arrow(True))
     png("hud_arrow_right.png", arrow(False))
-    png("hud_lights.png", lights)
 
 
 if __name__ == "__main__":
