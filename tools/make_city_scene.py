@@ -429,22 +429,28 @@ def offer_panels():
 
 def hud():
     kids = [
-        # Dashboard and speedometer, bottom centre.
-        {"name": "SpeedMeterContainer", "template": "ui/speed_meter.json",
-         "rect": {"anchor": [0.5, 0], "position": [0, 70], "size": [520, 120]}},
+        # The read-outs, kept inside the screen's safe area (clear of a phone's notch and corners).
+        {"name": "Hud", "rect": style.fill(), "components": [{"class": "SafeAreaFit"}], "children": [
+            # Dashboard and speedometer, bottom centre.
+            {"name": "SpeedMeterContainer", "template": "ui/speed_meter.json",
+             "rect": {"anchor": [0.5, 0], "position": [0, 70], "size": [520, 120]}},
+            # The odometer on a plate at the top left.
+            style.image("DistancePlate", [0, 1], [154, -60], [260, 76], style.PLATE),
+            label("DistanceCaption", "DISTANCE", [0, 1], [160, -38], [224, 24], 18, style.MUTED, align=3, bold=True),
+            label("DistanceTravelled_Text", "0 M", [0, 1], [160, -70], [224, 40], 32, align=3, bold=True),
+        ]},
         label("SpeedText", "0", [1, 0], [-2000, -2000], [10, 10], 10),
-        # The odometer on a plate at the top left.
-        style.image("DistancePlate", [0, 1], [154, -60], [260, 76], style.PLATE),
-        label("DistanceCaption", "DISTANCE", [0, 1], [160, -38], [224, 24], 18, style.MUTED, align=3, bold=True),
-        label("DistanceTravelled_Text", "0 M", [0, 1], [160, -70], [224, 40], 32, align=3, bold=True),
         # On-screen driving controls, and the top bar's buttons that hide with them.
         {"name": "MobileControls", "rect": style.fill(), "children": [
             {"name": "TouchControls", "template": "ui/touch_controls.json"},
-            button("PauseBtn", "", "Pause_Btn", [1, 1], [-64, -64], (80, 80), style.HUD_BUTTON, icon="ui/hud_pause.png"),
-            button("LightsOnBtn", "LIGHTS ON", "ToggleVehicleLightsON", [1, 1], [-392, -64], (176, 64), style.HUD_BUTTON,
-                   font=22),
-            button("LightsOffBtn", "LIGHTS OFF", "ToggleVehicleLightsOFF", [1, 1], [-204, -64], (176, 64),
-                   style.HUD_BUTTON, font=22),
+            {"name": "TopBar", "rect": style.fill(), "components": [{"class": "SafeAreaFit"}], "children": [
+                button("PauseBtn", "", "Pause_Btn", [1, 1], [-64, -64], (80, 80), style.HUD_BUTTON,
+                       icon="ui/hud_pause.png"),
+                button("LightsOnBtn", "LIGHTS ON", "ToggleVehicleLightsON", [1, 1], [-392, -64], (176, 64),
+                       style.HUD_BUTTON, font=22),
+                button("LightsOffBtn", "LIGHTS OFF", "ToggleVehicleLightsOFF", [1, 1], [-204, -64], (176, 64),
+                       style.HUD_BUTTON, font=22),
+            ]},
         ]},
         # Above the speedometer, where the right thumb reaches it and the car stays in view.
         button("EngineStart_Btn", "START ENGINE", "StartVehicleEngine", [0.5, 0], [0, 250], (400, 100), style.GREEN,
@@ -506,7 +512,7 @@ def controller():
          "SpeedCamRequiredSpeedText": "CityCanvas/SpeedCamFailedAnim/RequiredSpeed/SpeedCamRequiredSpeedText",
          "FlashScreen": "CityCanvas/FlashScreen", "SpeedCamRewardText": "CityCanvas/SpeedCamSuccessPanel/SpeedCamRewardText",
          "SpeedCamSuccessPanel": "CityCanvas/SpeedCamSuccessPanel", "PauseScreen": "CityCanvas/PauseScreen",
-         "DistanceTravelled_Text": "CityCanvas/DistanceTravelled_Text",
+         "DistanceTravelled_Text": "CityCanvas/Hud/DistanceTravelled_Text",
          "newLevelsPanel": [f"CityCanvas/newLevelsPanel_{i}" for i in range(3)],
          "panelTimerText": [f"CityCanvas/newLevelsPanel_{i}/panelTimerText_{i}" for i in range(3)],
          # Costly scenery a low-end machine does without: the billboards alone are dozens of draws.

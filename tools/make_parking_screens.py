@@ -71,20 +71,24 @@ def screens():
              "overrides": {"PedalGroup/Boost/GameObject.active": False},
              "children": [button("NosBtn", [1, 0], [-109, 325], [170, 110], "BOOST", "ApplyNOS", [0.93, 0.55, 0.12, 0.6],
                                  font=26)]},
-            # The top bar as in the city: pause in the corner, the camera switch beside it.
-            button("PauseBtn", [1, 1], [-64, -64], [80, 80], "", "Pause", style.HUD_BUTTON, icon="ui/hud_pause.png"),
-            {"name": "TopViewBtn", "rect": rect([1, 1], [-204, -64], [176, 64]),
-             "components": [{"class": "Image", "color": style.HUD_BUTTON},
-                            {"class": "Button", "targetGraphic": ".",
-                             "onClick": [{"target": "ParkingView", "call": "TopDownView.ToggleTopView"}]}],
-             "children": [{"name": "Label", "rect": fill(),
-                           "components": [{"class": "Text", "text": "TOP VIEW (T)", "fontSize": 22, "color": WHITE,
-                                           "alignment": 4, "bold": True}]}]},
+            # The top bar as in the city: pause in the corner, the camera switch beside it, inside
+            # the screen's safe area.
+            {"name": "TopBar", "rect": fill(), "components": [{"class": "SafeAreaFit"}], "children": [
+                button("PauseBtn", [1, 1], [-64, -64], [80, 80], "", "Pause", style.HUD_BUTTON, icon="ui/hud_pause.png"),
+                {"name": "TopViewBtn", "rect": rect([1, 1], [-204, -64], [176, 64]),
+                 "components": [{"class": "Image", "color": style.HUD_BUTTON},
+                                {"class": "Button", "targetGraphic": ".",
+                                 "onClick": [{"target": "ParkingView", "call": "TopDownView.ToggleTopView"}]}],
+                 "children": [{"name": "Label", "rect": fill(),
+                               "components": [{"class": "Text", "text": "TOP VIEW (T)", "fontSize": 22, "color": WHITE,
+                                               "alignment": 4, "bold": True}]}]},
+            ]},
         ]}
     hud = [
-        {"name": "SpeedMeterSlot", "rect": rect([0.5, 0], [0, 70], [520, 120]),
-         "comment": "The bar speedometer, reading the dashboard label the spawned car writes (kept out of sight).",
-         "children": [{"name": "SpeedMeterContainer", "template": "ui/speed_meter.json", "rect": dict(fill(), position=[0, 0])},
+        {"name": "SpeedMeterSlot", "rect": fill(), "components": [{"class": "SafeAreaFit"}],
+         "comment": "The bar speedometer, reading the dashboard label the spawned car writes (kept out of sight), "
+                    "inside the screen's safe area.",
+         "children": [{"name": "SpeedMeterContainer", "template": "ui/speed_meter.json", "rect": rect([0.5, 0], [0, 70], [520, 120])},
                       label("DashboardSpeedText", [0, 0], [-2000, -2000], [10, 10], "0", 10)]},
         # The mission and how far the car is into its bay, on one plate at the top centre.
         image("MissionPlate", [0.5, 1], [0, -66], [440, 92], style.PLATE),

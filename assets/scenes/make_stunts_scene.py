@@ -68,7 +68,9 @@ def mgr(op):
 
 
 def main():
-    hud = {"name": "Hud", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]}, "components": [],
+    # The read-outs and the pause button, kept inside the screen's safe area (a phone's notch).
+    hud = {"name": "Hud", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},
+           "components": [{"class": "SafeAreaFit"}],
            "children": [
                {"name": "TimerUI", "rect": rect([0.5, 1], [0, -60], [220, 76]),
                 "components": [{"class": "Image", "color": style.PLATE, "raycastTarget": False}],
