@@ -100,7 +100,7 @@ def main():
     # Above the speedometer, where it sits in every driving scene.
     engine_start = button("EngineStart_Btn", [0.5, 0], [0, 250], [400, 100], "START ENGINE",
                           [mgr("StartVehicleEngine"), ("Canvas/Hud/TimerUI", "TimeManager.startTimer")], GREEN, font=36)
-    stars = {"name": "StarFx", "rect": rect([0.5, 0.5], [0, 112], [420, 110]),
+    stars = {"name": "StarFx", "rect": rect([0.5, 0.5], [0, 92], [420, 110]),
              "components": [{"class": "StarReveal", "delay": 0.4,
                              "Stars": ["Canvas/MissionCompleteScreen/Frame/StarFx/Star_%d" % i for i in range(3)]}],
              "children": [{"name": "StarSlot_%d" % i, "rect": rect([0.5, 0.5], [-130 + 130 * i, 0], [100, 100]),
@@ -110,16 +110,16 @@ def main():
     # The rewards on one row, each amount after its icon, as the parking screens show them.
     complete = panel("MissionCompleteScreen", "COURSE COMPLETE", [
         stars,
-        style.image("CashIcon", [0.5, 0.5], [-190, 22], [56, 56], style.TEXT, "ui/icon_cash.png"),
-        text("Cash_Reward_Txt", [0.5, 0.5], [-70, 22], [160, 56], "0", 40, align=3, bold=True),
-        style.image("DiamondIcon", [0.5, 0.5], [50, 22], [56, 56], style.TEXT, "ui/icon_diamond.png"),
-        text("Diamond_Reward_Txt", [0.5, 0.5], [170, 22], [160, 56], "0", 40, align=3, bold=True),
-        button("BonusBtn", [0.5, 0.5], [0, -62], [400, 64], "+100 CASH (VIDEO)", [mgr("RewardedVideo")], ORANGE),
-        button("Homebtn", [0.5, 0], [-190, 66], [170, 72], "HOME", [mgr("Home")], GREY),
-        button("RestartBtn", [0.5, 0], [0, 66], [170, 72], "RESTART", [mgr("Restart")], BLUE),
-        button("NextBtn", [0.5, 0], [190, 66], [170, 72], "NEXT", [mgr("Next")], GREEN),
-        button("ContinueBtn", [0.5, 0], [-190, 66], [170, 72], "CITY", [mgr("ContinueBtnFn")], GREY),
-    ], (620, 500), title_color=style.GOLD, pos=(0, 24))  # clear of the speedometer
+        style.image("CashIcon", [0.5, 0.5], [-190, 2], [56, 56], style.TEXT, "ui/icon_cash.png"),
+        text("Cash_Reward_Txt", [0.5, 0.5], [-70, 2], [160, 56], "0", 40, align=3, bold=True),
+        style.image("DiamondIcon", [0.5, 0.5], [50, 2], [56, 56], style.TEXT, "ui/icon_diamond.png"),
+        text("Diamond_Reward_Txt", [0.5, 0.5], [170, 2], [160, 56], "0", 40, align=3, bold=True),
+        button("BonusBtn", [0.5, 0.5], [0, -74], [400, 64], "+100 CASH (VIDEO)", [mgr("RewardedVideo")], ORANGE),
+        button("Homebtn", [0.5, 0], [-190, 60], [170, 72], "HOME", [mgr("Home")], GREY),
+        button("RestartBtn", [0.5, 0], [0, 60], [170, 72], "RESTART", [mgr("Restart")], BLUE),
+        button("NextBtn", [0.5, 0], [190, 60], [170, 72], "NEXT", [mgr("Next")], GREEN),
+        button("ContinueBtn", [0.5, 0], [-190, 60], [170, 72], "CITY", [mgr("ContinueBtnFn")], GREY),
+    ], (620, 460), title_color=style.GOLD, pos=(0, 24))  # clear of the speedometer
     failed = panel("MissionFailedScreen", "YOU CRASHED", [
         button("RetryBtn", [0.5, 0.5], [0, 66], [440, 72], "RETRY FROM CHECKPOINT", [mgr("RetryMissionFromLastCheckpoint")],
                GREEN),
@@ -140,8 +140,9 @@ def main():
                            {"name": "Confetti", "active": False, "rect": rect([0.5, 1], [0, -140], [520, 60]),
                             "components": [{"class": "Text", "text": "+50 CASH!", "fontSize": 44,
                                             "color": style.GOLD, "bold": True}]},
-                           # Over the dimmed view, above the completion card.
-                           {"name": "VictoryEffects", "active": False, "rect": rect([0.5, 1], [0, -58], [900, 70]),
+                           # Over the dimmed view, just above the completion card (placed from the
+                           # centre, as the card is, so the two keep apart on a wide phone's shorter screen).
+                           {"name": "VictoryEffects", "active": False, "rect": rect([0.5, 0.5], [0, 292], [900, 60]),
                             "components": [{"class": "Text", "text": "★ FINISHED ★", "fontSize": 48,
                                             "color": style.GOLD, "bold": True}]}]}
     manager = {"name": M, "components": [

@@ -82,7 +82,7 @@ TEST_F(SceneErrorTest, ALongErrorIsShownInLinesThatFitTheScreen) {
   std::string shown = t.world.Find("SceneErrorText")->GetComponent<Text>()->text;
   std::istringstream lines(shown);
   int count = 0;
-  for (std::string line; std::getline(lines, line); ++count) EXPECT_LE(line.size(), 100u) << line;
+  for (std::string line; std::getline(lines, line); ++count) EXPECT_LE(line.size(), 95u) << line;
   EXPECT_GE(count, 3);
   ExpectErrorScreen(kLongError);
 }
