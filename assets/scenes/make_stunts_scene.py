@@ -63,6 +63,14 @@ def panel(name, title, children, size, active=False, title_color=style.TEXT, pos
                                             title_color, bold=True)] + children}]}
 
 
+def distance_label(i):
+    # Each on its own plate, hidden until the spawned course shows the ones it has checkpoints for
+    # (resetting a checkpoint shows its read-out), so a short course shows no empty plates.
+    o = text("Distance_%d" % i, [0, 1], [149, -42 - 40 * i], [250, 34], "", 24, bold=True, active=False)
+    o["components"].insert(0, {"class": "Image", "color": style.PLATE, "raycastTarget": False})
+    return o
+
+
 def mgr(op):
     return (M, M + "." + op)
 
@@ -87,8 +95,7 @@ def main():
                       icon="ui/hud_pause.png"),
                style.image("LevelPlate", [1, 1], [-204, -64], [176, 64], style.PLATE),
                text("LevelText", [1, 1], [-204, -64], [176, 64], "", 26, bold=True),
-           ] + [text("Distance_%d" % i, [0, 1], [214, -40 - 36 * i], [380, 34], "", 24, align=3, bold=True)
-                for i in range(CHECKPOINT_LABELS)]}
+           ] + [distance_label(i) for i in range(CHECKPOINT_LABELS)]}
     # The shared arrows and pedals; the course's timed boost takes the held boost's place (a direct
     # child of the instance, so it mirrors with the pedals).
     touch = {"name": "TouchControls", "template": "ui/touch_controls.json",
