@@ -408,22 +408,22 @@ def panel(name, children, color=style.DIM, active=False, anchor=(0.5, 0.5), pos=
 
 
 def offer_panels():
-    # A card across the top centre, between the top bar and the thumbs' controls, so the player
-    # can keep driving while it counts down.
+    # A card across the top centre, between the top bar and the thumbs' controls (narrow enough to
+    # keep off the handbrake on a wide phone), so the player can keep driving while it counts down.
     offers = [("STUNT MISSION", "A ramp course is waiting across town.", "GoToStuntMode"),
               ("PARKING MISSION", "A tight bay needs a steady driver.", "GoToParkingMode"),
               ("PARKING MISSION", "Park it before the clock runs out.", "GoToParkingMode")]
     out = []
     for i, (title, text, go) in enumerate(offers):
         out.append(panel(f"newLevelsPanel_{i}", [
-            style.image("Header", [0.5, 1], [0, -30], [600, 60], style.HEADER),
-            label("Title", title, [0.5, 1], [0, -30], [560, 56], 34, style.GOLD, bold=True),
-            label("Body", text, [0.5, 0.5], [0, 36], [560, 40], style.BODY_FONT),
-            label(f"panelTimerText_{i}", "", [0.5, 0.5], [0, -4], [560, 36], 24, style.MUTED),
-            button("AcceptBtn", "PLAY NOW", go, [0.5, 0], [-140, 48], (250, 64), style.GREEN, font=style.BUTTON_FONT),
-            button("DeclineBtn", "NO THANKS", "MissionAbort", [0.5, 0], [140, 48], (250, 64), style.GREY,
+            style.image("Header", [0.5, 1], [0, -30], [520, 60], style.HEADER),
+            label("Title", title, [0.5, 1], [0, -30], [480, 56], 34, style.GOLD, bold=True),
+            label("Body", text, [0.5, 0.5], [0, 36], [480, 40], style.BODY_FONT),
+            label(f"panelTimerText_{i}", "", [0.5, 0.5], [0, -4], [480, 36], 24, style.MUTED),
+            button("AcceptBtn", "PLAY NOW", go, [0.5, 0], [-122, 48], (220, 64), style.GREEN, font=style.BUTTON_FONT),
+            button("DeclineBtn", "NO THANKS", "MissionAbort", [0.5, 0], [122, 48], (220, 64), style.GREY,
                    font=style.BUTTON_FONT),
-        ], color=style.CARD, anchor=(0.5, 1), pos=(0, -235), size=(600, 250)))
+        ], color=style.CARD, anchor=(0.5, 1), pos=(0, -235), size=(520, 250)))
     return out
 
 
