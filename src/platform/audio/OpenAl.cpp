@@ -1,0 +1,37 @@
+#include "platform/audio/OpenAl.h"
+
+#include <dlfcn.h>
+
+namespace tv::openal {
+
+bool Load(std::string* error) {
+  static std::string failure = [] {
+    void* lib = dlopen("libopenal.so.1", RTLD_NOW | RTLD_LOCAL);
+    if (!lib) {
+      const char* why = dlerror();
+      return std::string(why ? why : "libopenal.so.1 not found");
+    }
+    // Every entry point or none: a half-filled table would mix stubs with a live context.
+    struct Entry {
+      const char* name;
+      void* address;
+    };
+#define TV_OPENAL_LOOKUP(name) {#name, dlsym(lib, #name)},
+    Entry entries[] = {TV_OPENAL_FUNCTIONS(TV_OPENAL_LOOKUP)};
+#undef TV_OPENAL_LOOKUP
+    for (const Entry& e : entries)
+      if (!e.address) {
+        dlclose(lib);
+        return std::string("libopenal.so.1 has no ") + e.name;
+      }
+    const Entry* next = entries;
+#define TV_OPENAL_ASSIGN(name) name = reinterpret_cast<decltype(name)>((next++)->address);
+    TV_OPENAL_FUNCTIONS(TV_OPENAL_ASSIGN)
+#undef TV_OPENAL_ASSIGN
+    return std::string();
+  }();
+  if (error) *error = failure;
+  return failure.empty();
+}
+
+}  // namespace tv::openal
