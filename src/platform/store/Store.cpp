@@ -223,10 +223,18 @@ Store::OpenResult Store::OpenFile(std::string& error) {
       return fail(SQLITE_MISMATCH, "not a progress store (kv table has other columns)");
   }
 
+  // A file opened read-only passes every check above and, with the WAL files of an earlier run
+  // beside it, sets up WAL too: only its first write would fail, after the player was told
+  // nothing. It is refused here instead, so the session knows at once that it runs from memory.
+  if (sqlite3_db_readonly(db_, "main") == 1) return fail(SQLITE_READONLY, "the file can only be read");
   std::string mode;
   rc = QueryText(db_, "PRAGMA journal_mode = WAL", mode);
   if (rc != SQLITE_OK) return fail(rc, ErrorText(db_, rc));
   if (mode != "wal") log_.Warningf("Store: \"{}\" runs in journal mode {}, not WAL", file_.string(), mode);
+  // The WAL and its index stay beside the store between runs (a clean close empties the WAL):
+  // creating and deleting the two files cost each start and each quit more than the checks.
+  int persistWal = 1;
+  sqlite3_file_control(db_, "main", SQLITE_FCNTL_PERSIST_WAL, &persistWal);
   rc = sqlite3_exec(db_, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
   if (rc == SQLITE_OK) rc = sqlite3_exec(db_, kJournalSizeLimit, nullptr, nullptr, nullptr);
   if (rc == SQLITE_OK && kvTable.empty()) rc = sqlite3_exec(db_, kCreateSchema, nullptr, nullptr, nullptr);
