@@ -4,12 +4,20 @@
 
 namespace tv::openal {
 
+namespace {
+#ifdef __ANDROID__
+constexpr const char* kLibrary = "libopenal.so";  // no versioned names on the phones
+#else
+constexpr const char* kLibrary = "libopenal.so.1";
+#endif
+}  // namespace
+
 bool Load(std::string* error) {
   static std::string failure = [] {
-    void* lib = dlopen("libopenal.so.1", RTLD_NOW | RTLD_LOCAL);
+    void* lib = dlopen(kLibrary, RTLD_NOW | RTLD_LOCAL);
     if (!lib) {
       const char* why = dlerror();
-      return std::string(why ? why : "libopenal.so.1 not found");
+      return std::string(why ? why : kLibrary) + (why ? "" : " not found");
     }
     // Every entry point or none: a half-filled table would mix stubs with a live context.
     struct Entry {
@@ -22,7 +30,7 @@ bool Load(std::string* error) {
     for (const Entry& e : entries)
       if (!e.address) {
         dlclose(lib);
-        return std::string("libopenal.so.1 has no ") + e.name;
+        return std::string(kLibrary) + " has no " + e.name;
       }
     const Entry* next = entries;
 #define TV_OPENAL_ASSIGN(name) name = reinterpret_cast<decltype(name)>((next++)->address);
