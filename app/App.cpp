@@ -27,6 +27,7 @@
 #include "game/data/Economy.h"
 #include "game/shell/Settings_Handler.h"
 #include "game/shell/UrlOpener.h"
+#include "game/services/QualityReadouts.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/audio/AudioSystem.h"
@@ -78,6 +79,7 @@ struct Options {
   bool gles = false;
   std::string replay;  // a stunt ghost file to play headless
   std::vector<float> safeArea;  // insets L, T, R, B in pixels
+  bool showFps = false;
 };
 
 // The ads SDK's clock: once a frame, before anything else, its due events are raised.
@@ -166,6 +168,8 @@ int RunApp(int argc, char** argv, std::ostream& out, std::ostream& err) {
       ->delimiter(',')
       ->expected(4)
       ->check(CLI::Range(0.0f, 100000.0f));
+  cli.add_flag("--show-fps", opt.showFps,
+               "Show the developer read-outs: the quality level and the frame rates (hidden in normal play)");
   cli.add_option("--seed", opt.seed, "Seed every random choice of play (offers, traffic, pedestrians) so a run repeats exactly")
       ->check(CLI::Range(int64_t(0), int64_t(UINT32_MAX)));
   try {
@@ -256,6 +260,8 @@ int RunApp(int argc, char** argv, std::ostream& out, std::ostream& err) {
   ComponentTypes componentTypes;  // the classes scene files may name
   content::RegisterGameComponents(componentTypes);
   engine.Provide<ComponentTypes>(&componentTypes);
+  QualityReadoutSwitch readouts{opt.showFps};
+  engine.Provide<QualityReadoutSwitch>(&readouts);
   // Systems run in this order each frame: device events, input, UI pointer routing, ..., drawing.
   std::unique_ptr<WindowBackend> window;  // quits SDL after the renderer and input below are gone
   std::unique_ptr<Renderer> renderer = OpenRenderer(engine, opt, window);

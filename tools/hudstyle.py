@@ -44,3 +44,16 @@ def card(size, pos=(0, 0), title=None, title_color=TEXT, title_name="Title", hea
                     "components": [{"class": "Text", "text": title, "fontSize": TITLE_FONT, "color": list(title_color),
                                     "alignment": 4, "bold": True}]})
     return out
+
+
+def effect_text(name, anchor, pos, size, value, font, color=GOLD, active=False):
+    """A short-lived pop-up ("+50 CASH!", "FINISHED") on its own plate, so it reads over bright
+    sky and dark road alike. The plate is the object shown and hidden; the text is its child."""
+    o = image(name, anchor, pos, size, PLATE)
+    o["components"][0]["raycastTarget"] = False
+    o["children"] = [{"name": "Text", "rect": fill(),
+                      "components": [{"class": "Text", "text": value, "fontSize": font, "color": list(color),
+                                      "alignment": 4, "bold": True}]}]
+    if not active:
+        o["active"] = False
+    return o

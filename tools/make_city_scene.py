@@ -480,7 +480,10 @@ def hud():
         # Above the speedometer, where the right thumb reaches it and the car stays in view.
         button("EngineStart_Btn", "START ENGINE", "StartVehicleEngine", [0.5, 0], [0, 250], (400, 100), style.GREEN,
                font=36),
-    ] + offer_panels() + [
+        # The offer cards sit in a safe-area group, clear of a phone's notch at the top centre.
+        {"name": "OfferCards", "rect": style.fill(), "components": [{"class": "SafeAreaFit"}],
+         "children": offer_panels()},
+    ] + [
         panel("PauseScreen", style.card((520, 400), title="PAUSED") + [
             button("ResumeBtn", "RESUME", "ResumeBtn", [0.5, 0.5], [0, 50], (380, 72), style.GREEN, font=style.BUTTON_FONT),
             button("RestartBtn", "RESTART", "Restart", [0.5, 0.5], [0, -36], (380, 72), style.BUTTON, font=style.BUTTON_FONT),
@@ -493,15 +496,16 @@ def hud():
             button("SpeedCamContinueBtn", "CONTINUE", "SpeedCamSuccess_Continue", [0.5, 0.5], [0, -120], (340, 76),
                    style.GREEN, font=style.BUTTON_FONT),
         ]),
+        {"name": "SpeedCamCard", "rect": style.fill(), "components": [{"class": "SafeAreaFit"}], "children": [
         {"name": "SpeedCamFailedAnim", "active": False, "rect": {"anchor": [0.5, 1], "position": [0, -190], "size": [560, 150]},
          "components": [
              {"class": "Image", "color": style.CARD},
-             {"class": "SpeedCamFailedAnimHandler", "WarningText": "CityCanvas/SpeedCamFailedAnim/WarningText",
-              "CurrentSpeed": "CityCanvas/SpeedCamFailedAnim/CurrentSpeed",
-              "RequiredSpeed": "CityCanvas/SpeedCamFailedAnim/RequiredSpeed"},
+             {"class": "SpeedCamFailedAnimHandler", "WarningText": "CityCanvas/SpeedCamCard/SpeedCamFailedAnim/WarningText",
+              "CurrentSpeed": "CityCanvas/SpeedCamCard/SpeedCamFailedAnim/CurrentSpeed",
+              "RequiredSpeed": "CityCanvas/SpeedCamCard/SpeedCamFailedAnim/RequiredSpeed"},
              {"class": "enableCurrentSpeed"}, {"class": "enableRequiredSpeed"}, {"class": "resetAnimation"},
              {"class": "AnimationEvents", "eventTimes": [1.0, 2.2, 3.4],
-              "eventTargets": ["CityCanvas/SpeedCamFailedAnim"] * 3,
+              "eventTargets": ["CityCanvas/SpeedCamCard/SpeedCamFailedAnim"] * 3,
               "eventOperations": ["EnableCurrentSpeed", "EnableRequiredSpeed", "ResetAnim"]}],
          "children": [
              style.image("Stripe", [0.5, 1], [0, -4], [560, 8], style.RED),
@@ -512,14 +516,14 @@ def hud():
              {"name": "RequiredSpeed", "active": False, "rect": style.fill(), "children": [
                  label("Caption", "NEEDED", [0.5, 1], [0, -38], [520, 40], 24, style.MUTED, bold=True),
                  label("SpeedCamRequiredSpeedText", "", [0.5, 0], [0, 50], [520, 72], 56, style.GOLD, bold=True)]},
-         ]},
+         ]}]},
         {"name": "FlashScreen", "active": False, "rect": style.fill(),
          "components": [{"class": "Image", "color": [1, 1, 1, 0.85], "raycastTarget": False},
                         {"class": "flashScript"},
                         {"class": "AnimationEvents", "eventTimes": [0.25], "eventTargets": ["CityCanvas/FlashScreen"],
                          "eventOperations": ["DisableFlash"]}]},
     ]
-    titles = [f"CityCanvas/newLevelsPanel_{i}/Title" for i in range(3)]
+    titles = [f"CityCanvas/OfferCards/newLevelsPanel_{i}/Title" for i in range(3)]
     kids.append({"name": "OfferTitleColours", "components": [
         {"class": "ColorLerp_WithTime", "lerpTime": 1.2, "ToChangeColors": titles,
          "Colors": [[1, 0.8, 0.2, 1], [1, 0.45, 0.2, 1], [0.5, 0.9, 1, 1]], "nextcolor": [1, 0.8, 0.2, 1]}]})
@@ -532,14 +536,14 @@ def controller():
          "PadestriansParent": "PadestriansParent", "TransficSpawner": "TransficSpawner",
          "TrafficSettings": "TrafficSettings", "MobileControls": "CityCanvas/MobileControls",
          "EngineStart_Btn": "CityCanvas/EngineStart_Btn",
-         "SpeedCamFailedAnim": "CityCanvas/SpeedCamFailedAnim",
-         "SpeedCamCurrentSpeedText": "CityCanvas/SpeedCamFailedAnim/CurrentSpeed/SpeedCamCurrentSpeedText",
-         "SpeedCamRequiredSpeedText": "CityCanvas/SpeedCamFailedAnim/RequiredSpeed/SpeedCamRequiredSpeedText",
+         "SpeedCamFailedAnim": "CityCanvas/SpeedCamCard/SpeedCamFailedAnim",
+         "SpeedCamCurrentSpeedText": "CityCanvas/SpeedCamCard/SpeedCamFailedAnim/CurrentSpeed/SpeedCamCurrentSpeedText",
+         "SpeedCamRequiredSpeedText": "CityCanvas/SpeedCamCard/SpeedCamFailedAnim/RequiredSpeed/SpeedCamRequiredSpeedText",
          "FlashScreen": "CityCanvas/FlashScreen", "SpeedCamRewardText": "CityCanvas/SpeedCamSuccessPanel/SpeedCamRewardText",
          "SpeedCamSuccessPanel": "CityCanvas/SpeedCamSuccessPanel", "PauseScreen": "CityCanvas/PauseScreen",
          "DistanceTravelled_Text": "CityCanvas/Hud/DistanceTravelled_Text",
-         "newLevelsPanel": [f"CityCanvas/newLevelsPanel_{i}" for i in range(3)],
-         "panelTimerText": [f"CityCanvas/newLevelsPanel_{i}/panelTimerText_{i}" for i in range(3)],
+         "newLevelsPanel": [f"CityCanvas/OfferCards/newLevelsPanel_{i}" for i in range(3)],
+         "panelTimerText": [f"CityCanvas/OfferCards/newLevelsPanel_{i}/panelTimerText_{i}" for i in range(3)],
          # Costly scenery a low-end machine does without: the billboards alone are dozens of draws.
          "ObjectsToTweek": ["CityBlocks/CityBlock_4/Fountain", "CityBlocks/CityBlock_4/FountainWater",
                             "CityBlocks/CityBlock_4/FountainPillar", "CityBlocks/CityBlock_4/WindTurbine",

@@ -90,12 +90,14 @@ def screens():
                     "inside the screen's safe area.",
          "children": [{"name": "SpeedMeterContainer", "template": "ui/speed_meter.json", "rect": rect([0.5, 0], [0, 70], [520, 120])},
                       label("DashboardSpeedText", [0, 0], [-2000, -2000], [10, 10], "0", 10)]},
-        # The mission and how far the car is into its bay, on one plate at the top centre.
-        image("MissionPlate", [0.5, 1], [0, -66], [440, 92], style.PLATE),
-        label("MissionTitle", [0.5, 1], [0, -46], [400, 44], "", 28, bold=True),
-        image("ParkingFillTrack", [0.5, 1], [0, -92], [400, 16], [0.2, 0.21, 0.25, 1]),
-        image("ParkingFillEffect", [0.5, 1], [0, -92], [400, 16], [0.2, 0.9, 0.35, 1],
-              extra={"type": 1, "fillMethod": 0, "fillAmount": 0}),
+        # The mission and how far the car is into its bay, on one plate at the top centre, inside
+        # the safe area (clear of a phone's notch).
+        {"name": "MissionPlateSlot", "rect": fill(), "components": [{"class": "SafeAreaFit"}], "children": [
+            image("MissionPlate", [0.5, 1], [0, -66], [440, 92], style.PLATE),
+            label("MissionTitle", [0.5, 1], [0, -46], [400, 44], "", 28, bold=True),
+            image("ParkingFillTrack", [0.5, 1], [0, -92], [400, 16], [0.2, 0.21, 0.25, 1]),
+            image("ParkingFillEffect", [0.5, 1], [0, -92], [400, 16], [0.2, 0.9, 0.35, 1],
+                  extra={"type": 1, "fillMethod": 0, "fillAmount": 0})]},
         controls,
         # Above the speedometer, where it sits in every driving scene.
         button("EngineStart_Btn", [0.5, 0], [0, 250], [400, 100], "START ENGINE", "StartVehicleEngine", GREEN, font=36),
@@ -161,7 +163,7 @@ def screens():
             "Continuebtn_pause": "ParkingCanvas/PauseScreen/Continuebtn_pause",
             "Homebtn_Pause": "ParkingCanvas/PauseScreen/Homebtn_Pause",
             "PauseScreen": "ParkingCanvas/PauseScreen",
-            "ParkingFillEffect": "ParkingCanvas/ParkingFillEffect",
+            "ParkingFillEffect": "ParkingCanvas/MissionPlateSlot/ParkingFillEffect",
             "Cash_Reward_Txt": "ParkingCanvas/MissionCompleteScreen/Cash_Reward_Txt",
             "Diamond_Reward_Txt": "ParkingCanvas/MissionCompleteScreen/Diamond_Reward_Txt",
             "DashboardSpeedText": "ParkingCanvas/SpeedMeterSlot/DashboardSpeedText",

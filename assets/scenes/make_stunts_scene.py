@@ -144,14 +144,10 @@ def main():
     ], (520, 400))
     canvas = {"name": "Canvas", "components": [{"class": "Canvas", "sortOrder": 1}],
               "children": [hud, controls, engine_start, complete, failed, pause,
-                           {"name": "Confetti", "active": False, "rect": rect([0.5, 1], [0, -140], [520, 60]),
-                            "components": [{"class": "Text", "text": "+50 CASH!", "fontSize": 44,
-                                            "color": style.GOLD, "bold": True}]},
+                           style.effect_text("Confetti", [0.5, 1], [0, -140], [300, 64], "+50 CASH!", 44),
                            # Over the dimmed view, just above the completion card (placed from the
                            # centre, as the card is, so the two keep apart on a wide phone's shorter screen).
-                           {"name": "VictoryEffects", "active": False, "rect": rect([0.5, 0.5], [0, 292], [900, 60]),
-                            "components": [{"class": "Text", "text": "★ FINISHED ★", "fontSize": 48,
-                                            "color": style.GOLD, "bold": True}]}]}
+                           style.effect_text("VictoryEffects", [0.5, 0.5], [0, 292], [400, 64], "★ FINISHED ★", 48)]}
     manager = {"name": M, "components": [
         {"class": M,
          "VictoryEffects": "Canvas/VictoryEffects",

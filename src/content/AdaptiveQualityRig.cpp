@@ -1,5 +1,5 @@
 // The driving scenes' quality tuning: the levels prepared and started at the lowest, the
-// adaptive controller, and its debug overlay (the level and the average frame rate) in a corner.
+// adaptive controller, and its debug overlay (on the developer switch only) (the level and the average frame rate) in a corner.
 #include "content/SceneBuilders.h"
 #include "content/UiBuilder.h"
 #include "game/services/FC_AdaptiveQuality.h"
@@ -26,8 +26,10 @@ void BuildAdaptiveQuality(World& w) {
   ui.MakeLabel("FPSDisplay", debugger, Place::At({1, 0.5f}, {0, 0}, {150, 16}), "", 13, TextAnchor::MiddleRight)
       ->gameObject()
       ->AddComponent<FPSDisplay>();
-  debugger->SetActive(false);  // shown at start when the controller logs
-  adaptive->Debugger = debugger;
+  debugger->SetActive(false);
+  // The controller shows its overlay at start when it logs; it is a developer's read-out, so only
+  // a run with the read-outs switched on hands it over.
+  if (QualityReadoutsShown(w.engine())) adaptive->Debugger = debugger;
 }
 
 }  // namespace tv::content

@@ -70,7 +70,7 @@ void BuildServiceObjects(World& w) {
   GameObject* fps = ui.MakeCanvas("showFPS", 999);
   auto* readout = fps->AddComponent<showFPS>();
   readout->fpsText = ui.MakeLabel("fpsText", fps, Place::At({0, 1}, {13, -13}, {107, 33}), "", 21, TextAnchor::UpperLeft);
-  readout->fpsText->gameObject()->SetActive(false);
+  readout->fpsText->gameObject()->SetActive(QualityReadoutsShown(w.engine()));
 }
 
 void BuildBoot(SceneBuild& b, ContentState& state) {

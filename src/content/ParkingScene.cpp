@@ -71,7 +71,7 @@ void BuildParkingScene(SceneBuild& b, ContentState& state) {
   }
   if (canvas) {
     int i = keys::Get(ProgressStore(w.engine()), keys::CurrentSelectedParkingEvent);
-    if (Transform* title = canvas->transform()->Find("MissionTitle"))
+    if (Transform* title = canvas->transform()->Find("MissionPlateSlot/MissionTitle"))
       if (auto* t = title->gameObject()->GetComponent<Text>())
         t->text = i >= 0 && i < kParkingMissions ? fmt::format("PARKING {} / {}", i + 1, kParkingMissions) : "PARKING";
   }

@@ -10,6 +10,11 @@
 
 namespace tv {
 
+bool QualityReadoutsShown(Engine& engine) {
+  const QualityReadoutSwitch* s = engine.Get<QualityReadoutSwitch>();
+  return s && s->show;
+}
+
 void QualityDetector::RegisterOperations() { Field("QualityLevel", &QualityDetector::QualityLevel); }
 void FPSDisplay::RegisterOperations() {
   Field("avgFrameRate", &FPSDisplay::avgFrameRate);

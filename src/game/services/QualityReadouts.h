@@ -7,6 +7,15 @@
 
 namespace tv {
 
+class Engine;
+
+// The developer switch for the read-outs (the app's --show-fps): the engine provides it when on.
+// Normal play leaves them hidden; the components keep measuring and writing their texts either way.
+struct QualityReadoutSwitch {
+  bool show = false;
+};
+bool QualityReadoutsShown(Engine& engine);
+
 class Lowest_Quality_At_Start : public Component {
  public:
   void OnEnable() override;

@@ -43,7 +43,8 @@ class GlUiPainter {
     Vertex(x0, y0, uv.x, uv.y, c), Vertex(x1, y1, uv.z, uv.w, c), Vertex(x0, y1, uv.x, uv.w, c);
   }
   void DrawImage(const Image& img, const UiElement& e, glm::vec4 tint);
-  void DrawText(std::string_view text, const UiRect& rect, float px, glm::vec4 color, TextAnchor align, const UiRect& clip);
+  void DrawText(std::string_view text, const UiRect& rect, float px, glm::vec4 color, TextAnchor align, const UiRect& clip,
+                bool bold = false);
 
   GlRenderer& r_;
   glm::ivec2 size_;
@@ -89,7 +90,7 @@ void GlUiPainter::DrawImage(const Image& img, const UiElement& e, glm::vec4 tint
 }
 
 void GlUiPainter::DrawText(std::string_view text, const UiRect& rect, float px, glm::vec4 color, TextAnchor align,
-                           const UiRect& clip) {
+                           const UiRect& clip, bool bold) {
   const Font& f = r_.font_;
   if (!f.loaded() || text.empty() || px <= 0) return;
   std::vector<std::string_view> lines;
@@ -110,9 +111,16 @@ void GlUiPainter::DrawText(std::string_view text, const UiRect& rect, float px, 
     f.Layout(lines[i], px, std::round(x), std::round(top + lineH * i + f.Ascent(px)), quads);
   }
   Use(r_.fontTexture_, clip);
-  for (auto& q : quads) {
-    Vertex(q.x0, q.y0, q.s0, q.t0, color), Vertex(q.x1, q.y0, q.s1, q.t0, color), Vertex(q.x1, q.y1, q.s1, q.t1, color);
-    Vertex(q.x0, q.y0, q.s0, q.t0, color), Vertex(q.x1, q.y1, q.s1, q.t1, color), Vertex(q.x0, q.y1, q.s0, q.t1, color);
+  // Bold without a second atlas: the glyphs again, a pixel or two to the right (about 1/24 of the
+  // size), which thickens every vertical stroke.
+  float shift = std::max(1.0f, std::round(px / 24));
+  for (int pass = 0; pass < (bold ? 2 : 1); ++pass) {
+    float dx = pass * shift;
+    for (auto& q : quads) {
+      float x0 = q.x0 + dx, x1 = q.x1 + dx;
+      Vertex(x0, q.y0, q.s0, q.t0, color), Vertex(x1, q.y0, q.s1, q.t0, color), Vertex(x1, q.y1, q.s1, q.t1, color);
+      Vertex(x0, q.y0, q.s0, q.t0, color), Vertex(x1, q.y1, q.s1, q.t1, color), Vertex(x0, q.y1, q.s0, q.t1, color);
+    }
   }
 }
 
@@ -157,7 +165,7 @@ void GlUiPainter::Element(const UiElement& e) {
     }
   }
   if (auto* text = o->GetComponent<Text>(); text && text->isActiveAndEnabled())
-    DrawText(text->text, q, text->fontSize * e.scale, text->color, text->alignment, e.clip);
+    DrawText(text->text, q, text->fontSize * e.scale, text->color, text->alignment, e.clip, text->bold);
   if (auto* toast = o->GetComponent<Toast>(); toast && toast->isActiveAndEnabled() && toast->visible()) {
     float px = toast->fontSize * e.scale, w = r_.font_.Measure(toast->message(), px) + px * 2, h = px * 2;
     UiRect band{(size_.x - w) * 0.5f, size_.y - 100 * e.scale - h, w, h};

@@ -310,6 +310,31 @@ TEST_P(GlFixture, PerVertexLightKeepsTheShadeOfFlatFaces) {
   EXPECT_GT(Luminance(vertexLit, 640, 650), 60) << "the ground is lit";
 }
 
+// A bold label is drawn visibly heavier than the same label plain, at the same place.
+TEST_P(GlFixture, BoldTextInksMoreThanPlainText) {
+  GameObject* canvasObj = t.world.CreateObject("Canvas");
+  canvasObj->AddComponent<Canvas>();
+  GameObject* label = t.world.CreateObject("Label", canvasObj->transform());
+  label->AddComponent<RectTransform>()->SetAnchor({0.5f, 0.5f}, {0, 0}, {800, 80}, {0.5f, 0.5f});
+  auto* text = label->AddComponent<Text>();
+  text->text = "FINISHED 123";
+  text->fontSize = 40;
+  auto inked = [&] {
+    t.Frames(1);
+    FrameImage img = renderer->CaptureFrame();
+    long long n = 0;
+    for (int y = 300; y < 420; ++y)
+      for (int x = 200; x < 1080; ++x) n += Luminance(img, x, y) > 128;
+    return n;
+  };
+  long long plain = inked();
+  ASSERT_GT(plain, 500) << "the label is drawn";
+  text->bold = true;
+  long long bold = inked();
+  EXPECT_GT(double(bold), 1.15 * double(plain));
+  EXPECT_LT(double(bold), 2.0 * double(plain)) << "thicker strokes, not a second label beside the first";
+}
+
 TV_GL_FIXTURE_ON_BOTH_APIS();
 
 }  // namespace
