@@ -17,7 +17,7 @@ assets=${ASSETS:-$here/../assets}
 size=${SIZE:-1280x720}
 screens=("$@")
 [ ${#screens[@]} -gt 0 ] || screens=(city_start city_hud city_offer city_pause city_success city_failed city_chase
-  stunts_start stunts_hud stunts_pause stunts_complete stunts_failed
+  stunts_start stunts_hud stunts_cash stunts_pause stunts_complete stunts_failed
   parking_start parking_hud parking_pause parking_complete parking_failed track loading error)
 mkdir -p "$out"
 # The scene each screen starts in, and a script run first on the same data folder (keys the scene

@@ -144,7 +144,9 @@ def main():
     ], (520, 400))
     canvas = {"name": "Canvas", "components": [{"class": "Canvas", "sortOrder": 1}],
               "children": [hud, controls, engine_start, complete, failed, pause,
-                           style.effect_text("Confetti", [0.5, 1], [0, -140], [300, 64], "+50 CASH!", 44),
+                           # Under the clock, inside the safe area as the clock is.
+                           {"name": "PopUps", "rect": style.fill(), "components": [{"class": "SafeAreaFit"}],
+                            "children": [style.effect_text("Confetti", [0.5, 1], [0, -150], [300, 64], "+50 CASH!", 44)]},
                            # Over the dimmed view, just above the completion card (placed from the
                            # centre, as the card is, so the two keep apart on a wide phone's shorter screen).
                            style.effect_text("VictoryEffects", [0.5, 0.5], [0, 292], [400, 64], "★ FINISHED ★", 48)]}
@@ -165,7 +167,7 @@ def main():
          "Homebtn_Pause": "Canvas/PauseScreen/Frame/Homebtn_Pause",
          "Cash_Reward_Txt": "Canvas/MissionCompleteScreen/Frame/Cash_Reward_Txt",
          "Diamond_Reward_Txt": "Canvas/MissionCompleteScreen/Frame/Diamond_Reward_Txt",
-         "cashConfetti": "Canvas/Confetti",
+         "cashConfetti": "Canvas/PopUps/Confetti",
          "LevelText": "Canvas/Hud/LevelText",
          "DashboardSpeedText": "Canvas/Hud/SpeedText",
          "EngineStart": "StuntSounds/EngineStart", "GameplayMusic": "StuntSounds/GameplayMusic",
