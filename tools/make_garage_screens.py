@@ -13,22 +13,17 @@ Run from the repository root:  python3 tools/make_garage_screens.py
 import json
 import os
 
+import palette
+from palette import GREEN, ORANGE, RED, GREY, ITEM, WHITE, GOLD, TRACK, FILL
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
-PANEL = [0.07, 0.08, 0.11, 0.92]
-CARD = [0.11, 0.12, 0.16, 0.96]
-HEADER = [0.05, 0.06, 0.08, 0.96]
-BUTTON = [0.16, 0.42, 0.82, 1]
-GREEN = [0.16, 0.6, 0.3, 1]
-ORANGE = [0.93, 0.55, 0.12, 1]
-RED = [0.62, 0.18, 0.2, 1]
-GREY = [0.24, 0.26, 0.32, 1]
-ITEM = [0.19, 0.21, 0.27, 1]
-WHITE = [0.95, 0.95, 0.97, 1]
-DIM = [0.7, 0.72, 0.8, 1]
-GOLD = [1, 0.93, 0.78, 1]
-TRACK = [0.16, 0.17, 0.22, 1]
-FILL = [0.25, 0.6, 0.95, 1]
+# The garage's panels let a little of the showroom show through.
+PANEL = palette.alpha(palette.PANEL, 0.92)
+CARD = palette.alpha(palette.CARD, 0.96)
+HEADER = palette.alpha(palette.HEADER, 0.96)
+BUTTON = palette.BLUE
+DIM = palette.MUTED
 
 # Text alignment: 3 middle left, 4 middle centre, 5 middle right.
 LEFT, CENTRE, RIGHT = 3, 4, 5

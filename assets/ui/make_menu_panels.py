@@ -15,19 +15,18 @@ import os
 import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../tools"))
 from scenefile import write_json  # noqa: E402  (the generators' one JSON writer)
+import palette  # noqa: E402
+from palette import CARD, HEADER, MUTED  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
-BG = [0.07, 0.08, 0.11, 1]          # full-screen panels: opaque
-CARD = [0.11, 0.12, 0.16, 1]        # a card on a panel
-HEADER = [0.05, 0.06, 0.08, 1]      # the strip along the top of a panel
-DIM = [0, 0, 0, 0.72]               # behind a prompt's card
-BUTTON = [0.16, 0.42, 0.82, 1]
-QUIT = [0.62, 0.18, 0.2, 1]
-ACCENT = [0.93, 0.55, 0.12, 1]
-TEXT = [0.95, 0.95, 0.97, 1]
-MUTED = [0.7, 0.72, 0.8, 1]
-TITLE = [1, 0.93, 0.78, 1]
+BG = palette.PANEL                  # full-screen panels: opaque
+DIM = palette.SHADE                 # behind a prompt's card
+BUTTON = palette.BLUE
+QUIT = palette.RED
+ACCENT = palette.ORANGE
+TEXT = palette.WHITE
+TITLE = palette.GOLD
 
 MIDDLE_LEFT, MIDDLE_CENTER, MIDDLE_RIGHT = 3, 4, 5
 SCALE, FADE, FILL, PUNCH_SCALE = 1, 4, 5, 6        # TweenAnimation.kind
