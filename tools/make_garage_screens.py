@@ -353,13 +353,26 @@ def more_info():
     return panel("MoreInfoScreen", fill(), [0, 0, 0, 0.55], [card])
 
 
+def part_marker(name, operation):
+    # Over its part as the garage camera sees it (the builder hands it the camera and each car
+    # its marker); shown while the camera is in the zone that faces the part.
+    return obj(name, rect([0, 0], [0, 0], [36, 36]), [
+        {"class": "Image", "sprite": "ui/marker_open.png"},
+        {"class": "Button", "targetGraphic": ".", "onClick": [call("Garage", "DoorsHandler." + operation)]},
+        {"class": "CanvasGarage_3D", "image": ".", "screenSize": [1280, 720]},
+    ], active=False)
+
+
 def inspect_view():
-    # Clear, so drags over the car turn the camera; the part markers are added beside the back button.
+    # Clear, so drags over the car turn the camera; the part markers over everything else.
     return obj("VehicleInspectPanel", fill(), None, [
         button("InspectVehicleBack_Btn", rect([0, 1], [24, -24], [150, 50], [0, 1]), "Back", GREY),
         image("InspectHint", rect([0.5, 0], [0, 20], [940, 44], [0.5, 0]), [0.05, 0.06, 0.08, 0.85], children=[
             label("HintText", fill(), "Drag to turn the car, scroll to zoom. Tap a marker to open a door, the hood or the trunk.",
                   20, DIM)]),
+        obj("PartMarkers", fill(), None, [
+            part_marker("leftDoorButton", "LeftDoorBtn"), part_marker("rightDoorButton", "RightDoorBtn"),
+            part_marker("hoodButton", "HoodBtn"), part_marker("trunkButton", "TrunkBtn")]),
     ])
 
 
@@ -434,6 +447,7 @@ def managers():
          "maker_Text": INFO + "/maker_Text", "classType_Txt": INFO + "/classType_Txt", "topSpeed_Txt": INFO + "/topSpeed_Txt",
          "maxTorque_Txt": INFO + "/maxTorque_Txt", "transmissionType_Txt": INFO + "/transmissionType_Txt",
          "mileage_Txt": INFO + "/mileage_Txt"},
+        {"class": "DoorsHandler", "vehicleSelection": "Garage"},
     ], [sound("BtnClick_ASouce", 0.8), sound("SaveDataAudio", 0.7), sound("NotEnoughCashAudio", 0.8),
         sound("UpgradeSuccessAudio", 0.8)])
 

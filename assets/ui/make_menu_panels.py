@@ -17,6 +17,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../
 from scenefile import write_json  # noqa: E402  (the generators' one JSON writer)
 import palette  # noqa: E402
 from palette import CARD, HEADER, MUTED  # noqa: E402
+import make_showroom  # noqa: E402  (where the showroom puts the garage's cameras)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -463,10 +464,23 @@ MUSIC = 1  # AudioSource.output
 
 
 def menu_scene():
-    def camera(name, active):
-        return {"name": name, "active": active, "tag": "MainCamera",
-                "transform": {"position": CAMERA_AT, "rotation": CAMERA_TURN},
-                "components": [{"class": "Camera", "fieldOfView": 40}]}
+    def camera(name, active, pose=None, components=(), children=None):
+        pose = pose or {}
+        view = {"class": "Camera", "fieldOfView": pose.get("fieldOfView", 40)}
+        if "clearColor" in pose:
+            view["clearColor"] = pose["clearColor"]
+        o = {"name": name, "active": active, "tag": "MainCamera",
+             "transform": {"position": pose.get("position", CAMERA_AT), "rotation": pose.get("rotation", CAMERA_TURN)},
+             "components": [view] + list(components)}
+        if children:
+            o["children"] = children
+        return o
+    poses = make_showroom.camera_poses()
+    # The garage camera orbits the car (the whole car between the screens' side panels) and
+    # carries a small kinematic probe that the showroom's part zones notice.
+    probe = {"name": "GarageCamProbe", "tag": "GarageCam",
+             "components": [{"class": "SphereCollider", "radius": 0.25}, {"class": "Rigidbody"}]}
+    garage_cam = camera("GarageCam", False, poses["GarageCam"], [{"class": "UltimateGarageCam", "distance": 9}], [probe])
     handler = {"name": "Manu_Handler", "components": [
         {"class": "Manu_Handler", "RendererCam": "RendererCam", "GarageCam": "GarageCam",
          "CarUnlockedCam": "CarUnlockedCam"},
@@ -477,7 +491,7 @@ def menu_scene():
           "The main menu scene's roots: the menu, garage and unlock views of the car on show (the first one "
           "active), the light, the canvas the screens load under and the menu's handler with the music. "
           "The builder loads the screens under the canvas and adds the music clips and the showroom.",
-          [camera("RendererCam", True), camera("GarageCam", False), camera("CarUnlockedCam", False),
+          [camera("RendererCam", True), garage_cam, camera("CarUnlockedCam", False, poses["CarUnlockedCam"]),
            {"name": "Directional Light", "transform": {"rotation": [50, -30, 0]}, "components": [{"class": "Light"}]},
            {"name": "Canvas", "components": [{"class": "Canvas", "referenceResolution": [1280, 720]}]},
            handler],

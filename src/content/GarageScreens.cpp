@@ -5,7 +5,7 @@
 // <Family>Tick_<index>), and the content's prices, pictures and sounds are filled in. A name
 // missing from the file is a SceneError: nothing is made in its place.
 //
-// Sections: [lookups] [car browser] [customisation grids] [upgrades]; the showroom is
+// Sections: [lookups] [car browser] [customisation grids] [upgrades]; the showroom's links are
 // GarageShowroom.cpp.
 #include <fmt/format.h>
 
@@ -144,10 +144,10 @@ ShowroomPoints BuildGarageScreens(World& w, ContentState& state, Transform* canv
   garage.Stars = content.stars;
 
   // [car browser] --------------------------------------------------------------------------
-  GameObject* showroom = w.CreateObject("GarageVehicles");
-  showroom->transform()->SetLocalRotation(glm::angleAxis(glm::radians(-30.0f), glm::vec3(0, 1, 0)));
+  SceneInstance showroom = LoadShowroom(w);
+  Transform* carFrame = showroom.RequireObject("GarageVehicles").transform();
   for (size_t i = 0; i < catalogue->Cars.size(); ++i) {
-    GameObject* model = catalogue->Cars[i] ? w.Instantiate(*catalogue->Cars[i], showroom->transform()) : nullptr;
+    GameObject* model = catalogue->Cars[i] ? w.Instantiate(*catalogue->Cars[i], carFrame) : nullptr;
     if (model) model->SetActive(false);  // the browser shows one at a time
     selection.Vehicles.push_back(model);
   }
@@ -253,7 +253,7 @@ ShowroomPoints BuildGarageScreens(World& w, ContentState& state, Transform* canv
   upgrades.AccelerationPrices = content.accelerationPrices;
   upgrades.HandlingPrices = content.handlingPrices;
 
-  return BuildShowroom(w, canvas, selection, garage, cameras);
+  return BuildShowroom(showroom, canvas, selection, garage, cameras);
 }
 
 }  // namespace tv::content
