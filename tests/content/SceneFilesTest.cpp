@@ -26,6 +26,14 @@
 #include "game/garage/Upgrades_Manager.h"
 #include "game/garage/VehicleComplete_info.h"
 #include "game/garage/VehicleSelection.h"
+#include "game/city/Canvas3D_Trigger.h"
+#include "game/garage/CanvasGarage_3D.h"
+#include "game/garage/DoorsHandler.h"
+#include "game/garage/UltimateGarageCam.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/tween/CameraPath.h"
 #include "game/parking/ParkingEventsManager.h"
 #include "game/rewards/FC_CustomRewardMethods.h"
 #include "game/rewards/FC_DailyRewardButton.h"
@@ -70,6 +78,37 @@ std::function<bool(GameObject&)> Has() {
   return [](GameObject& o) { return ((o.GetComponent<T>() != nullptr) && ...); };
 }
 
+std::function<bool(GameObject&)> Exists() {
+  return [](GameObject&) { return true; };  // the path alone is what the builder requires
+}
+
+// A stage shape: its mesh and material made from the file's fields.
+std::function<bool(GameObject&)> HasShape() {
+  return [](GameObject& o) {
+    auto* r = o.GetComponent<MeshRenderer>();
+    return r && r->mesh && !r->mesh->indices.empty() && r->sharedMaterial() && r->sharedMaterial()->color == r->color;
+  };
+}
+
+// A part zone: a trigger box that answers to its one part.
+std::function<bool(GameObject&)> Zone(bool Canvas3D_Trigger::*part) {
+  return [part](GameObject& o) {
+    auto* box = o.GetComponent<BoxCollider>();
+    auto* t = o.GetComponent<Canvas3D_Trigger>();
+    if (!box || !box->isTrigger || !t) return false;
+    int flags = int(t->leftdoor) + int(t->rightdoor) + int(t->hood) + int(t->trunk);
+    return t->*part && flags == 1;
+  };
+}
+
+// An idle flight: hidden until the garage plays it, through its waypoints, facing the car.
+std::function<bool(GameObject&)> Flight() {
+  return [](GameObject& o) {
+    auto* f = o.GetComponent<CameraPath>();
+    return f && !o.activeSelf() && f->waypoints.size() >= 3 && f->lookAt && f->lookAt->gameObject()->name() == "vehicle";
+  };
+}
+
 const std::vector<Wired>& Table() {
   static const std::vector<Wired> table = {
       {"ui/boot_splash.json", {{"Canvas/Splash", Has<Splash>()}}},
@@ -90,7 +129,38 @@ const std::vector<Wired>& Table() {
           return m && m->RendererCam && m->GarageCam && m->CarUnlockedCam && music && music->Music;
         }},
         {"RendererCam", Has<Camera>()},
+        {"GarageCam", Has<Camera, UltimateGarageCam>()},
+        {"GarageCam/GarageCamProbe", [](GameObject& o) {
+           return o.tag() == "GarageCam" && o.GetComponent<SphereCollider>() && o.GetComponent<Rigidbody>();
+         }},
+        {"CarUnlockedCam", [](GameObject& o) {
+           // It is never moved: it must face the car on show from where the file puts it.
+           glm::vec3 at = o.transform()->position();
+           glm::vec3 facing = o.transform()->rotation() * glm::vec3(0, 0, 1);
+           return glm::dot(facing, glm::normalize(glm::vec3(0, 0.7f, 0) - at)) > 0.9999f;
+         }},
         {"Canvas", Has<Canvas>()}}},
+      // The showroom: what GarageScreens.cpp and GarageShowroom.cpp require, and the stage's
+      // shapes made from their fields.
+      {"scenes/garage_showroom.json",
+       {{"ShowroomStage/Floor", HasShape()},
+        {"ShowroomStage/Turntable", HasShape()},
+        {"ShowroomStage/TurntableRim", HasShape()},
+        {"ShowroomStage/LightPanel_0", HasShape()},
+        {"ShowroomStage/LightPanel_3", HasShape()},
+        {"ShowroomPoints/vehicle", Exists()},
+        {"ShowroomPoints/rims", Exists()},
+        {"ShowroomPoints/spoiler", Exists()},
+        {"ShowroomPoints/skooper", Exists()},
+        {"ShowroomPoints/smoke", Exists()},
+        {"ShowroomPoints/DefaultPosition", Exists()},
+        {"GarageVehicles/PartZones/LeftDoorZone", Zone(&Canvas3D_Trigger::leftdoor)},
+        {"GarageVehicles/PartZones/RightDoorZone", Zone(&Canvas3D_Trigger::rightdoor)},
+        {"GarageVehicles/PartZones/HoodZone", Zone(&Canvas3D_Trigger::hood)},
+        {"GarageVehicles/PartZones/TrunkZone", Zone(&Canvas3D_Trigger::trunk)},
+        {"CameraFlights/CamFlight_0", Flight()},
+        {"CameraFlights/CamFlight_1", Flight()},
+        {"CameraFlights/CamFlight_2", Flight()}}},
       {"ui/menu_fades.json", {{"BlackoutAnim", Has<Anim_Blackout>()}, {"GarageTopBarToDisbale", Has<Anim_Blackout>()}}},
       {"ui/start_panel.json",
        {{"Startpanel", [](GameObject& o) {
@@ -251,6 +321,11 @@ const std::vector<Wired>& Table() {
         {"GarageScreens/Rims_CustomizePanel/ChangeRimColor_Btn", Has<Button>()},
         {"GarageScreens/Rims_CustomizePanel/ChangeRim_Btn", Has<Button>()},
         {"VehicleInspectPanel/InspectVehicleBack_Btn", Has<Button>()},
+        {"Garage", Has<DoorsHandler>()},
+        {"VehicleInspectPanel/PartMarkers/leftDoorButton", Has<CanvasGarage_3D, Button, Image>()},
+        {"VehicleInspectPanel/PartMarkers/rightDoorButton", Has<CanvasGarage_3D, Button, Image>()},
+        {"VehicleInspectPanel/PartMarkers/hoodButton", Has<CanvasGarage_3D, Button, Image>()},
+        {"VehicleInspectPanel/PartMarkers/trunkButton", Has<CanvasGarage_3D, Button, Image>()},
         {"GarageScreens/MoreInfoScreen/InfoCard/VehicleMoreInfoBack_Btn", Has<Button>()},
         {"GarageScreens/UpGradesPanel/UpgradeTabs/UpGradesBack_Btn", Has<Button>()}}},
       {"ui/garage.json#CarBtn", {{"CarBtn", Has<Button>()}, {"CarBtn/Thumb", Has<Image>()}, {"CarBtn/Caption", Has<Text>()},
