@@ -184,8 +184,12 @@ def garage_main():
             button("UpGrades_Btn", rect([0.5, 1], [0, -64], [248, 52], [0.5, 1]), "Upgrades"),
         ]),
     ])
-    # The car strip: the builder adds one CarBtn per car, left to right.
-    strip = panel("CarScroller", {"anchorMin": [0, 0], "anchorMax": [1, 0], "pivot": [0.5, 0], "size": [0, 148]}, PANEL)
+    # The car strip: the builder adds one CarBtn per car to its Items, left to right; arrows at
+    # its ends page through more cars than fit.
+    strip = panel("CarScroller", {"anchorMin": [0, 0], "anchorMax": [1, 0], "pivot": [0.5, 0], "size": [0, 148]}, PANEL, [
+        item_row({"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [-2 * ARROW, 0]}, 12, 8, "CarScroller"),
+        arrow("CarScroller_Prev", rect([0, 0.5], [4, 0], [ARROW - 8, 120], [0, 0.5]), "<", "PageBack"),
+        arrow("CarScroller_Next", rect([1, 0.5], [-4, 0], [ARROW - 8, 120], [1, 0.5]), ">", "PageForward")])
     back = button("Garage_Back_Btn", rect([0, 1], [16, -10], [140, 44], [0, 1]), "Back", GREY)
     # The screen itself is clear: drags over the car reach the showroom camera.
     body = obj("ToBeDisableDuringUpgrades", fill(), None, [back, actions, car_sheet(), strip])
@@ -231,10 +235,27 @@ def item_screen(panel_name, heading, back, grids, commits, price=None, extra=Non
                               "size": [-48, height]}, CARD, kids, active=True)
 
 
+ARROW = 48  # the width of the car strip's page arrows, with their margins
+
+
+def item_row(r, spacing, padding, arrows):
+    # The items in a row from the left, scrolled sideways and clipped at the row's edges.
+    return obj("Items", r, [{"class": "ScrollList", "horizontal": True, "spacing": spacing, "padding": padding,
+                             "previousButton": "../" + arrows + "_Prev", "nextButton": "../" + arrows + "_Next"}])
+
+
+def arrow(name, r, caption, operation):
+    return button(name, r, caption, GREY, [call("../Items", "ScrollList." + operation)], 28)
+
+
 def grid(name, active=True):
-    # Item buttons go in a row from the left, placed by the builder.
+    # The builder adds the item buttons to its Items row; two arrows over its right end, in the
+    # title row, page through more items than fit.
     return obj(name, {"anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0, 1], "position": [16, -64],
-                      "size": [-16 - 252, -80]}, None, None, active)
+                      "size": [-16 - 252, -80]}, None, [
+        item_row(fill(), 8, 0, name),
+        arrow(name + "_Prev", rect([1, 1], [-48, 12], [40, 40], [1, 0]), "<", "PageBack"),
+        arrow(name + "_Next", rect([1, 1], [0, 12], [40, 40], [1, 0]), ">", "PageForward")], active)
 
 
 def item_template(family, caption=True, swatch=False, picker=None):

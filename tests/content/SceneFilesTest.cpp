@@ -59,6 +59,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollList.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "support/TestEngine.h"
@@ -265,20 +266,20 @@ const std::vector<Wired>& Table() {
         {"GarageScreens/GarageHeader/GarageBalances", Has<ShowCash>()},
         {"GarageScreens/GarageMainPanel/ToBeDisableDuringUpgrades/CarSheet/rewardedCarBtn", Has<Button>()},
         {"GarageScreens/GarageMainPanel/ToBeDisableDuringUpgrades/CarSheet/rewardedCarBtn/adsToWatchText", Has<Text>()},
-        {"GarageScreens/GarageMainPanel/ToBeDisableDuringUpgrades/CarScroller", Has<RectTransform>()},
+        {"GarageScreens/GarageMainPanel/ToBeDisableDuringUpgrades/CarScroller/Items", Has<ScrollList>()},
         {"GarageScreens/CustomizationPanel", Has<Image>()},
         {"GarageScreens/CustomizationPanel/Spoiler_Btn/SpoilerBtn_icon", Has<Image>()},
         {"GarageScreens/CustomizationPanel/Spoiler_Btn/SpoilerBtn_Text", Has<Text>()},
         {"GarageScreens/CustomizationPanel/Skooper_Btn/SkooperBtn_icon", Has<Image>()},
         {"GarageScreens/CustomizationPanel/Skooper_Btn/SkooperBtn_Text", Has<Text>()},
-        {"GarageScreens/Paint_CustomizePanel/PaintGrid", Has<RectTransform>()},
-        {"GarageScreens/Vinyl_CustomizePanel/VinylGrid", Has<RectTransform>()},
-        {"GarageScreens/Rims_CustomizePanel/ChangeRims_Bottom", Has<RectTransform>()},
-        {"GarageScreens/Rims_CustomizePanel/ChangeRimsColor_Bottom", Has<RectTransform>()},
-        {"GarageScreens/Tire_CustomizePanel/TireGrid", Has<RectTransform>()},
+        {"GarageScreens/Paint_CustomizePanel/PaintGrid/Items", Has<ScrollList>()},
+        {"GarageScreens/Vinyl_CustomizePanel/VinylGrid/Items", Has<ScrollList>()},
+        {"GarageScreens/Rims_CustomizePanel/ChangeRims_Bottom/Items", Has<ScrollList>()},
+        {"GarageScreens/Rims_CustomizePanel/ChangeRimsColor_Bottom/Items", Has<ScrollList>()},
+        {"GarageScreens/Tire_CustomizePanel/TireGrid/Items", Has<ScrollList>()},
         {"GarageScreens/Tire_CustomizePanel/TireWidthSlider", Has<Slider, ApplyTireWidth>()},
-        {"GarageScreens/Spoiler_CustomizePanel/SpoilerGrid", Has<RectTransform>()},
-        {"GarageScreens/Skooper_CustomizePanel/SkooperGrid", Has<RectTransform>()},
+        {"GarageScreens/Spoiler_CustomizePanel/SpoilerGrid/Items", Has<ScrollList>()},
+        {"GarageScreens/Skooper_CustomizePanel/SkooperGrid/Items", Has<ScrollList>()},
         {"GarageScreens/Smoke_CustomizePanel", Has<Image>()},
         {"GarageScreens/Paint_CustomizePanel/SaveColorData_Btn", Has<Button>()},
         {"GarageScreens/Vinyl_CustomizePanel/SaveVinylsData_Btn", Has<Button>()},

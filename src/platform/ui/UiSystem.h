@@ -39,6 +39,7 @@ class UiSystem final : public EngineSystem {
     glm::vec2 last{0, 0};
     std::string axisSource;  // set while an AxisButton is held
     std::string axisName;
+    glm::vec2 start{0, 0};   // where the press went down
   };
   void Down(int id, glm::vec2 p, const std::vector<UiElement>& layout);
   void Move(int id, glm::vec2 p, const std::vector<UiElement>& layout);
