@@ -114,7 +114,7 @@ def stage():
     for i in range(4):
         a = 45 + 90 * i
         at = [num(math.sin(math.radians(a)) * 3), 4.2, num(math.cos(math.radians(a)) * 3)]
-        panels.append(shape("LightPanel_%d" % i, "box", [3.2, 0.06, 0.5], [1, 1, 1, 1], at, [0.95, 0.95, 0.9], turn=a + 90))
+        panels.append(shape("LightPanel_%d" % i, "box", [3.2, 0.06, 0.5], [1, 1, 1, 1], at, [0.95, 0.95, 0.9], turn=(a + 90) % 360))
     return {"name": "ShowroomStage", "children": [
         shape("Floor", "plane", [400, 0, 400], [0.13, 0.14, 0.17, 1], [0, -0.01, 0]),
         shape("Turntable", "cylinder", [3.4, 0.04, 0], [0.32, 0.33, 0.37, 1], [0, 0, 0], segments=48),
