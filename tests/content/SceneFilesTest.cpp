@@ -79,8 +79,15 @@ std::function<bool(GameObject&)> Has() {
   return [](GameObject& o) { return ((o.GetComponent<T>() != nullptr) && ...); };
 }
 
-std::function<bool(GameObject&)> Exists() {
-  return [](GameObject&) { return true; };  // the path alone is what the builder requires
+// A focus point of the garage camera: in a frame turned as the cars' frame is, so each point
+// faces the part it is named for.
+std::function<bool(GameObject&)> TurnedWithTheCars() {
+  return [](GameObject& o) {
+    Transform* frame = o.transform()->parent();
+    Transform* cars = frame && frame->parent() ? frame->parent()->Find("GarageVehicles") : nullptr;
+    return cars && frame->gameObject()->name() == "ShowroomPoints" &&
+           std::abs(glm::dot(frame->localRotation, cars->localRotation)) > 0.99999f;
+  };
 }
 
 // A stage shape: its mesh and material made from the file's fields.
@@ -149,12 +156,13 @@ const std::vector<Wired>& Table() {
         {"ShowroomStage/TurntableRim", HasShape()},
         {"ShowroomStage/LightPanel_0", HasShape()},
         {"ShowroomStage/LightPanel_3", HasShape()},
-        {"ShowroomPoints/vehicle", Exists()},
-        {"ShowroomPoints/rims", Exists()},
-        {"ShowroomPoints/spoiler", Exists()},
-        {"ShowroomPoints/skooper", Exists()},
-        {"ShowroomPoints/smoke", Exists()},
-        {"ShowroomPoints/DefaultPosition", Exists()},
+        {"ShowroomPoints/vehicle", TurnedWithTheCars()},
+        {"ShowroomPoints/rims", TurnedWithTheCars()},
+        {"ShowroomPoints/spoiler", TurnedWithTheCars()},
+        {"ShowroomPoints/skooper", TurnedWithTheCars()},
+        {"ShowroomPoints/smoke", TurnedWithTheCars()},
+        {"ShowroomPoints/DefaultPosition", TurnedWithTheCars()},
+        {"GarageVehicles", [](GameObject& o) { return o.transform()->children().size() == 1; }},  // the cars go here
         {"GarageVehicles/PartZones/LeftDoorZone", Zone(&Canvas3D_Trigger::leftdoor)},
         {"GarageVehicles/PartZones/RightDoorZone", Zone(&Canvas3D_Trigger::rightdoor)},
         {"GarageVehicles/PartZones/HoodZone", Zone(&Canvas3D_Trigger::hood)},
