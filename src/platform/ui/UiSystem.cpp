@@ -28,6 +28,13 @@ ScrollList* ListAbove(Component* handler) {
   return nullptr;
 }
 
+ScrollList* ListUnder(const std::vector<UiElement>& layout, glm::vec2 p) {
+  GameObject* under = HitTestUi(layout, p).object;
+  for (Transform* t = under ? under->transform() : nullptr; t; t = t->parent())
+    if (auto* list = t->gameObject()->GetComponent<ScrollList>()) return list;
+  return nullptr;
+}
+
 void SlideTo(Slider* s, const UiElement& e, glm::vec2 p) {
   if (e.rect.w <= 0) return;
   float n = std::clamp((p.x - e.rect.x) / e.rect.w, 0.0f, 1.0f);
@@ -39,6 +46,10 @@ UiSystem::UiSystem(Engine& engine, Input& input, const Screen& screen) : engine_
 
 UiHit UiSystem::HitTest(glm::vec2 point) const {
   return HitTestUi(engine_.world(), glm::vec2(screen_.ScreenSize()), point);
+}
+
+ScrollList* UiSystem::ScrollListAt(glm::vec2 point) const {
+  return ListUnder(LayoutUi(engine_.world(), glm::vec2(screen_.ScreenSize())), point);
 }
 
 InputField* UiSystem::focusedField() const {
@@ -67,15 +78,9 @@ void UiSystem::BeginFrame() {
         case PointerEvent::Kind::Down: Down(e.id, e.position, layout); break;
         case PointerEvent::Kind::Move: Move(e.id, e.position, layout); break;
         case PointerEvent::Kind::Up: Up(e.id, e.position, layout); break;
-        case PointerEvent::Kind::Wheel: {
-          GameObject* under = HitTestUi(layout, e.position).object;
-          for (Transform* t = under ? under->transform() : nullptr; t; t = t->parent())
-            if (auto* list = t->gameObject()->GetComponent<ScrollList>()) {
-              list->ScrollBy(-e.wheel * kWheelUnits);
-              break;
-            }
+        case PointerEvent::Kind::Wheel:
+          if (ScrollList* list = ListUnder(layout, e.position)) list->ScrollBy(-e.wheel * kWheelUnits);
           break;
-        }
       }
     }
   }

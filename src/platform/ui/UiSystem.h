@@ -17,6 +17,7 @@ class Screen;
 class Button;
 class InputField;
 class AxisButton;
+class ScrollList;
 
 class UiSystem final : public EngineSystem {
  public:
@@ -26,6 +27,9 @@ class UiSystem final : public EngineSystem {
 
   // What a pointer at `point` (screen pixels, top-left origin) would hit now.
   UiHit HitTest(glm::vec2 point) const;
+  // The scroll list a wheel turned at `point` scrolls (the list under it, or the one holding the
+  // item under it), or null: then the wheel is free for the scene.
+  ScrollList* ScrollListAt(glm::vec2 point) const;
   // A whole click at `point` now (down, then up): for tests and tools clicking by position.
   UiHit ClickAt(glm::vec2 point);
 
