@@ -36,10 +36,33 @@ void ScrollList::ScrollToItem(int index) {
     log().Warningf("{}: no item {} to scroll to (it has {})", gameObject()->name(), index, itemSpans.size());
     return;
   }
-  glm::vec2 span = itemSpans[size_t(index)];
+  ShowWhole(size_t(index));
+}
+
+void ScrollList::ShowWhole(size_t index) {
+  glm::vec2 span = itemSpans[index];
   float start = span.x - padding, end = span.x + span.y + padding;
   if (start < scroll_) SetScrollPosition(start);
   else if (end > scroll_ + viewLength) SetScrollPosition(end - viewLength);
+}
+
+void ScrollList::Measured(int revealAt) {
+  SetScrollPosition(scroll_);  // re-clamp after the content changed
+  if (revealAt >= 0 && size_t(revealAt) < itemSpans.size()) {
+    ShowWhole(size_t(revealAt));
+    reveal_ = nullptr;
+  }
+}
+
+void RevealInList(GameObject& o) {
+  for (Transform* item = o.transform(); item; item = item->parent()) {
+    Transform* up = item->parent();
+    if (!up) return;
+    if (auto* list = up->gameObject()->GetComponent<ScrollList>()) {
+      list->Reveal(*item->gameObject());
+      return;
+    }
+  }
 }
 
 void ScrollList::SetScrollPosition(float units) {

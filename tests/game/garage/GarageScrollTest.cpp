@@ -62,6 +62,10 @@ TEST_F(GarageScroll, ATyrePastTheRowsEdgeIsPagedInAndClicked) {
   EXPECT_FALSE(Obj("TireGrid_Next")->GetComponent<Button>()->interactable);
   EXPECT_EQ(ClickOn("TireGrid_Prev"), Obj("TireGrid_Prev"));
   EXPECT_LT(row->scrollPosition(), row->maxScroll());
+  // The ticked tyre is brought into view: the row opens on the current choice.
+  row->SetScrollPosition(0);
+  garage->ApplyTiresTickImage(17);
+  EXPECT_EQ(ClickOn("TireBtn_17"), Obj("TireBtn_17"));
 }
 
 }  // namespace

@@ -241,6 +241,18 @@ TEST_F(ScrollRow, ADragThatStartsOnAnItemScrollsAndDoesNotClick) {
   EXPECT_NEAR(list->scrollPosition(), 300, 0.01f);
 }
 
+TEST_F(ScrollRow, AnItemRevealedWhileTheRowIsHiddenShowsWhenItOpens) {
+  row->SetActive(false);
+  ui.ClickAt({640, 360});  // a layout without the row: nothing to measure yet
+  RevealInList(*row->transform()->Find("ItemBtn_8")->gameObject());
+  row->SetActive(true);
+  EXPECT_EQ(ClickedAt(835), 8) << "the row opens with item 8 at its right edge";
+  EXPECT_FLOAT_EQ(list->scrollPosition(), 500);
+  // Revealed once: later layouts leave the position to the player.
+  list->SetScrollPosition(0);
+  EXPECT_EQ(ClickedAt(445), 0);
+}
+
 TEST_F(ScrollRow, AnItemOutOfRangeIsNotScrolledTo) {
   list->ScrollToItem(3);
   list->ScrollToItem(10);
