@@ -479,7 +479,8 @@ def menu_scene():
     # The garage camera orbits the car (the whole car between the screens' side panels) and
     # carries a small kinematic probe that the showroom's part zones notice.
     probe = {"name": "GarageCamProbe", "tag": "GarageCam",
-             "components": [{"class": "SphereCollider", "radius": 0.25}, {"class": "Rigidbody"}]}
+             "components": [{"class": "SphereCollider", "radius": 0.25},
+                            {"class": "Rigidbody", "isKinematic": True, "useGravity": False}]}
     garage_cam = camera("GarageCam", False, poses["GarageCam"], [{"class": "UltimateGarageCam", "distance": 9}], [probe])
     handler = {"name": "Manu_Handler", "components": [
         {"class": "Manu_Handler", "RendererCam": "RendererCam", "GarageCam": "GarageCam",

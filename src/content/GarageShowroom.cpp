@@ -13,7 +13,6 @@
 #include "game/garage/UltimateGarageCam.h"
 #include "game/garage/VehicleParts.h"
 #include "game/garage/VehicleSelection.h"
-#include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/SceneFile.h"
 #include "platform/tween/CameraPath.h"
@@ -52,10 +51,6 @@ ShowroomPoints BuildShowroom(const SceneInstance& showroom, Transform* canvas, V
   auto& orbit = On<UltimateGarageCam>(garageCam);
   orbit.MainTarget = out.vehicle;
   orbit.DefaultPosition = RequireChild(points, "DefaultPosition").transform();
-  // Body settings are not scene fields: the probe rides on the camera and must not fall.
-  auto& probe = RequireChild<Rigidbody>(garageCam, "GarageCamProbe");
-  probe.isKinematic = true;
-  probe.useGravity = false;
   selection.GarageCam = &garageCam;
   selection.CarUnlockedCam = &Required(cameras.unlocked, "CarUnlockedCam");
 

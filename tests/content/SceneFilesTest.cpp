@@ -139,7 +139,9 @@ const std::vector<Wired>& Table() {
         {"RendererCam", Has<Camera>()},
         {"GarageCam", Has<Camera, UltimateGarageCam>()},
         {"GarageCam/GarageCamProbe", [](GameObject& o) {
-           return o.tag() == "GarageCam" && o.GetComponent<SphereCollider>() && o.GetComponent<Rigidbody>();
+           // It rides on the camera: a body that neither falls nor is pushed.
+           auto* body = o.GetComponent<Rigidbody>();
+           return o.tag() == "GarageCam" && o.GetComponent<SphereCollider>() && body && body->isKinematic && !body->useGravity;
          }},
         {"CarUnlockedCam", [](GameObject& o) {
            // It is never moved: it must face the car on show from where the file puts it.
