@@ -239,3 +239,27 @@ TEST_F(Grid, TheSpawnerFillsTheLanesAsAsked) {
 
 }  // namespace
 }  // namespace tv::test
+
+namespace tv::test {
+namespace {
+
+// Junctions are numbered z * 3 + x, 90 m apart.
+TEST_F(Grid, ARouteFollowsTheRoadsTheShortestWay) {
+  struct Case {
+    glm::vec3 from, to;
+    std::vector<int> route;
+  };
+  for (const Case& c : {
+           Case{{40, 0, 2}, {60, 0, -2}, {}},            // the same road: straight there
+           Case{{2, 0, 20}, {70, 0, 92}, {3}},           // round the corner of a block
+           Case{{2, 0, 70}, {88, 0, 30}, {3, 4}},        // the shorter way round, not the nearer junction
+           Case{{88, 0, 5}, {135, 0, 178}, {4, 7}},      // starting on a road across the grid
+           Case{{10, 0, 0}, {100, 0, 178}, {1, 4, 7}},   // the goal's road entered from its nearer end
+       }) {
+    SCOPED_TRACE(testing::Message() << c.from.x << "," << c.from.z << " -> " << c.to.x << "," << c.to.z);
+    EXPECT_EQ(net->Route(c.from, c.to), c.route);
+  }
+}
+
+}  // namespace
+}  // namespace tv::test
