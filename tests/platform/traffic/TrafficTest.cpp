@@ -263,3 +263,31 @@ TEST_F(Grid, ARouteFollowsTheRoadsTheShortestWay) {
 
 }  // namespace
 }  // namespace tv::test
+
+namespace tv::test {
+namespace {
+
+// Junction 4 at (90, 90), no signals: a car from 1 turns left to 3 while one from 7 comes
+// straight on to 1. The turning car waits for it and then turns; they never touch.
+TEST_F(Grid, ACarTurningLeftGivesWayToOncomingTraffic) {
+  net->signals = false;
+  // Started so that, not giving way, the turning car meets the other one broadside.
+  GameObject* left = Car(1, 4, 0.55f);
+  GameObject* straight = Car(7, 4, 0.4f);
+  left->GetComponent<TrafficCar>()->PlanNext(3);
+  straight->GetComponent<TrafficCar>()->PlanNext(1);
+  auto* turner = left->GetComponent<TrafficCar>();
+  float closest = 1e9f;
+  bool gaveWay = false;
+  for (int i = 0; i < 20 * 60; ++i) {
+    Frames(1);
+    closest = std::min(closest, glm::distance(left->transform()->position(), straight->transform()->position()));
+    gaveWay |= turner->givingWay;
+  }
+  EXPECT_TRUE(gaveWay);
+  EXPECT_GT(closest, 3.5f) << "the cars met in the junction (lanes are 4 m apart)";
+  EXPECT_EQ(turner->fromNode, 3) << "turned left and drove on";
+}
+
+}  // namespace
+}  // namespace tv::test
