@@ -260,15 +260,23 @@ def walker(name, shirt, trousers, voice):
         prop("Head", 4, [0.26, 0.26, 0.26], [0, 1.64, 0], skin),
         prop("Trigger", 2, [1.3, 2.0, 1.3], [0, 1.0, 0], extra=[
             {"class": voice},
-            {"class": "RagdollConverter", "Pedestrian": "..", "Ragdoll": "Templates/RagdollPedestrian"}]),
+            {"class": "RagdollConverter", "Pedestrian": "..", "Ragdoll": f"Templates/RagdollPedestrian_{name}"}]),
     ]}
 
 
+def ragdoll(name, shirt, trousers):
+    """The walker run over, in the same clothes."""
+    return {"name": f"RagdollPedestrian_{name}", "active": False,
+            "components": [{"class": "Ragdoll", "shirt": shirt, "trousers": trousers}]}
+
+
 def templates():
+    clothes = {"FemaleWalker": ([0.75, 0.2, 0.35, 1], [0.2, 0.2, 0.3, 1]), "MaleWalker": ([0.2, 0.45, 0.7, 1], [0.25, 0.22, 0.2, 1])}
     return group("Templates", [
-        walker("FemaleWalker", [0.75, 0.2, 0.35, 1], [0.2, 0.2, 0.3, 1], "FemalePadestrian"),
-        walker("MaleWalker", [0.2, 0.45, 0.7, 1], [0.25, 0.22, 0.2, 1], "MalePadestrian"),
-        {"name": "RagdollPedestrian", "active": False, "components": [{"class": "Ragdoll"}]},
+        walker("FemaleWalker", *clothes["FemaleWalker"], "FemalePadestrian"),
+        walker("MaleWalker", *clothes["MaleWalker"], "MalePadestrian"),
+        ragdoll("FemaleWalker", *clothes["FemaleWalker"]),
+        ragdoll("MaleWalker", *clothes["MaleWalker"]),
         {"name": "BusStopPieces", "active": False, "components": [
             {"class": "BrokenPieces", "pieces": 7, "pieceSize": [0.9, 0.1, 0.6], "color": [0.55, 0.7, 0.8, 1]}]},
         {"name": "TrashPieces", "active": False, "components": [

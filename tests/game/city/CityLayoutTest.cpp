@@ -6,6 +6,7 @@
 
 #include "content/CityProp.h"
 #include "content/GameComponentTypes.h"
+#include "game/city/PedestrianTriggers.h"
 #include "platform/core/World.h"
 #include "platform/scene/SceneFile.h"
 #include "platform/traffic/Walker.h"
@@ -91,6 +92,38 @@ TEST(CityLayoutTest, WalkerLoopsKeepClearOfEveryProp) {
   auto crossings = PropsInWalkersWay(t.world);
   for (auto& c : crossings) ADD_FAILURE() << c.prop << " is " << c.gap * 100 << " cm from loop " << c.loop << "'s walkers";
   EXPECT_TRUE(crossings.empty());
+}
+
+// A walker run over falls as a ragdoll in its own clothes, not in a stranger's.
+TEST(CityLayoutTest, EachWalkersRagdollWearsItsClothes) {
+  ComponentTypes types;
+  content::RegisterGameComponents(types);
+  SceneLoadOptions options;
+  options.types = &types;
+  options.assetsRoot = TV_ASSETS_DIR;
+  TestEngine t;
+  SceneLoad city = LoadSceneFile(t.world, "scenes/city.json", nullptr, options);
+  ASSERT_TRUE(city) << city.error;
+  int walkers = 0;
+  for (GameObject* o : t.world.FindAllMatching("*")) {
+    if (!o->GetComponent<Walker>() || !UnderTemplates(o)) continue;
+    SCOPED_TRACE(o->name());
+    ++walkers;
+    auto* run = o->GetComponentInChildren<RagdollConverter>(true);
+    ASSERT_NE(run, nullptr);
+    ASSERT_TRUE(run->Ragdoll);
+    auto* doll = run->Ragdoll->GetComponent<content::Ragdoll>();
+    ASSERT_NE(doll, nullptr);
+    auto colour = [&](const char* part) {
+      for (Transform* c : o->transform()->children())
+        if (c->gameObject()->name() == part) return c->gameObject()->GetComponent<content::CityProp>()->color;
+      ADD_FAILURE() << "no " << part;
+      return glm::vec4(0);
+    };
+    EXPECT_EQ(doll->shirt, colour("Body"));
+    EXPECT_EQ(doll->trousers, colour("Legs"));
+  }
+  EXPECT_EQ(walkers, 2) << "a woman and a man";
 }
 
 // The check itself: a hydrant put half a body-width from a loop's edge is caught, one well
