@@ -1,5 +1,6 @@
-// "Boot": the splash, and the objects that live for the whole run (the garage catalogue and its
-// car models, Data_Info_Handler with the vehicle container, the ad coordinator).
+// "Boot": the splash, and the objects that live for the whole run (the ad coordinator, the online
+// services). The garage catalogue is built with the main menu, in its background load under the
+// splash: the splash never shows a car, and the first frame comes sooner without the models.
 #include "content/ContentFiles.h"
 #include "content/AdsObjects.h"
 #include "content/SceneBuilders.h"
@@ -18,6 +19,7 @@
 #include "platform/ui/Button.h"
 #include "platform/core/Engine.h"
 #include "platform/io/AssetFolder.h"
+#include "platform/interop/NativeReceiver.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
@@ -42,8 +44,8 @@ void BuildGarageObjects(World& w, ContentState& state) {
 }
 
 // Kept for the run: the remote configuration (its fetch starts as the object is created), the
-// connectivity watchdog over everything with its panel, analytics, and the frame-rate read-out
-// (its label hidden: a developer's tool).
+// connectivity watchdog over everything with its panel, analytics, the native receiver, and the
+// frame-rate read-out (its label hidden: a developer's tool).
 void BuildServiceObjects(World& w) {
   GameObject* config = w.CreateObject("Remteconfg");
   config->AddComponent<Remteconfg>();
@@ -53,6 +55,10 @@ void BuildServiceObjects(World& w) {
   analytics->AddComponent<AnalyticsBootstrap>();
   analytics->AddComponent<AnalyticsManager>();
   analytics->AddComponent<DontDestroy>();
+
+  GameObject* native = w.CreateObject("NativeReceiver");
+  native->AddComponent<interop::NativeReceiver>();
+  native->AddComponent<DontDestroy>();
 
   UiBuilder ui(w);
   GameObject* watchdog = ui.MakeCanvas("InternetChecker", 1000);
@@ -74,8 +80,6 @@ void BuildServiceObjects(World& w) {
 
 void BuildBoot(SceneBuild& b, ContentState& state) {
   World& w = b.world;
-  BuildGarageObjects(w, state);
-
   BuildAdsObjects(w);
   BuildServiceObjects(w);
 

@@ -57,6 +57,10 @@ bool GlRenderer::Init(const WindowDef& def, std::string& error) {
   uiProgram_ = CompileProgram(shaders::Prelude(gles_), shaders::kUiVertex, shaders::kUiFragment, log, "ui");
   edgeProgram_ = CompileProgram(shaders::Prelude(gles_), shaders::kFullScreenVertex, shaders::kEdgeFragment, log, "edge");
   edgeTexel_ = glGetUniformLocation(edgeProgram_, "uTexel");
+  depthCopyProgram_ = CompileProgram(shaders::Prelude(gles_), shaders::kFullScreenVertex, shaders::kDepthCopyFragment, log, "depth copy");
+  depthCopyFrom_ = glGetUniformLocation(depthCopyProgram_, "uFrom");
+  glUseProgram(depthCopyProgram_);
+  glUniform1i(glGetUniformLocation(depthCopyProgram_, "uLayer"), 3);
   glUseProgram(edgeProgram_);
   glUniform1i(glGetUniformLocation(edgeProgram_, "uScene"), 0);
   glUseProgram(0);
@@ -135,7 +139,7 @@ GlRenderer::~GlRenderer() {
     glDeleteVertexArrays(1, &emptyVao_);
     for (LitProgram& p : litPrograms_)
       if (p.id) glDeleteProgram(p.id);
-    for (GLuint p : {depthProgram_, uiProgram_, edgeProgram_}) glDeleteProgram(p);
+    for (GLuint p : {depthProgram_, uiProgram_, edgeProgram_, depthCopyProgram_}) glDeleteProgram(p);
     SDL_GL_DeleteContext(context_);
   }
   if (window_) SDL_DestroyWindow(window_);

@@ -140,7 +140,8 @@ class GlRenderer final : public Renderer {
   Font font_;
 
   std::array<LitProgram, 16> litPrograms_{};  // 12 lit per pixel, then 4 per vertex
-  GLuint depthProgram_ = 0, uiProgram_ = 0, edgeProgram_ = 0, emptyVao_ = 0;
+  GLuint depthProgram_ = 0, uiProgram_ = 0, edgeProgram_ = 0, emptyVao_ = 0, depthCopyProgram_ = 0;
+  GLint depthCopyFrom_ = -1;
   GLint edgeTexel_ = -1;
   GLint depthViewProj_ = -1;
   // Per-instance matrices, one buffer per pass so the scene's upload never waits for shadow draws.

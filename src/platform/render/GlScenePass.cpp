@@ -228,12 +228,24 @@ void GlRenderer::DrawShadowMap(const Light& light, const Camera& cam, glm::mat4&
   // This frame's map: its part of the cached layer, then every other caster in its box over it.
   lightViewProj = boxOf(corner, shadowSize_, st.nearS, st.farS);
   const glm::ivec2 from = corner - st.corner;
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, st.fbo);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFbo_);
-  glBlitFramebuffer(from.x, from.y, from.x + shadowSize_, from.y + shadowSize_, 0, 0, shadowSize_, shadowSize_,
-                    GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+  // Copied by a draw, not glBlitFramebuffer: on llvmpipe a depth blit here raced with the frame's
+  // later draws when the machine was busy, and whole tiles of the frame came out wrong.
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
   glViewport(0, 0, shadowSize_, shadowSize_);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_ALWAYS);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_CULL_FACE);
+  glUseProgram(depthCopyProgram_);
+  glUniform2i(depthCopyFrom_, from.x, from.y);
+  glActiveTexture(GL_TEXTURE3);
+  glBindTexture(GL_TEXTURE_2D, st.map);
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glDepthFunc(GL_LESS);
   stats_.shadowStatic.renderers += st.drawn.renderers;
   stats_.shadowStatic.draws += st.drawn.draws;
   stats_.shadowStatic.triangles += st.drawn.triangles;

@@ -171,6 +171,14 @@ void main() {
 }
 )";
 
+// The cached shadow layer's part under this frame's box, copied texel for texel into the map
+// (depth written by the fragment: a depth blit is not safe on every driver).
+inline constexpr const char* kDepthCopyFragment = R"(
+uniform sampler2D uLayer;
+uniform ivec2 uFrom;
+void main() { gl_FragDepth = texelFetch(uLayer, ivec2(gl_FragCoord.xy) + uFrom, 0).r; }
+)";
+
 // Edge smoothing on the finished scene, for rasterisers where multisampling costs more than the
 // whole frame: where the brightness of the four diagonal neighbours says there is an edge, blend
 // along it (up to eight texels) and keep the blend only if it stays within the neighbours' range.
