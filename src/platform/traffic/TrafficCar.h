@@ -17,7 +17,9 @@ class TrafficCar : public Component {
   float cruiseKmh = 45;
   float turnKmh = 16;           // through a junction where the road turns
   float lookAhead = 7;          // m along the lane the car steers at
-  float stopLine = 10;          // m before a junction's centre where the car waits at red
+  // m before a junction's centre where the car waits at red: far enough back that a car turning
+  // left from the cross road, cutting the corner, passes clear of its front.
+  float stopLine = 12;
   float keepDistance = 6;       // m of gap kept to the car ahead at standstill
   float sensorLength = 22;      // m of the forward cast
   float maxSteerDegrees = 35;

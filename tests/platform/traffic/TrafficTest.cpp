@@ -286,7 +286,34 @@ TEST_F(Grid, ACarTurningLeftGivesWayToOncomingTraffic) {
   }
   EXPECT_TRUE(gaveWay);
   EXPECT_GT(closest, 3.5f) << "the cars met in the junction (lanes are 4 m apart)";
-  EXPECT_EQ(turner->fromNode, 3) << "turned left and drove on";
+  EXPECT_TRUE(turner->fromNode == 4 && turner->toNode == 3) << "turned left";
+  EXPECT_LT(left->transform()->position().x, 75) << "and drove on";
+}
+
+}  // namespace
+}  // namespace tv::test
+
+namespace tv::test {
+namespace {
+
+// Junction 4 at (90, 90) with the city's lanes: a car from 5 turns left to 1 on green while one
+// from 1 waits at red on the road it turns into. The turn cuts the corner past the waiting
+// car's front bumper, so the stop line must leave room for it (with the line at 10 m they pass
+// 3.3 m apart centre to centre here, and in the city the turning car shoved the waiting one).
+TEST_F(Grid, ACarTurningLeftClearsOneWaitingAtRedInTheRoadItEnters) {
+  net->laneOffset = 3;
+  net->signalOffsetPerNode = 0;  // roads along X are green for the first 9 s
+  GameObject* waiting = Car(1, 4, 0.7f);
+  GameObject* turning = Car(5, 4, 0.6f);
+  turning->GetComponent<TrafficCar>()->PlanNext(1);
+  float closest = 1e9f;
+  for (int i = 0; i < 8 * 60; ++i) {
+    Frames(1);
+    closest = std::min(closest, glm::distance(waiting->transform()->position(), turning->transform()->position()));
+  }
+  EXPECT_TRUE(waiting->GetComponent<TrafficCar>()->waitingAtSignal);
+  EXPECT_EQ(turning->GetComponent<TrafficCar>()->fromNode, 4) << "turned through the junction";
+  EXPECT_GT(closest, 3.5f) << "passed within a hand's width of the waiting car";
 }
 
 }  // namespace
