@@ -23,6 +23,7 @@ void PolicePursuer::RegisterOperations() {
   Field("chaseSpeed", &PolicePursuer::chaseSpeed);
   Field("turnKmh", &PolicePursuer::turnKmh);
   Field("kmhPerMetre", &PolicePursuer::kmhPerMetre);
+  Field("turnBackMetres", &PolicePursuer::turnBackMetres);
 }
 
 GameObject* PolicePursuer::Aim() {
@@ -63,7 +64,8 @@ void PolicePursuer::OnFrame() {
     if (turning(q)) ai->maxSpeed = std::min(chaseSpeed, turnKmh);
     return;
   }
-  std::vector<int> route = net->Route(p, q);
+  // Turning round in the street takes the car over the kerbs: only worth it for a much shorter way.
+  std::vector<int> route = net->Route(p, q, transform()->forward(), turnBackMetres);
   size_t next = 0;
   while (next < route.size() && Flat(net->nodes[route[next]], p) < kJunctionPassed) ++next;
   if (next >= route.size()) {

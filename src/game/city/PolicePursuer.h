@@ -11,6 +11,7 @@ class PolicePursuer : public Component {
   float chaseSpeed = 150;   // km/h the driver aims for on a straight
   float turnKmh = 35;       // km/h at a junction where the way turns
   float kmhPerMetre = 1.0f; // allowed above turnKmh per metre still to go to that junction
+  float turnBackMetres = 80; // turning round costs as much as driving this much further
   void OnFrame() override;
   void RegisterOperations() override;
 

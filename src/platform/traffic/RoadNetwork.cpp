@@ -96,7 +96,7 @@ int RoadNetwork::NearestRoad(glm::vec3 p, float* along) const {
   return best;
 }
 
-std::vector<int> RoadNetwork::Route(glm::vec3 from, glm::vec3 to) {
+std::vector<int> RoadNetwork::Route(glm::vec3 from, glm::vec3 to, glm::vec3 heading, float turnBack) {
   float s = 0, e = 0;
   int roadFrom = NearestRoad(from, &s), roadTo = NearestRoad(to, &e);
   if (roadFrom < 0 || roadTo < 0 || roadFrom == roadTo) return {};
@@ -110,6 +110,8 @@ std::vector<int> RoadNetwork::Route(glm::vec3 from, glm::vec3 to) {
   float len = flat(nodes[a], nodes[b]);
   cost[a] = s * len;
   cost[b] = (1 - s) * len;
+  for (int end : {a, b})
+    if (glm::dot(glm::vec2(heading.x, heading.z), glm::vec2(nodes[end].x - from.x, nodes[end].z - from.z)) < 0) cost[end] += turnBack;
   for (int round = 0; round < n; ++round) {
     int u = -1;
     for (int i = 0; i < n; ++i)

@@ -35,8 +35,9 @@ class RoadNetwork : public Component {
   // The road nearest to a point on the ground (-1: none), and how far along it (0 at edgeFrom).
   int NearestRoad(glm::vec3 p, float* along = nullptr) const;
   // The junctions to pass, in order, on the shortest drive along the roads from one point to
-  // another (each taken on its nearest road); empty when both are on the same road.
-  std::vector<int> Route(glm::vec3 from, glm::vec3 to);
+  // another (each taken on its nearest road); empty when both are on the same road. With a
+  // heading, starting towards the end of the road behind costs `turnBack` metres more.
+  std::vector<int> Route(glm::vec3 from, glm::vec3 to, glm::vec3 heading = glm::vec3(0), float turnBack = 0);
 
   void OnEnable() override { SetInstance(instance); }
   void RegisterOperations() override;

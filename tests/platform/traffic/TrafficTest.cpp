@@ -259,6 +259,11 @@ TEST_F(Grid, ARouteFollowsTheRoadsTheShortestWay) {
     SCOPED_TRACE(testing::Message() << c.from.x << "," << c.from.z << " -> " << c.to.x << "," << c.to.z);
     EXPECT_EQ(net->Route(c.from, c.to), c.route);
   }
+  // Heading away from junction 1, turning round towards it costs 80 m: the way ahead by 0 and 3
+  // is 60 m longer than back by 1 and 4, but 20 m shorter than back with the turn.
+  EXPECT_EQ(net->Route({40, 0, 2}, {80, 0, 88}), (std::vector<int>{1, 4}));
+  EXPECT_EQ(net->Route({40, 0, 2}, {80, 0, 88}, {-1, 0, 0}, 80), (std::vector<int>{0, 3}));
+  EXPECT_EQ(net->Route({40, 0, 2}, {80, 0, 88}, {1, 0, 0}, 80), (std::vector<int>{1, 4}));
 }
 
 }  // namespace
