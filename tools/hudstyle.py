@@ -2,18 +2,20 @@
 HUD's backing plates and the modal card every pause, result and offer screen sits on. Canvas
 units are those of the 1280 x 720 reference."""
 
-CARD = [0.11, 0.12, 0.16, 0.97]      # a modal card, as the menu's cards
-HEADER = [0.05, 0.06, 0.08, 1]       # the strip with the card's title
+import palette  # the menu's and the garage's colours, which the HUD shares
+
+CARD = palette.alpha(palette.CARD, 0.97)  # a modal card, as the menu's cards
+HEADER = palette.HEADER  # the strip with the card's title
 DIM = [0, 0, 0, 0.55]                # over the 3D view behind a card
 PLATE = [0.04, 0.05, 0.07, 0.62]     # behind a HUD read-out, so it reads over sky and street
-BUTTON = [0.16, 0.42, 0.82, 1]
+BUTTON = palette.BLUE
 GREEN = [0.15, 0.6, 0.3, 1]
-ORANGE = [0.93, 0.55, 0.12, 1]
+ORANGE = palette.ORANGE
 RED = [0.72, 0.16, 0.14, 1]
 GREY = [0.26, 0.28, 0.33, 1]
 HUD_BUTTON = [0.04, 0.05, 0.07, 0.7]  # pause, lights, view: dark so they sit over any scenery
-TEXT = [0.95, 0.95, 0.97, 1]
-MUTED = [0.7, 0.72, 0.8, 1]
+TEXT = palette.WHITE
+MUTED = palette.MUTED
 GOLD = [1, 0.82, 0.25, 1]
 TITLE_FONT = 40
 BODY_FONT = 28
