@@ -55,10 +55,13 @@ bool GlRenderer::Init(const WindowDef& def, std::string& error) {
   glGenBuffers(1, &shadowInstances_);
   glGenBuffers(1, &sceneInstances_);
   uiProgram_ = CompileProgram(shaders::Prelude(gles_), shaders::kUiVertex, shaders::kUiFragment, log, "ui");
-  edgeProgram_ = CompileProgram(shaders::Prelude(gles_), shaders::kFullScreenVertex, shaders::kEdgeFragment, log, "edge");
-  edgeTexel_ = glGetUniformLocation(edgeProgram_, "uTexel");
-  glUseProgram(edgeProgram_);
-  glUniform1i(glGetUniformLocation(edgeProgram_, "uScene"), 0);
+  for (int sameSize = 0; sameSize < 2; ++sameSize) {
+    EdgeProgram& e = edgePrograms_[sameSize];
+    e.id = CompileProgram(shaders::Prelude(gles_), shaders::kFullScreenVertex, shaders::EdgeFragmentSource(sameSize).c_str(), log, "edge");
+    e.texel = glGetUniformLocation(e.id, "uTexel");
+    glUseProgram(e.id);
+    glUniform1i(glGetUniformLocation(e.id, "uScene"), 0);
+  }
   glUseProgram(0);
   glGenVertexArrays(1, &emptyVao_);  // core profiles draw nothing without a bound array
   {
@@ -135,7 +138,7 @@ GlRenderer::~GlRenderer() {
     glDeleteVertexArrays(1, &emptyVao_);
     for (LitProgram& p : litPrograms_)
       if (p.id) glDeleteProgram(p.id);
-    for (GLuint p : {depthProgram_, uiProgram_, edgeProgram_}) glDeleteProgram(p);
+    for (GLuint p : {depthProgram_, uiProgram_, edgePrograms_[0].id, edgePrograms_[1].id}) glDeleteProgram(p);
     SDL_GL_DeleteContext(context_);
   }
   if (window_) SDL_DestroyWindow(window_);
@@ -328,8 +331,9 @@ void GlRenderer::DrawEdgePass(GLuint target, glm::ivec2 frame, glm::ivec2 scene)
   glViewport(0, 0, frame.x, frame.y);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
-  glUseProgram(edgeProgram_);
-  glUniform2f(edgeTexel_, 1.0f / float(scene.x), 1.0f / float(scene.y));
+  const EdgeProgram& e = edgePrograms_[scene == frame ? 1 : 0];
+  glUseProgram(e.id);
+  glUniform2f(e.texel, 1.0f / float(scene.x), 1.0f / float(scene.y));
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, sceneTexture_);
   glBindVertexArray(emptyVao_);
