@@ -181,11 +181,11 @@ class GlRenderer final : public Renderer {
   // times the shadow map's side, so the camera can move and turn a while before it must be drawn
   // again. It wraps around: grid texel g lies at g modulo its side, so when the camera has moved a
   // strip's width it moves on by drawing that one strip, never all of it at once. Its depth range
-  // spans every unmoving caster in the world (up to kMaxStaticDepth shadow radii), so driving
+  // spans every caster in the world (up to kMaxStaticDepth shadow radii), so driving
   // about does not leave it either.
   static constexpr int kStaticScale = 2;
   static constexpr int kStaticStrips = 16;      // strips across the layer: a strip is drawn per move
-  static constexpr float kMaxStaticDepth = 16;  // shadow radii; 16-bit depth stays finer than 1 cm at High
+  static constexpr float kMaxStaticDepth = 32;  // shadow radii: 16-bit depth steps stay under 1.5 cm at High
   struct StaticCaster {
     const Transform* transform;  // a renderer made where a dropped one was is not taken for it
     const Mesh* mesh;

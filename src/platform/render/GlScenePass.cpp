@@ -307,11 +307,11 @@ void GlRenderer::DrawShadowMap(const Light& light, const Camera& cam, glm::mat4&
     st.origin = corner - margin;
     st.casters.clear();
     st.triangles = 0;
-    // Deep enough for every unmoving caster in the world, so no drive leaves it; a world too deep
-    // for the depth's precision gets the box's own range.
+    // Deep enough for every caster in the world and then some, so no drive leaves it; a world too
+    // deep for the depth's precision gets the box's own range.
     float nearS = centerS - 3 * radius + 0.1f, farS = centerS + 3 * radius;
     for (const DrawItem& it : items)
-      if (Casts(it) && !it.renderer->transform()->WorldChangedSince(settled)) {
+      if (Casts(it)) {
         const float s = glm::dot(it.center, d), reach = glm::dot(it.extent, glm::abs(d));
         nearS = std::min(nearS, s - reach - 3 * radius);
         farS = std::max(farS, s + reach + 3 * radius);
