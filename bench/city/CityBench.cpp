@@ -224,7 +224,8 @@ int main(int argc, char** argv) {
                 s.shadowStatic.renderers, s.shadowStatic.triangles, staticRedraws, staticParts);
   }
   else
-    std::printf("BENCH city_frame_ms %.3f ms  # cars=%d frames=%d\n", Median(frameMs), spawned, frames);
+    std::printf("BENCH city_frame_ms %.3f ms  # cars=%d frames=%d%s\n", Median(frameMs), spawned, frames,
+                spawned == cars ? "" : (" (asked " + std::to_string(cars) + ": the lanes hold no more)").c_str());
   if (const char* shot = std::getenv("SHOT"); render && shot && *shot && !WritePng(shot, renderer->CaptureFrame()))
     std::fprintf(stderr, "could not write %s\n", shot);
   engine.RemoveSystem(&timed);

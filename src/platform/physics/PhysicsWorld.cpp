@@ -1407,6 +1407,78 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
   return true;
 }
 
+namespace {
+struct CollectProxies : btBroadphaseAabbCallback {
+  std::vector<const btBroadphaseProxy*>* out = nullptr;
+  bool process(const btBroadphaseProxy* proxy) override {
+    out->push_back(proxy);
+    return true;
+  }
+};
+}  // namespace
+
+void PhysicsWorld::RaycastNearby(const Ray* rays, int count, RaycastHit* hits, bool* grounded, QueryTriggers triggers,
+                                 const Rigidbody* ignore) {
+  Flush();
+  struct Segment {
+    btVector3 from, to, mn, mx;
+    float length = 0;
+    glm::vec3 dir{0};
+  };
+  // The walk's finds, kept between calls (casts run on the main thread only).
+  static std::vector<Segment> segments;
+  static std::vector<const btBroadphaseProxy*> found;
+  segments.assign(size_t(std::max(count, 0)), Segment{});
+  btVector3 mn(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), mx = -mn;
+  bool any = false;
+  for (int i = 0; i < count; ++i) {
+    grounded[i] = false;
+    hits[i] = RaycastHit{};
+    float len = glm::length(rays[i].direction);
+    float maxDistance = std::isfinite(rays[i].maxDistance) ? rays[i].maxDistance : 1e6f;
+    if (len < 1e-9f || !(maxDistance > 0)) continue;
+    Segment& s = segments[i];
+    s.dir = rays[i].direction / len;
+    s.length = maxDistance;
+    s.from = ToBt(rays[i].origin);
+    s.to = ToBt(rays[i].origin + s.dir * maxDistance);
+    s.mn = s.from;
+    s.mn.setMin(s.to);
+    s.mx = s.from;
+    s.mx.setMax(s.to);
+    mn.setMin(s.mn);
+    mx.setMax(s.mx);
+    any = true;
+  }
+  if (!any) return;
+  found.clear();
+  CollectProxies collect;
+  collect.out = &found;
+  impl_->broadphase.aabbTest(mn, mx, collect);
+  for (int i = 0; i < count; ++i) {
+    const Segment& s = segments[i];
+    if (s.length <= 0) continue;
+    RayCallback cb;
+    cb.from = s.from;
+    cb.to = s.to;
+    cb.mask = rays[i].layerMask;
+    cb.triggers = triggers;
+    cb.ignore = ignore;
+    RayWalk walk(cb.from, cb.to, &cb);
+    for (const btBroadphaseProxy* p : found) {
+      if (!TestAabbAgainstAabb2(s.mn, s.mx, p->m_aabbMin, p->m_aabbMax)) continue;
+      if (!walk.process(p)) break;
+    }
+    if (!cb.object) continue;
+    grounded[i] = true;
+    RaycastHit& hit = hits[i];
+    hit.distance = cb.m_closestHitFraction * s.length;
+    hit.point = rays[i].origin + s.dir * hit.distance;
+    hit.normal = glm::normalize(ToGlm(cb.normal));
+    FillCollider(hit, cb.object, cb.childIndex);
+  }
+}
+
 bool PhysicsWorld::Linecast(const glm::vec3& from, const glm::vec3& to, RaycastHit* hit, uint32_t layerMask) {
   return Raycast(from, to - from, glm::length(to - from), hit, layerMask);
 }

@@ -62,6 +62,16 @@ class PhysicsWorld final : public EngineSystem {
                uint32_t layerMask = kAllLayers, QueryTriggers triggers = QueryTriggers::Ignore,
                const Rigidbody* ignore = nullptr);
   bool Linecast(const glm::vec3& from, const glm::vec3& to, RaycastHit* hit = nullptr, uint32_t layerMask = kAllLayers);
+  // Several short casts at once, as a car's wheels make them: one walk of the broadphase over the
+  // box around them all, then each ray against what that walk found. Each result is Raycast's;
+  // hits[i] and grounded[i] are ray i's. Cheaper than one Raycast per ray when the rays are close.
+  struct Ray {
+    glm::vec3 origin{0}, direction{0, -1, 0};
+    float maxDistance = 0;
+    uint32_t layerMask = kAllLayers;
+  };
+  void RaycastNearby(const Ray* rays, int count, RaycastHit* hits, bool* grounded,
+                     QueryTriggers triggers = QueryTriggers::Ignore, const Rigidbody* ignore = nullptr);
   // Every hit along the ray, nearest first.
   std::vector<RaycastHit> RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                                      uint32_t layerMask = kAllLayers, QueryTriggers triggers = QueryTriggers::Ignore);

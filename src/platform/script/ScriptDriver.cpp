@@ -69,7 +69,8 @@ const char* const kVerbs[] = {"wait",         "frames",        "click",         
                               "expect-inactive", "expect-text", "expect-key",    "expect-log", "set-key",
                               "print",        "print-store",   "tap",        "place",      "drive",
                               "expect-count", "expect-text-like", "expect-scene-like",
-                              "ad-fill",      "ad-latency",    "ad-watch",       "ad-close",   "print-objects"};
+                              "ad-fill",      "ad-latency",    "ad-watch",       "ad-close",   "print-objects",
+                              "set-active"};
 
 std::vector<std::string_view> Words(std::string_view s) {
   std::vector<std::string_view> out;
@@ -212,6 +213,7 @@ std::optional<std::string> ScriptDriver::Check(const Command& c) const {
     return need(!c.arg1.empty() && (toPoint || toTarget), "place NAME TARGET [METRES]' or 'place NAME X Y Z [YAW]");
   }
   if (v == "drive") return need(!c.arg1.empty() && (c.rest2 == "off" || ParseNumber(c.rest2).has_value()), "drive NAME KMH|off");
+  if (v == "set-active") return need(!c.arg1.empty() && (c.rest2 == "true" || c.rest2 == "false"), "set-active NAME|GLOB true|false");
   if (v == "expect-count") return need(!c.arg1.empty() && ParseInt(c.rest2) && *ParseInt(c.rest2) >= 0, "expect-count GLOB N");
   if (v == "expect-text-like") {
     if (c.arg1.empty() || c.rest2.empty()) return need(false, "expect-text-like NAME REGEX");
@@ -437,6 +439,20 @@ std::optional<std::string> ScriptDriver::Execute(const Command& c) {
       rb->SetVelocity(glm::vec3(0));
       rb->SetAngularVelocity(glm::vec3(0));
     }
+    return std::nullopt;
+  }
+  if (v == "set-active") {
+    bool on = c.rest2 == "true";
+    if (!IsGlob(c.arg1)) {
+      GameObject* o;
+      if (auto e = findObject(c.arg1, o)) return e;
+      o->SetActive(on);
+      return std::nullopt;
+    }
+    // A glob switches every match, so a test can clear a whole family out of its way.
+    auto all = world.FindAllMatching(c.arg1);
+    if (all.empty()) return fmt::format("expected an object named '{}', found none", c.arg1);
+    for (GameObject* o : all) o->SetActive(on);
     return std::nullopt;
   }
   if (v == "drive") {

@@ -10,6 +10,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/traffic/RoadNetwork.h"
 #include "platform/vehicle/VehicleController.h"
+#include "platform/vehicle/VehicleSceneManager.h"
 
 namespace tv {
 
@@ -23,6 +24,7 @@ void TrafficCar::RegisterOperations() {
   Field("keepDistance", &TrafficCar::keepDistance);
   Field("sensorLength", &TrafficCar::sensorLength);
   Field("maxSteerDegrees", &TrafficCar::maxSteerDegrees);
+  Field("fullRateWithinMetres", &TrafficCar::fullRateWithinMetres);
   Field("wantedKmh", &TrafficCar::wantedKmh);
   Field("waitingAtSignal", &TrafficCar::waitingAtSignal);
   Field("blockedAhead", &TrafficCar::blockedAhead);
@@ -36,6 +38,10 @@ void TrafficCar::OnEnable() {
     car_->TCS = car_->ESP = car_->ABS = true;
   }
   nextNode_ = -1;
+  sensed_ = false;
+  // Neighbours in spawn order skip on alternate steps, so the casts spread evenly.
+  static unsigned spread = 0;
+  steps_ = spread++;
 }
 
 void TrafficCar::Arrive(RoadNetwork& net) {
@@ -97,16 +103,27 @@ void TrafficCar::OnPhysicsStep() {
     wantedKmh = std::min(wantedKmh, std::max(0.0f, (toGo - stopLine) * 2.5f));
   }
   blockedAhead = false;
-  if (auto* physics = engine().Get<PhysicsWorld>()) {
+  bool fullRate = true;
+  if (VehicleSceneManager* vsm = VehicleSceneManager::instance.get())
+    if (VehicleController* player = vsm->currentVehicle())
+      fullRate = glm::distance(player->transform()->position(), p) <= fullRateWithinMetres;
+  bool cast = fullRate || (++steps_ & 1u) == 0;
+  PhysicsWorld* physics = engine().Get<PhysicsWorld>();
+  if (cast && physics) {
     RaycastHit hit;
     glm::vec3 origin = p + f * 2.6f + glm::vec3(0, 0.4f, 0);
-    if (physics->Raycast(origin, f, sensorLength, &hit, kAllLayers, QueryTriggers::Ignore, car_->rigid())) {
-      // Static scenery straight ahead is the road's edge in a bend: only moving things count.
-      bool moving = hit.rigidbody && !hit.rigidbody->isKinematic;
-      if (moving || hit.distance < keepDistance) {
-        blockedAhead = true;
-        wantedKmh = std::min(wantedKmh, std::max(0.0f, (hit.distance - keepDistance) * 2.2f));
-      }
+    sensed_ = physics->Raycast(origin, f, sensorLength, &hit, kAllLayers, QueryTriggers::Ignore, car_->rigid());
+    sensedDistance_ = hit.distance;
+    sensedMoving_ = sensed_ && hit.rigidbody && !hit.rigidbody->isKinematic;
+  } else if (sensed_) {
+    // As if what was ahead stood still: the gap shrinks by this car's own travel.
+    sensedDistance_ -= std::max(0.0f, car_->speed / 3.6f) * time().deltaTime();
+  }
+  if (physics && sensed_) {
+    // Static scenery straight ahead is the road's edge in a bend: only moving things count.
+    if (sensedMoving_ || sensedDistance_ < keepDistance) {
+      blockedAhead = true;
+      wantedKmh = std::min(wantedKmh, std::max(0.0f, (sensedDistance_ - keepDistance) * 2.2f));
     }
   }
   float kmh = car_->speed;

@@ -19,6 +19,9 @@ class TrafficCar : public Component {
   float keepDistance = 6;       // m of gap kept to the car ahead at standstill
   float sensorLength = 22;      // m of the forward cast
   float maxSteerDegrees = 35;
+  // Beyond this distance from the player's car the forward cast runs every other step (the gap
+  // in between is the last one less the road covered since): out there no one sees the difference.
+  float fullRateWithinMetres = 80;
 
   float wantedKmh = 0;          // chosen this step
   bool waitingAtSignal = false;
@@ -32,6 +35,10 @@ class TrafficCar : public Component {
   void Arrive(RoadNetwork& net);
   VehicleController* car_ = nullptr;
   int nextNode_ = -1;
+  // The forward cast's last result, for the steps that skip it.
+  bool sensed_ = false, sensedMoving_ = false;
+  float sensedDistance_ = 0;
+  unsigned steps_ = 0;
 };
 
 }  // namespace tv

@@ -1,7 +1,7 @@
 #pragma once
 // Fills the road graph with traffic when the scene starts: `count` cars built from the default
-// blueprint in varied colours, on random lanes, at least `spacing` apart, as children of this
-// object (hiding it hides the traffic).
+// blueprint in varied colours, on random lanes, at least `spacing` apart along their lane (closer
+// when the lanes could not hold them all), as children of this object (hiding it hides the traffic).
 #include <glm/glm.hpp>
 #include <vector>
 
@@ -12,7 +12,7 @@ namespace tv {
 class TrafficSpawner : public Component {
  public:
   int count = 30;
-  float spacing = 14;       // m between spawned cars
+  float spacing = 14;       // m between spawned cars in one lane
   float cruiseKmh = 45;
   bool visuals = true;      // false: bodies without meshes (benchmarks)
   // No car starts within keepClearRadius of these (the player's spawn point): one spawned onto a

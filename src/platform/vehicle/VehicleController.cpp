@@ -1,6 +1,7 @@
 #include "platform/vehicle/VehicleController.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "platform/audio/AudioSource.h"
@@ -252,16 +253,33 @@ void VehicleController::Step(float dt) {
     axleTorque *= 0.5f;
   }
 
-  // Wheels.
-  for (auto& r : wheels) {
-    WheelCollider* w = r.get();
+  // Wheels. Their rays are cast together: one broadphase walk for the whole car.
+  constexpr int kBatch = 8;
+  std::array<PhysicsWorld::Ray, kBatch> rays;
+  std::array<RaycastHit, kBatch> rayHits;
+  std::array<bool, kBatch> rayGrounded{};
+  const bool batched = wheels.size() <= kBatch;
+  if (batched) {
+    for (size_t i = 0; i < wheels.size(); ++i)
+      if (WheelCollider* w = wheels[i].get())
+        rays[i] = {pos + rot * w->localMount, -up, w->def.suspensionRestLength + w->def.radius, w->def.layerMask};
+      else
+        rays[i] = {};
+    physics->RaycastNearby(rays.data(), int(wheels.size()), rayHits.data(), rayGrounded.data(), QueryTriggers::Ignore, rb);
+  }
+  for (size_t wi = 0; wi < wheels.size(); ++wi) {
+    WheelCollider* w = wheels[wi].get();
     if (!w) continue;
     const WheelDef& d = w->def;
-    glm::vec3 mount = pos + rot * w->localMount;
     w->steerAngle = d.steered ? steerDeg : 0.0f;
-    float rayLen = d.suspensionRestLength + d.radius;
     RaycastHit hit;
-    w->isGrounded = physics->Raycast(mount, -up, rayLen, &hit, d.layerMask, QueryTriggers::Ignore, rb);
+    if (batched) {
+      hit = rayHits[wi];
+      w->isGrounded = rayGrounded[wi];
+    } else {
+      w->isGrounded = physics->Raycast(pos + rot * w->localMount, -up, d.suspensionRestLength + d.radius, &hit, d.layerMask,
+                                       QueryTriggers::Ignore, rb);
+    }
     float share = DriveShare(*w);
     float drive = axleTorque * share;
     float brake = brakeTorque * std::clamp(brakeInput, 0.0f, 1.0f) + engineBrake * share;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "platform/physics/PhysicsScene.h"
 
@@ -193,6 +194,63 @@ TEST(Physics, CastHitsTheColliderOfACompoundBody) {
   EXPECT_EQ(hit.collider, body->GetComponent<Collider>());
   EXPECT_FALSE(s.physics.Raycast({0, 0, 0}, {0, 0, 1}, 100, nullptr, kAllLayers, QueryTriggers::Ignore, rb))
       << "a caster's own body is skipped";
+}
+
+// Rays cast together see exactly what each would see alone: the same collider, distance and
+// normal, with the same masks, trigger rule and skipped body; misses and degenerate rays stay misses.
+TEST(Physics, RaysCastTogetherMatchRaysCastAlone) {
+  PhysicsScene s;
+  s.Box("Slab", {0, -1, 0}, {400, 2, 400});
+  GameObject* tilted = s.Box("Tilted", {20, 0, 0}, {4, 1, 4});
+  tilted->transform()->SetLocalEulerAngles({0, 0, 30});
+  s.Box("Trigger", {0, 0.5f, 5}, glm::vec3(2), 0, true);
+  s.Box("OtherLayer", {-6, 0.5f, 0}, glm::vec3(2))->SetLayer(3);
+  GameObject* car = s.world.CreateObject("Car");
+  car->transform()->SetLocalPosition({6, 1, 0});
+  auto* rb = car->AddComponent<Rigidbody>();
+  rb->useGravity = false;
+  s.world.CreateObject("Body", car->transform())->AddComponent<BoxCollider>()->size = {2, 1, 4};
+  s.Frames(1);
+  using Ray = PhysicsWorld::Ray;
+  const uint32_t noLayer3 = kAllLayers & ~(1u << 3);
+  const Ray rays[] = {
+      {{0, 3, 5}, {0, -1, 0}, 10},                                  // through the trigger onto the slab
+      {{20, 3, 0}, {0, -2, 0}, 10},                                 // onto the tilted box, unnormalised
+      {{-6, 3, 0}, {0, -1, 0}, 10},                                 // the other layer's box
+      {{-6, 3, 0}, {0, -1, 0}, 10, noLayer3},                       // ... masked out: the slab
+      {{6, 3, 0}, {0, -1, 0}, 10},                                  // the car's roof (unless skipped)
+      {{6, 3, 1}, {0, -1, 0}, 1.0f},                                // short of the car
+      {{100, 3, 100}, glm::normalize(glm::vec3(1, -1, 0)), 50},     // far from the rest, slanted
+      {{0, 3, 0}, {0, 0, 0}, 10},                                   // no direction
+      {{0, 3, 0}, {0, -1, 0}, 0},                                   // no length
+  };
+  const int n = int(std::size(rays));
+  struct Options {
+    QueryTriggers triggers;
+    const Rigidbody* ignore;
+  } options[] = {{QueryTriggers::Ignore, nullptr}, {QueryTriggers::Collide, nullptr}, {QueryTriggers::Ignore, rb}};
+  for (const Options& o : options) {
+    std::vector<RaycastHit> together(n);
+    std::unique_ptr<bool[]> grounded(new bool[n]);
+    s.physics.RaycastNearby(rays, n, together.data(), grounded.get(), o.triggers, o.ignore);
+    int hits = 0;
+    for (int i = 0; i < n; ++i) {
+      SCOPED_TRACE(testing::Message() << "ray " << i << (o.ignore ? " skipping the car" : "")
+                                      << (o.triggers == QueryTriggers::Collide ? " seeing triggers" : ""));
+      RaycastHit alone;
+      bool hit = s.physics.Raycast(rays[i].origin, rays[i].direction, rays[i].maxDistance, &alone, rays[i].layerMask,
+                                   o.triggers, o.ignore);
+      ASSERT_EQ(grounded[i], hit);
+      hits += hit;
+      if (!hit) continue;
+      EXPECT_EQ(together[i].collider, alone.collider);
+      EXPECT_EQ(together[i].rigidbody, alone.rigidbody);
+      EXPECT_NEAR(together[i].distance, alone.distance, 1e-5f);
+      EXPECT_NEAR(glm::distance(together[i].normal, alone.normal), 0, 1e-5f);
+      EXPECT_NEAR(glm::distance(together[i].point, alone.point), 0, 1e-4f);
+    }
+    EXPECT_EQ(hits, 6) << "every ray long enough meets something";
+  }
 }
 
 TEST(Physics, LayerMatrixStopsCollisions) {

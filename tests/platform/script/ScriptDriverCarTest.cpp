@@ -1,5 +1,5 @@
 // The commands that move and hold cars and match names: @player, globs, place, drive,
-// expect-count, expect-text-like, and the seeded generator behind `--seed`.
+// expect-count, set-active, expect-text-like, and the seeded generator behind `--seed`.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -72,6 +72,27 @@ TEST_F(CarScript, GlobsAndPlayerNameObjects) {
       << err.str();
   EXPECT_EQ(Run("expect-count Cam_* 3\n"), 1);
   EXPECT_NE(err.str().find("s.txt:1: expected 3 active objects matching 'Cam_*', found 2"), std::string::npos) << err.str();
+}
+
+TEST_F(CarScript, SetActiveSwitchesOneObjectOrEveryMatchOfAGlob) {
+  // A glob reaches inactive matches too: Cam_1 comes back with the rest.
+  EXPECT_EQ(Run("set-active Cam_* false\n"
+                "expect-count Cam_* 0\n"
+                "set-active Cam_1 true\n"
+                "expect-count Cam_* 1\n"
+                "expect-active Cam_1\n"
+                "set-active Cam_* true\n"
+                "expect-count Cam_* 3\n"
+                "set-active @player false\n"),
+            0)
+      << err.str();
+  EXPECT_FALSE(car->activeSelf());
+  EXPECT_TRUE(world.Find("Other")->activeSelf()) << "only the matches switch";
+  EXPECT_EQ(Run("set-active Nothing* false\n"), 1);
+  EXPECT_NE(err.str().find("s.txt:1: expected an object named 'Nothing*', found none"), std::string::npos) << err.str();
+  err.str("");
+  EXPECT_FALSE(driver.Load("set-active Cam_0 off\n", "s.txt"));
+  EXPECT_NE(err.str().find("s.txt:1: malformed line, expected 'set-active NAME|GLOB true|false'"), std::string::npos) << err.str();
 }
 
 TEST_F(CarScript, PlayerWithoutACarFails) {

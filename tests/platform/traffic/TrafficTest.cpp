@@ -9,6 +9,7 @@
 #include "platform/traffic/TrafficCar.h"
 #include "platform/traffic/TrafficSpawner.h"
 #include "platform/traffic/Walker.h"
+#include "platform/vehicle/VehicleSceneManager.h"
 #include "platform/vehicle/vehicle.h"
 
 namespace tv::test {
@@ -109,17 +110,31 @@ TEST_F(Grid, ACarWaitsAtARedSignalAndGoesOnGreen) {
   EXPECT_NE(waiting->fromNode, 3) << "onto the next road";
 }
 
+// Near the player's car (or with none) the forward cast runs every step; far from it every other
+// step: either way the follower closes up and stops short.
 TEST_F(Grid, ACarKeepsItsDistanceToACarStandingAhead) {
   net->signals = false;
-  GameObject* standing = Car(0, 1, 0.6f);
-  standing->GetComponent<TrafficCar>()->cruiseKmh = 0;
-  GameObject* follower = Car(0, 1, 0.1f, 50);
-  Seconds(12);
-  float gap = glm::distance(standing->transform()->position(), follower->transform()->position());
-  EXPECT_GT(gap, 5.0f) << "no crash into it";
-  EXPECT_LT(gap, 12.0f) << "closed up behind it";
-  EXPECT_LT(follower->GetComponent<VehicleController>()->speed, 3.0f);
-  EXPECT_TRUE(follower->GetComponent<TrafficCar>()->blockedAhead);
+  auto* vsm = world.CreateObject("VehicleSceneManager")->AddComponent<VehicleSceneManager>();
+  VehicleBlueprint bp;
+  bp.visuals = false;
+  GameObject* player = BuildVehicle(world, bp, {-150, 0.8f, -150});
+  for (bool far : {false, true}) {
+    SCOPED_TRACE(far ? "far from the player" : "no player");
+    vsm->activePlayerVehicle = far ? player->GetComponent<VehicleController>() : nullptr;
+    GameObject* standing = Car(0, 1, 0.6f);
+    standing->GetComponent<TrafficCar>()->cruiseKmh = 0;
+    GameObject* follower = Car(0, 1, 0.1f, 50);
+    ASSERT_GT(glm::distance(player->transform()->position(), follower->transform()->position()),
+              follower->GetComponent<TrafficCar>()->fullRateWithinMetres);
+    Seconds(12);
+    float gap = glm::distance(standing->transform()->position(), follower->transform()->position());
+    EXPECT_GT(gap, 5.0f) << "no crash into it";
+    EXPECT_LT(gap, 12.0f) << "closed up behind it";
+    EXPECT_LT(follower->GetComponent<VehicleController>()->speed, 3.0f);
+    EXPECT_TRUE(follower->GetComponent<TrafficCar>()->blockedAhead);
+    world.DestroyImmediate(standing);
+    world.DestroyImmediate(follower);
+  }
 }
 
 TEST(Sidewalks, WalkersPaceTheirLoopBothWays) {
@@ -183,6 +198,43 @@ TEST_F(Grid, SpawnedCarsKeepClearOfTheSpawnPoint) {
     nearest = std::min(nearest, glm::distance(glm::vec2(p.x, p.z), glm::vec2(at.x, at.z)));
   }
   EXPECT_GE(nearest, 25);
+}
+
+// As many cars as asked while the lanes hold them: spaced along their own lane (the oncoming lane
+// beside a car is no obstacle), closer down to 7 m when the spacing leaves too little room, and a
+// warning naming the shortfall past that.
+TEST_F(Grid, TheSpawnerFillsTheLanesAsAsked) {
+  // 24 lanes with 57 m clear of the junctions each: 5 cars at 14 m, 9 at 7 m.
+  struct Case {
+    int count;
+    int spawned;
+    float minGap;
+    bool warns;
+  };
+  const Case cases[] = {{100, 100, 14, false}, {120, 120, 14, false}, {200, 200, 7, false}, {300, 216, 7, true}};
+  for (const Case& c : cases) {
+    GameRandom::Seed(3);
+    GameObject* holder = world.CreateObject("TransficSpawner");
+    auto* spawner = holder->AddComponent<TrafficSpawner>();
+    spawner->count = c.count;
+    spawner->visuals = false;
+    spawner->Spawn();
+    EXPECT_EQ(spawner->spawned, c.spawned) << c.count << " asked";
+    EXPECT_EQ(engine.log().Contains("TrafficSpawner: the lanes hold 216 cars 7 m apart; 300 asked"), c.warns) << c.count;
+    std::vector<TrafficCar*> cars = holder->GetComponentsInChildren<TrafficCar>();
+    ASSERT_EQ(int(cars.size()), c.spawned);
+    float nearest = 1e9f, worstOffLane = 0;
+    for (size_t i = 0; i < cars.size(); ++i) {
+      glm::vec3 p = cars[i]->transform()->position();
+      worstOffLane = std::max(worstOffLane, OffLane(p));
+      for (size_t j = i + 1; j < cars.size(); ++j)
+        if (cars[i]->fromNode == cars[j]->fromNode && cars[i]->toNode == cars[j]->toNode)
+          nearest = std::min(nearest, glm::distance(p, cars[j]->transform()->position()));
+    }
+    EXPECT_GE(nearest, c.minGap - 0.01f) << c.count << " asked";
+    EXPECT_LT(worstOffLane, 0.1f);
+    world.DestroyImmediate(holder);
+  }
 }
 
 }  // namespace
