@@ -47,6 +47,28 @@ def prop(name, kind, size, at, color=(0.7, 0.7, 0.7, 1), texture=None, scale=Non
     return o
 
 
+def sound(clip, **fields):
+    """An AudioSource playing `clip` (a path under assets/, or None)."""
+    c = {"class": "AudioSource", "clip": clip}
+    c.update(fields)
+    return c
+
+
+def city_sounds():
+    """The controller's sources: the walkers' shouts (a clip picked per shout), the speed camera's
+    flash and reward, and the music."""
+    return group("CitySounds", [
+        {"name": "StreetFx", "components": [sound(None, spatialBlend=1, minDistance=6)]},
+        {"name": "FlashAudio", "components": [sound("sounds/city_flash.wav", volume=0.8)]},
+        # The reward plays over the frozen game.
+        {"name": "SpeedCamSuccess_Sfx", "components": [sound("sounds/city_speedcam_success.wav", volume=0.8,
+                                                             ignoreListenerPause=True)]},
+        {"name": "SpeedCamSuccess_Music", "components": [sound("sounds/city_speedcam_success_music.wav", volume=0.6,
+                                                               loop=True, ignoreListenerPause=True)]},
+        {"name": "GameplayMusic", "components": [sound("sounds/city_music.wav", volume=0.5, loop=True, playOnAwake=True)]},
+    ])
+
+
 def group(name, children, comps=None, at=None, active=True, rot=None):
     o = {"name": name, "children": children}
     if comps:
@@ -277,7 +299,9 @@ def street_props():
                 hx, hz = (cx + ox - 8, cz + oz + 0.4) if yaw == 0 else (cx + ox - 0.4, cz + oz - 8)
                 out.append({"name": f"Hydrant_{k}", "transform": {"position": r3([hx, KERB + 0.45, hz])},
                             "components": [{"class": "CityProp", "kind": 3, "size": [0.35, 0.9, 0.35],
-                                            "color": [0.8, 0.1, 0.1, 1]}, {"class": "CollisionSoundPlay"}]})
+                                            "color": [0.8, 0.1, 0.1, 1]},
+                                           sound("sounds/city_knock.wav", spatialBlend=1),
+                                           {"class": "CollisionSoundPlay", "sound": "."}]})
                 k += 1
     # Park benches (chairs).
     pcx, pcz = block_origin(*PARK_BLOCK)
@@ -325,7 +349,8 @@ def street_props():
             group("GateArm", [prop("Arm", 5, [6, 0.15, 0.15], [3, 0, 0], [0.95, 0.9, 0.1, 1])], at=[0, 1.1, 0],
                   comps=[{"class": "SwingArm", "maxAngle": 80, "period": 7,
                           "onLift": [{"target": "Props/CarParkGate/GateZone", "call": "GateOpener_Audio.PlayGateClip"}]}]),
-            prop("GateZone", 2, [20, 4, 20], [3, 2, 0], extra=[{"class": "GateOpener_Audio"}])]
+            prop("GateZone", 2, [20, 4, 20], [3, 2, 0],
+                 extra=[sound("sounds/city_barrier.wav", spatialBlend=1), {"class": "GateOpener_Audio", "aud": "."}])]
     out.append(group("CarParkGate", gate, at=[gx - (PITCH - ROAD) / 2 + 3, KERB, gz - 10], rot=[0, 90, 0]))
     # By the first street the player drives: a sign that turns with the car, a poster spinning on
     # its post, and a banner whose stripes scroll along.
@@ -493,7 +518,12 @@ def controller():
          "ObjectsToTweek": ["CityBlocks/CityBlock_4/Fountain", "CityBlocks/CityBlock_4/FountainWater",
                             "CityBlocks/CityBlock_4/FountainPillar", "CityBlocks/CityBlock_4/WindTurbine",
                             "Props/Crane", "Billboards"],
-         "DashboardSpeedText": "CityCanvas/SpeedText"}
+         "DashboardSpeedText": "CityCanvas/SpeedText",
+         "StreetFx": "CitySounds/StreetFx", "FlashAudio": "CitySounds/FlashAudio",
+         "SpeedCamSuccess_Sfx": "CitySounds/SpeedCamSuccess_Sfx", "SpeedCamSuccess_Music": "CitySounds/SpeedCamSuccess_Music",
+         "GameplayMusic": "CitySounds/GameplayMusic",
+         "MenFx": ["sounds/city_man_1.wav", "sounds/city_man_2.wav"],
+         "WomenFx": ["sounds/city_woman_1.wav", "sounds/city_woman_2.wav"]}
     return {"name": "GameplayHandler", "components": [c]}
 
 
@@ -531,6 +561,7 @@ def main():
         {"name": "PlayerSpawnPoint", "transform": {"position": [PITCH + LANE, 0.5, 25.0], "rotation": [0, 0, 0]}},
         hud(),
         controller(),
+        city_sounds(),
         # How far the camera draws at each quality level, 0 (lowest) to 5.
         {"name": "CityQuality", "components": [{"class": "CityQualityLevels",
                                                 "drawDistance": [90, 130, 180, 260, 400, 1000]}]},

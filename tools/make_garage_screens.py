@@ -377,9 +377,9 @@ def unlocked_banner():
 # [managers] ----------------------------------------------------------------------------------
 
 def managers():
-    def sound(name, volume):
-        return obj(name, None, [{"class": "AudioSource", "volume": volume, "output": 2, "ignoreListenerPause": True,
-                                 "playOnAwake": False}])
+    def sound(name, volume, clip):
+        return obj(name, None, [{"class": "AudioSource", "clip": clip, "volume": volume, "output": 2,
+                                 "ignoreListenerPause": True, "playOnAwake": False}])
     return obj("Garage", None, [
         {"class": "VehicleSelection",
          "NameText": SHEET + "/NameText", "ClassText": SHEET + "/ClassText", "StatusText": SHEET + "/StatusText",
@@ -393,6 +393,7 @@ def managers():
          "VehicleUnlockedPanel": "VehicleUnlockedPanel"},
         {"class": "Garage_Customization",
          "VehicleIcon": SHEET + "/VehicleIcon", "StarIcon": SHEET + "/StarIcon",
+         "BtnClick_Clip": "sounds/click.wav", "BtnClickBack_Clip": "sounds/click_back.wav",
          "TireWidthSlider": "GarageScreens/Tire_CustomizePanel/TireWidthSlider",
          "TireWidthSelections": ["GarageScreens/Tire_CustomizePanel/TireWidthSlider/TireWidthSelection_%d" % i for i in range(4)],
          "ShowColorsPrice_Txt": "GarageScreens/Paint_CustomizePanel/ShowColorsPrice_TxtBox/ShowColorsPrice_Txt",
@@ -439,8 +440,8 @@ def managers():
          "maker_Text": INFO + "/maker_Text", "classType_Txt": INFO + "/classType_Txt", "topSpeed_Txt": INFO + "/topSpeed_Txt",
          "maxTorque_Txt": INFO + "/maxTorque_Txt", "transmissionType_Txt": INFO + "/transmissionType_Txt",
          "mileage_Txt": INFO + "/mileage_Txt"},
-    ], [sound("BtnClick_ASouce", 0.8), sound("SaveDataAudio", 0.7), sound("NotEnoughCashAudio", 0.8),
-        sound("UpgradeSuccessAudio", 0.8)])
+    ], [sound("BtnClick_ASouce", 0.8, "sounds/click.wav"), sound("SaveDataAudio", 0.7, "sounds/save.wav"),
+        sound("NotEnoughCashAudio", 0.8, "sounds/not_enough_cash.wav"), sound("UpgradeSuccessAudio", 0.8, "sounds/upgrade.wav")])
 
 
 def dumps(value, indent=0):

@@ -129,7 +129,7 @@ def screens():
                "comment": "Confetti over the completion screen."}
     manager = {
         "name": M, "active": False,
-        "comment": "The builder gives it the camera, the sounds and the missions, then shows it.",
+        "comment": "The builder gives it the camera and the missions, then shows it.",
         "components": [{
             "class": M,
             "VictoryEffects": "ParkingCanvas/VictoryEffects",
@@ -148,18 +148,31 @@ def screens():
             "Cash_Reward_Txt": "ParkingCanvas/MissionCompleteScreen/Cash_Reward_Txt",
             "Diamond_Reward_Txt": "ParkingCanvas/MissionCompleteScreen/Diamond_Reward_Txt",
             "DashboardSpeedText": "ParkingCanvas/SpeedMeterSlot/DashboardSpeedText",
+            "GameplayMusic": "ParkingSounds/GameplayMusic", "ParkingTune": "ParkingSounds/ParkingTune",
+            "FinishPoint_Music": "ParkingSounds/FinishPoint_Music",
         }]}
+
+    def sound(name, clip, output, loop, volume, **more):
+        c = {"class": "AudioSource", "clip": clip, "output": output, "loop": loop, "volume": volume}
+        c.update(more)
+        return {"name": name, "components": [c]}
+    # AudioGroup: 1 music, 2 effects. The bay's tune loops while the car stands in the bay.
+    sounds = {"name": "ParkingSounds", "children": [
+        sound("GameplayMusic", "sounds/parking_music.wav", 1, True, 0.5, playOnAwake=True),
+        sound("ParkingTune", "sounds/parking_bay_tune.wav", 2, True, 0.6),
+        sound("FinishPoint_Music", "sounds/parking_finish.wav", 1, False, 0.8)]}
     # The top-view switch and the sensors live here, beside the controls bound to them.
     view = {"name": "ParkingView", "components": [{"class": "TopDownView", "height": 26}], "comment": "The builder gives it the camera."}
-    sensors = {"name": "ParkingSensors", "comment": "The builder gives it its beep (a sound source).",
-               "components": [{"class": "ParkingSensors", "range": 1.5, "steadyBelow": 0.3,
+    sensors = {"name": "ParkingSensors",
+               "components": [{"class": "AudioSource", "clip": "sounds/parking_sensor_beep.wav"},
+                              {"class": "ParkingSensors", "range": 1.5, "steadyBelow": 0.3, "beep": ".",
                                                "toggle": "ParkingCanvas/PauseScreen/SensorsToggle",
                                                "stateLabel": "ParkingCanvas/PauseScreen/SensorsToggle/Label"}]}
     canvas = {"name": "ParkingCanvas", "components": [{"class": "Canvas", "referenceResolution": [1280, 720],
                                                        "matchWidthOrHeight": 0.5, "sortOrder": 1}],
               "children": hud + [complete, victory, fail, pause]}
     return {"version": 1, "comment": "The parking scene's screens. Written by tools/make_parking_screens.py.",
-            "objects": [canvas, manager, view, sensors]}
+            "objects": [canvas, manager, view, sensors, sounds]}
 
 
 def message():

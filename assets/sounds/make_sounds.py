@@ -15,6 +15,19 @@ warning and silence for that sound. Run it again after changing a sound:
   panel_close.wav      a settings or exit panel closing: a soft 520 Hz blip      44.1 kHz
   engine_tone.wav      the car's engine note, looped, bent by the rpm            22.05 kHz
   menu_theme_a/b/c.wav the menu music: a slow arpeggio, one key per track        22.05 kHz
+
+The driving scenes' sounds, all 22.05 kHz:
+  city_music.wav       the city's music: four slow chords over a pulsing bass (loops)
+  city_flash.wav       a speed camera's flash: a falling chirp
+  city_speedcam_success.wav      a speed camera passed: four rising notes
+  city_speedcam_success_music.wav a speed camera's reward: a swelling major chord (loops)
+  city_man_1/2.wav, city_woman_1/2.wav  a walker's shout as the car brushes past
+  city_knock.wav       a hydrant hit: a burst of noise
+  city_barrier.wav     the car-park barrier's motor hum
+  city_siren.wav       the police car's wail (loops)
+  stunt_checkpoint.wav, stunt_engine_start.wav, stunt_music.wav (loops), stunt_finish_horn.wav,
+  stunt_finish_music.wav, stunt_failed.wav   the stunt courses' plain tones
+  parking_music.wav (loops), parking_bay_tune.wav (loops), parking_finish.wav, parking_sensor_beep.wav
 """
 import math
 import os
@@ -165,8 +178,105 @@ def menu_themes():
         write(name, rate, out)
 
 
+def synth(name, seconds, wave, rate=22050):
+    """A clip of `wave(t)` with a 5 ms rise and a 20 ms fall, so it does not click."""
+    out = []
+    for i in range(int(seconds * rate)):
+        t = i / rate
+        out.append(wave(t) * min(1.0, t * 200, (seconds - t) * 50))
+    write(name, rate, out)
+
+
+def note(t, hz):
+    return math.sin(2 * math.pi * hz * t)
+
+
+def voice(name, pitch):
+    """A short shout: a vowel-like tone gliding down, pitched per voice."""
+    def wave(t):
+        f = pitch * (1.25 - 0.5 * t)
+        return 0.35 * (note(t, f) + 0.5 * note(t, f * 2) + 0.3 * note(t, f * 3.1)) * math.exp(-2.5 * t)
+    synth(name, 0.45, wave)
+
+
+def city_sounds():
+    synth("city_flash", 0.35, lambda t: 0.5 * math.sin(2 * math.pi * (2400 - 2000 * t) * t) * math.exp(-9 * t))
+
+    def success(t):
+        hz = 523 if t < 0.15 else 659 if t < 0.3 else 784 if t < 0.45 else 1047
+        return 0.3 * note(t, hz) * math.exp(-1.5 * t)
+    synth("city_speedcam_success", 0.9, success)
+    synth("city_speedcam_success_music", 4, lambda t: 0.12 * (note(t, 261.6) + note(t, 329.6) + note(t, 392)) *
+          (0.6 + 0.4 * math.sin(2 * math.pi * 2 * t)))
+    chords = ((220, 277, 330), (196, 247, 294), (174.6, 220, 262), (196, 247, 294))
+
+    def music(t):
+        c = chords[int(t / 2) % 4]
+        beat = math.fmod(t, 0.5)
+        return 0.05 * (note(t, c[0]) + note(t, c[1]) + note(t, c[2])) + 0.08 * note(t, c[0] / 2) * math.exp(-6 * beat)
+    synth("city_music", 8, music)
+    voice("city_man_1", 140)
+    voice("city_man_2", 115)
+    voice("city_woman_1", 260)
+    voice("city_woman_2", 300)
+    seed = [1]
+
+    def knock(t):
+        seed[0] = (seed[0] * 1664525 + 1013904223) & 0xFFFFFFFF
+        return ((seed[0] >> 9) / float(1 << 23) - 0.5) * math.exp(-10 * t)
+    synth("city_knock", 0.5, knock)
+    synth("city_barrier", 1.2, lambda t: 0.25 * note(t, 90 + 20 * t) * (0.7 + 0.3 * note(t, 12)))
+    # The siren's pitch sweeps 650 +- 250 Hz once every two seconds: the phase is summed, so the
+    # sweep bends the note instead of smearing it, and two seconds loop cleanly.
+    rate, phase, wail = 22050, 0.0, []
+    for i in range(rate * 2):
+        t = i / rate
+        phase += 2 * math.pi * (650 + 250 * math.sin(math.pi * t)) / rate
+        wail.append(0.35 * math.sin(phase))
+    write("city_siren", rate, wail)
+
+
+def tone(name, f, seconds, wave, amplitude, rate=22050):
+    """A plain tone with 5 ms fades at both ends."""
+    n, fade, out = int(seconds * rate), max(1, rate // 200), []
+    for i in range(n):
+        phase = math.fmod(i * f / rate, 1.0)
+        v = math.sin(2 * math.pi * phase) if wave == "sine" else (1.0 if phase < 0.5 else -1.0) if wave == "square" else phase * 2 - 1
+        out.append(v * amplitude * min(1.0, i / fade, (n - 1 - i) / fade))
+    write(name, rate, out)
+
+
+def stunt_sounds():
+    tone("stunt_checkpoint", 880, 0.25, "sine", 0.3)
+    tone("stunt_engine_start", 90, 0.8, "saw", 0.4)
+    tone("stunt_music", 220, 4, "sine", 0.12)
+    tone("stunt_finish_horn", 440, 0.6, "square", 0.3)
+    tone("stunt_finish_music", 660, 2, "sine", 0.2)
+    tone("stunt_failed", 110, 1, "square", 0.3)
+
+
+def tune(name, notes, note_seconds, amplitude, rate=22050):
+    """Sine notes one after another, each rising in 12 ms and falling away to its end."""
+    out = []
+    for hz in notes:
+        for k in range(int(note_seconds * rate)):
+            t = k / rate
+            out.append(amplitude * min(1.0, t * 80) * max(0.0, 1 - t / note_seconds) * math.sin(2 * math.pi * hz * t))
+    write(name, rate, out)
+
+
+def parking_sounds():
+    tune("parking_music", (220, 277, 330, 277, 247, 294, 370, 294), 0.5, 0.12)
+    tune("parking_bay_tune", (660, 880), 0.25, 0.2)
+    tune("parking_finish", (523, 659, 784, 1047), 0.18, 0.3)
+    tone("parking_sensor_beep", 1900, 0.07, "sine", 0.4)
+
+
 if __name__ == "__main__":
     interface_sounds()
     panel_close()
     engine_tone()
     menu_themes()
+    city_sounds()
+    stunt_sounds()
+    parking_sounds()

@@ -119,10 +119,11 @@ def header(title, back_name, back_label="Back"):
 
 def closing_fade(name, flag, panel_path):
     """The closing of a menu panel: a fade that hides the panel at its end, with the closing
-    sound as it starts (the sound's clip is set by the builder)."""
+    sound as it starts."""
     return obj(name, at((0, 0), (0, 0), (0, 0)),
                [image([0, 0, 0, 1]),
-                {"class": "DisbaleEnableImg", flag: True, "ReverseAnim_0": panel_path, "ObjectToDisbale": "."},
+                {"class": "DisbaleEnableImg", flag: True, "ReverseAnim_0": panel_path, "ObjectToDisbale": ".",
+                 "reverseAnim_Clip_0": "sounds/panel_close.wav"},
                 tween("", FADE, 1, 0, 0.3, auto=True, on_complete=[call(".", "DisbaleEnableImg.DisAbleImg")]),
                 {"class": "TweenAnimation", "id": "Cue", "kind": FILL, "from": [1, 1, 1, 1], "to": [1, 1, 1, 1],
                  "duration": 0, "autoPlay": True, "ignoreTimeScale": True,
@@ -472,12 +473,14 @@ def menu_scene():
         {"class": "Manu_Handler", "RendererCam": "RendererCam", "GarageCam": "GarageCam",
          "CarUnlockedCam": "CarUnlockedCam"},
         {"class": "ButtonsSelection_Handler"}, {"class": "ExitScript"}, {"class": "FullScreenOption"},
-        {"class": "Music_Handler", "Music": "Manu_Handler"},
+        # One of the tracks drawn at random each time the menu starts.
+        {"class": "Music_Handler", "Music": "Manu_Handler",
+         "Music_Clips": ["sounds/menu_theme_a.wav", "sounds/menu_theme_b.wav", "sounds/menu_theme_c.wav"]},
         {"class": "AudioSource", "output": MUSIC, "loop": True, "volume": 0.35, "ignoreListenerPause": True}]}
     write("main_menu_scene.json",
           "The main menu scene's roots: the menu, garage and unlock views of the car on show (the first one "
           "active), the light, the canvas the screens load under and the menu's handler with the music. "
-          "The builder loads the screens under the canvas and adds the music clips and the showroom.",
+          "The builder loads the screens under the canvas and adds the showroom.",
           [camera("RendererCam", True), camera("GarageCam", False), camera("CarUnlockedCam", False),
            {"name": "Directional Light", "transform": {"rotation": [50, -30, 0]}, "components": [{"class": "Light"}]},
            {"name": "Canvas", "components": [{"class": "Canvas", "referenceResolution": [1280, 720]}]},

@@ -4,8 +4,10 @@
 #include <map>
 #include <tuple>
 
+#include "content/SoundFiles.h"
 #include "game/city/PolicePursuer.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
@@ -264,16 +266,7 @@ void PoliceCarSpawn::OnCreate() {
   siren->loop = true;
   siren->spatialBlend = 1;
   siren->volume = 0.5f;
-  std::vector<float> wail;
-  const int rate = 22050;
-  for (int i = 0; i < rate * 2; ++i) {
-    float t = float(i) / rate;
-    float f = 650 + 250 * std::sin(3.1416f * t);
-    static float phase = 0;
-    phase += 6.2832f * f / rate;
-    wail.push_back(0.35f * std::sin(phase));
-  }
-  siren->clip = AudioClip::FromSamples("siren", rate, 1, std::move(wail));
+  siren->clip = SoundFile(world().engine(), "city_siren");
 }
 
 }  // namespace tv::content

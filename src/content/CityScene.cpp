@@ -1,10 +1,7 @@
 // "Gameplay_City": the free-roam city from its scene file (streets, blocks, props, cameras,
-// traffic, walkers, police, the controller and its screens), plus what the file cannot hold:
-// the camera rig and the sun, the sounds, the loading panel and the adaptive quality. A missing or damaged file logs
-// an error and leaves the flat fallback city, so the mode still drives.
-#include <cmath>
-#include <functional>
-
+// traffic, walkers, police, the controller, its screens and sounds), plus what the file cannot
+// hold: the camera rig and the sun, the loading panel and the adaptive quality. A missing or
+// damaged file logs an error and leaves the flat fallback city, so the mode still drives.
 #include "content/CityProp.h"
 #include "content/LoadingPanel.h"
 #include "content/SceneBuilders.h"
@@ -20,92 +17,6 @@
 #include "platform/vehicle/vehicle.h"
 
 namespace tv::content {
-
-namespace {
-
-constexpr int kRate = 22050;
-
-std::shared_ptr<AudioClip> Synth(std::string name, float seconds, const std::function<float(float)>& wave) {
-  std::vector<float> s(size_t(seconds * kRate));
-  for (size_t i = 0; i < s.size(); ++i) {
-    float t = float(i) / kRate;
-    float fade = std::min({1.0f, t * 200, (seconds - t) * 50});
-    s[i] = wave(t) * fade;
-  }
-  return AudioClip::FromSamples(std::move(name), kRate, 1, std::move(s));
-}
-
-float Note(float t, float hz) { return std::sin(6.2832f * hz * t); }
-
-// A short shout: a vowel-like tone gliding down, pitched per voice.
-std::shared_ptr<AudioClip> Voice(std::string name, float pitch) {
-  return Synth(std::move(name), 0.45f, [pitch](float t) {
-    float f = pitch * (1.25f - 0.5f * t);
-    return 0.35f * (Note(t, f) + 0.5f * Note(t, f * 2) + 0.3f * Note(t, f * 3.1f)) * std::exp(-2.5f * t);
-  });
-}
-
-AudioSource* Source(World& w, const char* name, std::shared_ptr<AudioClip> clip, bool loop, float volume) {
-  auto* s = w.CreateObject(name)->AddComponent<AudioSource>();
-  s->clip = std::move(clip);
-  s->loop = loop;
-  s->volume = volume;
-  return s;
-}
-
-void WireSounds(World& w, const SceneInstance& city, Gameplay_Handler& h) {
-  h.StreetFx = Source(w, "StreetFx", nullptr, false, 1);
-  h.StreetFx->spatialBlend = 1;
-  h.StreetFx->minDistance = 6;
-  h.FlashAudio = Source(w, "FlashAudio", Synth("flash", 0.35f, [](float t) {
-                          return 0.5f * std::sin(6.2832f * (2400 - 2000 * t) * t) * std::exp(-9 * t);
-                        }), false, 0.8f);
-  h.SpeedCamSuccess_Sfx = Source(w, "SpeedCamSuccess_Sfx", Synth("success", 0.9f, [](float t) {
-                                   float hz = t < 0.15f ? 523 : t < 0.3f ? 659 : t < 0.45f ? 784 : 1047;
-                                   return 0.3f * Note(t, hz) * std::exp(-1.5f * t);
-                                 }), false, 0.8f);
-  h.SpeedCamSuccess_Music = Source(w, "SpeedCamSuccess_Music", Synth("success music", 4, [](float t) {
-                                     return 0.12f * (Note(t, 261.6f) + Note(t, 329.6f) + Note(t, 392)) *
-                                            (0.6f + 0.4f * std::sin(6.2832f * 2 * t));
-                                   }), true, 0.6f);
-  h.SpeedCamSuccess_Music->ignoreListenerPause = true;  // plays over the frozen game
-  h.SpeedCamSuccess_Sfx->ignoreListenerPause = true;
-  h.GameplayMusic = Source(w, "GameplayMusic", Synth("city music", 8, [](float t) {
-                             static const float chords[4][3] = {{220, 277, 330}, {196, 247, 294}, {174.6f, 220, 262}, {196, 247, 294}};
-                             const float* c = chords[int(t / 2) % 4];
-                             float beat = std::fmod(t, 0.5f);
-                             return 0.05f * (Note(t, c[0]) + Note(t, c[1]) + Note(t, c[2])) + 0.08f * Note(t, c[0] / 2) * std::exp(-6 * beat);
-                           }), true, 0.5f);
-  h.GameplayMusic->playOnAwake = true;
-  h.MenFx = {Voice("man 1", 140), Voice("man 2", 115)};
-  h.WomenFx = {Voice("woman 1", 260), Voice("woman 2", 300)};
-  auto crash = Synth("knock", 0.5f, [](float t) {
-    static uint32_t n = 1;
-    n = n * 1664525u + 1013904223u;
-    return (float(n >> 9) / float(1 << 23) - 0.5f) * std::exp(-10 * t);
-  });
-  auto gateHum = Synth("barrier", 1.2f, [](float t) { return 0.25f * Note(t, 90 + 20 * t) * (0.7f + 0.3f * Note(t, 12)); });
-  GameObject* props = city.Find("Props");
-  if (!props) return;
-  for (Transform* c : props->transform()->children()) {
-    GameObject* o = c->gameObject();
-    if (auto* hit = o->GetComponent<CollisionSoundPlay>()) {
-      auto* s = o->AddComponent<AudioSource>();
-      s->clip = crash;
-      s->spatialBlend = 1;
-      hit->sound = s;
-    }
-  }
-  if (GameObject* zone = city.Find("Props/CarParkGate/GateZone"))
-    if (auto* gate = zone->GetComponent<GateOpener_Audio>()) {
-      auto* s = zone->AddComponent<AudioSource>();
-      s->clip = gateHum;
-      s->spatialBlend = 1;
-      gate->aud = s;
-    }
-}
-
-}  // namespace
 
 void BuildCity(SceneBuild& b, ContentState& state) {
   World& w = b.world;
@@ -140,7 +51,6 @@ void BuildCity(SceneBuild& b, ContentState& state) {
   GameObject* sun = w.CreateObject("Sun");
   sun->transform()->SetLocalEulerAngles({48, -35, 0});
   sun->AddComponent<Light>()->intensity = 1.05f;
-  WireSounds(w, city.scene, h);
 
   GameObject* loading = w.CreateObject("LoadingCanvas");
   loading->AddComponent<Canvas>()->sortOrder = 10;

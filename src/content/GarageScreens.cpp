@@ -14,7 +14,6 @@
 
 #include "content/ContentFiles.h"
 #include "content/GarageContent.h"
-#include "content/GarageSounds.h"
 #include "content/SceneBuilders.h"
 #include "game/garage/ApplyBodyPaint.h"
 #include "game/garage/ApplyBodyVisuals.h"
@@ -121,15 +120,6 @@ ShowroomPoints BuildGarageScreens(World& w, ContentState& state, Transform* canv
     engine.log().Warning("MainMenu: no garage catalogue; the garage is empty");
     return {};
   }
-
-  // Interface sounds: the sources are in the file, the clips come with the game's sounds.
-  GarageSounds clips = LoadGarageSounds(engine);
-  garage.BtnClick_ASouce->clip = clips.click;
-  garage.BtnClick_Clip = clips.click;
-  garage.BtnClickBack_Clip = clips.clickBack;
-  garage.SaveDataAudio->clip = clips.save;
-  garage.NotEnoughCashAudio->clip = clips.notEnoughCash;
-  upgrades.UpgradeSuccessAudio->clip = clips.upgrade;
 
   // The tyre material and treads are the garage's; the record manager keeps using them in the
   // driving scenes.

@@ -18,16 +18,13 @@
 #include "content/LoadingPanel.h"
 #include "content/MenuContent.h"
 #include "content/SceneBuilders.h"
-#include "content/SoundFiles.h"
 #include "game/data/Keys.h"
 #include "game/flow/SceneNames.h"
 #include "game/parking/ParkingEventsManager.h"
 #include "game/rewards/FC_CustomRewardMethods.h"
 #include "game/rewards/FC_DailyRewardButton.h"
 #include "game/rewards/FC_DailyRewards.h"
-#include "game/shell/DisbaleEnableImg.h"
 #include "game/shell/Manu_Handler.h"
-#include "game/shell/Music_Handler.h"
 #include "game/shell/PanelToggle.h"
 #include "game/shell/RateUsScreen.h"
 #include "game/stunts/StuntsEventsManager.h"
@@ -261,8 +258,6 @@ void BuildSettings(World& w, GameObject* canvas, Manu_Handler* m, const MenuCont
   for (const auto& [path, value] : volumes) file.Require<Slider>(path).SetValueWithoutNotify(value);
   m->Settings_TopBar_ToEnable = &file.RequireObject("Settings_Panel/Settings_TopBar_ToEnable");
   m->Settings_TopBar_ToDisable = &file.RequireObject("Settings_Panel/Settings_TopBar_ToDisable");
-  file.Require<DisbaleEnableImg>("Settings_Panel/Settings_TopBar_ToDisable").reverseAnim_Clip_0 =
-      SoundFile(w.engine(), "panel_close");
   BindToMenu(file, "Settings_Panel/Header/Settings_Back", m, "Settings_Back");
 }
 
@@ -271,8 +266,6 @@ void BuildExit(World& w, GameObject* canvas, Manu_Handler* m) {
   m->Exit_Panel = &file.RequireObject("Exit_Panel");
   m->ExitPanel_TopBar_ToEnable = &file.RequireObject("Exit_Panel/ExitPanel_TopBar_ToEnable");
   m->ExitPanel_TopBar_ToDisbale = &file.RequireObject("Exit_Panel/ExitPanel_TopBar_ToDisbale");
-  file.Require<DisbaleEnableImg>("Exit_Panel/ExitPanel_TopBar_ToDisbale").reverseAnim_Clip_0 =
-      SoundFile(w.engine(), "panel_close");
   BindToMenu(file, "Exit_Panel/Exit_Yes", m, "Exit_Yes");
   BindToMenu(file, "Exit_Panel/Exit_No", m, "Exit_No");
 }
@@ -360,8 +353,6 @@ void BuildMainMenu(SceneBuild& sb, ContentState& state) {
   auto* m = &roots.Require<Manu_Handler>("Manu_Handler");
   m->privacyPolicyUrl = c.privacyPolicyUrl;
   m->storePageUrl = c.storePageUrl;
-  auto& music = roots.Require<Music_Handler>("Manu_Handler");
-  for (const std::string& track : c.music) music.Music_Clips.push_back(SoundFile(engine, track));
 
   BuildTopBar(w, canvas, m, c);
   BuildGarage(w, canvas, m);

@@ -83,7 +83,6 @@ MenuContent LoadMenuContent(const AssetFolder* assets, Log& log) {
   if (auto doc = ReadObject(assets, "menu/menu.json", log)) {
     JsonMemberReader r(*doc, "menu/menu.json", &log);
     r.Read("avatars", c.avatars);
-    r.Read("music", c.music);
     auto it = doc->find("settingsSliders");
     if (it != doc->end() && it->is_object()) {
       JsonMemberReader r(*it, "menu/menu.json", &log);

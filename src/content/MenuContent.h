@@ -1,6 +1,6 @@
 #pragma once
-// The main menu's content from assets/: level lists, browser addresses, daily rewards, avatars,
-// music and the volume sliders' first values. A missing or broken file is logged and replaced by
+// The main menu's content from assets/: level lists, browser addresses, daily rewards, avatars
+// and the volume sliders' first values. A missing or broken file is logged and replaced by
 // built-in values, so the menu always builds.
 #include <string>
 #include <vector>
@@ -23,7 +23,6 @@ struct MenuContent {
   double nextRewardDelay = 23.0;
   float checkForRewardDelay = 2.0f;
   std::vector<std::string> avatars;
-  std::vector<std::string> music;
   float generalVol = 1, musicVol = 1, drivingVol = 1, sfxVol = 1;
 };
 

@@ -9,8 +9,6 @@
 #include "game/parking/ParkingSensors.h"
 #include "game/parking/Parking_Missions_Manager.h"
 #include "game/parking/TopDownView.h"
-#include "platform/audio/AudioClip.h"
-#include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
@@ -24,31 +22,6 @@ namespace tv::content {
 namespace {
 
 constexpr int kParkingMissions = 25;
-
-// A short tune of sine notes (Hz, seconds each), for the bay and the finish.
-std::shared_ptr<AudioClip> Tune(std::string name, std::initializer_list<float> notes, float noteSeconds, float amplitude) {
-  const int rate = 22050;
-  std::vector<float> samples;
-  for (float hz : notes) {
-    int n = int(noteSeconds * rate);
-    for (int k = 0; k < n; ++k) {
-      float t = float(k) / rate;
-      float envelope = std::min(1.0f, t * 80) * std::max(0.0f, 1 - t / noteSeconds);
-      samples.push_back(amplitude * envelope * std::sin(6.2831853f * hz * t));
-    }
-  }
-  return AudioClip::FromSamples(std::move(name), rate, 1, std::move(samples));
-}
-
-AudioSource* Sound(World& w, Transform* root, const char* name, std::shared_ptr<AudioClip> clip, AudioGroup group, bool loop,
-                   float volume) {
-  auto* s = w.CreateObject(name, root)->AddComponent<AudioSource>();
-  s->clip = std::move(clip);
-  s->output = group;
-  s->loop = loop;
-  s->volume = volume;
-  return s;
-}
 
 }  // namespace
 
@@ -71,11 +44,6 @@ void BuildParkingScene(SceneBuild& b, ContentState& state) {
   sun->transform()->SetLocalEulerAngles({55, -35, 0});
   sun->AddComponent<Light>();
 
-  AudioSource* music = Sound(w, root, "GameplayMusic", Tune("ParkingMusic", {220, 277, 330, 277, 247, 294, 370, 294}, 0.5f, 0.12f), AudioGroup::Music, true, 0.5f);
-  music->playOnAwake = true;
-  AudioSource* bayTune = Sound(w, root, "ParkingTune", Tune("BayTune", {660, 880}, 0.25f, 0.2f), AudioGroup::Effects, true, 0.6f);
-  AudioSource* finish = Sound(w, root, "FinishPoint_Music", Tune("FinishTune", {523, 659, 784, 1047}, 0.18f, 0.3f), AudioGroup::Music, false, 0.8f);
-
   // Started straight from the command line the boot scene never ran: build the garage here.
   if (!state.garage.garage) BuildGarageObjects(w, state);
 
@@ -89,12 +57,7 @@ void BuildParkingScene(SceneBuild& b, ContentState& state) {
   auto& manager = screens.scene.Require<Parking_Missions_Manager>("Parking_Missions_Manager");
   // What the code made, the code wires.
   manager.PlayerCamera = cam;
-  manager.GameplayMusic = music;
-  manager.ParkingTune = bayTune;
-  manager.FinishPoint_Music = finish;
   screens.scene.Require<TopDownView>("ParkingView").PlayerCamera = cam;
-  auto& sensors = screens.scene.Require<ParkingSensors>("ParkingSensors");
-  sensors.beep = sensors.gameObject()->AddComponent<AudioSource>();
 
   // Every mission is its own file; one that does not load leaves its slot empty, and the
   // controller offers the way home when that mission is chosen.

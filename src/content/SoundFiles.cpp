@@ -1,7 +1,5 @@
 #include "content/SoundFiles.h"
 
-#include <map>
-
 #include "platform/core/Engine.h"
 #include "platform/io/AssetFolder.h"
 
@@ -10,16 +8,8 @@ namespace tv::content {
 std::shared_ptr<AudioClip> SoundFile(Engine& engine, const std::string& name) {
   const AssetFolder* assets = engine.Get<AssetFolder>();
   if (!assets) return AudioClip::FromSamples(name, 44100, 1, {});
-  // Clips never change once loaded, so every scene (and every engine in a test run) shares them;
-  // a file that failed stays silent rather than being retried and reported each time.
-  static std::map<std::filesystem::path, std::shared_ptr<AudioClip>> loaded;
-  std::filesystem::path path = *assets / "sounds" / (name + ".wav");
-  auto it = loaded.find(path);
-  if (it != loaded.end()) return it->second;
-  std::shared_ptr<AudioClip> clip = AudioClip::LoadWav(path, engine.log());
-  if (!clip) clip = AudioClip::FromSamples(name, 44100, 1, {});  // LoadWav said why
-  loaded.emplace(path, clip);
-  return clip;
+  // The same clip a scene file naming "sounds/NAME.wav" gets: one read a run, shared.
+  return LoadClipAsset(assets->root, "sounds/" + name + ".wav", &engine.log(), "");
 }
 
 }  // namespace tv::content

@@ -1,6 +1,6 @@
 // "Gameplay_Stunts": the screens come from assets/scenes/gameplay_stunts.json and the twelve
 // courses from assets/levels/stunts/; this builder adds what is not data yet (the camera rig,
-// the sun, the sounds, the loading panel) and hands the courses to the controller.
+// the sun, the loading panel) and hands the courses to the controller.
 #include <fmt/format.h>
 
 #include "content/LoadingPanel.h"
@@ -9,7 +9,6 @@
 #include "game/stunts/CheckPoint_Stunts.h"
 #include "game/stunts/ParkourMission.h"
 #include "game/stunts/StuntsMissionManager.h"
-#include "platform/audio/AudioClip.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
@@ -29,14 +28,6 @@ namespace tv::content {
 namespace {
 
 constexpr int kCourses = 12;
-
-AudioSource* Sound(GameObject* on, std::shared_ptr<AudioClip> clip, bool loop, AudioGroup group = AudioGroup::Effects) {
-  auto* a = on->AddComponent<AudioSource>();
-  a->clip = std::move(clip);
-  a->loop = loop;
-  a->output = group;
-  return a;
-}
 
 // Without its screens the scene still offers the way home.
 void BuildFallback(World& w, const std::string& error) {
@@ -71,7 +62,6 @@ void BuildStuntsScene(SceneBuild& b, ContentState& state) {
 
   // Courses: each file on its own, kept inactive until the controller spawns the selected one. A
   // course that does not load leaves its slot empty (the controller says so and offers the way out).
-  auto chime = AudioClip::Tone("Checkpoint", 880, 0.25f, AudioClip::Wave::Sine, 0.3f);
   GameObject* courses = w.CreateObject("Courses");
   courses->SetActive(false);
   for (int i = 0; i < kCourses; ++i) {
@@ -80,12 +70,11 @@ void BuildStuntsScene(SceneBuild& b, ContentState& state) {
     GameObject* root = c ? c.scene.root() : nullptr;
     if (root) {
       root->SetActive(false);
-      // Each checkpoint's sound, and its distance read-out in the HUD (the screens are another file).
+      // Each checkpoint's distance read-out in the HUD (the screens are another file).
       ParkourMission* mission = root->GetComponent<ParkourMission>();
       for (size_t k = 0; mission && k < mission->CheckPoints.size(); ++k) {
         CheckPoint_Stunts* cp = mission->CheckPoints[k].get();
         if (!cp) continue;
-        Sound(cp->gameObject(), chime, false);
         cp->distance = &RequireChild<Text>(canvas, fmt::format("Hud/Distance_{}", k));
       }
     }
@@ -114,13 +103,6 @@ void BuildStuntsScene(SceneBuild& b, ContentState& state) {
   mr->mesh = Mesh::Plane(3000, 3000);
   mr->SetSharedMaterial(Material::Make("Valley_Mat", {0.23f, 0.36f, 0.27f, 1}));
 
-  GameObject* sounds = w.CreateObject("StuntSounds");
-  m.EngineStart = Sound(sounds, AudioClip::Tone("EngineStart", 90, 0.8f, AudioClip::Wave::Saw, 0.4f), false);
-  m.GameplayMusic = Sound(sounds, AudioClip::Tone("GameplayMusic", 220, 4, AudioClip::Wave::Sine, 0.12f), true, AudioGroup::Music);
-  m.FinishPoint_Horn = Sound(sounds, AudioClip::Tone("FinishPoint_Horn", 440, 0.6f, AudioClip::Wave::Square, 0.3f), false);
-  m.FinishPoint_Music = Sound(sounds, AudioClip::Tone("FinishPoint_Music", 660, 2, AudioClip::Wave::Sine, 0.2f), false,
-                              AudioGroup::Music);
-  m.FailedAudio = Sound(sounds, AudioClip::Tone("FailedAudio", 110, 1, AudioClip::Wave::Square, 0.3f), false);
   BuildLoadingPanel(w, canvas.transform());
 }
 

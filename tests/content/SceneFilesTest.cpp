@@ -11,6 +11,8 @@
 
 #include "content/GameComponentTypes.h"
 #include "content/TestTrackParts.h"
+#include "game/city/CityProps.h"
+#include "game/city/Gameplay_Handler.h"
 #include "game/data/ShowCash.h"
 #include "game/flow/LoadingManager.h"
 #include "game/garage/ApplyBodyPaint.h"
@@ -27,6 +29,8 @@
 #include "game/garage/VehicleComplete_info.h"
 #include "game/garage/VehicleSelection.h"
 #include "game/parking/ParkingEventsManager.h"
+#include "game/parking/ParkingSensors.h"
+#include "game/parking/Parking_Missions_Manager.h"
 #include "game/rewards/FC_CustomRewardMethods.h"
 #include "game/rewards/FC_DailyRewardButton.h"
 #include "game/rewards/FC_DailyRewards.h"
@@ -39,9 +43,13 @@
 #include "game/shell/Settings_Handler.h"
 #include "game/shell/Splash.h"
 #include "game/shell/Startpanel.h"
+#include "game/stunts/CheckPoint_Stunts.h"
+#include "game/stunts/ParkourMission.h"
 #include "game/stunts/StuntsEventsManager.h"
+#include "game/stunts/StuntsMissionManager.h"
 #include "game/stunts/TrackPiece.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/SceneFile.h"
@@ -70,6 +78,13 @@ std::function<bool(GameObject&)> Has() {
   return [](GameObject& o) { return ((o.GetComponent<T>() != nullptr) && ...); };
 }
 
+// A clip read from its file under assets/: the path the file names, and sound in it.
+bool Plays(const std::shared_ptr<AudioClip>& clip, const char* path) {
+  return clip && clip->assetPath == path && clip->frames() > 0;
+}
+bool Plays(const AudioSource* source, const char* path) { return source && Plays(source->clip, path); }
+bool Plays(const Ref<AudioSource>& source, const char* path) { return Plays(source.get(), path); }
+
 const std::vector<Wired>& Table() {
   static const std::vector<Wired> table = {
       {"ui/boot_splash.json", {{"Canvas/Splash", Has<Splash>()}}},
@@ -87,7 +102,9 @@ const std::vector<Wired>& Table() {
        {{"Manu_Handler", [](GameObject& o) {
           auto* m = o.GetComponent<Manu_Handler>();
           auto* music = o.GetComponent<Music_Handler>();
-          return m && m->RendererCam && m->GarageCam && m->CarUnlockedCam && music && music->Music;
+          return m && m->RendererCam && m->GarageCam && m->CarUnlockedCam && music && music->Music &&
+                 music->Music_Clips.size() == 3 && Plays(music->Music_Clips[0], "sounds/menu_theme_a.wav") &&
+                 Plays(music->Music_Clips[2], "sounds/menu_theme_c.wav");
         }},
         {"RendererCam", Has<Camera>()},
         {"Canvas", Has<Canvas>()}}},
@@ -132,11 +149,17 @@ const std::vector<Wired>& Table() {
         {"Settings_Panel/SoundCard/DrivingVol_Slider_Row/DrivingVol_Slider", Has<Slider>()},
         {"Settings_Panel/SoundCard/SfxVol_Sider_Row/SfxVol_Sider", Has<Slider>()},
         {"Settings_Panel/Settings_TopBar_ToEnable", Has<TweenAnimation>()},
-        {"Settings_Panel/Settings_TopBar_ToDisable", Has<DisbaleEnableImg>()},
+        {"Settings_Panel/Settings_TopBar_ToDisable", [](GameObject& o) {
+          auto* d = o.GetComponent<DisbaleEnableImg>();
+          return d && Plays(d->reverseAnim_Clip_0, "sounds/panel_close.wav");
+        }},
         {"Settings_Panel/Header/Settings_Back", Has<Button>()}}},
       {"ui/exit_prompt.json",
        {{"Exit_Panel/ExitPanel_TopBar_ToEnable", Has<TweenAnimation>()},
-        {"Exit_Panel/ExitPanel_TopBar_ToDisbale", Has<DisbaleEnableImg>()},
+        {"Exit_Panel/ExitPanel_TopBar_ToDisbale", [](GameObject& o) {
+          auto* d = o.GetComponent<DisbaleEnableImg>();
+          return d && Plays(d->reverseAnim_Clip_0, "sounds/panel_close.wav");
+        }},
         {"Exit_Panel/Exit_Yes", Has<Button>()},
         {"Exit_Panel/Exit_No", Has<Button>()}}},
       {"ui/profile.json",
@@ -166,6 +189,46 @@ const std::vector<Wired>& Table() {
           auto* r = o.GetComponent<RateUsScreen>();
           return r && r->rateUsPanel && r->okayButton && r->starsImages.size() == 5;
         }}}},
+      // The driving scenes' sounds are data: each source and clip list names its file.
+      {"scenes/city.json",
+       {{"GameplayHandler", [](GameObject& o) {
+          auto* h = o.GetComponent<Gameplay_Handler>();
+          return h && h->StreetFx && !h->StreetFx->clip && Plays(h->FlashAudio, "sounds/city_flash.wav") &&
+                 Plays(h->SpeedCamSuccess_Sfx, "sounds/city_speedcam_success.wav") &&
+                 Plays(h->SpeedCamSuccess_Music, "sounds/city_speedcam_success_music.wav") &&
+                 h->SpeedCamSuccess_Music->ignoreListenerPause && h->SpeedCamSuccess_Music->loop &&
+                 Plays(h->GameplayMusic, "sounds/city_music.wav") && h->GameplayMusic->playOnAwake &&
+                 h->MenFx.size() == 2 && Plays(h->MenFx[1], "sounds/city_man_2.wav") &&
+                 h->WomenFx.size() == 2 && Plays(h->WomenFx[0], "sounds/city_woman_1.wav");
+        }},
+        {"Props/Hydrant_0", [](GameObject& o) {
+          auto* hit = o.GetComponent<CollisionSoundPlay>();
+          return hit && hit->sound.get() == o.GetComponent<AudioSource>() && Plays(hit->sound, "sounds/city_knock.wav");
+        }},
+        {"Props/CarParkGate/GateZone", [](GameObject& o) {
+          auto* gate = o.GetComponent<GateOpener_Audio>();
+          return gate && gate->aud.get() == o.GetComponent<AudioSource>() && Plays(gate->aud, "sounds/city_barrier.wav") &&
+                 gate->aud->spatialBlend == 1;
+        }}}},
+      {"scenes/gameplay_stunts.json",
+       {{"StuntsMissionManager", [](GameObject& o) {
+          auto* m = o.GetComponent<StuntsMissionManager>();
+          return m && Plays(m->EngineStart, "sounds/stunt_engine_start.wav") && Plays(m->GameplayMusic, "sounds/stunt_music.wav") &&
+                 m->GameplayMusic->loop && m->GameplayMusic->output == AudioGroup::Music &&
+                 Plays(m->FinishPoint_Horn, "sounds/stunt_finish_horn.wav") &&
+                 Plays(m->FinishPoint_Music, "sounds/stunt_finish_music.wav") && Plays(m->FailedAudio, "sounds/stunt_failed.wav");
+        }}}},
+      {"ui/parking.json",
+       {{"ParkingSensors", [](GameObject& o) {
+          auto* p = o.GetComponent<ParkingSensors>();
+          return p && Plays(p->beep, "sounds/parking_sensor_beep.wav");
+        }},
+        {"Parking_Missions_Manager", [](GameObject& o) {
+          auto* m = o.GetComponent<Parking_Missions_Manager>();
+          return m && Plays(m->GameplayMusic, "sounds/parking_music.wav") && m->GameplayMusic->playOnAwake &&
+                 m->GameplayMusic->output == AudioGroup::Music && Plays(m->ParkingTune, "sounds/parking_bay_tune.wav") &&
+                 m->ParkingTune->loop && Plays(m->FinishPoint_Music, "sounds/parking_finish.wav");
+        }}}},
       {"scenes/test_track.json",
        {{"Ground", Has<TrackPiece>()},
         {"IcePatch", Has<TrackPiece>()},
@@ -184,10 +247,15 @@ const std::vector<Wired>& Table() {
       // and the showroom (GarageShowroom.cpp) require of it.
       {"ui/garage.json",
        {{"Garage", Has<VehicleSelection, Garage_Customization, Data_Handler, Upgrades_Manager, VehicleComplete_info>()},
-        {"Garage/BtnClick_ASouce", Has<AudioSource>()},
-        {"Garage/SaveDataAudio", Has<AudioSource>()},
-        {"Garage/NotEnoughCashAudio", Has<AudioSource>()},
-        {"Garage/UpgradeSuccessAudio", Has<AudioSource>()},
+        {"Garage", [](GameObject& o) {
+          auto* g = o.GetComponent<Garage_Customization>();
+          return g && Plays(g->BtnClick_Clip, "sounds/click.wav") && Plays(g->BtnClickBack_Clip, "sounds/click_back.wav");
+        }},
+        {"Garage/BtnClick_ASouce", [](GameObject& o) { return Plays(o.GetComponent<AudioSource>(), "sounds/click.wav"); }},
+        {"Garage/SaveDataAudio", [](GameObject& o) { return Plays(o.GetComponent<AudioSource>(), "sounds/save.wav"); }},
+        {"Garage/NotEnoughCashAudio",
+         [](GameObject& o) { return Plays(o.GetComponent<AudioSource>(), "sounds/not_enough_cash.wav"); }},
+        {"Garage/UpgradeSuccessAudio", [](GameObject& o) { return Plays(o.GetComponent<AudioSource>(), "sounds/upgrade.wav"); }},
         {"GarageScreens", Has<RectTransform>()},
         {"GarageScreens/MainGarageAnim", Has<RectTransform>()},
         {"GarageScreens/GarageMainPanel/ToBeDisableDuringUpgrades", Has<RectTransform>()},
@@ -276,12 +344,20 @@ const std::vector<Wired>& Table() {
   return table;
 }
 
-TEST(SceneFilesTest, EveryFileLoadsAndHasWhatItsBuilderWires) {
+// The game's component classes and its assets folder, as the app loads its files.
+struct GameFiles {
   ComponentTypes types;
-  content::RegisterGameComponents(types);
   SceneLoadOptions options;
-  options.types = &types;
-  options.assetsRoot = TV_ASSETS_DIR;
+  GameFiles() {
+    content::RegisterGameComponents(types);
+    options.types = &types;
+    options.assetsRoot = TV_ASSETS_DIR;
+  }
+};
+
+TEST(SceneFilesTest, EveryFileLoadsAndHasWhatItsBuilderWires) {
+  GameFiles game;
+  const SceneLoadOptions& options = game.options;
 
   std::set<std::string> files;
   for (const char* dir : {"ui", "scenes"}) {
@@ -312,6 +388,7 @@ TEST(SceneFilesTest, EveryFileLoadsAndHasWhatItsBuilderWires) {
         EXPECT_TRUE(one) << name << ": " << one.error;
       }
     }
+    EXPECT_EQ(t.engine.log().Count("Audio:"), 0u) << "every clip the file names is a usable WAV";
     for (const Wired& w : Table()) {
       std::string wired = w.file;
       SceneInstance copy;
@@ -330,6 +407,31 @@ TEST(SceneFilesTest, EveryFileLoadsAndHasWhatItsBuilderWires) {
       }
     }
   }
+}
+
+// The stunt courses are loaded one by one by the scene's builder: every checkpoint rings its
+// chime from the source on its own object.
+TEST(SceneFilesTest, EveryStuntCheckpointHasItsChime) {
+  GameFiles game;
+  int courses = 0;
+  for (auto& e : fs::directory_iterator(fs::path(TV_ASSETS_DIR) / "levels" / "stunts")) {
+    if (e.path().extension() != ".json") continue;
+    std::string file = "levels/stunts/" + e.path().filename().string();
+    SCOPED_TRACE(file);
+    TestEngine t;
+    SceneLoad s = LoadSceneFile(t.world, file, nullptr, game.options);
+    ASSERT_TRUE(s) << s.error;
+    auto* mission = s.scene.root()->GetComponent<ParkourMission>();
+    ASSERT_NE(mission, nullptr);
+    ASSERT_FALSE(mission->CheckPoints.empty());
+    for (auto& cp : mission->CheckPoints) {
+      ASSERT_TRUE(cp);
+      EXPECT_TRUE(Plays(cp->gameObject()->GetComponent<AudioSource>(), "sounds/stunt_checkpoint.wav")) << cp->gameObject()->name();
+    }
+    EXPECT_EQ(t.engine.log().Count("Audio:"), 0u);
+    ++courses;
+  }
+  EXPECT_EQ(courses, 12);
 }
 
 // A file names a class as Component::ClassName() gives it: every registered name must create a

@@ -216,6 +216,7 @@ class Course:
         p = self.at(0, 0, 2.5)
         o = self.obj(name, p, self.yaw,
                      [self.piece(VOLUME, [ROAD_W + 4, 5, 2], [0, 0, 0, 0]),
+                      {"class": "AudioSource", "clip": "sounds/stunt_checkpoint.wav"},  # its chime
                       {"class": "CheckPoint_Stunts", "Checkpoint_Visual": self.root + "/" + name + "/Marker",
                        "DestinationTrigger": self.root + "/" + name + "/Respawn"}],
                      [marker, {"name": "Respawn", "transform": {"position": [0, -1.7, 0]}}])

@@ -62,6 +62,8 @@ void Gameplay_Handler::RegisterOperations() {
   Field("SpeedCamSuccessPanel", &Gameplay_Handler::SpeedCamSuccessPanel);
   Field("PauseScreen", &Gameplay_Handler::PauseScreen);
   Field("StreetFx", &Gameplay_Handler::StreetFx);
+  Field("MenFx", &Gameplay_Handler::MenFx);
+  Field("WomenFx", &Gameplay_Handler::WomenFx);
   Field("FlashAudio", &Gameplay_Handler::FlashAudio);
   Field("SpeedCamSuccess_Sfx", &Gameplay_Handler::SpeedCamSuccess_Sfx);
   Field("SpeedCamSuccess_Music", &Gameplay_Handler::SpeedCamSuccess_Music);

@@ -13,6 +13,8 @@ namespace tv {
 using namespace garage;
 
 void Garage_Customization::RegisterOperations() {
+  Field("BtnClick_Clip", &Garage_Customization::BtnClick_Clip);
+  Field("BtnClickBack_Clip", &Garage_Customization::BtnClickBack_Clip);
   Field("CustomizationBtn_ImgEnabledColor", &Garage_Customization::CustomizationBtn_ImgEnabledColor);
   Field("CustomizationBtn_ImgDisabledColor", &Garage_Customization::CustomizationBtn_ImgDisabledColor);
   Field("CustomizationBtn_TxtEnabledColor", &Garage_Customization::CustomizationBtn_TxtEnabledColor);

@@ -13,6 +13,8 @@ void DisbaleEnableImg::RegisterOperations() {
   Field("ObjectToDisbale", &DisbaleEnableImg::ObjectToDisbale);
   Field("ReverseAnim_0", &DisbaleEnableImg::ReverseAnim_0);
   Field("ReverseAnim_1", &DisbaleEnableImg::ReverseAnim_1);
+  Field("reverseAnim_Clip_0", &DisbaleEnableImg::reverseAnim_Clip_0);
+  Field("reverseAnim_Clip_1", &DisbaleEnableImg::reverseAnim_Clip_1);
   Op("EnableImage", &DisbaleEnableImg::EnableImage);
   Op("DisAbleImg", &DisbaleEnableImg::DisAbleImg);
 }

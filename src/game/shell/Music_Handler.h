@@ -17,6 +17,7 @@ class Music_Handler : public Component {
   void OnStart() override { PlayMusic(); }
   void RegisterOperations() override {
     Field("Music", &Music_Handler::Music);
+    Field("Music_Clips", &Music_Handler::Music_Clips);
     Op("PlayMusic", &Music_Handler::PlayMusic);
   }
 

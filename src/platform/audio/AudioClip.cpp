@@ -28,9 +28,19 @@ std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, int rate, in
 }
 
 std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::filesystem::path& path, Log& log) {
+  std::string why;
+  auto clip = ReadWav(path, why);
+  if (!clip) {
+    if (why == "no such file") log.Warningf("Audio: no sound file {}", path.string());
+    else log.Warningf("Audio: {} is not a usable WAV file ({})", path.string(), why);
+  }
+  return clip;
+}
+
+std::shared_ptr<AudioClip> AudioClip::ReadWav(const std::filesystem::path& path, std::string& why) {
   std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) {
-    log.Warningf("Audio: no sound file {}", path.string());
+    why = "no such file";
     return nullptr;
   }
   // In one read: byte by byte through the stream was most of the time the boot spent on sounds.
@@ -44,8 +54,8 @@ std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::filesystem::path& path,
   } else {
     d.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
-  auto bad = [&](const char* why) {
-    log.Warningf("Audio: {} is not a usable WAV file ({})", path.string(), why);
+  auto bad = [&](const char* reason) {
+    why = reason;
     return std::shared_ptr<AudioClip>();
   };
   if (d.size() < 12 || std::memcmp(d.data(), "RIFF", 4) || std::memcmp(d.data() + 8, "WAVE", 4)) return bad("no RIFF/WAVE header");

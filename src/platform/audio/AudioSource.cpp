@@ -57,6 +57,7 @@ void AudioSource::OnDisable() {
 }
 
 void AudioSource::RegisterOperations() {
+  Field("clip", &AudioSource::clip);
   Field("volume", &AudioSource::volume);
   Field("pitch", &AudioSource::pitch);
   Field("loop", &AudioSource::loop);

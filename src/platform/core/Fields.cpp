@@ -97,6 +97,7 @@ std::string SlotTypeName(const FieldSlot& s) {
     case FieldKind::Enum: return "enum";
     case FieldKind::ObjectRef: return "Ref<GameObject>";
     case FieldKind::ComponentRef: return "Ref<" + (s.refType ? Demangled(*s.refType) : std::string("Component")) + ">";
+    case FieldKind::Asset: return s.assetType ? s.assetType : "asset";
     case FieldKind::List: return "list";
     case FieldKind::Event: return "event";
   }
@@ -104,6 +105,25 @@ std::string SlotTypeName(const FieldSlot& s) {
 }
 
 }  // namespace
+
+std::optional<std::string> CheckAssetPath(std::string_view path, std::string_view extension) {
+  if (path.empty()) return std::string("an asset path is not empty (null or \"none\" clears the field)");
+  if (path.front() == '/' || path.find_first_of(std::string_view("\\:\0", 3)) != std::string_view::npos)
+    return fmt::format("\"{}\" is not a path inside the assets folder (write it as \"folder/name{}\")", path, extension);
+  // Every part a plain name: "..", "." and empty parts could point outside the assets folder.
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    auto slash = path.find('/', start);
+    std::string_view part = path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+    if (part.empty() || part == "." || part == "..")
+      return fmt::format("\"{}\" is not a path inside the assets folder (write it as \"folder/name{}\")", path, extension);
+    if (slash == std::string_view::npos) break;
+    start = slash + 1;
+  }
+  if (path.size() <= extension.size() || path.substr(path.size() - extension.size()) != extension)
+    return fmt::format("\"{}\" is not a {} file", path, extension);
+  return std::nullopt;
+}
 
 std::string FieldInfo::TypeName() const { return list ? "list<" + SlotTypeName(slot) + ">" : SlotTypeName(slot); }
 
@@ -125,6 +145,11 @@ std::string SlotToText(const FieldSlot& s, const void* a) {
       if (auto* g = dynamic_cast<GameObject*>(o)) return g->name();
       if (auto* c = dynamic_cast<Component*>(o)) return c->gameObject() ? c->gameObject()->name() : "none";
       return "none";
+    }
+    case FieldKind::Asset: {
+      AssetState st = s.readAsset(a);
+      if (st.null) return "none";
+      return st.path.empty() ? "<made in code: " + st.name + ">" : st.path;
     }
     case FieldKind::List: return "";
     case FieldKind::Event: {
@@ -152,7 +177,8 @@ std::string FieldToText(const FieldInfo& f) {
   return out;
 }
 
-std::optional<std::string> SetSlotFromText(const FieldSlot& s, void* a, std::string_view text, const FieldResolver& resolve) {
+std::optional<std::string> SetSlotFromText(const FieldSlot& s, void* a, std::string_view text, const FieldResolver& resolve,
+                                           const AssetContext* assets) {
   auto bad = [&](const char* what) { return fmt::format("expected {} for a {} field, found \"{}\"", what, SlotTypeName(s), text); };
   switch (s.kind) {
     case FieldKind::Int: {
@@ -216,14 +242,23 @@ std::optional<std::string> SetSlotFromText(const FieldSlot& s, void* a, std::str
       s.assignRef(a, target);
       return std::nullopt;
     }
+    case FieldKind::Asset: {
+      auto t = Trim(text);
+      if (t == "none") { s.assignAsset(a, "", assets ? *assets : AssetContext{}); return std::nullopt; }
+      if (auto err = CheckAssetPath(t, s.assetExtension ? s.assetExtension : "")) return *err;
+      if (!assets) return fmt::format("no assets folder to load \"{}\" from", t);
+      s.assignAsset(a, std::string(t), *assets);
+      return std::nullopt;
+    }
     case FieldKind::List: return std::string("nested lists are not fields");
     case FieldKind::Event: return std::string("events are bound in scene files, not set from text");
   }
   return std::string("unknown field kind");
 }
 
-std::optional<std::string> SetFieldFromText(FieldInfo& f, std::string_view text, const FieldResolver& resolve) {
-  if (!f.list) return SetSlotFromText(f.slot, f.address, text, resolve);
+std::optional<std::string> SetFieldFromText(FieldInfo& f, std::string_view text, const FieldResolver& resolve,
+                                            const AssetContext* assets) {
+  if (!f.list) return SetSlotFromText(f.slot, f.address, text, resolve, assets);
   // Elements separated by ", " (text elements cannot hold that separator through this form).
   std::vector<std::string_view> parts;
   if (!Trim(text).empty()) {
@@ -239,7 +274,7 @@ std::optional<std::string> SetFieldFromText(FieldInfo& f, std::string_view text,
   std::size_t old = f.listSize(f.address);
   f.listResize(f.address, parts.size());
   for (std::size_t i = 0; i < parts.size(); ++i) {
-    if (auto err = SetSlotFromText(f.slot, f.listAt(f.address, i), parts[i], resolve)) {
+    if (auto err = SetSlotFromText(f.slot, f.listAt(f.address, i), parts[i], resolve, assets)) {
       (void)old;
       return fmt::format("element {}: {}", i, *err);
     }

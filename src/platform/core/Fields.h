@@ -11,12 +11,14 @@
 //
 // Supported member types: int, float, bool, std::string, glm::vec2/3/4, glm::quat, enums
 // (read and written as their integer value), Ref<GameObject>, Ref<Transform>, Ref<AnyComponent>,
-// and std::vector of any of these; an Event member (a button's onClick) registers too, set by
-// scene files as a list of bindings and shown to scripts as "Object:Class.Operation" items. The templates that register them are in FieldsDetail.h,
+// assets by their path under assets/ (a std::shared_ptr<AudioClip> is "sounds/horn.wav"; see
+// AssetField below), and std::vector of any of these; an Event member (a button's onClick)
+// registers too, set by scene files as a list of bindings and shown to scripts as "Object:Class.Operation" items. The templates that register them are in FieldsDetail.h,
 // which GameObject.h includes (they need complete object types). The registry records the member's address in this instance
 // and how to read and write it; the conversions live in one place (Fields.cpp, and the scene
 // loader for JSON), so components stay plain structs with member initialisers as defaults.
 #include <cstddef>
+#include <filesystem>
 #include <functional>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -34,8 +36,39 @@ namespace tv {
 class GameObject;
 class Transform;
 class Component;
+class Log;
 
-enum class FieldKind { Int, Float, Bool, String, Vec2, Vec3, Vec4, Quat, Enum, ObjectRef, ComponentRef, List, Event };
+enum class FieldKind { Int, Float, Bool, String, Vec2, Vec3, Vec4, Quat, Enum, ObjectRef, ComponentRef, Asset, List, Event };
+
+// Where an asset field loads its file from, and what its warnings name.
+struct AssetContext {
+  std::filesystem::path root;  // the assets folder
+  Log* log = nullptr;
+  std::string where;           // "Props/Gate AudioSource.clip"
+};
+
+// What an asset field holds, as the registry sees it.
+struct AssetState {
+  bool null = true;
+  std::string path;  // "sounds/horn.wav"; empty for an asset made in code
+  std::string name;  // for messages about an asset made in code
+};
+
+// An asset member type plugs in by specialising AssetField (the audio layer does it for
+// std::shared_ptr<AudioClip>, so the core needs no audio type):
+//   static constexpr const char* kTypeName = "AudioClip", *kExtension = ".wav";
+//   static AssetState Read(const M&);
+//   static void Assign(M&, const std::string& path, const AssetContext&);  // "" clears
+// Assign never fails: a missing or broken file is a warning naming the file and ctx.where, and
+// a stand-in that keeps the path (so a scene written back still names its file).
+template <class M>
+struct AssetField {
+  static constexpr bool kDefined = false;
+};
+
+// A path an asset field accepts: relative to the assets folder, inside it, with the type's
+// extension. The error message, or nullopt when it is one.
+std::optional<std::string> CheckAssetPath(std::string_view path, std::string_view extension);
 
 // How to reach one value of a field (the field itself, or one element of a list field).
 struct FieldSlot {
@@ -46,6 +79,11 @@ struct FieldSlot {
   Object* (*readRef)(const void* address) = nullptr;
   void (*assignRef)(void* address, Object* target) = nullptr;
   Object* (*fromObject)(GameObject* object) = nullptr;  // the component (or the object) a path names
+  // Assets: the type's name and file extension, read and assign (see AssetField).
+  const char* assetType = nullptr;
+  const char* assetExtension = nullptr;
+  AssetState (*readAsset)(const void* address) = nullptr;
+  void (*assignAsset)(void* address, const std::string& path, const AssetContext& context) = nullptr;
 };
 
 struct FieldInfo {
@@ -68,14 +106,17 @@ using FieldResolver = std::function<GameObject*(std::string_view pathOrName)>;
 
 // Text forms shared by the script driver and error messages: numbers as numbers, booleans as
 // true/false, vectors as "x y z", references by the referenced object's name ("none" when null),
-// lists as their elements joined by ", ".
+// assets by their path ("none" when null, "<made in code: NAME>" without a file), lists as their
+// elements joined by ", ".
 std::string SlotToText(const FieldSlot& slot, const void* address);
 std::string FieldToText(const FieldInfo& field);
-// Sets a non-list field (or one slot) from text; "none" clears a reference. Returns an error
-// message on failure (the value is unchanged then), nullopt on success.
+// Sets a non-list field (or one slot) from text; "none" clears a reference or an asset. Returns an
+// error message on failure (the value is unchanged then), nullopt on success. Asset fields load
+// through `assets` (without it they refuse a path).
 std::optional<std::string> SetSlotFromText(const FieldSlot& slot, void* address, std::string_view text,
-                                           const FieldResolver& resolve);
-std::optional<std::string> SetFieldFromText(FieldInfo& field, std::string_view text, const FieldResolver& resolve);
+                                           const FieldResolver& resolve, const AssetContext* assets = nullptr);
+std::optional<std::string> SetFieldFromText(FieldInfo& field, std::string_view text, const FieldResolver& resolve,
+                                            const AssetContext* assets = nullptr);
 // Compares a field with the text a script expects, numbers as numbers (within 1e-4).
 bool FieldEqualsText(const FieldInfo& field, std::string_view expected);
 

@@ -13,6 +13,8 @@ namespace fields_detail {
 
 template <class T> struct IsRef : std::false_type {};
 template <class T> struct IsRef<Ref<T>> : std::true_type { using Target = T; };
+template <class T, class = void> struct IsAsset : std::false_type {};
+template <class T> struct IsAsset<T, std::enable_if_t<AssetField<T>::kDefined>> : std::true_type {};
 template <class T> struct IsVector : std::false_type {};
 template <class T, class A> struct IsVector<std::vector<T, A>> : std::true_type { using Elem = T; };
 
@@ -28,6 +30,13 @@ FieldSlot SlotFor() {
   else if constexpr (std::is_same_v<M, glm::vec4>) s.kind = FieldKind::Vec4;
   else if constexpr (std::is_same_v<M, glm::quat>) s.kind = FieldKind::Quat;
   else if constexpr (std::is_same_v<M, Event>) s.kind = FieldKind::Event;
+  else if constexpr (IsAsset<M>::value) {
+    s.kind = FieldKind::Asset;
+    s.assetType = AssetField<M>::kTypeName;
+    s.assetExtension = AssetField<M>::kExtension;
+    s.readAsset = [](const void* a) { return AssetField<M>::Read(*static_cast<const M*>(a)); };
+    s.assignAsset = [](void* a, const std::string& path, const AssetContext& c) { AssetField<M>::Assign(*static_cast<M*>(a), path, c); };
+  }
   else if constexpr (std::is_enum_v<M>) {
     static_assert(sizeof(M) <= sizeof(long long), "enum fields are integers");
     s.kind = FieldKind::Enum;
@@ -49,7 +58,7 @@ FieldSlot SlotFor() {
       };
     }
   } else {
-    static_assert(sizeof(M) == 0, "field types: int, float, bool, string, glm vectors, quat, enums, Refs, Events, vectors of these");
+    static_assert(sizeof(M) == 0, "field types: int, float, bool, string, glm vectors, quat, enums, Refs, assets, Events, vectors of these");
   }
   return s;
 }

@@ -456,6 +456,16 @@ class Builder {
         if (!v.is_string()) failType(v, "a reference is a path such as \"Canvas/Garage/BuyBtn\", or null");
         pending_.push_back(Pending{&doc, &v, &comp, f.name, &self, scope, index});
         return;
+      case FieldKind::Asset: {
+        AssetContext context{assets_, &world_.engine().log(), ObjectPath(self) + " " + std::string(comp.ClassName()) + "." + f.name};
+        if (v.is_null()) { s.assignAsset(address, "", context); return; }
+        if (!v.is_string()) failType(v, fmt::format("an asset is a path such as \"folder/name{}\", or null", s.assetExtension));
+        if (auto err = CheckAssetPath(v.get<std::string>(), s.assetExtension)) failType(v, *err);
+        if (index >= 0) context.where += fmt::format("[{}]", index);
+        // A missing or damaged file is not the scene's fault: a warning and a silent stand-in.
+        s.assignAsset(address, v.get<std::string>(), context);
+        return;
+      }
       case FieldKind::Int:
       case FieldKind::Enum:
         if (!v.is_number_integer()) failType(v, "expected a whole number");
@@ -769,6 +779,12 @@ struct Writer {
       }
       case FieldKind::ObjectRef:
       case FieldKind::ComponentRef: return RefJson(s.readRef(a), where);
+      case FieldKind::Asset: {
+        AssetState st = s.readAsset(a);
+        if (st.null) return nullptr;
+        if (st.path.empty()) Warn(fmt::format("{}: the {} '{}' was made in code and has no file; written as null", where, s.assetType, st.name));
+        return st.path.empty() ? Json(nullptr) : Json(st.path);
+      }
       case FieldKind::Event: {
         auto& e = *static_cast<const Event*>(a);
         Json list = Json::array();

@@ -12,6 +12,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
+#include "platform/io/AssetFolder.h"
 #include "platform/script/AdScriptHook.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/script/ScriptDeviceCommands.h"
@@ -549,7 +550,11 @@ std::optional<std::string> ScriptDriver::Execute(const Command& c) {
       return std::nullopt;
     }
     FieldResolver resolve = [&](std::string_view name) { return world.Find(name); };
-    if (auto err = SetFieldFromText(*field, fc.value, resolve)) return fmt::format("set-field {}.{}: {}", where, fc.field, *err);
+    // Asset fields (a clip by its path) read from the game's assets folder.
+    AssetFolder* folder = engine_.Get<AssetFolder>();
+    AssetContext assets{folder ? folder->root : std::filesystem::path(), &engine_.log(), where + "." + fc.field};
+    if (auto err = SetFieldFromText(*field, fc.value, resolve, folder ? &assets : nullptr))
+      return fmt::format("set-field {}.{}: {}", where, fc.field, *err);
     return std::nullopt;
   }
   return fmt::format("unknown command '{}'", v);

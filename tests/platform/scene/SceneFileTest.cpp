@@ -2,8 +2,12 @@
 // nothing behind), the writer's round trip, and the strict lookups.
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <fstream>
 
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/scene/SceneFile.h"
 #include "platform/ui/Button.h"
@@ -57,6 +61,33 @@ class Garage_Handler : public Component {
   }
 };
 
+// Clips by asset path, alone and in a list.
+class Shouts : public Component {
+ public:
+  std::shared_ptr<AudioClip> lead;
+  std::vector<std::shared_ptr<AudioClip>> voices;
+  void RegisterOperations() override {
+    Field("lead", &Shouts::lead);
+    Field("voices", &Shouts::voices);
+  }
+};
+
+// A 16-bit mono WAV of `frames` samples at `rate`, at half scale.
+std::string Wav(int rate, int frames) {
+  std::string d;
+  auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) d += char(v >> (8 * i)); };
+  auto u16 = [&](uint16_t v) { d += char(v); d += char(v >> 8); };
+  d += "RIFF";
+  u32(36 + 2 * frames);
+  d += "WAVEfmt ";
+  u32(16);
+  u16(1), u16(1), u32(rate), u32(rate * 2), u16(2), u16(16);
+  d += "data";
+  u32(2 * frames);
+  for (int i = 0; i < frames; ++i) u16(uint16_t(i % 2 ? 16384 : -16384));
+  return d;
+}
+
 struct SceneFixture : ::testing::Test {
   TestEngine t;
   TempDir dir;
@@ -65,12 +96,14 @@ struct SceneFixture : ::testing::Test {
   SceneFixture() {
     RegisterPlatformComponents(types);
     types.Add<Garage_Handler>();
+    types.Add<AudioSource>();
+    types.Add<Shouts>();
     options.types = &types;
     options.assetsRoot = dir.path;
   }
   void Put(const std::string& rel, const std::string& text) {
     std::filesystem::create_directories((dir.path / rel).parent_path());
-    std::ofstream(dir.path / rel) << text;
+    std::ofstream(dir.path / rel, std::ios::binary) << text;
   }
   SceneLoad Load(const std::string& rel, Transform* parent = nullptr) { return LoadSceneFile(t.world, rel, parent, options); }
 };
@@ -221,6 +254,17 @@ TEST_F(SceneFixture, BadFilesNameFileLineAndObjectAndLeaveNothing) {
       {"no name", "{ \"objects\": [ { \"name\": \"A\", \"children\": [ { \"active\": true } ] } ] }", "object 'A/?': every object needs a \"name\""},
       {"bad override", "{ \"objects\": [ { \"name\": \"A\", \"template\": \"ui/widgets.json#Button\", \"overrides\": { \"Lbl/Text.text\": \"x\" } } ] }",
        "override \"Lbl/Text.text\": no child 'Lbl'"},
+      // A clip's path stays inside the assets folder and names a WAV file.
+      {"clip outside the assets", "{ \"objects\": [ { \"name\": \"A\", \"components\": [ { \"class\": \"AudioSource\",\n \"clip\": \"../sounds/horn.wav\" } ] } ] }",
+       "bad.json:2: object 'A': AudioSource.clip (AudioClip): \"../sounds/horn.wav\" is not a path inside the assets folder"},
+      {"absolute clip path", "{ \"objects\": [ { \"name\": \"A\", \"components\": [ { \"class\": \"AudioSource\", \"clip\": \"/tmp/horn.wav\" } ] } ] }",
+       "object 'A': AudioSource.clip (AudioClip): \"/tmp/horn.wav\" is not a path inside the assets folder"},
+      {"clip of another format", "{ \"objects\": [ { \"name\": \"A\", \"components\": [ { \"class\": \"AudioSource\", \"clip\": \"sounds/horn.ogg\" } ] } ] }",
+       "AudioSource.clip (AudioClip): \"sounds/horn.ogg\" is not a .wav file"},
+      {"clip as a number", "{ \"objects\": [ { \"name\": \"A\", \"components\": [ { \"class\": \"AudioSource\", \"clip\": 3 } ] } ] }",
+       "AudioSource.clip (AudioClip): an asset is a path such as \"folder/name.wav\", or null"},
+      {"bad clip in a list", "{ \"objects\": [ { \"name\": \"A\", \"components\": [ { \"class\": \"Shouts\",\n\n \"voices\": [\"sounds/a.wav\", \"sounds//b.wav\"] } ] } ] }",
+       "bad.json:3: object 'A': Shouts.voices (list<AudioClip>): \"sounds//b.wav\" is not a path inside the assets folder"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -266,11 +310,98 @@ TEST_F(SceneFixture, WriterWarnsAboutWhatItCannotKeep) {
   auto* b = a->AddComponent<Button>();
   b->onClick.AddListener([] {});
   a->AddComponent<Garage_Handler>()->buyPanel = outside;
+  a->AddComponent<AudioSource>()->clip = AudioClip::Tone("hum", 110, 0.1f);
   std::vector<std::string> warnings;
-  WriteSceneText({a}, &warnings);
-  ASSERT_EQ(warnings.size(), 2u);
+  std::string text = WriteSceneText({a}, &warnings);
+  ASSERT_EQ(warnings.size(), 3u);
   EXPECT_NE(warnings[0].find("listeners added in code"), std::string::npos);
   EXPECT_NE(warnings[1].find("refers to 'Outside' outside the written objects"), std::string::npos);
+  EXPECT_NE(warnings[2].find("A AudioSource.clip: the AudioClip 'hum' was made in code and has no file"), std::string::npos) << warnings[2];
+  EXPECT_NE(text.find("\"clip\": null"), std::string::npos);
+}
+
+// A clip field through every form it takes: the file's path, the script's text (expect-field and
+// set-field use FieldEqualsText and SetFieldFromText), the writer, and a second load.
+TEST_F(SceneFixture, ClipFieldsRoundTripThroughScriptTextAndTheWriter) {
+  Put("sounds/horn.wav", Wav(22050, 4410));
+  Put("sounds/beep.wav", Wav(44100, 100));
+  Put("scenes/street.json", R"({ "objects": [
+    { "name": "Horn", "components": [ { "class": "AudioSource", "clip": "sounds/horn.wav", "loop": true } ] },
+    { "name": "Crowd", "components": [ { "class": "Shouts", "lead": null, "voices": ["sounds/beep.wav", "sounds/horn.wav"] } ] } ] })");
+  SceneLoad s = Load("scenes/street.json");
+  ASSERT_TRUE(s) << s.error;
+  auto& horn = s.scene.Require<AudioSource>("Horn");
+  auto& crowd = s.scene.Require<Shouts>("Crowd");
+  ASSERT_TRUE(horn.clip);
+  EXPECT_EQ(horn.clip->frames(), 4410);
+  EXPECT_EQ(horn.clip->sampleRate, 22050);
+  EXPECT_NEAR(horn.clip->samples[1], 0.5f, 1e-4f);
+  ASSERT_EQ(crowd.voices.size(), 2u);
+  EXPECT_EQ(crowd.voices[1], horn.clip) << "one file, one clip, shared";
+  EXPECT_EQ(crowd.voices[0]->frames(), 100);
+
+  FieldInfo& clip = *horn.fields().Find("clip");
+  FieldInfo& lead = *crowd.fields().Find("lead");
+  EXPECT_EQ(clip.TypeName(), "AudioClip");
+  EXPECT_EQ(crowd.fields().Find("voices")->TypeName(), "list<AudioClip>");
+  EXPECT_TRUE(FieldEqualsText(clip, "sounds/horn.wav"));
+  EXPECT_FALSE(FieldEqualsText(clip, "sounds/beep.wav"));
+  EXPECT_EQ(FieldToText(lead), "none");
+  EXPECT_EQ(FieldToText(*crowd.fields().Find("voices")), "sounds/beep.wav, sounds/horn.wav");
+
+  AssetContext assets{dir.path, &t.engine.log(), "Crowd Shouts.lead"};
+  EXPECT_EQ(SetFieldFromText(lead, "sounds/beep.wav", {}, &assets), std::nullopt);
+  EXPECT_EQ(crowd.lead, crowd.voices[0]);
+  EXPECT_EQ(SetFieldFromText(clip, "none", {}, &assets), std::nullopt);
+  EXPECT_EQ(horn.clip, nullptr);
+  EXPECT_EQ(FieldToText(clip), "none");
+  // Refused, and the field is left alone: a path out of the folder, and no folder to read from.
+  auto refused = SetFieldFromText(lead, "../beep.wav", {}, &assets);
+  ASSERT_TRUE(refused);
+  EXPECT_NE(refused->find("not a path inside the assets folder"), std::string::npos) << *refused;
+  EXPECT_TRUE(SetFieldFromText(lead, "sounds/horn.wav", {}, nullptr));
+  EXPECT_EQ(FieldToText(lead), "sounds/beep.wav");
+  EXPECT_EQ(SetFieldFromText(clip, "sounds/horn.wav", {}, &assets), std::nullopt);
+  EXPECT_EQ(horn.clip, crowd.voices[1]);
+
+  std::vector<std::string> warnings;
+  std::string text = WriteSceneText(s.scene.roots, &warnings);
+  EXPECT_TRUE(warnings.empty()) << warnings.front();
+  EXPECT_NE(text.find("\"clip\": \"sounds/horn.wav\""), std::string::npos) << text;
+  EXPECT_NE(text.find("\"lead\": \"sounds/beep.wav\""), std::string::npos) << text;
+  for (GameObject* r : s.scene.roots) t.world.DestroyImmediate(r);
+  SceneLoad again = LoadSceneText(t.world, text, "written.json", nullptr, options);
+  ASSERT_TRUE(again) << again.error;
+  EXPECT_EQ(WriteSceneText(again.scene.roots), text);
+  EXPECT_EQ(again.scene.Require<AudioSource>("Horn").clip->frames(), 4410);
+  EXPECT_EQ(again.scene.Require<Shouts>("Crowd").lead->frames(), 100);
+  EXPECT_EQ(t.engine.log().Count("Audio:"), 0u);
+}
+
+// A clip file that is missing or no usable WAV is not the scene's fault: the scene loads, the log
+// names the file and the field that wanted it once, and the clip is silent and keeps its path.
+TEST_F(SceneFixture, AMissingOrDamagedClipFileIsAWarningAndSilence) {
+  Put("sounds/junk.wav", "RIFF....WAVEjunk");
+  Put("sounds/cut.wav", Wav(22050, 100).substr(0, 30));
+  for (const char* file : {"sounds/gone.wav", "sounds/junk.wav", "sounds/cut.wav"}) {
+    SCOPED_TRACE(file);
+    std::string text = fmt::format(R"({{ "objects": [ {{ "name": "Gate", "components": [ {{ "class": "AudioSource", "clip": "{}" }} ] }},
+      {{ "name": "Crowd", "components": [ {{ "class": "Shouts", "voices": ["{}"] }} ] }} ] }})", file, file);
+    std::size_t warned = t.engine.log().Count("Audio:");
+    SceneLoad s = LoadSceneText(t.world, text, "street.json", nullptr, options);
+    ASSERT_TRUE(s) << s.error;
+    auto& gate = s.scene.Require<AudioSource>("Gate");
+    ASSERT_TRUE(gate.clip);
+    EXPECT_EQ(gate.clip->frames(), 0);
+    EXPECT_EQ(gate.clip->assetPath, file);
+    EXPECT_EQ(t.engine.log().Count("Audio:"), warned + 1) << "once per file";
+    bool gone = std::string(file) == "sounds/gone.wav";
+    std::string said = gone ? fmt::format("Audio: no sound file {} for Gate AudioSource.clip", file)
+                            : fmt::format("Audio: {} for Gate AudioSource.clip is not a usable WAV file", file);
+    EXPECT_EQ(t.engine.log().Count(said), 1u);
+    EXPECT_NE(WriteSceneText(s.scene.roots).find(fmt::format("\"clip\": \"{}\"", file)), std::string::npos);
+    for (GameObject* r : s.scene.roots) t.world.DestroyImmediate(r);
+  }
 }
 
 TEST_F(SceneFixture, StrictLookupsNameWhatIsMissing) {

@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
+#include "platform/audio/AudioSource.h"
 #include "platform/input/Input.h"
+#include "platform/io/AssetFolder.h"
 #include "platform/store/Store.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/InputField.h"
@@ -276,6 +280,43 @@ expect-field Menu.focus none
     EXPECT_EQ(err.str(), std::string(c.message) + "\n");
   }
   EXPECT_EQ(menu->level, 7) << "a value that does not convert leaves the field alone";
+}
+
+// A clip field by its asset path: read, set, cleared, and refused (leaving it alone) when the path
+// leaves the assets folder. A file that is not there still sets a silent clip, with a warning.
+TEST_F(ScriptDriverTest, ClipFieldsAreReadAndSetByAssetPath) {
+  std::filesystem::create_directories(dir.path / "sounds");
+  {
+    // A 16-bit mono WAV of 8 silent frames.
+    std::ofstream wav(dir.path / "sounds" / "horn.wav", std::ios::binary);
+    const unsigned char header[] = {'R', 'I', 'F', 'F', 52, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 16, 0, 0, 0, 1, 0, 1, 0,
+                                    0x22, 0x56, 0, 0, 0x44, 0xAC, 0, 0, 2, 0, 16, 0, 'd', 'a', 't', 'a', 16, 0, 0, 0};
+    wav.write(reinterpret_cast<const char*>(header), sizeof header);
+    wav.write(std::string(16, '\0').data(), 16);
+  }
+  AssetFolder assets{dir.path};
+  t.engine.Provide<AssetFolder>(&assets);
+  auto* horn = t.world.CreateObject("Horn")->AddComponent<AudioSource>();
+  EXPECT_EQ(Run(R"(expect-field Horn AudioSource.clip none
+set-field Horn AudioSource.clip sounds/horn.wav
+expect-field Horn AudioSource.clip sounds/horn.wav
+)"), 0) << err.str();
+  ASSERT_TRUE(horn->clip);
+  EXPECT_EQ(horn->clip->frames(), 8);
+  EXPECT_EQ(horn->clip->sampleRate, 22050);
+
+  err.str("");
+  EXPECT_NE(Run("set-field Horn AudioSource.clip ../horn.wav\n"), 0);
+  EXPECT_EQ(err.str(), "s.txt:1: set-field Horn AudioSource.clip: \"../horn.wav\" is not a path inside the assets folder "
+                       "(write it as \"folder/name.wav\")\n");
+  EXPECT_EQ(horn->clip->frames(), 8) << "a refused path leaves the clip alone";
+
+  err.str("");
+  EXPECT_EQ(Run("set-field Horn AudioSource.clip sounds/gone.wav\nexpect-field Horn AudioSource.clip sounds/gone.wav\n"), 0) << err.str();
+  EXPECT_EQ(horn->clip->frames(), 0);
+  EXPECT_EQ(t.engine.log().Count("Audio: no sound file sounds/gone.wav for Horn AudioSource.clip"), 1u);
+  EXPECT_EQ(Run("set-field Horn AudioSource.clip none\nexpect-field Horn AudioSource.clip none\n"), 0) << err.str();
+  EXPECT_EQ(horn->clip, nullptr);
 }
 
 TEST_F(ScriptDriverTest, TapClicksWhatIsShownAtThatPosition) {
