@@ -185,15 +185,17 @@ int main(int argc, char** argv) {
   h->StartVehicleEngine();
   input.SetAxisOverride("Throttle", 0.6f);
   input.SetAxisOverride("Steering", 0.15f);  // a wide circle through the streets
-  std::vector<double> frameMs, drawMs;
+  std::vector<double> frameMs, drawMs, cpuMs;
   double cpuStart = 0;
   int staticRedraws = 0, staticParts = 0;
   for (int f = 0; f < warmup + frames; ++f) {
     if (f == warmup) cpuStart = CpuMs();
+    const double cpuBefore = CpuMs();
     auto t = Steady::now();
     engine.StepFrame(1);
     double ms = std::chrono::duration<double, std::milli>(Steady::now() - t).count();
     if (f < warmup) continue;
+    cpuMs.push_back(CpuMs() - cpuBefore);
     frameMs.push_back(ms - timed.ms);
     drawMs.push_back(timed.ms);
     if (auto* gl = render ? static_cast<GlRenderer*>(renderer.get()) : nullptr) {
@@ -210,6 +212,9 @@ int main(int argc, char** argv) {
     // The hitches a median hides: the slowest frame while driving and the 99th percentile.
     std::printf("BENCH city_render_worst_ms %.3f ms  # cars=%d\n", Percentile(drawMs, 1.0), spawned);
     std::printf("BENCH city_render_p99_ms %.3f ms  # cars=%d\n", Percentile(drawMs, 0.99), spawned);
+    // The same in processor time, which a busy machine disturbs far less than wall time.
+    std::printf("# cpu_ms per frame: median %.1f, p99 %.1f, worst %.1f\n", Median(cpuMs), Percentile(cpuMs, 0.99),
+                Percentile(cpuMs, 1.0));
     auto* gl = static_cast<GlRenderer*>(renderer.get());
     const auto& s = gl->lastFrameStats();
     std::string aa = quality.antiAliasing == 0     ? "none"

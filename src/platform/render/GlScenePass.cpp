@@ -72,6 +72,12 @@ bool Outside(const Frustum& f, glm::vec3 center, glm::vec3 extent) {
   return false;
 }
 
+// Opaque shadow casters only: see-through ones let the light pass.
+template <class Item>
+bool Casts(const Item& it) {
+  return it.renderer->castShadows && it.material->color.a >= 1;
+}
+
 // The light's box over the light-grid texels [lo, hi): `axes` turn the world into the light's view.
 glm::mat4 LightBox(const glm::mat4& axes, float texel, glm::ivec2 lo, glm::ivec2 hi, float nearS, float farS) {
   return glm::ortho(lo.x * texel, hi.x * texel, lo.y * texel, hi.y * texel, nearS, farS) * axes;
@@ -176,13 +182,6 @@ void GlRenderer::DrawCasters(std::vector<DrawItem>& casters, const glm::mat4& li
   glDisable(GL_POLYGON_OFFSET_FILL);
   glDisable(GL_CULL_FACE);
 }
-
-namespace {
-
-template <class Item>
-bool Casts(const Item& it) { return it.renderer->castShadows && it.material->color.a >= 1; }
-
-}  // namespace
 
 void GlRenderer::RedrawStaticPart(glm::ivec2 lo, glm::ivec2 hi, const glm::mat4& axes, const std::vector<DrawItem>& items,
                                   uint64_t settled, bool adopt) {
