@@ -10,6 +10,7 @@ import sys
 import random
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "."))
 from scenefile import write_json  # noqa: E402  (the generators' one JSON writer)
+import hudstyle as style  # noqa: E402  (the driving screens' shared look)
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "assets")
 PITCH = 110.0          # m between junctions
@@ -402,13 +403,18 @@ def police():
 W = "ui/city_widgets.json"
 
 
-def button(name, caption, call, anchor, pos, size=(300, 96), color=None, arg=None):
+def button(name, caption, call, anchor, pos, size=(300, 96), color=None, arg=None, font=None, icon=None):
+    overrides = {"Label/Text.text": caption}
+    if font:
+        overrides["Label/Text.fontSize"] = font
     b = {"name": name, "template": f"{W}#Button", "rect": {"anchor": anchor, "position": pos, "size": list(size)},
-         "overrides": {"Label/Text.text": caption},
+         "overrides": overrides,
          "components": [{"class": "Button", "onClick": [dict({"target": "GameplayHandler", "call": f"Gameplay_Handler.{call}"},
                                                             **({"arg": arg} if arg is not None else {}))]}]}
     if color:
         b["components"].append({"class": "Image", "color": color})
+    if icon:
+        b["children"] = [style.image("Icon", [0.5, 0.5], [0, 0], [min(size) - 24] * 2, style.TEXT, icon)]
     return b
 
 
@@ -418,59 +424,78 @@ def label(name, text, anchor, pos, size, font=40, color=(1, 1, 1, 1), align=4, b
                             "bold": bold}]}
 
 
-def panel(name, children, color=(0.06, 0.07, 0.1, 0.9), active=False, anchor=(0.5, 0.5), pos=(0, 0), size=(900, 560)):
-    return {"name": name, "active": active, "rect": {"anchor": list(anchor), "position": list(pos), "size": list(size)},
+def panel(name, children, color=style.DIM, active=False, anchor=(0.5, 0.5), pos=(0, 0), size=None):
+    """A screen over the drive: with no size it dims the whole view (a card among its children
+    holds the content); with one it is a card of that size itself."""
+    rect = {"anchor": list(anchor), "position": list(pos), "size": list(size)} if size else style.fill()
+    return {"name": name, "active": active, "rect": rect,
             "components": [{"class": "Image", "color": list(color)}], "children": children}
 
 
 def offer_panels():
+    # A card across the top centre, between the top bar and the thumbs' controls (narrow enough to
+    # keep off the handbrake on a wide phone), so the player can keep driving while it counts down.
     offers = [("STUNT MISSION", "A ramp course is waiting across town.", "GoToStuntMode"),
               ("PARKING MISSION", "A tight bay needs a steady driver.", "GoToParkingMode"),
               ("PARKING MISSION", "Park it before the clock runs out.", "GoToParkingMode")]
     out = []
     for i, (title, text, go) in enumerate(offers):
         out.append(panel(f"newLevelsPanel_{i}", [
-            label("Title", title, [0.5, 1], [0, -70], [800, 80], 56, (1, 0.8, 0.2, 1), bold=True),
-            label("Body", text, [0.5, 0.5], [0, 60], [820, 70], 38),
-            label(f"panelTimerText_{i}", "", [0.5, 0.5], [0, -20], [820, 60], 36, (0.8, 0.9, 1, 1)),
-            button("AcceptBtn", "PLAY NOW", go, [0.5, 0], [-190, 90], (320, 100), [0.15, 0.6, 0.3, 1]),
-            button("DeclineBtn", "NO THANKS", "MissionAbort", [0.5, 0], [190, 90], (320, 100), [0.6, 0.2, 0.2, 1]),
-        ], anchor=(0.5, 0.6), size=(920, 460)))
+            style.image("Header", [0.5, 1], [0, -30], [520, 60], style.HEADER),
+            label("Title", title, [0.5, 1], [0, -30], [480, 56], 34, style.GOLD, bold=True),
+            label("Body", text, [0.5, 0.5], [0, 36], [480, 40], style.BODY_FONT),
+            label(f"panelTimerText_{i}", "", [0.5, 0.5], [0, -4], [480, 36], 24, style.MUTED),
+            button("AcceptBtn", "PLAY NOW", go, [0.5, 0], [-122, 48], (220, 64), style.GREEN, font=style.BUTTON_FONT),
+            button("DeclineBtn", "NO THANKS", "MissionAbort", [0.5, 0], [122, 48], (220, 64), style.GREY,
+                   font=style.BUTTON_FONT),
+        ], color=style.CARD, anchor=(0.5, 1), pos=(0, -235), size=(520, 250)))
     return out
 
 
 def hud():
     kids = [
-        # Dashboard and speedometer, bottom centre.
-        {"name": "SpeedMeterContainer", "template": "ui/speed_meter.json",
-         "rect": {"anchor": [0.5, 0], "position": [0, 70], "size": [520, 120]}},
-        label("SpeedText", "0", [1, 0], [-2000, -2000], [10, 10], 10),
-        label("DistanceTravelled_Text", "0 M", [0, 1], [200, -60], [360, 60], 36, align=3),
-        # On-screen driving controls.
-        {"name": "MobileControls", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]}, "children": [
-            {"name": "TouchControls", "template": "ui/touch_controls.json"},
-            button("PauseBtn", "II", "Pause_Btn", [1, 1], [-80, -70], (110, 100)),
-            button("LightsOnBtn", "LIGHTS", "ToggleVehicleLightsON", [1, 1], [-260, -70], (200, 80)),
-            button("LightsOffBtn", "DIM", "ToggleVehicleLightsOFF", [1, 1], [-440, -70], (150, 80)),
+        # The read-outs, kept inside the screen's safe area (clear of a phone's notch and corners).
+        {"name": "Hud", "rect": style.fill(), "components": [{"class": "SafeAreaFit"}], "children": [
+            # Dashboard and speedometer, bottom centre.
+            {"name": "SpeedMeterContainer", "template": "ui/speed_meter.json",
+             "rect": {"anchor": [0.5, 0], "position": [0, 70], "size": [520, 120]}},
+            # The odometer on a plate at the top left.
+            style.image("DistancePlate", [0, 1], [154, -60], [260, 76], style.PLATE),
+            label("DistanceCaption", "DISTANCE", [0, 1], [160, -38], [224, 24], 18, style.MUTED, align=3, bold=True),
+            label("DistanceTravelled_Text", "0 M", [0, 1], [160, -70], [224, 40], 32, align=3, bold=True),
         ]},
-        button("EngineStart_Btn", "START ENGINE", "StartVehicleEngine", [0.5, 0.5], [0, -110], (480, 120),
-               [0.8, 0.15, 0.1, 1]),
+        label("SpeedText", "0", [1, 0], [-2000, -2000], [10, 10], 10),
+        # On-screen driving controls, and the top bar's buttons that hide with them.
+        {"name": "MobileControls", "rect": style.fill(), "children": [
+            {"name": "TouchControls", "template": "ui/touch_controls.json"},
+            {"name": "TopBar", "rect": style.fill(), "components": [{"class": "SafeAreaFit"}], "children": [
+                button("PauseBtn", "", "Pause_Btn", [1, 1], [-64, -64], (80, 80), style.HUD_BUTTON,
+                       icon="ui/hud_pause.png"),
+                button("LightsOnBtn", "LIGHTS ON", "ToggleVehicleLightsON", [1, 1], [-392, -64], (176, 64),
+                       style.HUD_BUTTON, font=22),
+                button("LightsOffBtn", "LIGHTS OFF", "ToggleVehicleLightsOFF", [1, 1], [-204, -64], (176, 64),
+                       style.HUD_BUTTON, font=22),
+            ]},
+        ]},
+        # Above the speedometer, where the right thumb reaches it and the car stays in view.
+        button("EngineStart_Btn", "START ENGINE", "StartVehicleEngine", [0.5, 0], [0, 250], (400, 100), style.GREEN,
+               font=36),
     ] + offer_panels() + [
-        panel("PauseScreen", [
-            label("Title", "PAUSED", [0.5, 1], [0, -80], [600, 100], 72, bold=True),
-            button("ResumeBtn", "RESUME", "ResumeBtn", [0.5, 0.5], [0, 60], (420, 100), [0.15, 0.6, 0.3, 1]),
-            button("RestartBtn", "RESTART", "Restart", [0.5, 0.5], [0, -60], (420, 100)),
-            button("HomeBtn", "HOME", "HomeBtn", [0.5, 0.5], [0, -180], (420, 100)),
-        ], size=(700, 620)),
-        panel("SpeedCamSuccessPanel", [
-            label("Title", "SPEED CAMERA BEATEN!", [0.5, 1], [0, -80], [860, 90], 56, (1, 0.85, 0.2, 1), bold=True),
-            label("SpeedCamRewardText", "+0", [0.5, 0.5], [0, 20], [600, 120], 96, (0.4, 1, 0.5, 1), bold=True),
-            button("SpeedCamContinueBtn", "CONTINUE", "SpeedCamSuccess_Continue", [0.5, 0], [0, 90], (420, 100),
-                   [0.15, 0.6, 0.3, 1]),
-        ], size=(900, 480)),
-        {"name": "SpeedCamFailedAnim", "active": False, "rect": {"anchor": [0.5, 1], "position": [0, -200], "size": [760, 150]},
+        panel("PauseScreen", style.card((520, 400), title="PAUSED") + [
+            button("ResumeBtn", "RESUME", "ResumeBtn", [0.5, 0.5], [0, 50], (380, 72), style.GREEN, font=style.BUTTON_FONT),
+            button("RestartBtn", "RESTART", "Restart", [0.5, 0.5], [0, -36], (380, 72), style.BUTTON, font=style.BUTTON_FONT),
+            button("HomeBtn", "HOME", "HomeBtn", [0.5, 0.5], [0, -122], (380, 72), style.GREY, font=style.BUTTON_FONT),
+        ]),
+        panel("SpeedCamSuccessPanel", style.card((620, 380), title="SPEED CAMERA BEATEN!", title_color=style.GOLD) + [
+            label("RewardCaption", "REWARD", [0.5, 0.5], [0, 84], [560, 32], 22, style.MUTED, bold=True),
+            style.image("CashIcon", [0.5, 0.5], [-110, 16], [64, 64], style.TEXT, "ui/icon_cash.png"),
+            label("SpeedCamRewardText", "+0", [0.5, 0.5], [100, 16], [300, 96], 80, (0.4, 1, 0.5, 1), align=3, bold=True),
+            button("SpeedCamContinueBtn", "CONTINUE", "SpeedCamSuccess_Continue", [0.5, 0.5], [0, -120], (340, 76),
+                   style.GREEN, font=style.BUTTON_FONT),
+        ]),
+        {"name": "SpeedCamFailedAnim", "active": False, "rect": {"anchor": [0.5, 1], "position": [0, -190], "size": [560, 150]},
          "components": [
-             {"class": "Image", "color": [0.5, 0.05, 0.05, 0.85]},
+             {"class": "Image", "color": style.CARD},
              {"class": "SpeedCamFailedAnimHandler", "WarningText": "CityCanvas/SpeedCamFailedAnim/WarningText",
               "CurrentSpeed": "CityCanvas/SpeedCamFailedAnim/CurrentSpeed",
               "RequiredSpeed": "CityCanvas/SpeedCamFailedAnim/RequiredSpeed"},
@@ -479,15 +504,16 @@ def hud():
               "eventTargets": ["CityCanvas/SpeedCamFailedAnim"] * 3,
               "eventOperations": ["EnableCurrentSpeed", "EnableRequiredSpeed", "ResetAnim"]}],
          "children": [
-             label("WarningText", "TOO SLOW!", [0.5, 0.5], [0, 0], [700, 120], 72, (1, 0.9, 0.2, 1), bold=True),
-             {"name": "CurrentSpeed", "active": False, "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]}, "children": [
-                 label("Caption", "YOUR SPEED", [0.5, 1], [0, -35], [700, 50], 34),
-                 label("SpeedCamCurrentSpeedText", "", [0.5, 0], [0, 45], [700, 80], 64, bold=True)]},
-             {"name": "RequiredSpeed", "active": False, "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]}, "children": [
-                 label("Caption", "NEEDED", [0.5, 1], [0, -35], [700, 50], 34),
-                 label("SpeedCamRequiredSpeedText", "", [0.5, 0], [0, 45], [700, 80], 64, (1, 0.85, 0.3, 1), bold=True)]},
+             style.image("Stripe", [0.5, 1], [0, -4], [560, 8], style.RED),
+             label("WarningText", "TOO SLOW!", [0.5, 0.5], [0, -4], [520, 110], 60, (1, 0.45, 0.35, 1), bold=True),
+             {"name": "CurrentSpeed", "active": False, "rect": style.fill(), "children": [
+                 label("Caption", "YOUR SPEED", [0.5, 1], [0, -38], [520, 40], 24, style.MUTED, bold=True),
+                 label("SpeedCamCurrentSpeedText", "", [0.5, 0], [0, 50], [520, 72], 56, bold=True)]},
+             {"name": "RequiredSpeed", "active": False, "rect": style.fill(), "children": [
+                 label("Caption", "NEEDED", [0.5, 1], [0, -38], [520, 40], 24, style.MUTED, bold=True),
+                 label("SpeedCamRequiredSpeedText", "", [0.5, 0], [0, 50], [520, 72], 56, style.GOLD, bold=True)]},
          ]},
-        {"name": "FlashScreen", "active": False, "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},
+        {"name": "FlashScreen", "active": False, "rect": style.fill(),
          "components": [{"class": "Image", "color": [1, 1, 1, 0.85], "raycastTarget": False},
                         {"class": "flashScript"},
                         {"class": "AnimationEvents", "eventTimes": [0.25], "eventTargets": ["CityCanvas/FlashScreen"],
@@ -511,7 +537,7 @@ def controller():
          "SpeedCamRequiredSpeedText": "CityCanvas/SpeedCamFailedAnim/RequiredSpeed/SpeedCamRequiredSpeedText",
          "FlashScreen": "CityCanvas/FlashScreen", "SpeedCamRewardText": "CityCanvas/SpeedCamSuccessPanel/SpeedCamRewardText",
          "SpeedCamSuccessPanel": "CityCanvas/SpeedCamSuccessPanel", "PauseScreen": "CityCanvas/PauseScreen",
-         "DistanceTravelled_Text": "CityCanvas/DistanceTravelled_Text",
+         "DistanceTravelled_Text": "CityCanvas/Hud/DistanceTravelled_Text",
          "newLevelsPanel": [f"CityCanvas/newLevelsPanel_{i}" for i in range(3)],
          "panelTimerText": [f"CityCanvas/newLevelsPanel_{i}/panelTimerText_{i}" for i in range(3)],
          # Costly scenery a low-end machine does without: the billboards alone are dozens of draws.
@@ -530,10 +556,10 @@ def controller():
 def widgets():
     return {"version": 1, "comment": "Templates of the city's screens.", "templates": {
         "Button": {"name": "Button", "rect": {"size": [300, 96]},
-                   "components": [{"class": "Image", "color": [0.16, 0.42, 0.82, 1]}, {"class": "Button"}],
+                   "components": [{"class": "Image", "color": style.BUTTON}, {"class": "Button"}],
                    "children": [{"name": "Label", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},
-                                 "components": [{"class": "Text", "text": "", "fontSize": 38, "alignment": 4,
-                                                 "bold": True}]}]}},
+                                 "components": [{"class": "Text", "text": "", "fontSize": style.BUTTON_FONT,
+                                                 "color": style.TEXT, "alignment": 4, "bold": True}]}]}},
         "objects": []}
 
 

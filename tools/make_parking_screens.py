@@ -8,16 +8,16 @@ import os
 import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "."))
 from scenefile import write_json  # noqa: E402  (the generators' one JSON writer)
+import hudstyle as style  # noqa: E402  (the driving screens' shared look)
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 M = "Parking_Missions_Manager"
 
-BUTTON = [0.16, 0.42, 0.86, 1]
-GREEN = [0.15, 0.62, 0.3, 1]
-ORANGE = [0.95, 0.55, 0.1, 1]
-GREY = [0.3, 0.32, 0.36, 0.9]
-PANEL = [0.05, 0.06, 0.09, 0.86]
-WHITE = [1, 1, 1, 1]
+BUTTON = style.BUTTON
+GREEN = style.GREEN
+ORANGE = style.ORANGE
+GREY = style.GREY
+WHITE = style.TEXT
 
 
 def rect(anchor, pos, size):
@@ -33,7 +33,7 @@ def label(name, anchor, pos, size, text, font=30, color=WHITE, align=4, bold=Fal
             "components": [{"class": "Text", "text": text, "fontSize": font, "color": color, "alignment": align, "bold": bold}]}
 
 
-def button(name, anchor, pos, size, caption, call, color=BUTTON, arg=None, font=30, active=True):
+def button(name, anchor, pos, size, caption, call, color=BUTTON, arg=None, font=style.BUTTON_FONT, active=True, icon=None):
     binding = {"target": M, "call": f"{M}.{call}"}
     if arg is not None:
         binding["arg"] = arg
@@ -42,7 +42,8 @@ def button(name, anchor, pos, size, caption, call, color=BUTTON, arg=None, font=
                            {"class": "Button", "targetGraphic": ".", "onClick": [binding]}],
             "children": [{"name": "Label", "rect": fill(),
                           "components": [{"class": "Text", "text": caption, "fontSize": font, "color": WHITE, "alignment": 4,
-                                          "bold": True}]}]}
+                                          "bold": True}]}] +
+                        ([image("Icon", [0.5, 0.5], [0, 0], [min(size) - 24] * 2, WHITE, icon)] if icon else [])}
 
 
 def image(name, anchor, pos, size, color, sprite=None, extra=None):
@@ -54,7 +55,7 @@ def image(name, anchor, pos, size, color, sprite=None, extra=None):
     return {"name": name, "rect": rect(anchor, pos, size), "components": [c]}
 
 
-def panel(name, children, active=False, color=PANEL):
+def panel(name, children, active=False, color=style.DIM):
     return {"name": name, "active": active, "rect": fill(), "components": [{"class": "Image", "color": color}],
             "children": children}
 
@@ -68,56 +69,72 @@ def screens():
             # (a direct child of the instance, so it mirrors with the pedals).
             {"name": "TouchControls", "template": "ui/touch_controls.json",
              "overrides": {"PedalGroup/Boost/GameObject.active": False},
-             "children": [button("NosBtn", [1, 0], [-109, 325], [170, 110], "NOS", "ApplyNOS", ORANGE, font=34)]},
-            button("PauseBtn", [0, 1], [70, -60], [100, 80], "II", "Pause", GREY),
-            {"name": "TopViewBtn", "rect": rect([1, 1], [-90, -60], [150, 80]),
-             "components": [{"class": "Image", "color": GREY},
-                            {"class": "Button", "targetGraphic": ".",
-                             "onClick": [{"target": "ParkingView", "call": "TopDownView.ToggleTopView"}]}],
-             "children": [{"name": "Label", "rect": fill(),
-                           "components": [{"class": "Text", "text": "VIEW (T)", "fontSize": 24, "color": WHITE,
-                                           "alignment": 4, "bold": True}]}]},
+             "children": [button("NosBtn", [1, 0], [-109, 325], [170, 110], "BOOST", "ApplyNOS", [0.93, 0.55, 0.12, 0.6],
+                                 font=26)]},
+            # The top bar as in the city: pause in the corner, the camera switch beside it, inside
+            # the screen's safe area.
+            {"name": "TopBar", "rect": fill(), "components": [{"class": "SafeAreaFit"}], "children": [
+                button("PauseBtn", [1, 1], [-64, -64], [80, 80], "", "Pause", style.HUD_BUTTON, icon="ui/hud_pause.png"),
+                {"name": "TopViewBtn", "rect": rect([1, 1], [-204, -64], [176, 64]),
+                 "components": [{"class": "Image", "color": style.HUD_BUTTON},
+                                {"class": "Button", "targetGraphic": ".",
+                                 "onClick": [{"target": "ParkingView", "call": "TopDownView.ToggleTopView"}]}],
+                 "children": [{"name": "Label", "rect": fill(),
+                               "components": [{"class": "Text", "text": "TOP VIEW (T)", "fontSize": 22, "color": WHITE,
+                                               "alignment": 4, "bold": True}]}]},
+            ]},
         ]}
     hud = [
-        {"name": "SpeedMeterSlot", "rect": rect([0.5, 0], [0, 70], [520, 120]),
-         "comment": "The bar speedometer, reading the dashboard label the spawned car writes (kept out of sight).",
-         "children": [{"name": "SpeedMeterContainer", "template": "ui/speed_meter.json", "rect": dict(fill(), position=[0, 0])},
+        {"name": "SpeedMeterSlot", "rect": fill(), "components": [{"class": "SafeAreaFit"}],
+         "comment": "The bar speedometer, reading the dashboard label the spawned car writes (kept out of sight), "
+                    "inside the screen's safe area.",
+         "children": [{"name": "SpeedMeterContainer", "template": "ui/speed_meter.json", "rect": rect([0.5, 0], [0, 70], [520, 120])},
                       label("DashboardSpeedText", [0, 0], [-2000, -2000], [10, 10], "0", 10)]},
-        label("MissionTitle", [0.5, 1], [0, -45], [700, 50], "", 34, bold=True),
-        image("ParkingFillEffect", [0.5, 1], [0, -95], [460, 26], [0.2, 0.9, 0.35, 1],
+        # The mission and how far the car is into its bay, on one plate at the top centre.
+        image("MissionPlate", [0.5, 1], [0, -66], [440, 92], style.PLATE),
+        label("MissionTitle", [0.5, 1], [0, -46], [400, 44], "", 28, bold=True),
+        image("ParkingFillTrack", [0.5, 1], [0, -92], [400, 16], [0.2, 0.21, 0.25, 1]),
+        image("ParkingFillEffect", [0.5, 1], [0, -92], [400, 16], [0.2, 0.9, 0.35, 1],
               extra={"type": 1, "fillMethod": 0, "fillAmount": 0}),
         controls,
-        button("EngineStart_Btn", [0.5, 0], [0, 200], [360, 110], "START ENGINE", "StartVehicleEngine", GREEN, font=34),
+        # Above the speedometer, where it sits in every driving scene.
+        button("EngineStart_Btn", [0.5, 0], [0, 250], [400, 100], "START ENGINE", "StartVehicleEngine", GREEN, font=36),
     ]
-    # See-through: the car's victory lap shows behind the rewards.
-    complete = panel("MissionCompleteScreen", [
-        label("Title", [0.5, 1], [0, -110], [900, 90], "PARKED!", 72, [1, 0.85, 0.2, 1], bold=True),
-        image("CashIcon", [0.5, 0.5], [-190, 120], [64, 64], WHITE, "ui/icon_cash.png"),
-        label("Cash_Reward_Txt", [0.5, 0.5], [-40, 120], [220, 64], "0", 48, align=3, bold=True),
-        image("DiamondIcon", [0.5, 0.5], [110, 120], [64, 64], WHITE, "ui/icon_diamond.png"),
-        label("Diamond_Reward_Txt", [0.5, 0.5], [250, 120], [200, 64], "0", 48, align=3, bold=True),
-        button("BonusBtn", [0.5, 0.5], [0, 10], [420, 80], "+100 COINS (VIDEO)", "RewardedVideo", ORANGE, font=28),
-        button("HomeBtn", [0.5, 0], [-330, 130], [240, 90], "HOME", "Home"),
-        button("RestartBtn", [0.5, 0], [-60, 130], [240, 90], "RESTART", "Restart"),
-        button("NextBtn", [0.5, 0], [230, 130], [260, 90], "NEXT", "Next", GREEN),
-        button("ContinueBtn", [0.5, 0], [230, 240], [260, 90], "CONTINUE", "ContinueBtnFn", GREEN),
-    ], color=[0.05, 0.06, 0.09, 0.6])
-    fail = panel("MissionFailScreen", [
-        label("Title", [0.5, 1], [0, -120], [900, 90], "MISSION FAILED", 64, bold=True),
-        button("Homebtn_fail", [0.5, 0.5], [-150, -40], [240, 90], "HOME", "Home"),
-        button("Continuebtn_fail", [0.5, 0.5], [150, -40], [260, 90], "CONTINUE", "ContinueBtnFn", GREEN),
+    # A light dim and a card: the car's victory lap shows round the rewards.
+    complete = panel("MissionCompleteScreen", style.card((600, 460), title="PARKED!", title_color=style.GOLD) + [
+        image("CashIcon", [0.5, 0.5], [-190, 92], [56, 56], WHITE, "ui/icon_cash.png"),
+        label("Cash_Reward_Txt", [0.5, 0.5], [-70, 92], [160, 56], "0", 40, align=3, bold=True),
+        image("DiamondIcon", [0.5, 0.5], [50, 92], [56, 56], WHITE, "ui/icon_diamond.png"),
+        label("Diamond_Reward_Txt", [0.5, 0.5], [170, 92], [160, 56], "0", 40, align=3, bold=True),
+        button("BonusBtn", [0.5, 0.5], [0, 4], [400, 64], "+100 COINS (VIDEO)", "RewardedVideo", ORANGE),
+        # Home and the way back to the city take turns in the same place.
+        button("HomeBtn", [0.5, 0.5], [-190, -150], [170, 72], "HOME", "Home", GREY),
+        button("ContinueBtn", [0.5, 0.5], [-190, -150], [170, 72], "CITY", "ContinueBtnFn", GREY),
+        button("RestartBtn", [0.5, 0.5], [0, -150], [170, 72], "RESTART", "Restart"),
+        button("NextBtn", [0.5, 0.5], [190, -150], [170, 72], "NEXT", "Next", GREEN),
+    ], color=[0, 0, 0, 0.35])
+    complete["children"][0]["rect"]["position"] = [0, 16]  # the card, clear of the speedometer
+    for o in complete["children"][1:]:
+        o["rect"]["position"][1] += 16
+    fail = panel("MissionFailScreen", style.card((480, 260), title="MISSION FAILED", title_color=[1, 0.45, 0.35, 1]) + [
+        button("Homebtn_fail", [0.5, 0.5], [0, -40], [300, 72], "HOME", "Home", GREY),
+        button("Continuebtn_fail", [0.5, 0.5], [0, -40], [300, 72], "BACK TO CITY", "ContinueBtnFn", GREEN),
     ])
+    # Everything on the pause card keeps to the bottom edge, as the sensors' switch does, so
+    # the card fits a wide phone's shorter canvas too.
     pause = panel("PauseScreen", [
-        label("Title", [0.5, 1], [0, -110], [900, 90], "PAUSED", 64, bold=True),
-        button("ResumeBtn", [0.5, 0.5], [0, 90], [320, 90], "RESUME", "Resume", GREEN),
-        button("RestartBtn_Pause", [0.5, 0.5], [0, -15], [320, 90], "RESTART", "Restart"),
-        button("Homebtn_Pause", [0.5, 0.5], [0, -120], [320, 90], "HOME", "Home"),
-        button("Continuebtn_pause", [0.5, 0.5], [0, -225], [320, 90], "BACK TO CITY", "ContinueBtnFn"),
-        {"name": "SensorsToggle", "rect": rect([0.5, 0], [0, 70], [360, 70]),
-         "components": [{"class": "Image", "color": GREY},
+        image("Card", [0.5, 0], [0, 265], [520, 470], style.CARD),
+        image("Header", [0.5, 0], [0, 464], [520, 72], style.HEADER),
+        label("Title", [0.5, 0], [0, 464], [480, 64], "PAUSED", style.TITLE_FONT, bold=True),
+        button("ResumeBtn", [0.5, 0], [0, 380], [380, 72], "RESUME", "Resume", GREEN),
+        button("RestartBtn_Pause", [0.5, 0], [0, 294], [380, 72], "RESTART", "Restart"),
+        button("Homebtn_Pause", [0.5, 0], [0, 208], [380, 72], "HOME", "Home", GREY),
+        button("Continuebtn_pause", [0.5, 0], [0, 208], [380, 72], "BACK TO CITY", "ContinueBtnFn", GREY),
+        {"name": "SensorsToggle", "rect": rect([0.5, 0], [0, 70], [380, 70]),
+         "components": [{"class": "Image", "color": [0.2, 0.22, 0.27, 1]},
                         {"class": "Toggle", "isOn": True,
                          "onValueChanged": [{"target": "ParkingSensors", "call": "ParkingSensors.SetSensorsOn", "passValue": True}]}],
-         "children": [label("Label", [0.5, 0.5], [0, 0], [340, 60], "PARKING SENSORS: ON", 26, bold=True)]},
+         "children": [label("Label", [0.5, 0.5], [0, 0], [340, 60], "PARKING SENSORS: ON", 24, bold=True)]},
     ])
     confetti = []
     colours = [[1, 0.3, 0.3, 1], [0.3, 0.8, 1, 1], [1, 0.85, 0.2, 1], [0.5, 1, 0.4, 1], [1, 0.5, 0.9, 1]]
@@ -126,7 +143,7 @@ def screens():
         y = 250 - (n * 37) % 160
         confetti.append(image(f"Confetti_{n}", [0.5, 0.5], [x, y], [18 + n % 3 * 6, 30], colours[n % 5]))
     victory = {"name": "VictoryEffects", "active": False, "rect": fill(), "children": confetti,
-               "comment": "Confetti over the completion screen."}
+               "comment": "Confetti round the completion card (drawn before it, so the card hides what falls behind it)."}
     manager = {
         "name": M, "active": False,
         "comment": "The builder gives it the camera and the missions, then shows it.",
@@ -170,7 +187,7 @@ def screens():
                                                "stateLabel": "ParkingCanvas/PauseScreen/SensorsToggle/Label"}]}
     canvas = {"name": "ParkingCanvas", "components": [{"class": "Canvas", "referenceResolution": [1280, 720],
                                                        "matchWidthOrHeight": 0.5, "sortOrder": 1}],
-              "children": hud + [complete, victory, fail, pause]}
+              "children": hud + [victory, complete, fail, pause]}
     return {"version": 1, "comment": "The parking scene's screens. Written by tools/make_parking_screens.py.",
             "objects": [canvas, manager, view, sensors, sounds]}
 

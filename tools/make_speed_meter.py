@@ -12,9 +12,9 @@ from scenefile import write_json  # noqa: E402  (the generators' one JSON writer
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
 
 
-def label(name, text, anchor, pos, size, font, color=(1, 1, 1, 1), bold=False):
+def label(name, text, anchor, pos, size, font, color=(1, 1, 1, 1), bold=False, align=4):
     return {"name": name, "rect": {"anchor": anchor, "position": pos, "size": list(size)},
-            "components": [{"class": "Text", "text": text, "fontSize": font, "color": list(color), "alignment": 4,
+            "components": [{"class": "Text", "text": text, "fontSize": font, "color": list(color), "alignment": align,
                             "bold": bold}]}
 
 
@@ -24,14 +24,19 @@ def meter():
             "components": [{"class": "SpeedMeterContainer", "SpeedMeter": "./SpeedMeter", "RpmMeter": "./RpmMeter",
                             "SpeedFill_img": "./SpeedMeter/Fill", "Speed_text": "./Speed_text"}],
             "children": [
-                {"name": "SpeedMeter", "rect": {"anchor": [0.5, 0], "pivot": [0.5, 0], "position": [0, 10], "size": [520, 26]},
-                 "components": [{"class": "Image", "color": [0.1, 0.1, 0.12, 0.8]},
+                # A dark plate behind the number and the bar, so both read over a bright street or sky.
+                # Inset from the meter's sides, so it keeps clear of the thumbs' controls beside it.
+                {"name": "Plate", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "position": [0, 4], "size": [-40, -8]},
+                 "components": [{"class": "Image", "color": [0.04, 0.05, 0.07, 0.62], "raycastTarget": False}]},
+                {"name": "SpeedMeter", "rect": {"anchor": [0.5, 0], "pivot": [0.5, 0], "position": [0, 18], "size": [440, 20]},
+                 "components": [{"class": "Image", "color": [0.2, 0.21, 0.25, 1]},
                                 {"class": "Slider", "maxValue": 220, "interactable": False, "fillImage": "./Fill"}],
                  "children": [{"name": "Fill", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},
                                "components": [{"class": "Image", "color": [0, 1, 0, 1], "type": 1, "fillAmount": 0}]}]},
                 {"name": "RpmMeter", "active": False, "components": [{"class": "Slider"}]},
-                label("Speed_text", "0", [0.5, 0], [-40, 78], [200, 80], 64, bold=True),
-                label("Unit", "KM/H", [0.5, 0], [110, 70], [140, 50], 30, (0.8, 0.8, 0.85, 1)),
+                # The number ends just left of the centre line, the unit starts just right of it.
+                label("Speed_text", "0", [0.5, 0], [-84, 78], [180, 70], 60, bold=True, align=5),
+                label("Unit", "KM/H", [0.5, 0], [64, 72], [110, 40], 24, (0.7, 0.72, 0.8, 1), bold=True, align=3),
             ]}
 
 

@@ -32,13 +32,17 @@ def rect(anchor, pos, size):
     return {"anchor": list(anchor), "pivot": list(anchor), "position": list(pos), "size": list(size)}
 
 
-def control(name, caption, axis, value, anchor, pos, size, color):
+def control(name, caption, axis, value, anchor, pos, size, color, icon=None, font=30):
+    kids = [{"name": "Label", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},
+             "components": [{"class": "Text", "text": caption, "fontSize": font, "color": [1, 1, 1, 0.95],
+                             "alignment": 4, "bold": True}]}]
+    if icon:
+        kids.append({"name": "Icon", "rect": {"anchor": [0.5, 0.5], "position": [0, 0], "size": [110, 110]},
+                     "components": [{"class": "Image", "sprite": icon, "color": [1, 1, 1, 0.9], "raycastTarget": False}]})
     return {"name": name, "rect": rect(anchor, pos, size),
             "components": [{"class": "Image", "color": list(color)},
                            {"class": "AxisButton", "axis": axis, "value": value}],
-            "children": [{"name": "Label", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},
-                          "components": [{"class": "Text", "text": caption, "fontSize": 40, "color": [1, 1, 1, 0.9],
-                                          "alignment": 4, "bold": True}]}]}
+            "children": kids}
 
 
 def group(name, anchor, pos, size, children):
@@ -46,17 +50,20 @@ def group(name, anchor, pos, size, children):
 
 
 def layout():
-    glass = (1, 1, 1, 0.22)
+    # Dark glass with a colour per pedal: white captions read on it over sky, asphalt and grass.
+    glass = (0.04, 0.05, 0.07, 0.45)
     steer = group("SteerGroup", [0, 0], [MARGIN, MARGIN], [2 * PAD + GAP, PAD], [
-        control("SteerLeft", "<", "Steering", -1, [0, 0], [0, 0], [PAD, PAD], glass),
-        control("SteerRight", ">", "Steering", 1, [0, 0], [PAD + GAP, 0], [PAD, PAD], glass),
+        control("SteerLeft", "", "Steering", -1, [0, 0], [0, 0], [PAD, PAD], glass, "ui/hud_arrow_left.png"),
+        control("SteerRight", "", "Steering", 1, [0, 0], [PAD + GAP, 0], [PAD, PAD], glass, "ui/hud_arrow_right.png"),
     ])
     # Throttle at the outer edge, where the thumb rests; brake inside it; the extras above.
     pedals = group("PedalGroup", [1, 0], [-MARGIN, MARGIN], [2 * PAD + GAP, THROTTLE_H + GAP + SMALL], [
-        control("Throttle", "GAS", "Throttle", 1, [1, 0], [0, 0], [PAD, THROTTLE_H], (0.35, 1, 0.45, 0.3)),
-        control("Brake", "BRAKE", "Brake", 1, [1, 0], [-(PAD + GAP), 0], [PAD, PAD], (1, 0.4, 0.35, 0.3)),
-        control("Boost", "N2O", "Boost", 1, [1, 0], [0, THROTTLE_H + GAP], [PAD, SMALL], (1, 0.7, 0.2, 0.3)),
-        control("Handbrake", "HB", "Handbrake", 1, [1, 0], [-(PAD + GAP), PAD + GAP], [PAD, SMALL], glass),
+        control("Throttle", "GAS", "Throttle", 1, [1, 0], [0, 0], [PAD, THROTTLE_H], (0.12, 0.55, 0.27, 0.6)),
+        control("Brake", "BRAKE", "Brake", 1, [1, 0], [-(PAD + GAP), 0], [PAD, PAD], (0.7, 0.16, 0.14, 0.6)),
+        control("Boost", "BOOST", "Boost", 1, [1, 0], [0, THROTTLE_H + GAP], [PAD, SMALL], (0.93, 0.55, 0.12, 0.6),
+                font=26),
+        control("Handbrake", "HANDBRAKE", "Handbrake", 1, [1, 0], [-(PAD + GAP), PAD + GAP], [PAD, SMALL], glass,
+                font=22),
     ])
     return {"name": "TouchControls", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},
             "components": [{"class": "VehicleTouchControls"}], "children": [steer, pedals]}

@@ -12,15 +12,15 @@ import os
 import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../tools"))
 from scenefile import write_json  # noqa: E402  (the generators' one JSON writer)
+import hudstyle as style  # noqa: E402  (the driving screens' shared look)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 CHECKPOINT_LABELS = 8
 M = "StuntsMissionManager"
-PANEL = [0.06, 0.07, 0.1, 0.92]
-BLUE = [0.2, 0.45, 0.85, 1]
-GREEN = [0.2, 0.65, 0.3, 1]
-ORANGE = [0.9, 0.5, 0.1, 1]
-GREY = [0.35, 0.36, 0.4, 1]
+BLUE = style.BUTTON
+GREEN = style.GREEN
+ORANGE = style.ORANGE
+GREY = style.GREY
 
 
 def rect(anchor, position, size, pivot=None):
@@ -39,22 +39,36 @@ def text(name, anchor, position, size, value, font=36, color=(1, 1, 1, 1), align
     return o
 
 
-def button(name, anchor, position, size, label, calls, color=BLUE, active=True):
+def button(name, anchor, position, size, label, calls, color=BLUE, active=True, font=style.BUTTON_FONT, icon=None):
     o = {"name": name, "rect": rect(anchor, position, size),
          "components": [{"class": "Image", "color": color},
                         {"class": "Button", "onClick": [{"target": t, "call": c} for t, c in calls]}],
-         "children": [text("Caption", [0.5, 0.5], [0, 0], size, label, 34, bold=True)]}
+         "children": [text("Caption", [0.5, 0.5], [0, 0], size, label, font, bold=True)]}
+    if icon:
+        o["children"].append(style.image("Icon", [0.5, 0.5], [0, 0], [min(size) - 24] * 2, style.TEXT, icon))
     if not active:
         o["active"] = False
     return o
 
 
-def panel(name, title, children, active=False):
-    return {"name": name, "active": active, "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},
-            "components": [{"class": "Image", "color": [0, 0, 0, 0.45]}],
-            "children": [{"name": "Frame", "rect": rect([0.5, 0.5], [0, 0], [760, 560]),
-                          "components": [{"class": "Image", "color": PANEL}],
-                          "children": [text("Title", [0.5, 1], [0, -60], [700, 80], title, 56, bold=True)] + children}]}
+def panel(name, title, children, size, active=False, title_color=style.TEXT, pos=(0, 0)):
+    # The view dimmed, a card (the Frame) in the middle with its title on a strip along the top.
+    w, _ = size
+    return {"name": name, "active": active, "rect": style.fill(),
+            "components": [{"class": "Image", "color": style.DIM}],
+            "children": [{"name": "Frame", "rect": rect([0.5, 0.5], list(pos), list(size)),
+                          "components": [{"class": "Image", "color": style.CARD}],
+                          "children": [style.image("Header", [0.5, 1], [0, -36], [w, 72], style.HEADER),
+                                       text("Title", [0.5, 1], [0, -36], [w - 40, 64], title, style.TITLE_FONT,
+                                            title_color, bold=True)] + children}]}
+
+
+def distance_label(i):
+    # Each on its own plate, hidden until the spawned course shows the ones it has checkpoints for
+    # (resetting a checkpoint shows its read-out), so a short course shows no empty plates.
+    o = text("Distance_%d" % i, [0, 1], [149, -42 - 40 * i], [250, 34], "", 24, bold=True, active=False)
+    o["components"].insert(0, {"class": "Image", "color": style.PLATE, "raycastTarget": False})
+    return o
 
 
 def mgr(op):
@@ -62,72 +76,82 @@ def mgr(op):
 
 
 def main():
-    hud = {"name": "Hud", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]}, "components": [],
+    # The read-outs and the pause button, kept inside the screen's safe area (a phone's notch).
+    hud = {"name": "Hud", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},
+           "components": [{"class": "SafeAreaFit"}],
            "children": [
-               {"name": "TimerUI", "rect": rect([0.5, 1], [0, -50], [260, 70]),
-                "components": [{"class": "Image", "color": [0, 0, 0, 0.45]}],
-                "children": [text("minuteTxt", [0.5, 0.5], [-50, 0], [90, 70], "00", 52, bold=True),
-                             text("Colon", [0.5, 0.5], [0, 0], [20, 70], ":", 52, bold=True),
-                             text("secondTxt", [0.5, 0.5], [50, 0], [90, 70], "00", 52, bold=True)]},
+               {"name": "TimerUI", "rect": rect([0.5, 1], [0, -60], [220, 76]),
+                "components": [{"class": "Image", "color": style.PLATE, "raycastTarget": False}],
+                "children": [text("minuteTxt", [0.5, 0.5], [-46, 0], [80, 70], "00", 48, bold=True),
+                             text("Colon", [0.5, 0.5], [0, 2], [20, 70], ":", 48, bold=True),
+                             text("secondTxt", [0.5, 0.5], [46, 0], [80, 70], "00", 48, bold=True)]},
                # The bar speedometer (ui/speed_meter.json) reads the dashboard label, which the
                # controller gives every spawned car; the label itself stays out of sight. Bottom
                # centre, between the thumbs' controls.
                {"name": "SpeedMeterContainer", "template": "ui/speed_meter.json", "rect": rect([0.5, 0], [0, 70], [520, 120])},
                text("SpeedText", [1, 0], [-2000, -2000], [10, 10], "0", 10),
-               button("PauseBtn", [1, 1], [-70, -50], [100, 70], "II", [mgr("Pause")], GREY),
-               text("LevelText", [1, 1], [-260, -50], [220, 60], "", 34, bold=True),
-           ] + [text("Distance_%d" % i, [0, 1], [200, -40 - 38 * i], [380, 36], "", 28, align=3)
-                for i in range(CHECKPOINT_LABELS)]}
+               # The top bar as in the city: pause in the corner, the level on a plate beside it.
+               button("PauseBtn", [1, 1], [-64, -64], [80, 80], "", [mgr("Pause")], style.HUD_BUTTON,
+                      icon="ui/hud_pause.png"),
+               style.image("LevelPlate", [1, 1], [-204, -64], [176, 64], style.PLATE),
+               text("LevelText", [1, 1], [-204, -64], [176, 64], "", 26, bold=True),
+           ] + [distance_label(i) for i in range(CHECKPOINT_LABELS)]}
     # The shared arrows and pedals; the course's timed boost takes the held boost's place (a direct
     # child of the instance, so it mirrors with the pedals).
     touch = {"name": "TouchControls", "template": "ui/touch_controls.json",
              "overrides": {"PedalGroup/Boost/GameObject.active": False},
-             "children": [button("NOSBtn", [1, 0], [-109, 325], [170, 110], "BOOST", [mgr("ApplyNOS")], ORANGE)]}
+             "children": [button("NOSBtn", [1, 0], [-109, 325], [170, 110], "BOOST", [mgr("ApplyNOS")],
+                                 [0.93, 0.55, 0.12, 0.6], font=26)]}
     controls = {"name": "PlayerControls", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},
                 "components": [], "children": [touch]}
-    engine_start = button("EngineStart_Btn", [0.5, 0], [0, 150], [420, 110], "START ENGINE",
-                          [mgr("StartVehicleEngine"), ("Canvas/Hud/TimerUI", "TimeManager.startTimer")], GREEN)
-    stars = {"name": "StarFx", "rect": rect([0.5, 0.5], [0, 120], [420, 110]),
+    # Above the speedometer, where it sits in every driving scene.
+    engine_start = button("EngineStart_Btn", [0.5, 0], [0, 250], [400, 100], "START ENGINE",
+                          [mgr("StartVehicleEngine"), ("Canvas/Hud/TimerUI", "TimeManager.startTimer")], GREEN, font=36)
+    stars = {"name": "StarFx", "rect": rect([0.5, 0.5], [0, 92], [420, 110]),
              "components": [{"class": "StarReveal", "delay": 0.4,
                              "Stars": ["Canvas/MissionCompleteScreen/Frame/StarFx/Star_%d" % i for i in range(3)]}],
              "children": [{"name": "StarSlot_%d" % i, "rect": rect([0.5, 0.5], [-130 + 130 * i, 0], [100, 100]),
                            "components": [{"class": "Image", "sprite": "ui/star_empty.png"}]} for i in range(3)] +
                          [{"name": "Star_%d" % i, "active": False, "rect": rect([0.5, 0.5], [-130 + 130 * i, 0], [100, 100]),
                            "components": [{"class": "Image", "sprite": "ui/star_filled.png"}]} for i in range(3)]}
+    # The rewards on one row, each amount after its icon, as the parking screens show them.
     complete = panel("MissionCompleteScreen", "COURSE COMPLETE", [
         stars,
-        text("CashLabel", [0.5, 0.5], [-120, 40], [220, 46], "Cash", 34),
-        text("Cash_Reward_Txt", [0.5, 0.5], [120, 40], [240, 46], "0", 40, bold=True),
-        text("DiamondLabel", [0.5, 0.5], [-120, -8], [220, 46], "Diamonds", 34),
-        text("Diamond_Reward_Txt", [0.5, 0.5], [120, -8], [240, 46], "0", 40, bold=True),
-        button("BonusBtn", [0.5, 0], [0, 175], [420, 66], "+100 CASH (VIDEO)", [mgr("RewardedVideo")], ORANGE),
-        button("Homebtn", [0.5, 0], [-250, 80], [200, 80], "HOME", [mgr("Home")], GREY),
-        button("RestartBtn", [0.5, 0], [0, 80], [220, 80], "RESTART", [mgr("Restart")], BLUE),
-        button("NextBtn", [0.5, 0], [250, 80], [200, 80], "NEXT", [mgr("Next")], GREEN),
-        button("ContinueBtn", [0.5, 0], [-250, 80], [200, 80], "CITY", [mgr("ContinueBtnFn")], GREY),
-    ])
+        style.image("CashIcon", [0.5, 0.5], [-190, 2], [56, 56], style.TEXT, "ui/icon_cash.png"),
+        text("Cash_Reward_Txt", [0.5, 0.5], [-70, 2], [160, 56], "0", 40, align=3, bold=True),
+        style.image("DiamondIcon", [0.5, 0.5], [50, 2], [56, 56], style.TEXT, "ui/icon_diamond.png"),
+        text("Diamond_Reward_Txt", [0.5, 0.5], [170, 2], [160, 56], "0", 40, align=3, bold=True),
+        button("BonusBtn", [0.5, 0.5], [0, -74], [400, 64], "+100 CASH (VIDEO)", [mgr("RewardedVideo")], ORANGE),
+        button("Homebtn", [0.5, 0], [-190, 60], [170, 72], "HOME", [mgr("Home")], GREY),
+        button("RestartBtn", [0.5, 0], [0, 60], [170, 72], "RESTART", [mgr("Restart")], BLUE),
+        button("NextBtn", [0.5, 0], [190, 60], [170, 72], "NEXT", [mgr("Next")], GREEN),
+        button("ContinueBtn", [0.5, 0], [-190, 60], [170, 72], "CITY", [mgr("ContinueBtnFn")], GREY),
+    ], (620, 460), title_color=style.GOLD, pos=(0, 24))  # clear of the speedometer
     failed = panel("MissionFailedScreen", "YOU CRASHED", [
-        button("RetryBtn", [0.5, 0.5], [0, 90], [460, 80], "RETRY FROM CHECKPOINT", [mgr("RetryMissionFromLastCheckpoint")],
+        button("RetryBtn", [0.5, 0.5], [0, 66], [440, 72], "RETRY FROM CHECKPOINT", [mgr("RetryMissionFromLastCheckpoint")],
                GREEN),
-        button("ReviveBtn", [0.5, 0.5], [0, -10], [460, 80], "REVIVE HERE (VIDEO)", [mgr("RevivePlayer")], ORANGE),
-        button("Homebtn_fail", [0.5, 0], [-180, 80], [240, 80], "HOME", [mgr("Home")], GREY),
-        button("Continuebtn_fail", [0.5, 0], [-180, 80], [240, 80], "CITY", [mgr("ContinueBtnFn")], GREY),
-        button("RestartBtn", [0.5, 0], [180, 80], [240, 80], "RESTART", [mgr("Restart")], BLUE),
-    ])
+        button("ReviveBtn", [0.5, 0.5], [0, -20], [440, 72], "REVIVE HERE (VIDEO)", [mgr("RevivePlayer")], ORANGE),
+        button("Homebtn_fail", [0.5, 0], [-115, 66], [210, 72], "HOME", [mgr("Home")], GREY),
+        button("Continuebtn_fail", [0.5, 0], [-115, 66], [210, 72], "CITY", [mgr("ContinueBtnFn")], GREY),
+        button("RestartBtn", [0.5, 0], [115, 66], [210, 72], "RESTART", [mgr("Restart")], BLUE),
+    ], (560, 440), title_color=[1, 0.45, 0.35, 1])
+    # Stacked as the city's: resume on top, then restart, then the way out.
     pause = panel("PauseScreen", "PAUSED", [
-        button("ResumeBtn", [0.5, 0.5], [0, 60], [420, 90], "RESUME", [mgr("Resume")], GREEN),
-        button("Homebtn_Pause", [0.5, 0], [-180, 80], [240, 80], "HOME", [mgr("Home")], GREY),
-        button("Continuebtn_pause", [0.5, 0], [-180, 80], [240, 80], "CITY", [mgr("ContinueBtnFn")], GREY),
-        button("RestartBtn", [0.5, 0], [180, 80], [240, 80], "RESTART", [mgr("Restart")], BLUE),
-    ])
+        button("ResumeBtn", [0.5, 0.5], [0, 50], [380, 72], "RESUME", [mgr("Resume")], GREEN),
+        button("RestartBtn", [0.5, 0.5], [0, -36], [380, 72], "RESTART", [mgr("Restart")], BLUE),
+        button("Homebtn_Pause", [0.5, 0.5], [0, -122], [380, 72], "HOME", [mgr("Home")], GREY),
+        button("Continuebtn_pause", [0.5, 0.5], [0, -122], [380, 72], "BACK TO CITY", [mgr("ContinueBtnFn")], GREY),
+    ], (520, 400))
     canvas = {"name": "Canvas", "components": [{"class": "Canvas", "sortOrder": 1}],
               "children": [hud, controls, engine_start, complete, failed, pause,
                            {"name": "Confetti", "active": False, "rect": rect([0.5, 1], [0, -140], [520, 60]),
-                            "components": [{"class": "Text", "text": "+50 CASH!", "fontSize": 48,
-                                            "color": [1, 0.85, 0.2, 1], "bold": True}]},
-                           {"name": "VictoryEffects", "active": False, "rect": rect([0.5, 1], [0, -40], [900, 70]),
-                            "components": [{"class": "Text", "text": "★ FINISHED ★", "fontSize": 52,
-                                            "color": [1, 0.9, 0.3, 1], "bold": True}]}]}
+                            "components": [{"class": "Text", "text": "+50 CASH!", "fontSize": 44,
+                                            "color": style.GOLD, "bold": True}]},
+                           # Over the dimmed view, just above the completion card (placed from the
+                           # centre, as the card is, so the two keep apart on a wide phone's shorter screen).
+                           {"name": "VictoryEffects", "active": False, "rect": rect([0.5, 0.5], [0, 292], [900, 60]),
+                            "components": [{"class": "Text", "text": "★ FINISHED ★", "fontSize": 48,
+                                            "color": style.GOLD, "bold": True}]}]}
     manager = {"name": M, "components": [
         {"class": M,
          "VictoryEffects": "Canvas/VictoryEffects",

@@ -1,5 +1,6 @@
-// "Boot": the splash, and the objects that live for the whole run (the garage catalogue and its
-// car models, Data_Info_Handler with the vehicle container, the ad coordinator).
+// "Boot": the splash, and the objects that live for the whole run (the ad coordinator, the online
+// services). The garage catalogue is built with the main menu, in its background load under the
+// splash: the splash never shows a car, and the first frame comes sooner without the models.
 #include "content/ContentFiles.h"
 #include "content/AdsObjects.h"
 #include "content/SceneBuilders.h"
@@ -74,8 +75,6 @@ void BuildServiceObjects(World& w) {
 
 void BuildBoot(SceneBuild& b, ContentState& state) {
   World& w = b.world;
-  BuildGarageObjects(w, state);
-
   BuildAdsObjects(w);
   BuildServiceObjects(w);
 

@@ -13,6 +13,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/ui/SafeAreaFit.h"
 #include "platform/vehicle/AIDriver.h"
 #include "platform/vehicle/CruiseControl.h"
 #include "platform/vehicle/FieldOfViewHolder.h"
@@ -55,6 +56,7 @@ void RegisterGameComponents(ComponentTypes& types) {
   types.Add<AIDriver>();
   types.Add<VehicleSceneManager>();
   types.Add<VehicleTouchControls>();
+  types.Add<SafeAreaFit>();
   // The game, by library.
   RegisterDataComponents(types);
   RegisterCityComponents(types);

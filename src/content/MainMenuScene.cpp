@@ -345,6 +345,8 @@ void BuildRating(World& w, GameObject* canvas, Manu_Handler* m, const MenuConten
 void BuildMainMenu(SceneBuild& sb, ContentState& state) {
   World& w = sb.world;
   Engine& engine = w.engine();
+  // Once per run, before the menu's own objects (their start hooks find Data_Info_Handler).
+  if (!state.garage.garage) BuildGarageObjects(w, state);
   MenuContent c = LoadMenuContent(engine.Get<AssetFolder>(), engine.log());
 
   // The cameras, the light, the canvas and the menu's handler with its music source.

@@ -5,6 +5,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/store/Store.h"
+#include "platform/ui/Image.h"
 
 namespace tv::content {
 
@@ -15,10 +16,17 @@ PlayerCarDriver* BuildDrivingRig(World& w, ContentState& state, PlayerCarDriver:
 
   UiBuilder ui(w);
   GameObject* hud = ui.MakeCanvas("DrivingHud", 1);
-  // Bottom centre, between the thumbs' on-screen controls.
-  Text* speedText = ui.MakeLabel("SpeedText", hud, Place::At({0.5f, 0}, {0, 27}, {240, 60}, {0.5f, 0}), "0", 48,
-                                 TextAnchor::MiddleCenter);
-  Text* carInfo = ui.MakeLabel("CarInfo", hud, Place::At({0, 1}, {27, -27}, {933, 33}, {0, 1}), "", 20,
+  // Bottom centre, between the thumbs' on-screen controls, on a dark plate as the driving scenes'
+  // speedometer is, so the number reads over sky and asphalt alike.
+  constexpr glm::vec4 kPlate{0.04f, 0.05f, 0.07f, 0.62f};
+  ui.MakeImage("SpeedPlate", hud, Place::At({0.5f, 0}, {0, 14}, {300, 90}, {0.5f, 0}), {}, kPlate)->raycastTarget = false;
+  Text* speedText = ui.MakeLabel("SpeedText", hud, Place::At({0.5f, 0}, {-30, 24}, {180, 70}, {0.5f, 0}), "0", 56,
+                                 TextAnchor::MiddleRight);
+  speedText->bold = true;
+  ui.MakeLabel("SpeedUnit", hud, Place::At({0.5f, 0}, {110, 24}, {100, 70}, {0.5f, 0}), "KM/H", 24, TextAnchor::MiddleLeft)
+      ->color = {0.7f, 0.72f, 0.8f, 1};
+  ui.MakeImage("CarInfoPlate", hud, Place::At({0, 1}, {20, -20}, {720, 48}, {0, 1}), {}, kPlate)->raycastTarget = false;
+  Text* carInfo = ui.MakeLabel("CarInfo", hud, Place::At({0, 1}, {36, -27}, {690, 33}, {0, 1}), "", 20,
                                TextAnchor::MiddleLeft);
 
   GameObject* rig = w.CreateObject("PlayerCamera");

@@ -20,6 +20,10 @@ class SceneErrorScreen : public Component {
   }
 };
 
+// Breaks text into lines of at most maxChars at its spaces (a word longer than a line keeps a
+// line of its own): the labels do not wrap, and an error names long paths.
+std::string WrapAtSpaces(const std::string& text, size_t maxChars);
+
 // Replaces whatever the failed build made of the scene with the error screen (the scene
 // manager's build-error handler, set in RegisterScenes).
 void ShowSceneError(SceneBuild& build, const std::string& error);

@@ -1,5 +1,5 @@
 // What a headless start maps: none of the window's libraries (SDL, the GL loader, the window
-// module) and no HTTP library before its first frame; a screenshot run, in the same process
+// module), no HTTP library and no OpenAL (the boot plays nothing) before its first frame; a screenshot run, in the same process
 // afterwards, loads the window module (so the check below sees what it looks for).
 #include <gtest/gtest.h>
 
@@ -30,11 +30,11 @@ bool Mapped(const std::string& name) {
   return false;
 }
 
-TEST(HeadlessStartTest, FirstFrameMapsNoWindowOrNetworkLibraryAndAScreenshotLoadsTheModule) {
+TEST(HeadlessStartTest, FirstFrameMapsNoWindowNetworkOrSoundLibraryAndAScreenshotLoadsTheModule) {
   TempDir dir;
   std::string data = (dir.path / "data").string();
   RunGame({"torqueville", "--headless", "--fast", "--quit-after", "0", "--data-dir", data});
-  for (const char* lib : {"libtorqueville-window", "libSDL2", "libepoxy", "libcurl"}) EXPECT_FALSE(Mapped(lib)) << lib;
+  for (const char* lib : {"libtorqueville-window", "libSDL2", "libepoxy", "libcurl", "libopenal"}) EXPECT_FALSE(Mapped(lib)) << lib;
 
   RunGame({"torqueville", "--headless", "--fast", "--quit-after", "0", "--data-dir", data, "--screenshot",
            (dir.path / "shot.png").string()});

@@ -5,6 +5,8 @@
 #include <AL/alext.h>
 #include <AL/efx.h>
 
+#include "platform/audio/OpenAl.h"
+
 #include <dlfcn.h>
 
 #include <algorithm>
@@ -12,6 +14,8 @@
 #include <cstring>
 
 namespace tv {
+
+using namespace openal;  // OpenAL by its usual names, through the table loaded on first use
 
 namespace {
 
@@ -45,6 +49,7 @@ const Loopback& LoopbackApi() {
   static Loopback api = [] {
     Loopback a;
     QuietOpenAl();
+    if (!openal::Load()) return a;  // no library: no loopback device, so no context
     if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) return a;
     a.open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
     a.supported = reinterpret_cast<LPALCISRENDERFORMATSUPPORTEDSOFT>(alcGetProcAddress(nullptr, "alcIsRenderFormatSupportedSOFT"));
@@ -150,6 +155,10 @@ int NullAudioDevice::FramesWanted(double seconds) {
 
 std::unique_ptr<AudioDevice> OpenSoundCard(const char* deviceName, std::string& error) {
   QuietOpenAl();
+  if (std::string why; !openal::Load(&why)) {
+    error = "OpenAL is missing: " + why;
+    return nullptr;
+  }
   ALCdevice* d = alcOpenDevice(deviceName);
   if (!d) {
     error = deviceName ? std::string("cannot open '") + deviceName + "'" : "no default device";

@@ -9,11 +9,14 @@
 #include <cmath>
 
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/OpenAl.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 
 namespace tv {
+
+using namespace openal;  // OpenAL by its usual names, through the table loaded on first use
 
 namespace {
 

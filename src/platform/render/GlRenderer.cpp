@@ -62,6 +62,10 @@ bool GlRenderer::Init(const WindowDef& def, std::string& error) {
     glUseProgram(e.id);
     glUniform1i(glGetUniformLocation(e.id, "uScene"), 0);
   }
+  depthCopyProgram_ = CompileProgram(shaders::Prelude(gles_), shaders::kFullScreenVertex, shaders::kDepthCopyFragment, log, "depth copy");
+  depthCopyFrom_ = glGetUniformLocation(depthCopyProgram_, "uFrom");
+  glUseProgram(depthCopyProgram_);
+  glUniform1i(glGetUniformLocation(depthCopyProgram_, "uLayer"), 3);
   glUseProgram(0);
   glGenVertexArrays(1, &emptyVao_);  // core profiles draw nothing without a bound array
   {
@@ -138,7 +142,7 @@ GlRenderer::~GlRenderer() {
     glDeleteVertexArrays(1, &emptyVao_);
     for (LitProgram& p : litPrograms_)
       if (p.id) glDeleteProgram(p.id);
-    for (GLuint p : {depthProgram_, uiProgram_, edgePrograms_[0].id, edgePrograms_[1].id}) glDeleteProgram(p);
+    for (GLuint p : {depthProgram_, uiProgram_, edgePrograms_[0].id, edgePrograms_[1].id, depthCopyProgram_}) glDeleteProgram(p);
     SDL_GL_DeleteContext(context_);
   }
   if (window_) SDL_DestroyWindow(window_);

@@ -148,7 +148,8 @@ class GlRenderer final : public Renderer {
   Font font_;
 
   std::array<LitProgram, 16> litPrograms_{};  // 12 lit per pixel, then 4 per vertex
-  GLuint depthProgram_ = 0, uiProgram_ = 0, emptyVao_ = 0;
+  GLuint depthProgram_ = 0, uiProgram_ = 0, emptyVao_ = 0, depthCopyProgram_ = 0;
+  GLint depthCopyFrom_ = -1;
   // The edge pass when it scales the scene up, and when the scene has the frame's size.
   struct EdgeProgram {
     GLuint id = 0;

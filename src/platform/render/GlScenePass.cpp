@@ -345,14 +345,26 @@ void GlRenderer::DrawShadowMap(const Light& light, const Camera& cam, glm::mat4&
   lightViewProj = LightBox(axes, texel, corner, cornerHi, st.nearS, st.farS);
   // The bias was set for a range of six radii: the same distance in the world at any depth.
   shadowBiasScale_ = 6 * radius / (st.farS - st.nearS);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, st.fbo);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFbo_);
-  ForEachPiece(corner, cornerHi, n, [&](glm::ivec2 lo, glm::ivec2 hi, glm::ivec2 base) {
-    glBlitFramebuffer(lo.x - base.x, lo.y - base.y, hi.x - base.x, hi.y - base.y, lo.x - corner.x, lo.y - corner.y, hi.x - corner.x,
-                      hi.y - corner.y, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
-  });
+  // Copied by a draw, not glBlitFramebuffer: on llvmpipe a depth blit here raced with the frame's
+  // later draws when the machine was busy, and whole tiles of the frame came out wrong. The
+  // shader wraps around the layer; it is told where the map's first texel lies in it.
+  const glm::ivec2 from = ((corner % n) + n) % n;
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
   glViewport(0, 0, shadowSize_, shadowSize_);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_ALWAYS);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_CULL_FACE);
+  glUseProgram(depthCopyProgram_);
+  glUniform2i(depthCopyFrom_, from.x, from.y);
+  glActiveTexture(GL_TEXTURE3);
+  glBindTexture(GL_TEXTURE_2D, st.map);
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glDepthFunc(GL_LESS);
   stats_.shadowStatic.renderers += int(st.casters.size());
   stats_.shadowStatic.triangles += st.triangles;
   Frustum box = FrustumOf(lightViewProj);

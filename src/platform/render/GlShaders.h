@@ -185,6 +185,20 @@ void main() {
 }
 )";
 
+// The cached shadow layer's part under this frame's box, copied texel for texel into the map
+// (depth written by the fragment: a depth blit is not safe on every driver). The layer wraps
+// around: `uFrom` is where the map's first texel lies in it, and the box never spans it twice.
+inline constexpr const char* kDepthCopyFragment = R"(
+uniform sampler2D uLayer;
+uniform ivec2 uFrom;
+void main() {
+  ivec2 n = textureSize(uLayer, 0);
+  ivec2 t = ivec2(gl_FragCoord.xy) + uFrom;
+  t -= n * ivec2(greaterThanEqual(t, n));
+  gl_FragDepth = texelFetch(uLayer, t, 0).r;
+}
+)";
+
 // Edge smoothing on the finished scene, for rasterisers where multisampling costs more than the
 // whole frame: where the brightness of the four diagonal neighbours says there is an edge, blend
 // along it (up to eight texels) and keep the blend only if it stays within the neighbours' range.

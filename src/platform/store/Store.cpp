@@ -223,10 +223,18 @@ Store::OpenResult Store::OpenFile(std::string& error) {
       return fail(SQLITE_MISMATCH, "not a progress store (kv table has other columns)");
   }
 
+  // A file opened read-only passes every check above and, with the WAL files of an earlier run
+  // beside it, sets up WAL too: only its first write would fail, after the player was told
+  // nothing. It is refused here instead, so the session knows at once that it runs from memory.
+  if (sqlite3_db_readonly(db_, "main") == 1) return fail(SQLITE_READONLY, "the file can only be read");
   std::string mode;
   rc = QueryText(db_, "PRAGMA journal_mode = WAL", mode);
   if (rc != SQLITE_OK) return fail(rc, ErrorText(db_, rc));
   if (mode != "wal") log_.Warningf("Store: \"{}\" runs in journal mode {}, not WAL", file_.string(), mode);
+  // The WAL and its index stay beside the store between runs (a clean close empties the WAL):
+  // creating and deleting the two files cost each start and each quit more than the checks.
+  int persistWal = 1;
+  sqlite3_file_control(db_, "main", SQLITE_FCNTL_PERSIST_WAL, &persistWal);
   rc = sqlite3_exec(db_, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
   if (rc == SQLITE_OK) rc = sqlite3_exec(db_, kJournalSizeLimit, nullptr, nullptr, nullptr);
   if (rc == SQLITE_OK && kvTable.empty()) rc = sqlite3_exec(db_, kCreateSchema, nullptr, nullptr, nullptr);
@@ -333,21 +341,30 @@ bool Store::MoveAside(std::string& aside, std::string& error) {
 // Checkpoints
 
 void Store::StartCheckpoints() {
-  // The writer never checkpoints by itself: its commit hook only wakes the thread.
-  sqlite3_wal_autocheckpoint(db_, 0);
   if (options_.checkpointThread) {
+    // The writer never checkpoints by itself: its commit hook only wakes the thread. The thread
+    // starts with the first commit or queued write, so a run that writes nothing (and its start)
+    // never makes one; until then it would have nothing to do.
+    sqlite3_wal_autocheckpoint(db_, 0);
     sqlite3_wal_hook(db_, &Store::OnWalCommit, this);
-    try {
-      // The thread opens its own connection when it first has work, so the start does not
-      // wait for a second open.
-      checkpointThread_ = std::thread(&Store::CheckpointLoop, this);
-      return;
-    } catch (const std::system_error& e) {
-      log_.Warningf("Store: checkpoint thread did not start ({}); checkpointing on the writer", e.what());
-    }
+    checkpointThreadWanted_ = true;
+    return;
   }
   // Replaces the commit hook: the writer checkpoints once the WAL holds this many pages.
   sqlite3_wal_autocheckpoint(db_, options_.checkpointWalPages);
+}
+
+void Store::EnsureCheckpointThread() {
+  if (!checkpointThreadWanted_) return;
+  checkpointThreadWanted_ = false;
+  try {
+    // The thread opens its own connection on its first round with work.
+    checkpointThread_ = std::thread(&Store::CheckpointLoop, this);
+  } catch (const std::system_error& e) {
+    log_.Warningf("Store: checkpoint thread did not start ({}); checkpointing on the writer", e.what());
+    // Replaces the commit hook: the writer checkpoints once the WAL holds this many pages.
+    sqlite3_wal_autocheckpoint(db_, options_.checkpointWalPages);
+  }
 }
 
 // On the checkpoint thread. A file another program holds locked is tried again on a later round.
@@ -395,6 +412,7 @@ void Store::StopCheckpoints() {
 int Store::OnWalCommit(void* self, sqlite3*, const char*, int walPages) {
   auto* store = static_cast<Store*>(self);
   store->walDirty_.store(true, std::memory_order_relaxed);
+  store->EnsureCheckpointThread();
   if (walPages < store->lastWakePages_) store->lastWakePages_ = 0;  // the WAL restarted from its start
   if (walPages - store->lastWakePages_ >= store->options_.checkpointWalPages) {
     store->lastWakePages_ = walPages;
@@ -608,6 +626,7 @@ void Store::Write(std::vector<Change> batch) {
     queue_.push_back(std::move(batch));
     queued_ = queue_.size();
   }
+  EnsureCheckpointThread();
   {
     std::lock_guard lock(wakeMutex_);
     wake_ = true;

@@ -144,6 +144,8 @@ class Store {
   int LoadCache(sqlite3* db);
   void CloseFile();
   void StartCheckpoints();
+  // Starts the checkpoint thread the first time it has work (a commit, a queued write).
+  void EnsureCheckpointThread();
   void StopCheckpoints();
   enum class ConnectResult { Ok, Later, Failed };
   ConnectResult OpenCheckpointConnection();
@@ -180,6 +182,7 @@ class Store {
   sqlite3* checkpointDb_ = nullptr;
   Statements checkpointStatements_;
   std::thread checkpointThread_;
+  bool checkpointThreadWanted_ = false;  // writer thread only: started on its first work
   std::mutex checkpointMutex_;
   std::mutex wakeMutex_;
   std::condition_variable wakeCv_;

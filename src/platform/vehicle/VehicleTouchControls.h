@@ -17,7 +17,6 @@ class VehicleTouchControls : public Component {
 
  private:
   void MirrorGroups();
-  void FitSafeArea();
   bool mirrored_ = false;
 };
 

@@ -2,6 +2,7 @@
 // build error naming what is missing, shown on the error screen; nothing is made in its place.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -70,6 +71,7 @@ TEST(GarageFile, AMissingNameOrComponentIsABuildErrorNeverACreate) {
     GameObject* shown = t.world.Find("SceneErrorText");
     ASSERT_NE(shown, nullptr) << "no error screen";
     std::string text = shown->GetComponent<Text>()->text;
+    std::replace(text.begin(), text.end(), '\n', ' ');  // the label breaks long errors into lines
     EXPECT_NE(text.find("ui/garage.json"), std::string::npos) << text;
     EXPECT_NE(text.find(c.error), std::string::npos) << text;
     EXPECT_EQ(t.world.Find(c.neverMade), nullptr);

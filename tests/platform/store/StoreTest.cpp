@@ -278,7 +278,8 @@ TEST_F(StoreTest, WriteSurvivesKill9) {
   int status = 0;
   ASSERT_EQ(waitpid(pid, &status, 0), pid);
   ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
-  EXPECT_TRUE(fs::exists(file_.string() + "-wal")) << "the store was not closed cleanly";
+  // The WAL stays between runs, emptied by a clean close: frames in it show the kill.
+  EXPECT_GT(fs::file_size(file_.string() + "-wal"), 0u) << "the store was not closed cleanly";
 
   auto store = Open();
   EXPECT_EQ(store->GetInt("TotalCash"), 1250);
@@ -380,6 +381,8 @@ TEST_F(StoreTest, HealthyFileThatCannotBeWrittenIsLeftAsItIs) {
        },
        [] {}, true},
       {"a read-only file in rollback mode", rollbackStore, [&] { vfs.readOnly = true; }, true},
+      // Its WAL and index from the last run lie beside it, so WAL mode sets up without a write.
+      {"a read-only file of ours, closed cleanly", ourStore, [&] { vfs.readOnly = true; }, true},
       {"a full disk: the index cannot grow", ourStore, [&] { vfs.failShm = true; }, false},
   };
   for (const Case& c : cases) {
@@ -407,8 +410,12 @@ TEST_F(StoreTest, HealthyFileThatCannotBeWrittenIsLeftAsItIs) {
     vfs.Reset();
     EXPECT_EQ(log_.Count("Progress cannot be saved"), 1u);
     EXPECT_EQ(log_.Count("moved it to"), 0u);
-    // Every file that was there is byte for byte as it was (SQLite may add an empty WAL beside it).
-    for (auto& [path, bytes] : before) EXPECT_TRUE(ReadFile(path) == bytes) << path.filename() << " changed";
+    // Every file that was there is byte for byte as it was (SQLite may add an empty WAL beside it,
+    // and rewrites the WAL's index, a scratch file it rebuilds from the WAL whenever it opens).
+    for (auto& [path, bytes] : before) {
+      if (path.string().ends_with("-shm")) continue;
+      EXPECT_TRUE(ReadFile(path) == bytes) << path.filename() << " changed";
+    }
     for (auto& e : fs::directory_iterator(dir_)) {
       std::string name = e.path().filename().string();
       EXPECT_TRUE(name.find("corrupt") == std::string::npos) << name;

@@ -2,6 +2,7 @@
 
 #include "UiFixture.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/SafeAreaFit.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollList.h"
 #include "platform/ui/Text.h"
@@ -223,6 +224,36 @@ TEST_F(UiFixture, WidgetsWithoutRectTransformsFlowInsteadOfCoveringEachOther) {
 
 namespace tv::test {
 namespace {
+
+// A group fitted to the safe area: what it holds in the top-right corner and at the bottom centre
+// keeps its distance from the insets rather than from the screen's edges (pixels, y down).
+TEST_F(UiFixture, ASafeAreaGroupMovesItsContentsInFromTheInsets) {
+  t.engine.Provide<Screen>(&screen);
+  GameObject* group = t.world.CreateObject("Hud", canvas->transform());
+  group->AddComponent<RectTransform>()->Stretch(0, 0, 0, 0);
+  group->AddComponent<SafeAreaFit>();
+  GameObject* corner = Box("Pause", {1, 1}, {-20, -20}, {80, 80}, group);
+  GameObject* bottom = Box("Meter", {0.5f, 0}, {0, 10}, {520, 120}, group);
+  struct Case {
+    glm::ivec2 size;
+    SafeInsets insets;
+  } cases[] = {{{1280, 720}, {}}, {{2400, 1080}, {110, 0, 90, 60}}, {{1280, 720}, {}}};  // and back
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.size.x << "x" << c.size.y << " inset " << c.insets.left);
+    screen.size = c.size;
+    screen.insets = c.insets;
+    glm::vec2 px(c.size);
+    LayoutUi(t.world, px);  // the renderer's pass, which gives the canvas its scale for this screen
+    t.Frames(1);
+    float s = canvas->GetComponent<Canvas>()->scaleFactor;
+    UiRect p = PixelsOf(t.world, px, corner);
+    EXPECT_NEAR(p.x + p.w, px.x - c.insets.right - 20 * s, 0.5f);
+    EXPECT_NEAR(p.y, c.insets.top + 20 * s, 0.5f);
+    UiRect m = PixelsOf(t.world, px, bottom);
+    EXPECT_NEAR(m.y + m.h, px.y - c.insets.bottom - 10 * s, 0.5f);
+    EXPECT_NEAR(m.center().x, (c.insets.left + px.x - c.insets.right) / 2, 0.5f);
+  }
+}
 
 // Insets from the edges (as `--safe-area L,T,R,B` gives them) to the safe rectangle, pixels from
 // the bottom-left; insets that would leave nothing shrink in proportion, a pixel of each axis kept.
