@@ -62,10 +62,6 @@ bool GlRenderer::Init(const WindowDef& def, std::string& error) {
     glUseProgram(e.id);
     glUniform1i(glGetUniformLocation(e.id, "uScene"), 0);
   }
-  depthCopyProgram_ = CompileProgram(shaders::Prelude(gles_), shaders::kFullScreenVertex, shaders::kDepthCopyFragment, log, "depth copy");
-  depthCopyFrom_ = glGetUniformLocation(depthCopyProgram_, "uFrom");
-  glUseProgram(depthCopyProgram_);
-  glUniform1i(glGetUniformLocation(depthCopyProgram_, "uLayer"), 3);
   glUseProgram(0);
   glGenVertexArrays(1, &emptyVao_);  // core profiles draw nothing without a bound array
   {
@@ -142,7 +138,7 @@ GlRenderer::~GlRenderer() {
     glDeleteVertexArrays(1, &emptyVao_);
     for (LitProgram& p : litPrograms_)
       if (p.id) glDeleteProgram(p.id);
-    for (GLuint p : {depthProgram_, uiProgram_, edgePrograms_[0].id, edgePrograms_[1].id, depthCopyProgram_}) glDeleteProgram(p);
+    for (GLuint p : {depthProgram_, uiProgram_, edgePrograms_[0].id, edgePrograms_[1].id}) glDeleteProgram(p);
     SDL_GL_DeleteContext(context_);
   }
   if (window_) SDL_DestroyWindow(window_);
@@ -262,12 +258,17 @@ void GlRenderer::EnsureStaticShadowMap(int size) {
   if (static_.fbo) glDeleteFramebuffers(1, &static_.fbo);
   static_ = {};
   static_.size = size;
-  // Only ever copied from, never sampled: the same format as the shadow map, which the copy needs.
+  // Read by the lit shader beside the shadow map, like it: filtered comparisons, and wrapping
+  // around, as the layer does.
   glGenTextures(1, &static_.map);
   glBindTexture(GL_TEXTURE_2D, static_.map);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
   glGenFramebuffers(1, &static_.fbo);
   glBindFramebuffer(GL_FRAMEBUFFER, static_.fbo);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, static_.map, 0);

@@ -71,8 +71,8 @@ class GlRenderer final : public Renderer {
     int renderers = 0, draws = 0;
     long long triangles = 0;
   };
-  // `shadow` is everything the shadow map held; `shadowStatic` the part of it copied from the
-  // cached layer of unmoving casters, and `shadowStaticDraws` how often that layer was drawn anew
+  // `shadow` is everything the shadows were drawn from; `shadowStatic` the part of it read from
+  // the cached layer of unmoving casters, and `shadowStaticDraws` how often that layer was drawn anew
   // whole. `shadowStaticParts` counts the parts of it drawn anew: a strip where the layer moved
   // on with the camera, the patch a caster left when it moved, changed or went.
   struct FrameStats {
@@ -102,10 +102,10 @@ class GlRenderer final : public Renderer {
   struct LitProgram {
     GLuint id = 0;
     GLint viewProj = -1, lightViewProj = -1, toLight = -1, lightColor = -1, cameraPos = -1, shadowTexel = -1, shadowBiasScale = -1;
-    GLint color = -1, emission = -1, smoothness = -1, uvScaleOffset = -1;
+    GLint color = -1, emission = -1, smoothness = -1, uvScaleOffset = -1, layerFrom = -1;
     uint64_t frameUniformsOf = 0;  // the camera pass whose uniforms it holds
   };
-  LitProgram& Lit(int shadowMode, bool mainTexture, bool normalMap, bool vertexLight);
+  LitProgram& Lit(int shadowMode, bool mainTexture, bool normalMap, bool vertexLight, bool layered);
 
   // What a pass draws: a renderer's mesh and material with its model matrix and world bounds.
   struct DrawItem {
@@ -147,9 +147,8 @@ class GlRenderer final : public Renderer {
   std::unique_ptr<TextureCache> textures_;
   Font font_;
 
-  std::array<LitProgram, 16> litPrograms_{};  // 12 lit per pixel, then 4 per vertex
-  GLuint depthProgram_ = 0, uiProgram_ = 0, emptyVao_ = 0, depthCopyProgram_ = 0;
-  GLint depthCopyFrom_ = -1;
+  std::array<LitProgram, 24> litPrograms_{};  // 12 lit per pixel, 4 per vertex, 8 reading the cached layer
+  GLuint depthProgram_ = 0, uiProgram_ = 0, emptyVao_ = 0;
   // The edge pass when it scales the scene up, and when the scene has the frame's size.
   struct EdgeProgram {
     GLuint id = 0;
@@ -162,6 +161,8 @@ class GlRenderer final : public Renderer {
   std::vector<Instance> instances_;
   std::vector<DrawItem> items_, passItems_, partItems_;
   float shadowBiasScale_ = 1;  // this camera's, for its shadow map's depth range
+  bool shadowLayered_ = false;  // this camera's map holds only the moving casters: read the layer too
+  glm::vec3 layerFrom_{0};      // where the map lies in the layer (see the lit shader's uLayerFrom)
   uint64_t cameraPasses_ = 0;
   FrameStats stats_;
   GLuint whiteTexture_ = 0, flatNormalTexture_ = 0, fontTexture_ = 0;

@@ -115,23 +115,26 @@ void ForEachPiece(glm::ivec2 lo, glm::ivec2 hi, int n, F&& f) {
 
 }  // namespace
 
-GlRenderer::LitProgram& GlRenderer::Lit(int shadowMode, bool mainTexture, bool normalMap, bool vertexLight) {
+GlRenderer::LitProgram& GlRenderer::Lit(int shadowMode, bool mainTexture, bool normalMap, bool vertexLight, bool layered) {
   // Per-vertex light has neither shadows nor normal maps.
   vertexLight = vertexLight && shadowMode == 0 && !normalMap;
-  LitProgram& p = litPrograms_[(vertexLight ? 12 : shadowMode * 4) + (mainTexture ? 2 : 0) + (normalMap ? 1 : 0)];
+  layered = layered && shadowMode > 0;
+  const int first = layered ? 16 + (shadowMode - 1) * 4 : vertexLight ? 12 : shadowMode * 4;
+  LitProgram& p = litPrograms_[first + (mainTexture ? 2 : 0) + (normalMap ? 1 : 0)];
   if (p.id) return p;
   std::string vertex = shaders::LitVertexSource(vertexLight);
-  std::string fragment = shaders::LitFragmentSource(shadowMode, mainTexture, normalMap, vertexLight);
+  std::string fragment = shaders::LitFragmentSource(shadowMode, mainTexture, normalMap, vertexLight, layered);
   p.id = CompileProgram(shaders::Prelude(gles_), vertex.c_str(), fragment.c_str(), engine_.log(), "lit");
   auto U = [&p](const char* n) { return glGetUniformLocation(p.id, n); };
   p.viewProj = U("uViewProj"), p.lightViewProj = U("uLightViewProj"), p.toLight = U("uToLight");
   p.lightColor = U("uLightColor"), p.cameraPos = U("uCameraPos"), p.shadowTexel = U("uShadowTexel");
-  p.shadowBiasScale = U("uShadowBiasScale");
+  p.shadowBiasScale = U("uShadowBiasScale"), p.layerFrom = U("uLayerFrom");
   p.color = U("uColor"), p.emission = U("uEmission"), p.smoothness = U("uSmoothness"), p.uvScaleOffset = U("uUvScaleOffset");
   glUseProgram(p.id);
   glUniform1i(U("uMainTex"), 0);
   glUniform1i(U("uNormalTex"), 1);
   glUniform1i(U("uShadowMap"), 2);
+  glUniform1i(U("uLayerMap"), 3);
   return p;
 }
 
@@ -250,6 +253,7 @@ void GlRenderer::DrawShadowMap(const Light& light, const Camera& cam, glm::mat4&
   if (!cached) {
     lightViewProj = LightBox(axes, texel, corner, cornerHi, centerS - 2 * radius + 0.1f, centerS + 2 * radius);
     shadowBiasScale_ = 1;
+    shadowLayered_ = false;
     Frustum box = FrustumOf(lightViewProj);
     passItems_.clear();
     for (const DrawItem& it : items)
@@ -297,7 +301,9 @@ void GlRenderer::DrawShadowMap(const Light& light, const Camera& cam, glm::mat4&
   }
 
   // Drawn anew whole when the light turned, the box left the layer (a jump) or its depth range.
-  const bool inWindow = glm::all(glm::greaterThanEqual(corner, st.origin)) && glm::all(glm::lessThanEqual(cornerHi, st.origin + n));
+  // Two texels to spare: the filter reads past the box's edge, where the layer must not wrap.
+  const bool inWindow =
+      glm::all(glm::greaterThanEqual(corner - 2, st.origin)) && glm::all(glm::lessThanEqual(cornerHi + 2, st.origin + n));
   const bool inDepth = centerS - 2 * radius >= st.nearS && centerS + 2 * radius <= st.farS;
   if (!st.valid || st.lightDir != d || st.texel != texel || !inWindow || !inDepth) {
     st.valid = true;
@@ -341,30 +347,19 @@ void GlRenderer::DrawShadowMap(const Light& light, const Camera& cam, glm::mat4&
     }
   }
 
-  // This frame's map: its part of the cached layer, then every other caster in its box over it.
+  // This frame's map: every caster in its box that the layer does not hold.
   lightViewProj = LightBox(axes, texel, corner, cornerHi, st.nearS, st.farS);
   // The bias was set for a range of six radii: the same distance in the world at any depth.
   shadowBiasScale_ = 6 * radius / (st.farS - st.nearS);
-  // Copied by a draw, not glBlitFramebuffer: on llvmpipe a depth blit here raced with the frame's
-  // later draws when the machine was busy, and whole tiles of the frame came out wrong. The
-  // shader wraps around the layer; it is told where the map's first texel lies in it.
+  // The layer is not copied into the map: the lit shader reads both, the map holding only the
+  // moving casters. (Copying 2048x2048 depth texels each frame cost more than all the rest of the
+  // shadows, and a depth blit raced with the frame's later draws on llvmpipe.)
   const glm::ivec2 from = ((corner % n) + n) % n;
+  shadowLayered_ = true;
+  layerFrom_ = glm::vec3(glm::vec2(from) / float(n), float(shadowSize_) / float(n));
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
   glViewport(0, 0, shadowSize_, shadowSize_);
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_ALWAYS);
-  glDepthMask(GL_TRUE);
-  glDisable(GL_CULL_FACE);
-  glUseProgram(depthCopyProgram_);
-  glUniform2i(depthCopyFrom_, from.x, from.y);
-  glActiveTexture(GL_TEXTURE3);
-  glBindTexture(GL_TEXTURE_2D, st.map);
-  glBindVertexArray(emptyVao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
-  glBindVertexArray(0);
-  glBindTexture(GL_TEXTURE_2D, 0);
-  glActiveTexture(GL_TEXTURE0);
-  glDepthFunc(GL_LESS);
+  glClear(GL_DEPTH_BUFFER_BIT);
   stats_.shadowStatic.renderers += int(st.casters.size());
   stats_.shadowStatic.triangles += st.triangles;
   Frustum box = FrustumOf(lightViewProj);
@@ -470,6 +465,8 @@ bool GlRenderer::DrawScene(glm::ivec2 size) {
     if (shadows) {
       glActiveTexture(GL_TEXTURE2);
       glBindTexture(GL_TEXTURE_2D, shadowMap_);
+      glActiveTexture(GL_TEXTURE3);
+      glBindTexture(GL_TEXTURE_2D, shadowLayered_ ? static_.map : 0);
     }
 
     glm::vec3 toLight = light ? -glm::normalize(light->transform()->forward()) : glm::vec3(0, 1, 0);
@@ -500,7 +497,8 @@ bool GlRenderer::DrawScene(glm::ivec2 size) {
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
       }
-      LitProgram& p = Lit(it.renderer->receiveShadows ? shadowMode : 0, it.mainTexture != 0, it.normalMap != 0, !quality_.pixelLighting);
+      LitProgram& p = Lit(it.renderer->receiveShadows ? shadowMode : 0, it.mainTexture != 0, it.normalMap != 0, !quality_.pixelLighting,
+                          shadows && shadowLayered_);
       if (&p != current) {
         current = &p;
         material = nullptr;
@@ -514,6 +512,7 @@ bool GlRenderer::DrawScene(glm::ivec2 size) {
           glUniform3fv(p.cameraPos, 1, glm::value_ptr(camPos));
           glUniform1f(p.shadowTexel, shadowSize_ > 0 ? 1.0f / shadowSize_ : 0);
           glUniform1f(p.shadowBiasScale, shadowBiasScale_);
+          glUniform3fv(p.layerFrom, 1, glm::value_ptr(layerFrom_));
         }
       }
       if (!material || LookOf(*it.material) != LookOf(*material)) {
@@ -551,6 +550,9 @@ bool GlRenderer::DrawScene(glm::ivec2 size) {
   glBindVertexArray(0);
   glDisable(GL_CULL_FACE);
   glDisable(GL_DEPTH_TEST);
+  // Unbound so that no later draw into the layer has it bound for reading too.
+  glActiveTexture(GL_TEXTURE3);
+  glBindTexture(GL_TEXTURE_2D, 0);
   glActiveTexture(GL_TEXTURE0);
   return true;
 }

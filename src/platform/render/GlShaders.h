@@ -78,6 +78,12 @@ uniform float uSmoothness;
 uniform sampler2D uMainTex;
 uniform sampler2D uNormalTex;
 uniform sampler2DShadow uShadowMap;
+#if LAYERED
+// The cached layer of unmoving casters, read where it lies under the map: xy the layer's
+// coordinates of the map's corner, z the map's side over the layer's (it wraps around).
+uniform sampler2DShadow uLayerMap;
+uniform vec3 uLayerFrom;
+#endif
 uniform float uShadowTexel;
 uniform float uShadowBiasScale;
 uniform vec3 uToLight;
@@ -109,8 +115,15 @@ float Shadow(vec3 n) {
   // down, so it stays the same distance in the world.
   float bias = max(0.0015 * (1.0 - dot(n, uToLight)), 0.0005) * uShadowBiasScale;
   p.z -= bias;
+#if LAYERED
+  vec3 q = vec3(uLayerFrom.xy + p.xy * uLayerFrom.z, p.z);
+#endif
 #if SHADOW_MODE == 1
+#if LAYERED
+  return texture(uShadowMap, p) * texture(uLayerMap, q);
+#else
   return texture(uShadowMap, p);
+#endif
 #else
   // Four filtered lookups half a texel off centre: each compares 2x2 texels, together the 3x3
   // around the point with smooth weights, for half the cost of nine lookups. The two diagonal
@@ -121,6 +134,19 @@ float Shadow(vec3 n) {
   float sum = 0.0;
   int pairs = 0;
   bool more;
+#if LAYERED
+  // Moving and unmoving casters each from their own map; both lit is lit.
+  float layerSum = 0.0;
+  do {
+    vec3 o = vec3(pairs == 0 ? -h : h, -h, 0.0);
+    vec3 lo = o * vec3(uLayerFrom.zz, 0.0);
+    sum += texture(uShadowMap, p + o) + texture(uShadowMap, p - o);
+    layerSum += texture(uLayerMap, q + lo) + texture(uLayerMap, q - lo);
+    ++pairs;
+    more = pairs == 1 && ((sum > 0.0 && sum < 2.0) || (layerSum > 0.0 && layerSum < 2.0));
+  } while (more);
+  return sum * layerSum / float(4 * pairs * pairs);
+#else
   do {
     vec3 o = vec3(pairs == 0 ? -h : h, -h, 0.0);
     sum += texture(uShadowMap, p + o) + texture(uShadowMap, p - o);
@@ -128,6 +154,7 @@ float Shadow(vec3 n) {
     more = pairs == 1 && sum > 0.0 && sum < 2.0;
   } while (more);
   return sum / float(2 * pairs);
+#endif
 #endif
 #endif
 }
@@ -158,10 +185,12 @@ void main() {
 }
 )";
 
-inline std::string LitFragmentSource(int shadowMode, bool mainTexture, bool normalMap, bool vertexLight = false) {
+// LAYERED (with shadows): unmoving casters' shadows come from the cached layer, the map holds
+// only the moving ones.
+inline std::string LitFragmentSource(int shadowMode, bool mainTexture, bool normalMap, bool vertexLight = false, bool layered = false) {
   return "#define SHADOW_MODE " + std::to_string(shadowMode) + "\n#define MAIN_TEX " + (mainTexture ? "1" : "0") +
-         "\n#define NORMAL_MAP " + (normalMap ? "1" : "0") + "\n#define VERTEX_LIGHT " + (vertexLight ? "1" : "0") + "\n" +
-         kLitFragmentBody;
+         "\n#define NORMAL_MAP " + (normalMap ? "1" : "0") + "\n#define VERTEX_LIGHT " + (vertexLight ? "1" : "0") +
+         "\n#define LAYERED " + (layered && shadowMode > 0 ? "1" : "0") + "\n" + kLitFragmentBody;
 }
 
 inline constexpr const char* kDepthVertex = R"(
@@ -182,20 +211,6 @@ void main() {
   vec2 p = vec2(float((gl_VertexID & 1) << 2), float((gl_VertexID & 2) << 1)) - 1.0;
   vUv = p * 0.5 + 0.5;
   gl_Position = vec4(p, 0.0, 1.0);
-}
-)";
-
-// The cached shadow layer's part under this frame's box, copied texel for texel into the map
-// (depth written by the fragment: a depth blit is not safe on every driver). The layer wraps
-// around: `uFrom` is where the map's first texel lies in it, and the box never spans it twice.
-inline constexpr const char* kDepthCopyFragment = R"(
-uniform sampler2D uLayer;
-uniform ivec2 uFrom;
-void main() {
-  ivec2 n = textureSize(uLayer, 0);
-  ivec2 t = ivec2(gl_FragCoord.xy) + uFrom;
-  t -= n * ivec2(greaterThanEqual(t, n));
-  gl_FragDepth = texelFetch(uLayer, t, 0).r;
 }
 )";
 
