@@ -206,7 +206,9 @@ def sidewalks():
             if (bi, bj) == PARK_BLOCK:
                 continue
             cx, cz = block_origin(bi, bj)
-            h = (PITCH - ROAD) / 2 - WALK / 2
+            # A little in from the sidewalk's middle: the bus stops, hydrants and camera poles
+            # stand between the walkers and the kerb, with room to pass them.
+            h = (PITCH - ROAD) / 2 - WALK / 2 - 0.3
             starts.append(len(pts))
             for (sx, sz) in ((-1, -1), (1, -1), (1, 1), (-1, 1)):
                 pts.append([cx + sx * h, KERB, cz + sz * h])
@@ -259,15 +261,23 @@ def walker(name, shirt, trousers, voice):
         prop("Head", 4, [0.26, 0.26, 0.26], [0, 1.64, 0], skin),
         prop("Trigger", 2, [1.3, 2.0, 1.3], [0, 1.0, 0], extra=[
             {"class": voice},
-            {"class": "RagdollConverter", "Pedestrian": "..", "Ragdoll": "Templates/RagdollPedestrian"}]),
+            {"class": "RagdollConverter", "Pedestrian": "..", "Ragdoll": f"Templates/RagdollPedestrian_{name}"}]),
     ]}
 
 
+def ragdoll(name, shirt, trousers):
+    """The walker run over, in the same clothes."""
+    return {"name": f"RagdollPedestrian_{name}", "active": False,
+            "components": [{"class": "Ragdoll", "shirt": shirt, "trousers": trousers}]}
+
+
 def templates():
+    clothes = {"FemaleWalker": ([0.75, 0.2, 0.35, 1], [0.2, 0.2, 0.3, 1]), "MaleWalker": ([0.2, 0.45, 0.7, 1], [0.25, 0.22, 0.2, 1])}
     return group("Templates", [
-        walker("FemaleWalker", [0.75, 0.2, 0.35, 1], [0.2, 0.2, 0.3, 1], "FemalePadestrian"),
-        walker("MaleWalker", [0.2, 0.45, 0.7, 1], [0.25, 0.22, 0.2, 1], "MalePadestrian"),
-        {"name": "RagdollPedestrian", "active": False, "components": [{"class": "Ragdoll"}]},
+        walker("FemaleWalker", *clothes["FemaleWalker"], "FemalePadestrian"),
+        walker("MaleWalker", *clothes["MaleWalker"], "MalePadestrian"),
+        ragdoll("FemaleWalker", *clothes["FemaleWalker"]),
+        ragdoll("MaleWalker", *clothes["MaleWalker"]),
         {"name": "BusStopPieces", "active": False, "components": [
             {"class": "BrokenPieces", "pieces": 7, "pieceSize": [0.9, 0.1, 0.6], "color": [0.55, 0.7, 0.8, 1]}]},
         {"name": "TrashPieces", "active": False, "components": [
@@ -356,11 +366,11 @@ def street_props():
     # By the first street the player drives: a sign that turns with the car, a poster spinning on
     # its post, and a banner whose stripes scroll along.
     sx, sz = PITCH, 25.0
-    out.append(prop("TurningSignPost", 5, [0.2, 3.0, 0.2], [sx - ROAD / 2 - 2, KERB + 1.5, sz + 30], [0.3, 0.3, 0.32, 1]))
-    out.append(prop("TurningSign", 5, [3.0, 1.6, 0.1], [sx - ROAD / 2 - 2, KERB + 3.8, sz + 30], [1, 1, 1, 1], "city/poster_track",
+    out.append(prop("TurningSignPost", 5, [0.2, 3.0, 0.2], [sx - ROAD / 2 - 0.6, KERB + 1.5, sz + 30], [0.3, 0.3, 0.32, 1]))
+    out.append(prop("TurningSign", 5, [3.0, 1.6, 0.1], [sx - ROAD / 2 - 0.6, KERB + 3.8, sz + 30], [1, 1, 1, 1], "city/poster_track",
                     extra=[{"class": "ImageLookAt"}]))
-    out.append(prop("SpinningPosterPost", 5, [0.25, 4.0, 0.25], [sx + ROAD / 2 + 2.5, KERB + 2.0, sz + 55], [0.3, 0.3, 0.32, 1]))
-    out.append(prop("SpinningPoster", 5, [3.2, 1.8, 0.12], [sx + ROAD / 2 + 2.5, KERB + 5.0, sz + 55], [1, 1, 1, 1],
+    out.append(prop("SpinningPosterPost", 5, [0.25, 4.0, 0.25], [sx + ROAD / 2 + 0.6, KERB + 2.0, sz + 55], [0.3, 0.3, 0.32, 1]))
+    out.append(prop("SpinningPoster", 5, [3.2, 1.8, 0.12], [sx + ROAD / 2 + 0.6, KERB + 5.0, sz + 55], [1, 1, 1, 1],
                     "city/poster_sunset", extra=[{"class": "Rotate"}]))
     out.append(prop("ScrollingBanner", 5, [0.12, 1.4, 10], [sx - ROAD / 2 - 1.2, KERB + 4.5, sz + 80], [1, 1, 1, 1],
                     "city/poster_stripes", [3, 1], extra=[{"class": "Scroll_Texture", "Scroll_X": 0.2, "Scroll_Y": 0}]))

@@ -13,22 +13,17 @@ Run from the repository root:  python3 tools/make_garage_screens.py
 import json
 import os
 
+import palette
+from palette import GREEN, ORANGE, RED, GREY, ITEM, WHITE, GOLD, TRACK, FILL
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
-PANEL = [0.07, 0.08, 0.11, 0.92]
-CARD = [0.11, 0.12, 0.16, 0.96]
-HEADER = [0.05, 0.06, 0.08, 0.96]
-BUTTON = [0.16, 0.42, 0.82, 1]
-GREEN = [0.16, 0.6, 0.3, 1]
-ORANGE = [0.93, 0.55, 0.12, 1]
-RED = [0.62, 0.18, 0.2, 1]
-GREY = [0.24, 0.26, 0.32, 1]
-ITEM = [0.19, 0.21, 0.27, 1]
-WHITE = [0.95, 0.95, 0.97, 1]
-DIM = [0.7, 0.72, 0.8, 1]
-GOLD = [1, 0.93, 0.78, 1]
-TRACK = [0.16, 0.17, 0.22, 1]
-FILL = [0.25, 0.6, 0.95, 1]
+# The garage's panels let a little of the showroom show through.
+PANEL = palette.alpha(palette.PANEL, 0.92)
+CARD = palette.alpha(palette.CARD, 0.96)
+HEADER = palette.alpha(palette.HEADER, 0.96)
+BUTTON = palette.BLUE
+DIM = palette.MUTED
 
 # Text alignment: 3 middle left, 4 middle centre, 5 middle right.
 LEFT, CENTRE, RIGHT = 3, 4, 5
@@ -189,8 +184,12 @@ def garage_main():
             button("UpGrades_Btn", rect([0.5, 1], [0, -64], [248, 52], [0.5, 1]), "Upgrades"),
         ]),
     ])
-    # The car strip: the builder adds one CarBtn per car, left to right.
-    strip = panel("CarScroller", {"anchorMin": [0, 0], "anchorMax": [1, 0], "pivot": [0.5, 0], "size": [0, 148]}, PANEL)
+    # The car strip: the builder adds one CarBtn per car to its Items, left to right; arrows at
+    # its ends page through more cars than fit.
+    strip = panel("CarScroller", {"anchorMin": [0, 0], "anchorMax": [1, 0], "pivot": [0.5, 0], "size": [0, 148]}, PANEL, [
+        item_row({"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [-2 * ARROW, 0]}, 12, 8, "CarScroller"),
+        arrow("CarScroller_Prev", rect([0, 0.5], [4, 0], [ARROW - 8, 120], [0, 0.5]), "<", "PageBack"),
+        arrow("CarScroller_Next", rect([1, 0.5], [-4, 0], [ARROW - 8, 120], [1, 0.5]), ">", "PageForward")])
     back = button("Garage_Back_Btn", rect([0, 1], [16, -10], [140, 44], [0, 1]), "Back", GREY)
     # The screen itself is clear: drags over the car reach the showroom camera.
     body = obj("ToBeDisableDuringUpgrades", fill(), None, [back, actions, car_sheet(), strip])
@@ -236,10 +235,27 @@ def item_screen(panel_name, heading, back, grids, commits, price=None, extra=Non
                               "size": [-48, height]}, CARD, kids, active=True)
 
 
+ARROW = 48  # the width of the car strip's page arrows, with their margins
+
+
+def item_row(r, spacing, padding, arrows):
+    # The items in a row from the left, scrolled sideways and clipped at the row's edges.
+    return obj("Items", r, [{"class": "ScrollList", "horizontal": True, "spacing": spacing, "padding": padding,
+                             "previousButton": "../" + arrows + "_Prev", "nextButton": "../" + arrows + "_Next"}])
+
+
+def arrow(name, r, caption, operation):
+    return button(name, r, caption, GREY, [call("../Items", "ScrollList." + operation)], 28)
+
+
 def grid(name, active=True):
-    # Item buttons go in a row from the left, placed by the builder.
+    # The builder adds the item buttons to its Items row; two arrows over its right end, in the
+    # title row, page through more items than fit.
     return obj(name, {"anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0, 1], "position": [16, -64],
-                      "size": [-16 - 252, -80]}, None, None, active)
+                      "size": [-16 - 252, -80]}, None, [
+        item_row(fill(), 8, 0, name),
+        arrow(name + "_Prev", rect([1, 1], [-48, 12], [40, 40], [1, 0]), "<", "PageBack"),
+        arrow(name + "_Next", rect([1, 1], [0, 12], [40, 40], [1, 0]), ">", "PageForward")], active)
 
 
 def item_template(family, caption=True, swatch=False, picker=None):
@@ -358,13 +374,26 @@ def more_info():
     return panel("MoreInfoScreen", fill(), [0, 0, 0, 0.55], [card])
 
 
+def part_marker(name, operation):
+    # Over its part as the garage camera sees it (the builder hands it the camera and each car
+    # its marker); shown while the camera is in the zone that faces the part.
+    return obj(name, rect([0, 0], [0, 0], [36, 36]), [
+        {"class": "Image", "sprite": "ui/marker_open.png"},
+        {"class": "Button", "targetGraphic": ".", "onClick": [call("Garage", "DoorsHandler." + operation)]},
+        {"class": "CanvasGarage_3D", "image": ".", "screenSize": [1280, 720]},
+    ], active=False)
+
+
 def inspect_view():
-    # Clear, so drags over the car turn the camera; the part markers are added beside the back button.
+    # Clear, so drags over the car turn the camera; the part markers over everything else.
     return obj("VehicleInspectPanel", fill(), None, [
         button("InspectVehicleBack_Btn", rect([0, 1], [24, -24], [150, 50], [0, 1]), "Back", GREY),
         image("InspectHint", rect([0.5, 0], [0, 20], [940, 44], [0.5, 0]), [0.05, 0.06, 0.08, 0.85], children=[
             label("HintText", fill(), "Drag to turn the car, scroll to zoom. Tap a marker to open a door, the hood or the trunk.",
                   20, DIM)]),
+        obj("PartMarkers", fill(), None, [
+            part_marker("leftDoorButton", "LeftDoorBtn"), part_marker("rightDoorButton", "RightDoorBtn"),
+            part_marker("hoodButton", "HoodBtn"), part_marker("trunkButton", "TrunkBtn")]),
     ])
 
 
@@ -440,6 +469,7 @@ def managers():
          "maker_Text": INFO + "/maker_Text", "classType_Txt": INFO + "/classType_Txt", "topSpeed_Txt": INFO + "/topSpeed_Txt",
          "maxTorque_Txt": INFO + "/maxTorque_Txt", "transmissionType_Txt": INFO + "/transmissionType_Txt",
          "mileage_Txt": INFO + "/mileage_Txt"},
+        {"class": "DoorsHandler", "vehicleSelection": "Garage"},
     ], [sound("BtnClick_ASouce", 0.8, "sounds/click.wav"), sound("SaveDataAudio", 0.7, "sounds/save.wav"),
         sound("NotEnoughCashAudio", 0.8, "sounds/not_enough_cash.wav"), sound("UpgradeSuccessAudio", 0.8, "sounds/upgrade.wav")])
 

@@ -15,19 +15,19 @@ import os
 import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../tools"))
 from scenefile import write_json  # noqa: E402  (the generators' one JSON writer)
+import palette  # noqa: E402
+from palette import CARD, HEADER, MUTED  # noqa: E402
+import make_showroom  # noqa: E402  (where the showroom puts the garage's cameras)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
-BG = [0.07, 0.08, 0.11, 1]          # full-screen panels: opaque
-CARD = [0.11, 0.12, 0.16, 1]        # a card on a panel
-HEADER = [0.05, 0.06, 0.08, 1]      # the strip along the top of a panel
-DIM = [0, 0, 0, 0.72]               # behind a prompt's card
-BUTTON = [0.16, 0.42, 0.82, 1]
-QUIT = [0.62, 0.18, 0.2, 1]
-ACCENT = [0.93, 0.55, 0.12, 1]
-TEXT = [0.95, 0.95, 0.97, 1]
-MUTED = [0.7, 0.72, 0.8, 1]
-TITLE = [1, 0.93, 0.78, 1]
+BG = palette.PANEL                  # full-screen panels: opaque
+DIM = palette.SHADE                 # behind a prompt's card
+BUTTON = palette.BLUE
+QUIT = palette.RED
+ACCENT = palette.ORANGE
+TEXT = palette.WHITE
+TITLE = palette.GOLD
 
 MIDDLE_LEFT, MIDDLE_CENTER, MIDDLE_RIGHT = 3, 4, 5
 SCALE, FADE, FILL, PUNCH_SCALE = 1, 4, 5, 6        # TweenAnimation.kind
@@ -465,10 +465,24 @@ MUSIC = 1  # AudioSource.output
 
 
 def menu_scene():
-    def camera(name, active):
-        return {"name": name, "active": active, "tag": "MainCamera",
-                "transform": {"position": CAMERA_AT, "rotation": CAMERA_TURN},
-                "components": [{"class": "Camera", "fieldOfView": 40}]}
+    def camera(name, active, pose=None, components=(), children=None):
+        pose = pose or {}
+        view = {"class": "Camera", "fieldOfView": pose.get("fieldOfView", 40)}
+        if "clearColor" in pose:
+            view["clearColor"] = pose["clearColor"]
+        o = {"name": name, "active": active, "tag": "MainCamera",
+             "transform": {"position": pose.get("position", CAMERA_AT), "rotation": pose.get("rotation", CAMERA_TURN)},
+             "components": [view] + list(components)}
+        if children:
+            o["children"] = children
+        return o
+    poses = make_showroom.camera_poses()
+    # The garage camera orbits the car (the whole car between the screens' side panels) and
+    # carries a small kinematic probe that the showroom's part zones notice.
+    probe = {"name": "GarageCamProbe", "tag": "GarageCam",
+             "components": [{"class": "SphereCollider", "radius": 0.25},
+                            {"class": "Rigidbody", "isKinematic": True, "useGravity": False}]}
+    garage_cam = camera("GarageCam", False, poses["GarageCam"], [{"class": "UltimateGarageCam", "distance": 9}], [probe])
     handler = {"name": "Manu_Handler", "components": [
         {"class": "Manu_Handler", "RendererCam": "RendererCam", "GarageCam": "GarageCam",
          "CarUnlockedCam": "CarUnlockedCam"},
@@ -481,7 +495,7 @@ def menu_scene():
           "The main menu scene's roots: the menu, garage and unlock views of the car on show (the first one "
           "active), the light, the canvas the screens load under and the menu's handler with the music. "
           "The builder loads the screens under the canvas and adds the showroom.",
-          [camera("RendererCam", True), camera("GarageCam", False), camera("CarUnlockedCam", False),
+          [camera("RendererCam", True), garage_cam, camera("CarUnlockedCam", False, poses["CarUnlockedCam"]),
            {"name": "Directional Light", "transform": {"rotation": [50, -30, 0]}, "components": [{"class": "Light"}]},
            {"name": "Canvas", "components": [{"class": "Canvas", "referenceResolution": [1280, 720]}]},
            handler],

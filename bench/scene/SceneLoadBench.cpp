@@ -27,14 +27,15 @@ int main() {
   };
   // The main menu: the scene's roots, then its top bar, garage and every panel under the
   // canvas, in the order its builder loads them (without the items it adds per level, day and
-  // avatar, and without the cars of the showroom).
+  // avatar, and without the cars of the showroom), then the showroom.
   const Group groups[] = {
       {"boot_splash", {"ui/boot_splash.json"}},
       {"loading_panel", {"ui/loading_panel.json"}},
       {"main_menu",
        {"scenes/main_menu_scene.json", "ui/main_menu.json", "ui/garage.json", "ui/profile.json", "ui/start_panel.json",
         "ui/level_selection.json", "ui/level_lists.json", "ui/settings.json", "ui/exit_prompt.json",
-        "ui/daily_rewards.json", "ui/rate_us.json", "ui/menu_fades.json", "ui/loading_panel.json"}},
+        "ui/daily_rewards.json", "ui/rate_us.json", "ui/menu_fades.json", "ui/loading_panel.json",
+        "scenes/garage_showroom.json"}},
   };
   for (const Group& g : groups) {
     const char* name = g.name;

@@ -19,6 +19,7 @@
 #include "platform/ui/Button.h"
 #include "platform/core/Engine.h"
 #include "platform/io/AssetFolder.h"
+#include "platform/interop/NativeReceiver.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
@@ -43,8 +44,8 @@ void BuildGarageObjects(World& w, ContentState& state) {
 }
 
 // Kept for the run: the remote configuration (its fetch starts as the object is created), the
-// connectivity watchdog over everything with its panel, analytics, and the frame-rate read-out
-// (its label hidden: a developer's tool).
+// connectivity watchdog over everything with its panel, analytics, the native receiver, and the
+// frame-rate read-out (its label hidden: a developer's tool).
 void BuildServiceObjects(World& w) {
   GameObject* config = w.CreateObject("Remteconfg");
   config->AddComponent<Remteconfg>();
@@ -54,6 +55,10 @@ void BuildServiceObjects(World& w) {
   analytics->AddComponent<AnalyticsBootstrap>();
   analytics->AddComponent<AnalyticsManager>();
   analytics->AddComponent<DontDestroy>();
+
+  GameObject* native = w.CreateObject("NativeReceiver");
+  native->AddComponent<interop::NativeReceiver>();
+  native->AddComponent<DontDestroy>();
 
   UiBuilder ui(w);
   GameObject* watchdog = ui.MakeCanvas("InternetChecker", 1000);

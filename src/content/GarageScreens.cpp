@@ -5,7 +5,7 @@
 // <Family>Tick_<index>), and the content's prices, pictures and sounds are filled in. A name
 // missing from the file is a SceneError: nothing is made in its place.
 //
-// Sections: [lookups] [car browser] [customisation grids] [upgrades]; the showroom is
+// Sections: [lookups] [car browser] [customisation grids] [upgrades]; the showroom's links are
 // GarageShowroom.cpp.
 #include <fmt/format.h>
 
@@ -65,18 +65,16 @@ T& InFile(GameObject& from, std::string_view path) {
   return Own<T>(InFile(from, path));
 }
 
-// One copy of an item template under `grid`, named <family>Btn_<index>, its tick
-// <family>Tick_<index>, placed in a row from the grid's top-left.
+// One copy of an item template at the end of `row` (a scrolling list that lays its items out),
+// named <family>Btn_<index>, its tick <family>Tick_<index>.
 struct Item {
   GameObject& button;
   Image& tick;
 };
-Item CopyItem(World& w, Transform* grid, const std::string& family, int index, float gap = 8) {
-  SceneInstance made = LoadContentTemplate(w, std::string(kFile) + "#" + family + "Btn", grid);
+Item CopyItem(World& w, Transform* row, const std::string& family, int index) {
+  SceneInstance made = LoadContentTemplate(w, std::string(kFile) + "#" + family + "Btn", row);
   GameObject& o = *made.root();
   o.SetName(family + "Btn_" + std::to_string(index));
-  auto& rt = Own<RectTransform>(o);
-  rt.anchoredPosition = {float(index) * (rt.sizeDelta.x + gap), 0};
   GameObject& tick = InFile(o, "Tick");
   tick.SetName(family + "Tick_" + std::to_string(index));
   return {o, Own<Image>(tick)};
@@ -134,20 +132,19 @@ ShowroomPoints BuildGarageScreens(World& w, ContentState& state, Transform* canv
   garage.Stars = content.stars;
 
   // [car browser] --------------------------------------------------------------------------
-  GameObject* showroom = w.CreateObject("GarageVehicles");
-  showroom->transform()->SetLocalRotation(glm::angleAxis(glm::radians(-30.0f), glm::vec3(0, 1, 0)));
+  SceneInstance showroom = LoadShowroom(w);
+  Transform* carFrame = showroom.RequireObject("GarageVehicles").transform();
   for (size_t i = 0; i < catalogue->Cars.size(); ++i) {
-    GameObject* model = catalogue->Cars[i] ? w.Instantiate(*catalogue->Cars[i], showroom->transform()) : nullptr;
+    GameObject* model = catalogue->Cars[i] ? w.Instantiate(*catalogue->Cars[i], carFrame) : nullptr;
     if (model) model->SetActive(false);  // the browser shows one at a time
     selection.Vehicles.push_back(model);
   }
   selection.rewardedCarsIndex = content.rewardedCars;
 
-  Transform* cars = InFile(root, "GarageScreens/GarageMainPanel/ToBeDisableDuringUpgrades/CarScroller").transform();
+  Transform* cars = InFile(root, "GarageScreens/GarageMainPanel/ToBeDisableDuringUpgrades/CarScroller/Items").transform();
   for (size_t i = 0; i < catalogue->Cars.size(); ++i) {
     int index = int(i);
-    Item item = CopyItem(w, cars, "Car", index, 12);
-    Own<RectTransform>(item.button).anchoredPosition += glm::vec2(16, 0);
+    Item item = CopyItem(w, cars, "Car", index);
     if (i < state.garage.entries.size()) InFile<Image>(item.button, "Thumb").sprite = state.garage.entries[i].icon_PNG;
     if (auto* record = i < state.garage.records.size() ? state.garage.records[i].get() : nullptr) Caption(item.button, record->VehicleName);
     Button& b = Own<Button>(item.button);
@@ -158,7 +155,7 @@ ShowroomPoints BuildGarageScreens(World& w, ContentState& state, Transform* canv
 
   // [customisation grids] --------------------------------------------------------------------
   const std::string screens = "GarageScreens/";
-  Transform* paint = InFile(root, screens + "Paint_CustomizePanel/PaintGrid").transform();
+  Transform* paint = InFile(root, screens + "Paint_CustomizePanel/PaintGrid/Items").transform();
   for (int i = 0; i < 9; ++i) {
     Item item = CopyItem(w, paint, "Paint", i);
     garage.AllColorBtn_Tick.push_back(&item.tick);
@@ -171,7 +168,7 @@ ShowroomPoints BuildGarageScreens(World& w, ContentState& state, Transform* canv
   size_t vinylCount = 0;
   for (const Vehicle& v : state.garage.entries) vinylCount = std::max(vinylCount, v.Vinyls.size());
   vinylCount = std::min(vinylCount, content.vinyls.size());
-  Transform* vinyls = InFile(root, screens + "Vinyl_CustomizePanel/VinylGrid").transform();
+  Transform* vinyls = InFile(root, screens + "Vinyl_CustomizePanel/VinylGrid/Items").transform();
   for (size_t i = 0; i < vinylCount; ++i) {
     Item item = CopyItem(w, vinyls, "Vinyl", int(i));
     garage.AllVisualsBtn_Tick.push_back(&item.tick);
@@ -182,7 +179,7 @@ ShowroomPoints BuildGarageScreens(World& w, ContentState& state, Transform* canv
     Own<Button>(item.button).onClick.Bind(&garage, "ApplyVisualsTickImage", Value{int(i)});
   }
 
-  Transform* rimGrid = InFile(root, screens + "Rims_CustomizePanel/ChangeRims_Bottom").transform();
+  Transform* rimGrid = InFile(root, screens + "Rims_CustomizePanel/ChangeRims_Bottom/Items").transform();
   for (size_t i = 0; i < catalogue->wheels.size(); ++i) {
     Item item = CopyItem(w, rimGrid, "Rim", int(i));
     garage.AllRimsBtn_Tick.push_back(&item.tick);
@@ -191,7 +188,7 @@ ShowroomPoints BuildGarageScreens(World& w, ContentState& state, Transform* canv
     picker.Price = catalogue->wheels[i].price;
     Caption(item.button, "Rim " + std::to_string(i + 1));
   }
-  Transform* rimColors = InFile(root, screens + "Rims_CustomizePanel/ChangeRimsColor_Bottom").transform();
+  Transform* rimColors = InFile(root, screens + "Rims_CustomizePanel/ChangeRimsColor_Bottom/Items").transform();
   for (int i = 0; i < 9; ++i) {
     Item item = CopyItem(w, rimColors, "RimColor", i);
     garage.AllRimColorBtn_Tick.push_back(&item.tick);
@@ -199,7 +196,7 @@ ShowroomPoints BuildGarageScreens(World& w, ContentState& state, Transform* canv
     if (const std::string* hex = catalogue->ColorValue(i)) Own<Image>(item.button).color = ColorOf(*hex);
   }
 
-  Transform* tyres = InFile(root, screens + "Tire_CustomizePanel/TireGrid").transform();
+  Transform* tyres = InFile(root, screens + "Tire_CustomizePanel/TireGrid/Items").transform();
   for (size_t i = 0; i < content.tyres.size(); ++i) {
     Item item = CopyItem(w, tyres, "Tire", int(i));
     garage.AllTiresBtn_Tick.push_back(&item.tick);
@@ -217,7 +214,7 @@ ShowroomPoints BuildGarageScreens(World& w, ContentState& state, Transform* canv
       spoilerCount = std::max(spoilerCount, int(parts->Spoilers.size()));
       skooperCount = std::max(skooperCount, int(parts->Skoopers.size()));
     }
-  Transform* spoilers = InFile(root, screens + "Spoiler_CustomizePanel/SpoilerGrid").transform();
+  Transform* spoilers = InFile(root, screens + "Spoiler_CustomizePanel/SpoilerGrid/Items").transform();
   for (int i = 0; i < spoilerCount; ++i) {
     Item item = CopyItem(w, spoilers, "Spoiler", i);
     garage.AllSpoilerBtn_Tick.push_back(&item.tick);
@@ -227,7 +224,7 @@ ShowroomPoints BuildGarageScreens(World& w, ContentState& state, Transform* canv
     Caption(item.button, "Spoiler " + std::to_string(i + 1));
     Own<Button>(item.button).onClick.Bind(&garage, "ApplySpoilerTickImage", Value{i});
   }
-  Transform* skoopers = InFile(root, screens + "Skooper_CustomizePanel/SkooperGrid").transform();
+  Transform* skoopers = InFile(root, screens + "Skooper_CustomizePanel/SkooperGrid/Items").transform();
   for (int i = 0; i < skooperCount; ++i) {
     Item item = CopyItem(w, skoopers, "Skooper", i);
     garage.AllSkooperBtn_Tick.push_back(&item.tick);
@@ -243,7 +240,7 @@ ShowroomPoints BuildGarageScreens(World& w, ContentState& state, Transform* canv
   upgrades.AccelerationPrices = content.accelerationPrices;
   upgrades.HandlingPrices = content.handlingPrices;
 
-  return BuildShowroom(w, canvas, selection, garage, cameras);
+  return BuildShowroom(showroom, canvas, selection, garage, cameras);
 }
 
 }  // namespace tv::content

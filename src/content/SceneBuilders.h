@@ -10,6 +10,7 @@
 namespace tv {
 class VehicleSelection;
 class Garage_Customization;
+class SceneInstance;
 }
 
 namespace tv::content {
@@ -26,7 +27,7 @@ void BuildBoot(SceneBuild& b, ContentState& state);
 void BuildAdaptiveQuality(World& w);
 void BuildTestTrack(SceneBuild& b, ContentState& state);
 void BuildMainMenu(SceneBuild& b, ContentState& state);
-// The menu's cameras, which the garage places and drives.
+// The menu's cameras, which the garage drives.
 struct ShowroomCameras {
   GameObject* menu = nullptr;      // RendererCam
   GameObject* garage = nullptr;    // GarageCam
@@ -45,8 +46,10 @@ struct ShowroomPoints {
 ShowroomPoints BuildGarageScreens(World& w, ContentState& state, Transform* canvas, const ShowroomCameras& cameras);
 ShowroomPoints BuildGarageScreens(World& w, ContentState& state, Transform* canvas, const ShowroomCameras& cameras,
                                   const GarageContent& content);
-// The showroom points, the placing of the garage cameras, part markers and idle camera flights.
-ShowroomPoints BuildShowroom(World& w, Transform* canvas, VehicleSelection& selection, Garage_Customization& garage,
+// The showroom's file (stage, focus points, the cars' frame with the part zones, camera flights),
+// and its links to the menu's cameras and the garage screens' part markers (GarageShowroom.cpp).
+SceneInstance LoadShowroom(World& w);
+ShowroomPoints BuildShowroom(const SceneInstance& showroom, Transform* canvas, VehicleSelection& selection, Garage_Customization& garage,
                              const ShowroomCameras& cameras);
 void BuildDrivingPlaceholder(SceneBuild& b, ContentState& state);
 // The free-roam city from assets/scenes/city.json (the flat fallback when it does not load).

@@ -74,6 +74,9 @@ TEST_F(MenuMouseTest, FirstSessionByMouse) {
   EXPECT_EQ(store->GetInt("TotalCash"), 100);
   ASSERT_TRUE(Click("CloseDailyRewards"));
   ASSERT_TRUE(Click("Settings_Btn"));
+  // The boot's native receiver answers the settings' request, so opening them warns of nothing.
+  EXPECT_TRUE(Logged("Call from setting_ Test IOS"));
+  EXPECT_FALSE(Logged("no NativeReceiver loaded"));
   ASSERT_TRUE(Click("QualityBtn"));
   EXPECT_EQ(store->GetInt("CurrentQuality"), 1);
   ASSERT_TRUE(Click("steering_img"));

@@ -28,6 +28,14 @@
 #include "game/garage/Upgrades_Manager.h"
 #include "game/garage/VehicleComplete_info.h"
 #include "game/garage/VehicleSelection.h"
+#include "game/city/Canvas3D_Trigger.h"
+#include "game/garage/CanvasGarage_3D.h"
+#include "game/garage/DoorsHandler.h"
+#include "game/garage/UltimateGarageCam.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/tween/CameraPath.h"
 #include "game/parking/ParkingEventsManager.h"
 #include "game/parking/ParkingSensors.h"
 #include "game/parking/Parking_Missions_Manager.h"
@@ -59,6 +67,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollList.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "support/TestEngine.h"
@@ -76,6 +85,44 @@ struct Wired {
 template <class... T>
 std::function<bool(GameObject&)> Has() {
   return [](GameObject& o) { return ((o.GetComponent<T>() != nullptr) && ...); };
+}
+
+// A focus point of the garage camera: in a frame turned as the cars' frame is, so each point
+// faces the part it is named for.
+std::function<bool(GameObject&)> TurnedWithTheCars() {
+  return [](GameObject& o) {
+    Transform* frame = o.transform()->parent();
+    Transform* cars = frame && frame->parent() ? frame->parent()->Find("GarageVehicles") : nullptr;
+    return cars && frame->gameObject()->name() == "ShowroomPoints" &&
+           std::abs(glm::dot(frame->localRotation, cars->localRotation)) > 0.99999f;
+  };
+}
+
+// A stage shape: its mesh and material made from the file's fields.
+std::function<bool(GameObject&)> HasShape() {
+  return [](GameObject& o) {
+    auto* r = o.GetComponent<MeshRenderer>();
+    return r && r->mesh && !r->mesh->indices.empty() && r->sharedMaterial() && r->sharedMaterial()->color == r->color;
+  };
+}
+
+// A part zone: a trigger box that answers to its one part.
+std::function<bool(GameObject&)> Zone(bool Canvas3D_Trigger::*part) {
+  return [part](GameObject& o) {
+    auto* box = o.GetComponent<BoxCollider>();
+    auto* t = o.GetComponent<Canvas3D_Trigger>();
+    if (!box || !box->isTrigger || !t) return false;
+    int flags = int(t->leftdoor) + int(t->rightdoor) + int(t->hood) + int(t->trunk);
+    return t->*part && flags == 1;
+  };
+}
+
+// An idle flight: hidden until the garage plays it, through its waypoints, facing the car.
+std::function<bool(GameObject&)> Flight() {
+  return [](GameObject& o) {
+    auto* f = o.GetComponent<CameraPath>();
+    return f && !o.activeSelf() && f->waypoints.size() >= 3 && f->lookAt && f->lookAt->gameObject()->name() == "vehicle";
+  };
 }
 
 // A clip read from its file under assets/: the path the file names, and sound in it.
@@ -107,7 +154,41 @@ const std::vector<Wired>& Table() {
                  Plays(music->Music_Clips[2], "sounds/menu_theme_c.wav");
         }},
         {"RendererCam", Has<Camera>()},
+        {"GarageCam", Has<Camera, UltimateGarageCam>()},
+        {"GarageCam/GarageCamProbe", [](GameObject& o) {
+           // It rides on the camera: a body that neither falls nor is pushed.
+           auto* body = o.GetComponent<Rigidbody>();
+           return o.tag() == "GarageCam" && o.GetComponent<SphereCollider>() && body && body->isKinematic && !body->useGravity;
+         }},
+        {"CarUnlockedCam", [](GameObject& o) {
+           // It is never moved: it must face the car on show from where the file puts it.
+           glm::vec3 at = o.transform()->position();
+           glm::vec3 facing = o.transform()->rotation() * glm::vec3(0, 0, 1);
+           return glm::dot(facing, glm::normalize(glm::vec3(0, 0.7f, 0) - at)) > 0.9999f;
+         }},
         {"Canvas", Has<Canvas>()}}},
+      // The showroom: what GarageScreens.cpp and GarageShowroom.cpp require, and the stage's
+      // shapes made from their fields.
+      {"scenes/garage_showroom.json",
+       {{"ShowroomStage/Floor", HasShape()},
+        {"ShowroomStage/Turntable", HasShape()},
+        {"ShowroomStage/TurntableRim", HasShape()},
+        {"ShowroomStage/LightPanel_0", HasShape()},
+        {"ShowroomStage/LightPanel_3", HasShape()},
+        {"ShowroomPoints/vehicle", TurnedWithTheCars()},
+        {"ShowroomPoints/rims", TurnedWithTheCars()},
+        {"ShowroomPoints/spoiler", TurnedWithTheCars()},
+        {"ShowroomPoints/skooper", TurnedWithTheCars()},
+        {"ShowroomPoints/smoke", TurnedWithTheCars()},
+        {"ShowroomPoints/DefaultPosition", TurnedWithTheCars()},
+        {"GarageVehicles", [](GameObject& o) { return o.transform()->children().size() == 1; }},  // the cars go here
+        {"GarageVehicles/PartZones/LeftDoorZone", Zone(&Canvas3D_Trigger::leftdoor)},
+        {"GarageVehicles/PartZones/RightDoorZone", Zone(&Canvas3D_Trigger::rightdoor)},
+        {"GarageVehicles/PartZones/HoodZone", Zone(&Canvas3D_Trigger::hood)},
+        {"GarageVehicles/PartZones/TrunkZone", Zone(&Canvas3D_Trigger::trunk)},
+        {"CameraFlights/CamFlight_0", Flight()},
+        {"CameraFlights/CamFlight_1", Flight()},
+        {"CameraFlights/CamFlight_2", Flight()}}},
       {"ui/menu_fades.json", {{"BlackoutAnim", Has<Anim_Blackout>()}, {"GarageTopBarToDisbale", Has<Anim_Blackout>()}}},
       {"ui/start_panel.json",
        {{"Startpanel", [](GameObject& o) {
@@ -263,20 +344,20 @@ const std::vector<Wired>& Table() {
         {"GarageScreens/GarageHeader/GarageBalances", Has<ShowCash>()},
         {"GarageScreens/GarageMainPanel/ToBeDisableDuringUpgrades/CarSheet/rewardedCarBtn", Has<Button>()},
         {"GarageScreens/GarageMainPanel/ToBeDisableDuringUpgrades/CarSheet/rewardedCarBtn/adsToWatchText", Has<Text>()},
-        {"GarageScreens/GarageMainPanel/ToBeDisableDuringUpgrades/CarScroller", Has<RectTransform>()},
+        {"GarageScreens/GarageMainPanel/ToBeDisableDuringUpgrades/CarScroller/Items", Has<ScrollList>()},
         {"GarageScreens/CustomizationPanel", Has<Image>()},
         {"GarageScreens/CustomizationPanel/Spoiler_Btn/SpoilerBtn_icon", Has<Image>()},
         {"GarageScreens/CustomizationPanel/Spoiler_Btn/SpoilerBtn_Text", Has<Text>()},
         {"GarageScreens/CustomizationPanel/Skooper_Btn/SkooperBtn_icon", Has<Image>()},
         {"GarageScreens/CustomizationPanel/Skooper_Btn/SkooperBtn_Text", Has<Text>()},
-        {"GarageScreens/Paint_CustomizePanel/PaintGrid", Has<RectTransform>()},
-        {"GarageScreens/Vinyl_CustomizePanel/VinylGrid", Has<RectTransform>()},
-        {"GarageScreens/Rims_CustomizePanel/ChangeRims_Bottom", Has<RectTransform>()},
-        {"GarageScreens/Rims_CustomizePanel/ChangeRimsColor_Bottom", Has<RectTransform>()},
-        {"GarageScreens/Tire_CustomizePanel/TireGrid", Has<RectTransform>()},
+        {"GarageScreens/Paint_CustomizePanel/PaintGrid/Items", Has<ScrollList>()},
+        {"GarageScreens/Vinyl_CustomizePanel/VinylGrid/Items", Has<ScrollList>()},
+        {"GarageScreens/Rims_CustomizePanel/ChangeRims_Bottom/Items", Has<ScrollList>()},
+        {"GarageScreens/Rims_CustomizePanel/ChangeRimsColor_Bottom/Items", Has<ScrollList>()},
+        {"GarageScreens/Tire_CustomizePanel/TireGrid/Items", Has<ScrollList>()},
         {"GarageScreens/Tire_CustomizePanel/TireWidthSlider", Has<Slider, ApplyTireWidth>()},
-        {"GarageScreens/Spoiler_CustomizePanel/SpoilerGrid", Has<RectTransform>()},
-        {"GarageScreens/Skooper_CustomizePanel/SkooperGrid", Has<RectTransform>()},
+        {"GarageScreens/Spoiler_CustomizePanel/SpoilerGrid/Items", Has<ScrollList>()},
+        {"GarageScreens/Skooper_CustomizePanel/SkooperGrid/Items", Has<ScrollList>()},
         {"GarageScreens/Smoke_CustomizePanel", Has<Image>()},
         {"GarageScreens/Paint_CustomizePanel/SaveColorData_Btn", Has<Button>()},
         {"GarageScreens/Vinyl_CustomizePanel/SaveVinylsData_Btn", Has<Button>()},
@@ -319,6 +400,11 @@ const std::vector<Wired>& Table() {
         {"GarageScreens/Rims_CustomizePanel/ChangeRimColor_Btn", Has<Button>()},
         {"GarageScreens/Rims_CustomizePanel/ChangeRim_Btn", Has<Button>()},
         {"VehicleInspectPanel/InspectVehicleBack_Btn", Has<Button>()},
+        {"Garage", Has<DoorsHandler>()},
+        {"VehicleInspectPanel/PartMarkers/leftDoorButton", Has<CanvasGarage_3D, Button, Image>()},
+        {"VehicleInspectPanel/PartMarkers/rightDoorButton", Has<CanvasGarage_3D, Button, Image>()},
+        {"VehicleInspectPanel/PartMarkers/hoodButton", Has<CanvasGarage_3D, Button, Image>()},
+        {"VehicleInspectPanel/PartMarkers/trunkButton", Has<CanvasGarage_3D, Button, Image>()},
         {"GarageScreens/MoreInfoScreen/InfoCard/VehicleMoreInfoBack_Btn", Has<Button>()},
         {"GarageScreens/UpGradesPanel/UpgradeTabs/UpGradesBack_Btn", Has<Button>()}}},
       {"ui/garage.json#CarBtn", {{"CarBtn", Has<Button>()}, {"CarBtn/Thumb", Has<Image>()}, {"CarBtn/Caption", Has<Text>()},

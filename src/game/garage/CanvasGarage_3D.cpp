@@ -4,6 +4,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/ui/RectTransform.h"
 
 namespace tv {
 
@@ -31,6 +32,14 @@ void CanvasGarage_3D::OnFrame() {
   if (!point || !cam) return;
   screenPosition = WorldToScreen(*cam, point->position(), screenSize, &inFront);
   if (place) place(*this, screenPosition);
+  else if (auto* r = GetComponent<RectTransform>()) r->anchoredPosition = screenPosition;
+}
+
+void CanvasGarage_3D::RegisterOperations() {
+  Field("camera", &CanvasGarage_3D::camera);
+  Field("target", &CanvasGarage_3D::target);
+  Field("image", &CanvasGarage_3D::image);
+  Field("screenSize", &CanvasGarage_3D::screenSize);
 }
 
 }  // namespace tv

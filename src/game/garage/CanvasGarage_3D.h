@@ -1,7 +1,7 @@
 #pragma once
 // A screen marker that follows a world point (a door, the hood, the trunk) as `camera` sees it.
-// Each frame it works out the point's screen position; the UI layer places the marker's
-// rectangle there (`rectTransform` when one is set through `place`).
+// Each frame it works out the point's screen position and puts its own rectangle there, in
+// canvas units of `screenSize` (or hands the position to `place` when code sets one).
 #include <functional>
 #include <glm/glm.hpp>
 
@@ -21,11 +21,12 @@ class CanvasGarage_3D : public Component {
   // Where the target is on screen (pixels, origin bottom-left) and whether it is in front.
   glm::vec2 screenPosition{0, 0};
   bool inFront = false;
-  // Places the marker's rectangle at a screen position; set by the UI layer.
+  // Places the marker at a screen position instead of its own rectangle.
   std::function<void(CanvasGarage_3D&, glm::vec2)> place;
 
   void OnStart() override;
   void OnFrame() override;
+  void RegisterOperations() override;
 
   // The pixel position of `world` as `cam` sees it (perspective, vertical field of view).
   static glm::vec2 WorldToScreen(const Camera& cam, glm::vec3 world, glm::vec2 screen, bool* front = nullptr);

@@ -7,6 +7,7 @@
 #include "game/garage/GarageUi.h"
 #include "game/garage/VehicleSelection.h"
 #include "platform/core/Engine.h"
+#include "platform/ui/ScrollList.h"
 
 namespace tv {
 
@@ -118,7 +119,11 @@ void Garage_Customization::RimsPanel_ApplyRimPaint(std::string_view hex) {
 
 void Garage_Customization::TickOnly(std::vector<Ref<Image>>& grid, int index) {
   for (size_t i = 0; i < grid.size(); ++i)
-    if (Image* img = grid[i].get()) img->gameObject()->SetActive(int(i) == index);
+    if (Image* img = grid[i].get()) {
+      img->gameObject()->SetActive(int(i) == index);
+      // A row longer than its screen opens on the ticked item.
+      if (int(i) == index) RevealInList(*img->gameObject());
+    }
 }
 
 void Garage_Customization::ApplyColorTickImage(int index) { TickOnly(AllColorBtn_Tick, index); }
@@ -164,6 +169,8 @@ void Garage_Customization::DiableAllVehicleButtonTicks() {
 }
 void Garage_Customization::ApplyVehicleButtonTick(int index) {
   for (size_t i = 0; i < VehicleButtonTicks.size(); ++i) Show(VehicleButtonTicks[i], int(i) == index);
+  if (index >= 0 && size_t(index) < VehicleButtonTicks.size())
+    if (GameObject* tick = VehicleButtonTicks[size_t(index)].get()) RevealInList(*tick);  // the car strip shows the car
 }
 void Garage_Customization::ApplyDefaultVehicleButtonTick() {
   VehicleSelection* selection = VehicleSelection::instance.get();

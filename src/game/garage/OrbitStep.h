@@ -1,7 +1,8 @@
 #pragma once
 // The orbit both showroom cameras run each physics step around their centre: pointer drag and
-// idle rotation feed the yaw and pitch velocities, scroll zooms within limits, occluders push
-// the camera in, then the velocities decay. `Cam` carries the orbit fields by their names.
+// idle rotation feed the yaw and pitch velocities, the wheel zooms within limits (a wheel over a
+// scroll list scrolls the list instead), occluders push the camera in, then the velocities
+// decay. `Cam` carries the orbit fields by their names.
 #include <algorithm>
 #include <functional>
 #include <glm/glm.hpp>
@@ -54,7 +55,8 @@ struct PointerEdges {
     held = down;
     last = down;
   }
-  glm::vec3 Deltas(const Input* input, int frame) {
+  // `ui`, when given, keeps a wheel turned over a scroll list for the list.
+  glm::vec3 Deltas(const Input* input, int frame, const UiSystem* ui = nullptr) {
     if (!input) return glm::vec3(0);
     glm::vec2 moved = hasPosition ? input->pointerPosition - lastPosition : glm::vec2(0);
     lastPosition = input->pointerPosition;
@@ -63,7 +65,7 @@ struct PointerEdges {
     if (frame != wheelFrame) {
       wheelFrame = frame;
       for (const PointerEvent& e : input->pointerEvents())
-        if (e.kind == PointerEvent::Kind::Wheel) wheel += e.wheel;
+        if (e.kind == PointerEvent::Kind::Wheel && !(ui && ui->ScrollListAt(e.position))) wheel += e.wheel;
     }
     return {input->GetAxis("Mouse X") + moved.x * 0.1f, input->GetAxis("Mouse Y") - moved.y * 0.1f,
             input->GetAxis("Mouse ScrollWheel") + wheel * 0.1f};
@@ -75,7 +77,7 @@ void OrbitStep(Cam& c, Engine& engine, Transform& camera, const Transform& targe
   const Input* input = engine.Get<Input>();
   bool pressed, released, held;
   c.pointer.Read(input, pressed, released, held);
-  glm::vec3 axes = c.pointer.Deltas(input, engine.time().frameCount());
+  glm::vec3 axes = c.pointer.Deltas(input, engine.time().frameCount(), engine.Get<UiSystem>());
   bool onUi = PointerOnUi(engine, input);
   if (!onUi) {
     if (pressed) {

@@ -177,8 +177,21 @@ std::string FieldToText(const FieldInfo& f) {
   return out;
 }
 
+namespace {
+std::optional<std::string> WriteSlotFromText(const FieldSlot& s, void* a, std::string_view text, const FieldResolver& resolve,
+                                             const AssetContext* assets);
+}  // namespace
+
 std::optional<std::string> SetSlotFromText(const FieldSlot& s, void* a, std::string_view text, const FieldResolver& resolve,
                                            const AssetContext* assets) {
+  auto error = WriteSlotFromText(s, a, text, resolve, assets);
+  if (!error && s.written) s.written(a);
+  return error;
+}
+
+namespace {
+std::optional<std::string> WriteSlotFromText(const FieldSlot& s, void* a, std::string_view text, const FieldResolver& resolve,
+                                             const AssetContext* assets) {
   auto bad = [&](const char* what) { return fmt::format("expected {} for a {} field, found \"{}\"", what, SlotTypeName(s), text); };
   switch (s.kind) {
     case FieldKind::Int: {
@@ -255,6 +268,7 @@ std::optional<std::string> SetSlotFromText(const FieldSlot& s, void* a, std::str
   }
   return std::string("unknown field kind");
 }
+}  // namespace
 
 std::optional<std::string> SetFieldFromText(FieldInfo& f, std::string_view text, const FieldResolver& resolve,
                                             const AssetContext* assets) {

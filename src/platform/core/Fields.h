@@ -11,8 +11,9 @@
 //
 // Supported member types: int, float, bool, std::string, glm::vec2/3/4, glm::quat, enums
 // (read and written as their integer value), Ref<GameObject>, Ref<Transform>, Ref<AnyComponent>,
-// assets by their path under assets/ (a std::shared_ptr<AudioClip> is "sounds/horn.wav"; see
-// AssetField below), and std::vector of any of these; an Event member (a button's onClick)
+// wrappers of one of these (FieldSlot::written), assets by their path under assets/ (a
+// std::shared_ptr<AudioClip> is "sounds/horn.wav"; see AssetField below), and std::vector of any
+// of these; an Event member (a button's onClick)
 // registers too, set by scene files as a list of bindings and shown to scripts as "Object:Class.Operation" items. The templates that register them are in FieldsDetail.h,
 // which GameObject.h includes (they need complete object types). The registry records the member's address in this instance
 // and how to read and write it; the conversions live in one place (Fields.cpp, and the scene
@@ -79,6 +80,10 @@ struct FieldSlot {
   Object* (*readRef)(const void* address) = nullptr;
   void (*assignRef)(void* address, Object* target) = nullptr;
   Object* (*fromObject)(GameObject* object) = nullptr;  // the component (or the object) a path names
+  // A member that wraps its value (declares `using FieldValue = T` and `static void
+  // FieldWritten(void*)`, holding only the value) is read and written as that value; this runs
+  // after each write so the wrapper notes the change.
+  void (*written)(void* address) = nullptr;
   // Assets: the type's name and file extension, read and assign (see AssetField).
   const char* assetType = nullptr;
   const char* assetExtension = nullptr;

@@ -19,9 +19,20 @@ template <class T> struct IsVector : std::false_type {};
 template <class T, class A> struct IsVector<std::vector<T, A>> : std::true_type { using Elem = T; };
 
 template <class M>
+concept WrappedValue = requires(void* a) {
+  typename M::FieldValue;
+  M::FieldWritten(a);
+};
+
+template <class M>
 FieldSlot SlotFor() {
   FieldSlot s;
-  if constexpr (std::is_same_v<M, int>) s.kind = FieldKind::Int;
+  if constexpr (WrappedValue<M>) {
+    using V = typename M::FieldValue;
+    static_assert(sizeof(M) == sizeof(V) && std::is_standard_layout_v<M>, "a wrapper field holds its value only");
+    s = SlotFor<V>();
+    s.written = &M::FieldWritten;
+  } else if constexpr (std::is_same_v<M, int>) s.kind = FieldKind::Int;
   else if constexpr (std::is_same_v<M, float>) s.kind = FieldKind::Float;
   else if constexpr (std::is_same_v<M, bool>) s.kind = FieldKind::Bool;
   else if constexpr (std::is_same_v<M, std::string>) s.kind = FieldKind::String;

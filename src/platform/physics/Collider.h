@@ -55,6 +55,11 @@ class Collider : public Component {
 
   void OnEnable() override;
   void OnDisable() override;
+  // Scene-set: the trigger flag and the offset; each shape adds its sizes.
+  void RegisterOperations() override {
+    Field("isTrigger", &Collider::isTrigger);
+    Field("center", &Collider::center);
+  }
   ~Collider() override;
 
  private:
@@ -82,12 +87,20 @@ class Collider : public Component {
 class BoxCollider : public Collider {
  public:
   glm::vec3 size{1};
+  void RegisterOperations() override {
+    Collider::RegisterOperations();
+    Field("size", &BoxCollider::size);
+  }
   std::unique_ptr<btCollisionShape> MakeShape(const glm::vec3& scale, bool forDynamicBody) const override;
 };
 
 class SphereCollider : public Collider {
  public:
   float radius = 0.5f;
+  void RegisterOperations() override {
+    Collider::RegisterOperations();
+    Field("radius", &SphereCollider::radius);
+  }
   std::unique_ptr<btCollisionShape> MakeShape(const glm::vec3& scale, bool forDynamicBody) const override;
 };
 
@@ -96,6 +109,12 @@ class CapsuleCollider : public Collider {
   float radius = 0.5f;
   float height = 2.0f;  // end to end, caps included
   int direction = 1;    // axis: 0 = X, 1 = Y, 2 = Z
+  void RegisterOperations() override {
+    Collider::RegisterOperations();
+    Field("radius", &CapsuleCollider::radius);
+    Field("height", &CapsuleCollider::height);
+    Field("direction", &CapsuleCollider::direction);
+  }
   std::unique_ptr<btCollisionShape> MakeShape(const glm::vec3& scale, bool forDynamicBody) const override;
 };
 

@@ -63,6 +63,9 @@ class BodySetting {
   BodySetting& operator&=(U bits) { return *this = T(value_ & bits); }
   operator const T&() const { return value_; }
   const T& get() const { return value_; }
+  // Scene files and scripts set it as its value; a write there takes a stamp too.
+  using FieldValue = T;
+  static void FieldWritten(void*) { ++BodySettingStamp::counter_; }
 
  private:
   T value_;
@@ -93,6 +96,15 @@ class Rigidbody : public Component {
   BodySetting<glm::vec3> centerOfMass = glm::vec3(0);
 
   void Apply(const RigidbodyDef& def);
+  void RegisterOperations() override {
+    Field("mass", &Rigidbody::mass);
+    Field("drag", &Rigidbody::drag);
+    Field("angularDrag", &Rigidbody::angularDrag);
+    Field("useGravity", &Rigidbody::useGravity);
+    Field("isKinematic", &Rigidbody::isKinematic);
+    Field("canSleep", &Rigidbody::canSleep);
+    Field("centerOfMass", &Rigidbody::centerOfMass);
+  }
   RigidbodyDef settings() const {
     return {mass, drag, angularDrag, useGravity, isKinematic, canSleep, constraints, centerOfMass};
   }

@@ -1,6 +1,10 @@
 #pragma once
-// Draws a mesh with its materials at its object's transform.
+// Draws a mesh with its materials at its object's transform. Code hands it a mesh and materials;
+// a scene file names a primitive (`shape` with `size`) and the colour of its own material, made
+// when the component is created.
+#include <glm/glm.hpp>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -16,6 +20,16 @@ class MeshRenderer : public Component {
   std::vector<std::shared_ptr<Material>> sharedMaterials;  // one per submesh; usually one
   bool castShadows = true;
   bool receiveShadows = true;
+  // Scene-set: "box" (size x y z), "plane" (x by z, facing +Y), "cylinder" (radius x, height y,
+  // axis Y), "sphere" (radius x); empty: the mesh is set in code. `segments` for round shapes.
+  std::string shape;
+  glm::vec3 size{1, 1, 1};
+  int segments = 20;
+  glm::vec4 color{1, 1, 1, 1};   // of the material made with the shape
+  glm::vec3 emission{0, 0, 0};
+
+  void OnCreate() override;
+  void RegisterOperations() override;
 
   std::shared_ptr<Material> sharedMaterial() const { return sharedMaterials.empty() ? nullptr : sharedMaterials[0]; }
   void SetSharedMaterial(std::shared_ptr<Material> m) {

@@ -32,6 +32,12 @@ class RoadNetwork : public Component {
   // The next node after arriving at `node` from `from`: a random road other than the way back
   // (the way back at a dead end). `pick` is a uniform draw in [0, 1).
   int NextNode(int node, int from, float pick);
+  // The road nearest to a point on the ground (-1: none), and how far along it (0 at edgeFrom).
+  int NearestRoad(glm::vec3 p, float* along = nullptr) const;
+  // The junctions to pass, in order, on the shortest drive along the roads from one point to
+  // another (each taken on its nearest road); empty when both are on the same road. With a
+  // heading, starting towards the end of the road behind costs `turnBack` metres more.
+  std::vector<int> Route(glm::vec3 from, glm::vec3 to, glm::vec3 heading = glm::vec3(0), float turnBack = 0);
 
   void OnEnable() override { SetInstance(instance); }
   void RegisterOperations() override;

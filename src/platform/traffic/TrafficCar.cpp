@@ -28,6 +28,8 @@ void TrafficCar::RegisterOperations() {
   Field("wantedKmh", &TrafficCar::wantedKmh);
   Field("waitingAtSignal", &TrafficCar::waitingAtSignal);
   Field("blockedAhead", &TrafficCar::blockedAhead);
+  Field("yieldSeconds", &TrafficCar::yieldSeconds);
+  Field("givingWay", &TrafficCar::givingWay);
 }
 
 void TrafficCar::OnEnable() {
@@ -39,9 +41,44 @@ void TrafficCar::OnEnable() {
   }
   nextNode_ = -1;
   sensed_ = false;
+  if (std::find(driving_.begin(), driving_.end(), this) == driving_.end()) driving_.push_back(this);
   // Neighbours in spawn order skip on alternate steps, so the casts spread evenly.
   static unsigned spread = 0;
   steps_ = spread++;
+}
+
+void TrafficCar::OnDisable() { std::erase(driving_, this); }
+// A world torn down does not disable its objects first.
+TrafficCar::~TrafficCar() { std::erase(driving_, this); }
+
+bool TrafficCar::TurnsLeft(RoadNetwork& net) const {
+  if (nextNode_ < 0 || nextNode_ == fromNode) return false;
+  glm::vec3 d = net.LaneDirection(fromNode, toNode), d2 = net.LaneDirection(toNode, nextNode_);
+  return glm::dot(d2, glm::cross(glm::vec3(0, 1, 0), d)) < -0.5f;
+}
+
+// A car coming the other way to the same junction (or just through it), other than one turning
+// left itself: opposite left turns pass each other, and waiting for each other would be for ever.
+bool TrafficCar::OncomingTraffic(RoadNetwork& net) const {
+  glm::vec3 d = net.LaneDirection(fromNode, toNode), centre = net.nodes[toNode];
+  int n = int(net.nodes.size());
+  for (TrafficCar* o : driving_) {
+    if (o == this || o->fromNode < 0 || o->toNode < 0 || o->fromNode >= n || o->toNode >= n || o->fromNode == o->toNode)
+      continue;
+    glm::vec3 p = o->transform()->position();
+    float gap = glm::length(glm::vec2(p.x - centre.x, p.z - centre.z));
+    if (o->toNode == toNode) {
+      if (glm::dot(net.LaneDirection(o->fromNode, o->toNode), d) > -0.7f || o->TurnsLeft(net)) continue;
+      // One standing back in a queue is not coming yet.
+      float v = o->car_ ? std::abs(o->car_->speed) / 3.6f : 0;
+      bool standing = v < 0.5f && gap > stopLine + 2;
+      if (!o->waitingAtSignal && !standing && (gap < stopLine + 2 || gap < v * yieldSeconds)) return true;
+    } else if (o->fromNode == toNode && gap < net.laneOffset + 6) {
+      // Still crossing: heading where this car came from, or into the road it turns into.
+      if (o->toNode == fromNode || o->toNode == nextNode_) return true;
+    }
+  }
+  return false;
 }
 
 void TrafficCar::Arrive(RoadNetwork& net) {
@@ -66,7 +103,8 @@ void TrafficCar::OnPhysicsStep() {
   float length = glm::length(glm::vec2(b.x - a.x, b.z - a.z));
   float along = glm::dot(p - a, d);
   float toGo = length - along;
-  if (nextNode_ < 0 && toGo < 16) nextNode_ = net->NextNode(toNode, fromNode, GameRandom::Value());
+  // Chosen well before the stop line: a car that turns left must know in time to give way there.
+  if (nextNode_ < 0 && toGo < stopLine + 30) nextNode_ = net->NextNode(toNode, fromNode, GameRandom::Value());
   if (toGo < net->laneOffset + 1.5f) {
     Arrive(*net);
     return;
@@ -100,6 +138,11 @@ void TrafficCar::OnPhysicsStep() {
   double now = engine().time().time();
   if (toGo > stopLine - 3 && toGo < stopLine + 18 && !net->Green(toNode, fromNode, now)) {
     waitingAtSignal = true;
+    wantedKmh = std::min(wantedKmh, std::max(0.0f, (toGo - stopLine) * 2.5f));
+  }
+  givingWay = false;
+  if (toGo > stopLine - 3 && toGo < stopLine + 18 && TurnsLeft(*net) && OncomingTraffic(*net)) {
+    givingWay = true;
     wantedKmh = std::min(wantedKmh, std::max(0.0f, (toGo - stopLine) * 2.5f));
   }
   blockedAhead = false;

@@ -20,18 +20,19 @@ glm::vec3 CatmullRom(const glm::vec3& p0, const glm::vec3& p1, const glm::vec3& 
 CameraPath::Pose CameraPath::Evaluate(float share) const {
   Pose pose;
   if (waypoints.empty()) return pose;
+  auto angles = [&](size_t k) { return EulerToQuat(k < waypointAngles.size() ? waypointAngles[k] : glm::vec3(0)); };
   if (waypoints.size() == 1) {
-    pose.position = waypoints[0].position;
-    pose.rotation = EulerToQuat(waypoints[0].eulerAngles);
+    pose.position = waypoints[0];
+    pose.rotation = angles(0);
   } else {
     float s = EaseValue(ease, share);
     int segments = int(waypoints.size()) - 1;
     float f = s * float(segments);
     int i = std::min(int(std::floor(f)), segments - 1);
     float t = f - float(i);
-    auto at = [&](int k) { return waypoints[std::clamp(k, 0, segments)].position; };
+    auto at = [&](int k) { return waypoints[std::clamp(k, 0, segments)]; };
     pose.position = CatmullRom(at(i - 1), at(i), at(i + 1), at(i + 2), t);
-    pose.rotation = glm::slerp(EulerToQuat(waypoints[i].eulerAngles), EulerToQuat(waypoints[i + 1].eulerAngles), t);
+    pose.rotation = glm::slerp(angles(i), angles(i + 1), t);
   }
   if (Transform* look = lookAt.get()) {
     glm::vec3 dir = look->position() - pose.position;
@@ -82,6 +83,16 @@ void CameraPath::OnFrame() {
 }
 
 void CameraPath::RegisterOperations() {
+  Field("waypoints", &CameraPath::waypoints);
+  Field("waypointAngles", &CameraPath::waypointAngles);
+  Field("target", &CameraPath::target);
+  Field("lookAt", &CameraPath::lookAt);
+  Field("duration", &CameraPath::duration);
+  Field("loop", &CameraPath::loop);
+  Field("playWhenShown", &CameraPath::playWhenShown);
+  Field("ease", &CameraPath::ease);
+  Field("ignoreTimeScale", &CameraPath::ignoreTimeScale);
+  Field("onComplete", &CameraPath::onComplete);
   Op("Play", &CameraPath::Play);
   Op("Stop", &CameraPath::Stop);
 }

@@ -15,16 +15,13 @@ namespace tv {
 
 class CameraPath : public Component {
  public:
-  struct Waypoint {
-    glm::vec3 position{0};
-    glm::vec3 eulerAngles{0};  // degrees, world
-  };
   struct Pose {
     glm::vec3 position{0};
     glm::quat rotation{1, 0, 0, 0};
   };
 
-  std::vector<Waypoint> waypoints;
+  std::vector<glm::vec3> waypoints;       // world positions, in order
+  std::vector<glm::vec3> waypointAngles;  // Euler degrees (world), one per waypoint; a missing one is 0
   Ref<Transform> target;         // the camera moved; null: this object's own transform
   Ref<Transform> lookAt;         // when set, the camera faces it instead of the waypoint rotations
   float duration = 8;            // seconds from the first waypoint to the last

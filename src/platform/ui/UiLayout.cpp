@@ -85,26 +85,36 @@ void Walk(GameObject* o, const UiRect& parent, const UiRect& clip, Pass& p, bool
   auto& children = o->transform()->children();
   if (auto* list = o->GetComponent<ScrollList>(); list && list->isActiveAndEnabled()) {
     UiRect inner = clip.Intersect(e.rect);
-    float top = rect.y + rect.h - list->padding + list->scrollPosition();
-    float content = list->padding;
-    bool first = true;
+    bool across = list->horizontal;
+    // Measured first: each shown item's start and length along the list from the content's
+    // start (its top, or its left), so the list can scroll to an item before placing them.
+    std::vector<GameObject*> shown;
+    float along = list->padding;
+    int revealAt = -1;
+    list->itemSpans.clear();
     for (Transform* t : children) {
       GameObject* c = t->gameObject();
       if (!c->activeInHierarchy()) continue;
       auto* crt = c->GetComponent<RectTransform>();
-      // A vertically stretched item has no height of its own: it gets itemHeight.
-      float h = crt && crt->anchorMin.y == crt->anchorMax.y ? crt->sizeDelta.y : list->itemHeight;
-      if (!first) top -= list->spacing, content += list->spacing;
-      first = false;
-      UiRect slot{rect.x + list->padding, top - h, rect.w - 2 * list->padding, h};
-      // The item lays itself out inside its slot by its own anchors (stretch anchors fill it).
-      Walk(c, slot, inner, p, false);
-      top -= h;
-      content += h;
+      // An item stretched along the list has no length of its own: it gets itemHeight / itemWidth.
+      float length = across ? (crt && crt->anchorMin.x == crt->anchorMax.x ? crt->sizeDelta.x : list->itemWidth)
+                            : (crt && crt->anchorMin.y == crt->anchorMax.y ? crt->sizeDelta.y : list->itemHeight);
+      if (!shown.empty()) along += list->spacing;
+      if (c == list->revealing()) revealAt = int(shown.size());
+      list->itemSpans.push_back({along, length});
+      shown.push_back(c);
+      along += length;
     }
-    list->contentHeight = content + list->padding;
-    list->viewHeight = rect.h;
-    list->SetScrollPosition(list->scrollPosition());  // re-clamp after the content changed
+    list->contentLength = along + list->padding;
+    list->viewLength = across ? rect.w : rect.h;
+    list->Measured(revealAt);
+    for (size_t i = 0; i < shown.size(); ++i) {
+      float at = list->itemSpans[i].x - list->scrollPosition(), length = list->itemSpans[i].y;
+      UiRect slot = across ? UiRect{rect.x + at, rect.y + list->padding, length, rect.h - 2 * list->padding}
+                           : UiRect{rect.x + list->padding, rect.y + rect.h - at - length, rect.w - 2 * list->padding, length};
+      // The item lays itself out inside its slot by its own anchors (stretch anchors fill it).
+      Walk(shown[i], slot, inner, p, false);
+    }
     return;
   }
   auto cells = FlowCells(o, children, rect);

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
+
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/ui/AxisButton.h"
@@ -16,6 +18,22 @@ namespace tv {
 
 namespace {
 constexpr float kWheelUnits = 60;  // canvas units scrolled per wheel notch
+constexpr float kDragSlop = 12;    // pixels a press on a list's item moves before it drags the list
+
+// The scroll list an item (or anything inside one) belongs to.
+ScrollList* ListAbove(Component* handler) {
+  if (!handler || dynamic_cast<ScrollList*>(handler) || dynamic_cast<Slider*>(handler)) return nullptr;
+  for (Transform* t = handler->transform()->parent(); t; t = t->parent())
+    if (auto* list = t->gameObject()->GetComponent<ScrollList>(); list && list->isActiveAndEnabled()) return list;
+  return nullptr;
+}
+
+ScrollList* ListUnder(const std::vector<UiElement>& layout, glm::vec2 p) {
+  GameObject* under = HitTestUi(layout, p).object;
+  for (Transform* t = under ? under->transform() : nullptr; t; t = t->parent())
+    if (auto* list = t->gameObject()->GetComponent<ScrollList>()) return list;
+  return nullptr;
+}
 
 void SlideTo(Slider* s, const UiElement& e, glm::vec2 p) {
   if (e.rect.w <= 0) return;
@@ -28,6 +46,10 @@ UiSystem::UiSystem(Engine& engine, Input& input, const Screen& screen) : engine_
 
 UiHit UiSystem::HitTest(glm::vec2 point) const {
   return HitTestUi(engine_.world(), glm::vec2(screen_.ScreenSize()), point);
+}
+
+ScrollList* UiSystem::ScrollListAt(glm::vec2 point) const {
+  return ListUnder(LayoutUi(engine_.world(), glm::vec2(screen_.ScreenSize())), point);
 }
 
 InputField* UiSystem::focusedField() const {
@@ -56,15 +78,9 @@ void UiSystem::BeginFrame() {
         case PointerEvent::Kind::Down: Down(e.id, e.position, layout); break;
         case PointerEvent::Kind::Move: Move(e.id, e.position, layout); break;
         case PointerEvent::Kind::Up: Up(e.id, e.position, layout); break;
-        case PointerEvent::Kind::Wheel: {
-          GameObject* under = HitTestUi(layout, e.position).object;
-          for (Transform* t = under ? under->transform() : nullptr; t; t = t->parent())
-            if (auto* list = t->gameObject()->GetComponent<ScrollList>()) {
-              list->ScrollBy(-e.wheel * kWheelUnits);
-              break;
-            }
+        case PointerEvent::Kind::Wheel:
+          if (ScrollList* list = ListUnder(layout, e.position)) list->ScrollBy(-e.wheel * kWheelUnits);
           break;
-        }
       }
     }
   }
@@ -84,7 +100,7 @@ void UiSystem::Down(int id, glm::vec2 p, const std::vector<UiElement>& layout) {
   if (auto it = presses_.find(id); it != presses_.end()) Release(it->second);
   UiHit hit = HitTestUi(layout, p);
   if (auto* field = focusedField(); field && field != hit.handler) field->EndEdit();
-  Press press{Ref<Component>(hit.handler), hit.element, p, {}, {}};
+  Press press{Ref<Component>(hit.handler), hit.element, p, {}, {}, p};
   if (auto* b = dynamic_cast<Button*>(hit.handler)) b->pressed = true;
   if (auto* s = dynamic_cast<Slider*>(hit.handler)) SlideTo(s, hit.element, p);
   if (auto* f = dynamic_cast<InputField*>(hit.handler)) {
@@ -123,8 +139,22 @@ void UiSystem::Move(int id, glm::vec2 p, const std::vector<UiElement>& layout) {
     }
   }
   if (auto* s = dynamic_cast<Slider*>(h); s && s->interactable) SlideTo(s, press.element, p);
-  if (auto* list = dynamic_cast<ScrollList*>(h); list && press.element.scale > 0)
-    list->ScrollBy(-(p.y - press.last.y) / press.element.scale);  // the content follows the finger
+  // A press on an item that moves along its list drags the list instead: no click on release.
+  if (ScrollList* list = ListAbove(h)) {
+    glm::vec2 moved = p - press.start;
+    if (std::abs(list->horizontal ? moved.x : moved.y) > kDragSlop) {
+      Release(press);
+      press.handler = Ref<Component>(list);
+      for (const UiElement& e : layout)
+        if (e.object == list->gameObject()) press.element = e;
+      h = list;
+    }
+  }
+  if (auto* list = dynamic_cast<ScrollList*>(h); list && press.element.scale > 0) {
+    // The content follows the finger.
+    float delta = list->horizontal ? p.x - press.last.x : p.y - press.last.y;
+    list->ScrollBy(-delta / press.element.scale);
+  }
   press.last = p;
 }
 

@@ -17,6 +17,7 @@ class Screen;
 class Button;
 class InputField;
 class AxisButton;
+class ScrollList;
 
 class UiSystem final : public EngineSystem {
  public:
@@ -26,6 +27,9 @@ class UiSystem final : public EngineSystem {
 
   // What a pointer at `point` (screen pixels, top-left origin) would hit now.
   UiHit HitTest(glm::vec2 point) const;
+  // The scroll list a wheel turned at `point` scrolls (the list under it, or the one holding the
+  // item under it), or null: then the wheel is free for the scene.
+  ScrollList* ScrollListAt(glm::vec2 point) const;
   // A whole click at `point` now (down, then up): for tests and tools clicking by position.
   UiHit ClickAt(glm::vec2 point);
 
@@ -39,6 +43,7 @@ class UiSystem final : public EngineSystem {
     glm::vec2 last{0, 0};
     std::string axisSource;  // set while an AxisButton is held
     std::string axisName;
+    glm::vec2 start{0, 0};   // where the press went down
   };
   void Down(int id, glm::vec2 p, const std::vector<UiElement>& layout);
   void Move(int id, glm::vec2 p, const std::vector<UiElement>& layout);

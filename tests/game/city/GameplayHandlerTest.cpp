@@ -2,6 +2,7 @@
 // the police-chase groups, the speed-camera success sequence and the pedestrians' voices.
 #include "game/city/CityQualityLevels.h"
 #include "game/city/PolicePursuer.h"
+#include "platform/traffic/RoadNetwork.h"
 #include "platform/render/Camera.h"
 #include "platform/render/NullRenderer.h"
 #include "platform/core/Random.h"
@@ -192,6 +193,36 @@ TEST_F(City, PursuersStandUntilTheChaseStartsThenHuntThePlayer) {
   EXPECT_EQ(ai->target.get(), car()->transform());
   float after = glm::distance(police->transform()->position(), car()->transform()->position());
   EXPECT_LT(after, before - 10) << "closing in on the player";
+}
+
+// A block stands between the pursuer and the player, who waits round its corner: the pursuer
+// drives the road to the junction and turns there instead of running into the block's wall.
+TEST_F(City, APursuerDrivesRoundTheBlockToThePlayer) {
+  policeChase = 1;
+  spawnAt = {100, 0.8f, 60};
+  Start();
+  auto* net = Obj("Roads")->AddComponent<RoadNetwork>();
+  int a = net->AddNode({20, 0, -30}), b = net->AddNode({20, 0, 60}), c = net->AddNode({130, 0, 60});
+  net->AddRoad(a, b);
+  net->AddRoad(b, c);
+  GameObject* block = Obj("Block");
+  block->transform()->SetPosition({80, 2, 5});
+  block->AddComponent<BoxCollider>()->size = {100, 4, 90};  // x 30..130, z -40..50
+  GameObject* police = h->PoliceChaseElements->GetComponentInChildren<AIDriver>()->gameObject();
+  police->AddComponent<PolicePursuer>();
+  h->StartVehicleEngine();
+  h->startPoliceChase();
+  float nearest = 1e9f, offRoad = 0;
+  for (int i = 0; i < 20 * 60; ++i) {
+    Frames(1);
+    glm::vec3 p = police->transform()->position();
+    nearest = std::min(nearest, glm::distance(p, car()->transform()->position()));
+    // Metres from the nearer road's centre line, the block's wall being 10 m from both.
+    offRoad = std::max(offRoad, std::min(std::abs(p.x - 20), std::abs(p.z - 60)));
+  }
+  EXPECT_LT(nearest, 12) << "caught up with the player round the corner";
+  EXPECT_LT(offRoad, 6) << "kept to the roads, 12 m wide";
+  EXPECT_EQ(police->GetComponent<AIDriver>()->target.get(), car()->transform()) << "on the player's road, straight at it";
 }
 
 TEST_F(City, SpeedCameraSuccessFreezesTheGameInRealTimeUntilContinue) {

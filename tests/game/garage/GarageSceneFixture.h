@@ -110,7 +110,7 @@ struct GarageScene : ::testing::Test, TestEngine {
     // The garage as the game builds it: inside the main menu, loaded in the background (hidden
     // until activation), as the splash loads it. Not a first run, so no mode picker counts down.
     keys::Set(*store, keys::FirstTime, 1);
-    state.garageContent = SmallGarageContent();
+    state.garageContent = Content();
     engine.scenes().Register("MainMenu", [this](SceneBuild& b) { content::BuildMainMenu(b, state); });
     ASSERT_TRUE(LoadInBackground(engine, "MainMenu")) << "the main menu did not load";
     Frames(1);
@@ -123,6 +123,9 @@ struct GarageScene : ::testing::Test, TestEngine {
     upgrades = Upgrades_Manager::instance.get();
     Frames(2);  // the garage's first frame shows the player's car
   }
+
+  // The prices and items of the garage screens; a test may offer more.
+  virtual content::GarageContent Content() const { return SmallGarageContent(); }
 
   VehicleData& Record(int car) { return *state.garage.records[car]; }
   Vehicle& Entry(int car) { return state.garage.entries[car]; }

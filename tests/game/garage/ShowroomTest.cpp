@@ -14,6 +14,11 @@
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/physics/PhysicsScene.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/ScrollList.h"
+#include "platform/ui/UiSystem.h"
 #include "support/AudioProbe.h"
 #include "support/TestEngine.h"
 
@@ -120,6 +125,42 @@ TEST_F(Showroom, TheWindowPointerDragsAndItsWheelZooms) {
   Frames(1);
   EXPECT_FALSE(cam->dragging);
   EXPECT_FLOAT_EQ(cam->distance, std::max(5.0f, before - 5 * 0.2f));
+}
+
+TEST_F(Showroom, AWheelOverAScrollListScrollsItAndLeavesTheZoom) {
+  FixedScreen screen;
+  UiSystem ui{engine, input, screen};
+  engine.Provide<UiSystem>(&ui);
+  engine.AddSystem(&ui);
+  GameObject* canvas = world.CreateObject("Canvas");
+  canvas->AddComponent<Canvas>();
+  GameObject* strip = world.CreateObject("Strip", canvas->transform());
+  strip->AddComponent<RectTransform>()->SetAnchor({0.5f, 0}, {0, 0}, {1280, 150});  // along the bottom
+  auto* list = strip->AddComponent<ScrollList>();
+  list->horizontal = true;
+  for (int i = 0; i < 20; ++i) {
+    GameObject* item = world.CreateObject("ItemBtn_" + std::to_string(i), strip->transform());
+    item->AddComponent<RectTransform>()->SetAnchor({0, 0.5f}, {0, 0}, {150, 120});
+    item->AddComponent<Button>();
+  }
+  cam->isAuomated = false;
+  Frames(2);
+  struct Case {
+    const char* where;
+    glm::vec2 at;
+    bool zooms;
+  } cases[] = {{"over the strip", {640, 650}, false}, {"over the showroom", {640, 300}, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    float distance = cam->distance, scrolled = list->scrollPosition();
+    PointerEvent wheel{PointerEvent::Kind::Wheel, 0, c.at};
+    wheel.wheel = -1;  // towards the player: further away, and along the strip
+    input.QueuePointer(wheel);
+    Frames(1);
+    EXPECT_EQ(cam->distance != distance, c.zooms);
+    EXPECT_EQ(list->scrollPosition() != scrolled, !c.zooms);
+  }
+  engine.RemoveSystem(&ui);
 }
 
 TEST_F(Showroom, ADragThatStartsOnTheUiDoesNotOrbit) {

@@ -239,3 +239,87 @@ TEST_F(Grid, TheSpawnerFillsTheLanesAsAsked) {
 
 }  // namespace
 }  // namespace tv::test
+
+namespace tv::test {
+namespace {
+
+// Junctions are numbered z * 3 + x, 90 m apart.
+TEST_F(Grid, ARouteFollowsTheRoadsTheShortestWay) {
+  struct Case {
+    glm::vec3 from, to;
+    std::vector<int> route;
+  };
+  for (const Case& c : {
+           Case{{40, 0, 2}, {60, 0, -2}, {}},            // the same road: straight there
+           Case{{2, 0, 20}, {70, 0, 92}, {3}},           // round the corner of a block
+           Case{{2, 0, 70}, {88, 0, 30}, {3, 4}},        // the shorter way round, not the nearer junction
+           Case{{88, 0, 5}, {135, 0, 178}, {4, 7}},      // starting on a road across the grid
+           Case{{10, 0, 0}, {100, 0, 178}, {1, 4, 7}},   // the goal's road entered from its nearer end
+       }) {
+    SCOPED_TRACE(testing::Message() << c.from.x << "," << c.from.z << " -> " << c.to.x << "," << c.to.z);
+    EXPECT_EQ(net->Route(c.from, c.to), c.route);
+  }
+  // Heading away from junction 1, turning round towards it costs 80 m: the way ahead by 0 and 3
+  // is 60 m longer than back by 1 and 4, but 20 m shorter than back with the turn.
+  EXPECT_EQ(net->Route({40, 0, 2}, {80, 0, 88}), (std::vector<int>{1, 4}));
+  EXPECT_EQ(net->Route({40, 0, 2}, {80, 0, 88}, {-1, 0, 0}, 80), (std::vector<int>{0, 3}));
+  EXPECT_EQ(net->Route({40, 0, 2}, {80, 0, 88}, {1, 0, 0}, 80), (std::vector<int>{1, 4}));
+}
+
+}  // namespace
+}  // namespace tv::test
+
+namespace tv::test {
+namespace {
+
+// Junction 4 at (90, 90), no signals: a car from 1 turns left to 3 while one from 7 comes
+// straight on to 1. The turning car waits for it and then turns; they never touch.
+TEST_F(Grid, ACarTurningLeftGivesWayToOncomingTraffic) {
+  net->signals = false;
+  // Started so that, not giving way, the turning car meets the other one broadside.
+  GameObject* left = Car(1, 4, 0.55f);
+  GameObject* straight = Car(7, 4, 0.4f);
+  left->GetComponent<TrafficCar>()->PlanNext(3);
+  straight->GetComponent<TrafficCar>()->PlanNext(1);
+  auto* turner = left->GetComponent<TrafficCar>();
+  float closest = 1e9f;
+  bool gaveWay = false;
+  for (int i = 0; i < 20 * 60; ++i) {
+    Frames(1);
+    closest = std::min(closest, glm::distance(left->transform()->position(), straight->transform()->position()));
+    gaveWay |= turner->givingWay;
+  }
+  EXPECT_TRUE(gaveWay);
+  EXPECT_GT(closest, 3.5f) << "the cars met in the junction (lanes are 4 m apart)";
+  EXPECT_TRUE(turner->fromNode == 4 && turner->toNode == 3) << "turned left";
+  EXPECT_LT(left->transform()->position().x, 75) << "and drove on";
+}
+
+}  // namespace
+}  // namespace tv::test
+
+namespace tv::test {
+namespace {
+
+// Junction 4 at (90, 90) with the city's lanes: a car from 5 turns left to 1 on green while one
+// from 1 waits at red on the road it turns into. The turn cuts the corner past the waiting
+// car's front bumper, so the stop line must leave room for it (with the line at 10 m they pass
+// 3.3 m apart centre to centre here, and in the city the turning car shoved the waiting one).
+TEST_F(Grid, ACarTurningLeftClearsOneWaitingAtRedInTheRoadItEnters) {
+  net->laneOffset = 3;
+  net->signalOffsetPerNode = 0;  // roads along X are green for the first 9 s
+  GameObject* waiting = Car(1, 4, 0.7f);
+  GameObject* turning = Car(5, 4, 0.6f);
+  turning->GetComponent<TrafficCar>()->PlanNext(1);
+  float closest = 1e9f;
+  for (int i = 0; i < 8 * 60; ++i) {
+    Frames(1);
+    closest = std::min(closest, glm::distance(waiting->transform()->position(), turning->transform()->position()));
+  }
+  EXPECT_TRUE(waiting->GetComponent<TrafficCar>()->waitingAtSignal);
+  EXPECT_EQ(turning->GetComponent<TrafficCar>()->fromNode, 4) << "turned through the junction";
+  EXPECT_GT(closest, 3.5f) << "passed within a hand's width of the waiting car";
+}
+
+}  // namespace
+}  // namespace tv::test

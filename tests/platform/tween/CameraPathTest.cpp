@@ -15,7 +15,8 @@ struct CameraPathTest : ::testing::Test {
   CameraPath* flight = flightObj->AddComponent<CameraPath>();
   CameraPathTest() {
     flight->target = cam->transform();
-    flight->waypoints = {{{0, 1, -5}, {0, 0, 0}}, {{5, 1, 0}, {0, -90, 0}}, {{0, 1, 5}, {0, 180, 0}}};
+    flight->waypoints = {{0, 1, -5}, {5, 1, 0}, {0, 1, 5}};
+    flight->waypointAngles = {{0, 0, 0}, {0, -90, 0}, {0, 180, 0}};
     flight->duration = 2;
     flight->ease = Ease::Linear;
   }
@@ -86,10 +87,15 @@ TEST_F(CameraPathTest, FewWaypointsAreSafe) {
   flight->Play();
   t.Frames(10);
   ExpectNear(CamPos(), {0, 0, 0});  // nothing to follow: the camera stays
-  flight->waypoints = {{{1, 2, 3}, {0, 0, 0}}};
+  flight->waypoints = {{1, 2, 3}};
   flight->Play();
   t.Frames(10);
   ExpectNear(CamPos(), {1, 2, 3});
+  // Fewer angles than waypoints: the rest face along +Z.
+  flight->waypoints = {{0, 1, -5}, {5, 1, 0}};
+  flight->waypointAngles = {{0, 90, 0}};
+  glm::vec3 fwd = flight->Evaluate(1).rotation * glm::vec3(0, 0, 1);
+  ExpectNear(fwd, {0, 0, 1});
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "UiFixture.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/SafeAreaFit.h"
@@ -139,6 +141,125 @@ TEST_F(UiFixture, ScrollListClipsAndScrolls) {
   EXPECT_EQ(clicks[3], 1);
   scroll->ScrollBy(10000);
   EXPECT_FLOAT_EQ(scroll->scrollPosition(), 700) << "clamped to the end";
+}
+
+// A row of more items than fit: the ones past the edge are clipped (a click there reaches
+// nothing) until a drag, the wheel, a page arrow or ScrollToItem brings them in; a drag that
+// starts on an item scrolls instead of clicking it.
+struct ScrollRow : UiFixture {
+  GameObject* row = nullptr;
+  ScrollList* list = nullptr;
+  Button* prev = nullptr;
+  Button* next = nullptr;
+  std::vector<int> clicks = std::vector<int>(10, 0);
+  int prevClicks = 0, nextClicks = 0;
+
+  ScrollRow() {
+    t.engine.Provide<Screen>(&screen);
+    // Screen x 440..840, y 310..410; ten items 100 wide, four in view.
+    row = Box("Row", {0.5f, 0.5f}, {0, 0}, {400, 100});
+    list = row->AddComponent<ScrollList>();
+    list->horizontal = true;
+    list->padding = 0;
+    list->spacing = 0;
+    for (int i = 0; i < 10; ++i) {
+      GameObject* item = Box("ItemBtn_" + std::to_string(i), {0, 1}, {0, 0}, {100, 100}, row);
+      item->GetComponent<RectTransform>()->pivot = {0, 1};
+      AddButton(item, clicks[size_t(i)]);
+    }
+    prev = AddButton(Box("Prev", {0.5f, 0.5f}, {-250, 0}, {60, 60}), prevClicks);
+    next = AddButton(Box("Next", {0.5f, 0.5f}, {250, 0}, {60, 60}), nextClicks);
+    prev->onClick.Bind(list, "PageBack");
+    next->onClick.Bind(list, "PageForward");
+    list->previousButton = prev;
+    list->nextButton = next;
+  }
+  // The item a click at screen x (the row's middle height) reaches, or -1.
+  int ClickedAt(float x) {
+    std::vector<int> before = clicks;
+    ui.ClickAt({x, 360});
+    for (int i = 0; i < 10; ++i)
+      if (clicks[size_t(i)] != before[size_t(i)]) return i;
+    return -1;
+  }
+};
+
+TEST_F(ScrollRow, ItemsPastTheEdgeAreClippedUntilScrolledIn) {
+  EXPECT_EQ(ClickedAt(490), 0);
+  EXPECT_EQ(ClickedAt(850), -1) << "item 4 would be here, outside the row";
+  EXPECT_FLOAT_EQ(list->maxScroll(), 600);
+  EXPECT_FALSE(prev->interactable) << "at the start";
+  EXPECT_TRUE(next->interactable);
+
+  struct Step {
+    const char* how;
+    std::function<void()> scroll;
+    float position;
+    int itemAtLeft;
+  } steps[] = {
+      {"wheel", [&] { input.QueuePointer({PointerEvent::Kind::Wheel, 0, {640, 360}, -2}); t.Frames(1); }, 120, 1},
+      {"next page", [&] { ui.ClickAt({890, 360}); }, 520, 5},
+      {"to the last item", [&] { list->ScrollToItem(9); }, 600, 6},
+      {"previous page", [&] { ui.ClickAt({390, 360}); }, 200, 2},
+      {"back to the first item", [&] { list->ScrollToItem(0); }, 0, 0},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.how);
+    s.scroll();
+    EXPECT_FLOAT_EQ(list->scrollPosition(), s.position);
+    EXPECT_EQ(ClickedAt(445), s.itemAtLeft);
+  }
+  // The last item is reachable and clickable by position once the row is at its end.
+  list->ScrollToItem(9);
+  EXPECT_EQ(ClickedAt(835), 9);
+  EXPECT_FALSE(next->interactable) << "at the end";
+  EXPECT_TRUE(prev->interactable);
+  int pressed = nextClicks;
+  ui.ClickAt({890, 360});
+  EXPECT_EQ(nextClicks, pressed) << "an arrow with nothing left that way does not press";
+  EXPECT_FLOAT_EQ(list->scrollPosition(), 600);
+}
+
+TEST_F(ScrollRow, ADragThatStartsOnAnItemScrollsAndDoesNotClick) {
+  Pointer(PointerEvent::Kind::Down, {700, 360});  // on item 2
+  t.Frames(1);
+  for (int x = 680; x >= 400; x -= 20) {
+    Pointer(PointerEvent::Kind::Move, {float(x), 360});
+    t.Frames(1);
+  }
+  Pointer(PointerEvent::Kind::Up, {400, 360});
+  t.Frames(1);
+  EXPECT_EQ(clicks, std::vector<int>(10, 0)) << "the drag clicked an item";
+  // The row followed the finger from where it went down.
+  EXPECT_NEAR(list->scrollPosition(), 300, 0.01f);
+  EXPECT_EQ(ClickedAt(835), 6);
+  // A tap that wobbles a few pixels still clicks (item 5 is under x 700 now).
+  Pointer(PointerEvent::Kind::Down, {700, 360});
+  Pointer(PointerEvent::Kind::Move, {706, 362});
+  Pointer(PointerEvent::Kind::Up, {706, 362});
+  t.Frames(1);
+  EXPECT_EQ(clicks[5], 1);
+  EXPECT_NEAR(list->scrollPosition(), 300, 0.01f);
+}
+
+TEST_F(ScrollRow, AnItemRevealedWhileTheRowIsHiddenShowsWhenItOpens) {
+  row->SetActive(false);
+  ui.ClickAt({640, 360});  // a layout without the row: nothing to measure yet
+  RevealInList(*row->transform()->Find("ItemBtn_8")->gameObject());
+  row->SetActive(true);
+  EXPECT_EQ(ClickedAt(835), 8) << "the row opens with item 8 at its right edge";
+  EXPECT_FLOAT_EQ(list->scrollPosition(), 500);
+  // Revealed once: later layouts leave the position to the player.
+  list->SetScrollPosition(0);
+  EXPECT_EQ(ClickedAt(445), 0);
+}
+
+TEST_F(ScrollRow, AnItemOutOfRangeIsNotScrolledTo) {
+  list->ScrollToItem(3);
+  list->ScrollToItem(10);
+  list->ScrollToItem(-1);
+  EXPECT_FLOAT_EQ(list->scrollPosition(), 0) << "item 3 is in view already; the others do not exist";
+  EXPECT_TRUE(t.engine.log().Contains("Row: no item 10 to scroll to (it has 10)"));
 }
 
 // Screens built without RectTransforms: a panel fills its parent, widgets take flow cells in

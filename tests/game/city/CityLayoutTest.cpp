@@ -1,0 +1,152 @@
+// The city as its scene file lays it out: what a walker passes on its sidewalk loop.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "content/CityProp.h"
+#include "content/GameComponentTypes.h"
+#include "game/city/PedestrianTriggers.h"
+#include "platform/core/World.h"
+#include "platform/scene/SceneFile.h"
+#include "platform/traffic/Walker.h"
+#include "support/TestEngine.h"
+
+namespace tv::test {
+namespace {
+
+struct Box {
+  glm::vec3 lo{1e9f}, hi{-1e9f};
+  void Add(glm::vec3 p) { lo = glm::min(lo, p), hi = glm::max(hi, p); }
+  float Gap(const Box& o) const {  // distance between the boxes on the ground; negative: overlap
+    glm::vec2 d = glm::max(glm::vec2(lo.x, lo.z) - glm::vec2(o.hi.x, o.hi.z), glm::vec2(o.lo.x, o.lo.z) - glm::vec2(hi.x, hi.z));
+    return std::max(d.x, d.y);
+  }
+  bool OverlapsHeight(float bottom, float top) const { return hi.y > bottom && lo.y < top; }
+};
+
+// A walker's body is 0.46 m across its path and 1.77 m tall; a prop closer than this to the
+// shoulder reads as touching it.
+constexpr float kHalfWidth = 0.23f, kHeight = 1.77f, kMargin = 0.15f;
+
+Box WorldBox(const content::CityProp& p) {
+  glm::mat4 m = p.transform()->localToWorldMatrix();
+  Box b;
+  for (int i = 0; i < 8; ++i) {
+    glm::vec3 c((i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f, (i & 4) ? 0.5f : -0.5f);
+    b.Add(glm::vec3(m * glm::vec4(c * p.size, 1)));
+  }
+  return b;
+}
+
+bool UnderTemplates(GameObject* o) {
+  for (Transform* t = o->transform(); t; t = t->parent())
+    if (t->gameObject()->name() == "Templates") return true;
+  return false;
+}
+
+struct Crossing {
+  std::string prop;
+  int loop;
+  float gap;
+};
+
+// Every standing prop next to every stretch of every walker loop, nearer than the margin.
+std::vector<Crossing> PropsInWalkersWay(World& world) {
+  std::vector<Crossing> out;
+  Sidewalks* walks = nullptr;
+  for (GameObject* o : world.FindAllMatching("*"))
+    if (auto* s = o->GetComponent<Sidewalks>()) walks = s;
+  if (!walks) return {{"no sidewalks", -1, 0}};
+  for (GameObject* o : world.FindAllMatching("*")) {
+    auto* p = o->GetComponent<content::CityProp>();
+    using K = content::CityProp::Kind;
+    if (!p || p->kind == K::Paint || p->kind == K::Trigger || UnderTemplates(o)) continue;
+    Box prop = WorldBox(*p);
+    for (int loop = 0; loop < walks->loopCount(); ++loop) {
+      int s = walks->loopStart[loop], e = loop + 1 < walks->loopCount() ? walks->loopStart[loop + 1] : int(walks->points.size());
+      for (int i = s; i < e; ++i) {
+        glm::vec3 a = walks->points[i], b = walks->points[i + 1 < e ? i + 1 : s];
+        Box body;
+        body.Add(glm::min(a, b) - glm::vec3(kHalfWidth, 0, kHalfWidth));
+        body.Add(glm::max(a, b) + glm::vec3(kHalfWidth, 0, kHalfWidth));
+        // Feet stand on the kerb's top: the sidewalk slab itself is not in the way.
+        if (!prop.OverlapsHeight(std::min(a.y, b.y) + 0.02f, std::max(a.y, b.y) + kHeight)) continue;
+        float gap = body.Gap(prop);
+        if (gap < kMargin) out.push_back({o->name(), loop, gap});
+      }
+    }
+  }
+  return out;
+}
+
+TEST(CityLayoutTest, WalkerLoopsKeepClearOfEveryProp) {
+  ComponentTypes types;
+  content::RegisterGameComponents(types);
+  SceneLoadOptions options;
+  options.types = &types;
+  options.assetsRoot = TV_ASSETS_DIR;
+  TestEngine t;
+  SceneLoad city = LoadSceneFile(t.world, "scenes/city.json", nullptr, options);
+  ASSERT_TRUE(city) << city.error;
+  auto crossings = PropsInWalkersWay(t.world);
+  for (auto& c : crossings) ADD_FAILURE() << c.prop << " is " << c.gap * 100 << " cm from loop " << c.loop << "'s walkers";
+  EXPECT_TRUE(crossings.empty());
+}
+
+// A walker run over falls as a ragdoll in its own clothes, not in a stranger's.
+TEST(CityLayoutTest, EachWalkersRagdollWearsItsClothes) {
+  ComponentTypes types;
+  content::RegisterGameComponents(types);
+  SceneLoadOptions options;
+  options.types = &types;
+  options.assetsRoot = TV_ASSETS_DIR;
+  TestEngine t;
+  SceneLoad city = LoadSceneFile(t.world, "scenes/city.json", nullptr, options);
+  ASSERT_TRUE(city) << city.error;
+  int walkers = 0;
+  for (GameObject* o : t.world.FindAllMatching("*")) {
+    if (!o->GetComponent<Walker>() || !UnderTemplates(o)) continue;
+    SCOPED_TRACE(o->name());
+    ++walkers;
+    auto* run = o->GetComponentInChildren<RagdollConverter>(true);
+    ASSERT_NE(run, nullptr);
+    ASSERT_TRUE(run->Ragdoll);
+    auto* doll = run->Ragdoll->GetComponent<content::Ragdoll>();
+    ASSERT_NE(doll, nullptr);
+    auto colour = [&](const char* part) {
+      for (Transform* c : o->transform()->children())
+        if (c->gameObject()->name() == part) return c->gameObject()->GetComponent<content::CityProp>()->color;
+      ADD_FAILURE() << "no " << part;
+      return glm::vec4(0);
+    };
+    EXPECT_EQ(doll->shirt, colour("Body"));
+    EXPECT_EQ(doll->trousers, colour("Legs"));
+  }
+  EXPECT_EQ(walkers, 2) << "a woman and a man";
+}
+
+// The check itself: a hydrant put half a body-width from a loop's edge is caught, one well
+// clear is not.
+TEST(CityLayoutTest, APropAtTheShoulderOfALoopIsCaught) {
+  struct Case {
+    float offset;  // hydrant centre from the path, across it
+    bool caught;
+  };
+  for (Case c : {Case{0.0f, true}, Case{0.35f, true}, Case{0.23f + 0.175f + 0.1f, true}, Case{0.23f + 0.175f + 0.2f, false},
+                 Case{-1.0f, false}}) {
+    SCOPED_TRACE(c.offset);
+    TestEngine t;
+    auto* walks = t.world.CreateObject("Walks")->AddComponent<Sidewalks>();
+    walks->AddLoop({{0, 0.15f, 0}, {20, 0.15f, 0}, {20, 0.15f, 20}, {0, 0.15f, 20}});
+    GameObject* h = t.world.CreateObject("Hydrant");
+    h->transform()->SetPosition({10, 0.6f, c.offset < -0.5f ? 10 : c.offset});
+    auto* p = h->AddComponent<content::CityProp>();
+    p->kind = content::CityProp::Kind::Pole;
+    p->size = {0.35f, 0.9f, 0.35f};
+    EXPECT_EQ(!PropsInWalkersWay(t.world).empty(), c.caught);
+  }
+}
+
+}  // namespace
+}  // namespace tv::test
