@@ -227,55 +227,48 @@ void GlRenderer::EnsureTargets(glm::ivec2 frame, glm::ivec2 scene, int samples, 
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void GlRenderer::EnsureShadowMap(int size) {
-  if (size == shadowSize_) return;
-  if (shadowMap_) glDeleteTextures(1, &shadowMap_);
-  if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
-  shadowSize_ = size;
-  glGenTextures(1, &shadowMap_);
-  glBindTexture(GL_TEXTURE_2D, shadowMap_);
-  // 16 bits over the light's box (twice the shadow distance deep) are steps of 2 mm at High, far
-  // finer than the shadow bias, for half the memory to clear and read each frame.
+namespace {
+
+// A 16-bit depth texture read by filtered comparisons, with its framebuffer (depth only).
+void MakeShadowTarget(GLuint& texture, GLuint& fbo, int size, GLint wrap) {
+  if (texture) glDeleteTextures(1, &texture);
+  if (fbo) glDeleteFramebuffers(1, &fbo);
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-  glGenFramebuffers(1, &shadowFbo_);
-  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap_, 0);
+  glGenFramebuffers(1, &fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture, 0);
   const GLenum none = GL_NONE;  // glDrawBuffers: ES has no glDrawBuffer
   glDrawBuffers(1, &none);
   glReadBuffer(GL_NONE);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+}  // namespace
+
+void GlRenderer::EnsureShadowMap(int size) {
+  if (size == shadowSize_) return;
+  shadowSize_ = size;
+  // 16 bits over the light's box (twice the shadow distance deep) are steps of 2 mm at High, far
+  // finer than the shadow bias, for half the memory to clear and read each frame.
+  MakeShadowTarget(shadowMap_, shadowFbo_, size, GL_CLAMP_TO_EDGE);
+}
+
 void GlRenderer::EnsureStaticShadowMap(int size) {
   if (size == static_.size) return;
-  if (static_.map) glDeleteTextures(1, &static_.map);
-  if (static_.fbo) glDeleteFramebuffers(1, &static_.fbo);
+  GLuint map = static_.map, fbo = static_.fbo;
   static_ = {};
   static_.size = size;
-  // Read by the lit shader beside the shadow map, like it: filtered comparisons, and wrapping
-  // around, as the layer does.
-  glGenTextures(1, &static_.map);
-  glBindTexture(GL_TEXTURE_2D, static_.map);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-  glGenFramebuffers(1, &static_.fbo);
-  glBindFramebuffer(GL_FRAMEBUFFER, static_.fbo);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, static_.map, 0);
-  const GLenum none = GL_NONE;
-  glDrawBuffers(1, &none);
-  glReadBuffer(GL_NONE);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  // Read by the lit shader beside the shadow map, like it, and wrapping around as the layer does.
+  MakeShadowTarget(map, fbo, size, GL_REPEAT);
+  static_.map = map, static_.fbo = fbo;
 }
 
 void GlRenderer::Render() {
