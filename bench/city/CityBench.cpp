@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -83,6 +84,14 @@ double CpuMs() {
 double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// The value that `fraction` of the samples stay at or under (nearest rank).
+double Percentile(std::vector<double> v, double fraction) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  size_t rank = size_t(std::ceil(fraction * double(v.size())));
+  return v[std::clamp<size_t>(rank, 1, v.size()) - 1];
 }
 
 }  // namespace
@@ -176,18 +185,23 @@ int main(int argc, char** argv) {
   h->StartVehicleEngine();
   input.SetAxisOverride("Throttle", 0.6f);
   input.SetAxisOverride("Steering", 0.15f);  // a wide circle through the streets
-  std::vector<double> frameMs, drawMs;
+  std::vector<double> frameMs, drawMs, cpuMs;
   double cpuStart = 0;
-  int staticRedraws = 0;
+  int staticRedraws = 0, staticParts = 0;
   for (int f = 0; f < warmup + frames; ++f) {
     if (f == warmup) cpuStart = CpuMs();
+    const double cpuBefore = CpuMs();
     auto t = Steady::now();
     engine.StepFrame(1);
     double ms = std::chrono::duration<double, std::milli>(Steady::now() - t).count();
     if (f < warmup) continue;
+    cpuMs.push_back(CpuMs() - cpuBefore);
     frameMs.push_back(ms - timed.ms);
     drawMs.push_back(timed.ms);
-    if (auto* gl = render ? static_cast<GlRenderer*>(renderer.get()) : nullptr) staticRedraws += gl->lastFrameStats().shadowStaticDraws;
+    if (auto* gl = render ? static_cast<GlRenderer*>(renderer.get()) : nullptr) {
+      staticRedraws += gl->lastFrameStats().shadowStaticDraws;
+      staticParts += gl->lastFrameStats().shadowStaticParts;
+    }
   }
   const double cpuPerFrame = (CpuMs() - cpuStart) / std::max(frames, 1);
   int spawned = 0;
@@ -195,6 +209,12 @@ int main(int argc, char** argv) {
   if (render) {
     std::printf("BENCH city_render_ms %.3f ms  # cars=%d frames=%d quality=%s%s logic_ms=%.3f cpu_ms=%.1f\n", Median(drawMs),
                 spawned, frames, std::string(quality.levelName()).c_str(), custom ? "+custom" : "", Median(frameMs), cpuPerFrame);
+    // The hitches a median hides: the slowest frame while driving and the 99th percentile.
+    std::printf("BENCH city_render_worst_ms %.3f ms  # cars=%d\n", Percentile(drawMs, 1.0), spawned);
+    std::printf("BENCH city_render_p99_ms %.3f ms  # cars=%d\n", Percentile(drawMs, 0.99), spawned);
+    // The same in processor time, which a busy machine disturbs far less than wall time.
+    std::printf("# cpu_ms per frame: median %.1f, p99 %.1f, worst %.1f\n", Median(cpuMs), Percentile(cpuMs, 0.99),
+                Percentile(cpuMs, 1.0));
     auto* gl = static_cast<GlRenderer*>(renderer.get());
     const auto& s = gl->lastFrameStats();
     std::string aa = quality.antiAliasing == 0     ? "none"
@@ -204,9 +224,9 @@ int main(int argc, char** argv) {
                 "antialiasing %s; shadows %s\n",
                 s.scene.renderers, s.scene.draws, s.scene.triangles, s.shadow.renderers, s.shadow.draws, s.shadow.triangles,
                 aa.c_str(), quality.shadows ? (std::to_string(quality.shadowResolution) + (quality.softShadows ? " soft" : " hard")).c_str() : "off");
-    std::printf("# shadow map: %d of its renderers from the cached layer of unmoving casters (%d draws, %lld triangles); "
-                "that layer drawn anew %d times in the timed frames\n",
-                s.shadowStatic.renderers, s.shadowStatic.draws, s.shadowStatic.triangles, staticRedraws);
+    std::printf("# shadow map: %d of its renderers from the cached layer of unmoving casters (%lld triangles); "
+                "that layer drawn anew whole %d times in the timed frames, in parts (strips, patches) %d times\n",
+                s.shadowStatic.renderers, s.shadowStatic.triangles, staticRedraws, staticParts);
   }
   else
     std::printf("BENCH city_frame_ms %.3f ms  # cars=%d frames=%d%s\n", Median(frameMs), spawned, frames,

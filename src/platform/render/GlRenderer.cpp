@@ -55,14 +55,13 @@ bool GlRenderer::Init(const WindowDef& def, std::string& error) {
   glGenBuffers(1, &shadowInstances_);
   glGenBuffers(1, &sceneInstances_);
   uiProgram_ = CompileProgram(shaders::Prelude(gles_), shaders::kUiVertex, shaders::kUiFragment, log, "ui");
-  edgeProgram_ = CompileProgram(shaders::Prelude(gles_), shaders::kFullScreenVertex, shaders::kEdgeFragment, log, "edge");
-  edgeTexel_ = glGetUniformLocation(edgeProgram_, "uTexel");
-  depthCopyProgram_ = CompileProgram(shaders::Prelude(gles_), shaders::kFullScreenVertex, shaders::kDepthCopyFragment, log, "depth copy");
-  depthCopyFrom_ = glGetUniformLocation(depthCopyProgram_, "uFrom");
-  glUseProgram(depthCopyProgram_);
-  glUniform1i(glGetUniformLocation(depthCopyProgram_, "uLayer"), 3);
-  glUseProgram(edgeProgram_);
-  glUniform1i(glGetUniformLocation(edgeProgram_, "uScene"), 0);
+  for (int sameSize = 0; sameSize < 2; ++sameSize) {
+    EdgeProgram& e = edgePrograms_[sameSize];
+    e.id = CompileProgram(shaders::Prelude(gles_), shaders::kFullScreenVertex, shaders::EdgeFragmentSource(sameSize).c_str(), log, "edge");
+    e.texel = glGetUniformLocation(e.id, "uTexel");
+    glUseProgram(e.id);
+    glUniform1i(glGetUniformLocation(e.id, "uScene"), 0);
+  }
   glUseProgram(0);
   glGenVertexArrays(1, &emptyVao_);  // core profiles draw nothing without a bound array
   {
@@ -139,7 +138,7 @@ GlRenderer::~GlRenderer() {
     glDeleteVertexArrays(1, &emptyVao_);
     for (LitProgram& p : litPrograms_)
       if (p.id) glDeleteProgram(p.id);
-    for (GLuint p : {depthProgram_, uiProgram_, edgeProgram_, depthCopyProgram_}) glDeleteProgram(p);
+    for (GLuint p : {depthProgram_, uiProgram_, edgePrograms_[0].id, edgePrograms_[1].id}) glDeleteProgram(p);
     SDL_GL_DeleteContext(context_);
   }
   if (window_) SDL_DestroyWindow(window_);
@@ -228,50 +227,48 @@ void GlRenderer::EnsureTargets(glm::ivec2 frame, glm::ivec2 scene, int samples, 
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void GlRenderer::EnsureShadowMap(int size) {
-  if (size == shadowSize_) return;
-  if (shadowMap_) glDeleteTextures(1, &shadowMap_);
-  if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
-  shadowSize_ = size;
-  glGenTextures(1, &shadowMap_);
-  glBindTexture(GL_TEXTURE_2D, shadowMap_);
-  // 16 bits over the light's box (twice the shadow distance deep) are steps of 2 mm at High, far
-  // finer than the shadow bias, for half the memory to clear and read each frame.
+namespace {
+
+// A 16-bit depth texture read by filtered comparisons, with its framebuffer (depth only).
+void MakeShadowTarget(GLuint& texture, GLuint& fbo, int size, GLint wrap) {
+  if (texture) glDeleteTextures(1, &texture);
+  if (fbo) glDeleteFramebuffers(1, &fbo);
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-  glGenFramebuffers(1, &shadowFbo_);
-  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap_, 0);
+  glGenFramebuffers(1, &fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture, 0);
   const GLenum none = GL_NONE;  // glDrawBuffers: ES has no glDrawBuffer
   glDrawBuffers(1, &none);
   glReadBuffer(GL_NONE);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+}  // namespace
+
+void GlRenderer::EnsureShadowMap(int size) {
+  if (size == shadowSize_) return;
+  shadowSize_ = size;
+  // 16 bits over the light's box (twice the shadow distance deep) are steps of 2 mm at High, far
+  // finer than the shadow bias, for half the memory to clear and read each frame.
+  MakeShadowTarget(shadowMap_, shadowFbo_, size, GL_CLAMP_TO_EDGE);
+}
+
 void GlRenderer::EnsureStaticShadowMap(int size) {
   if (size == static_.size) return;
-  if (static_.map) glDeleteTextures(1, &static_.map);
-  if (static_.fbo) glDeleteFramebuffers(1, &static_.fbo);
+  GLuint map = static_.map, fbo = static_.fbo;
   static_ = {};
   static_.size = size;
-  // Only ever copied from, never sampled: the same format as the shadow map, which the copy needs.
-  glGenTextures(1, &static_.map);
-  glBindTexture(GL_TEXTURE_2D, static_.map);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  glGenFramebuffers(1, &static_.fbo);
-  glBindFramebuffer(GL_FRAMEBUFFER, static_.fbo);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, static_.map, 0);
-  const GLenum none = GL_NONE;
-  glDrawBuffers(1, &none);
-  glReadBuffer(GL_NONE);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  // Read by the lit shader beside the shadow map, like it, and wrapping around as the layer does.
+  MakeShadowTarget(map, fbo, size, GL_REPEAT);
+  static_.map = map, static_.fbo = fbo;
 }
 
 void GlRenderer::Render() {
@@ -332,8 +329,9 @@ void GlRenderer::DrawEdgePass(GLuint target, glm::ivec2 frame, glm::ivec2 scene)
   glViewport(0, 0, frame.x, frame.y);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
-  glUseProgram(edgeProgram_);
-  glUniform2f(edgeTexel_, 1.0f / float(scene.x), 1.0f / float(scene.y));
+  const EdgeProgram& e = edgePrograms_[scene == frame ? 1 : 0];
+  glUseProgram(e.id);
+  glUniform2f(e.texel, 1.0f / float(scene.x), 1.0f / float(scene.y));
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, sceneTexture_);
   glBindVertexArray(emptyVao_);

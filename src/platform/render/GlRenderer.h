@@ -71,12 +71,15 @@ class GlRenderer final : public Renderer {
     int renderers = 0, draws = 0;
     long long triangles = 0;
   };
-  // `shadow` is everything the shadow map held; `shadowStatic` the part of it copied from the
-  // cached layer of unmoving casters, and `shadowStaticDraws` how often that layer was drawn anew.
+  // `shadow` is everything the shadows were drawn from; `shadowStatic` the part of it read from
+  // the cached layer of unmoving casters, and `shadowStaticDraws` how often that layer was drawn anew
+  // whole. `shadowStaticParts` counts the parts of it drawn anew: a strip where the layer moved
+  // on with the camera, the patch a caster left when it moved, changed or went.
   struct FrameStats {
     PassStats shadow, scene;
     PassStats shadowStatic;
     int shadowStaticDraws = 0;
+    int shadowStaticParts = 0;
   };
   const FrameStats& lastFrameStats() const { return stats_; }
   // Keep the depth of casters that have stopped moving in a map larger than the shadow map's box
@@ -98,11 +101,11 @@ class GlRenderer final : public Renderer {
   // One lit program per shader variant, compiled on first use, with its uniform locations.
   struct LitProgram {
     GLuint id = 0;
-    GLint viewProj = -1, lightViewProj = -1, toLight = -1, lightColor = -1, cameraPos = -1, shadowTexel = -1;
-    GLint color = -1, emission = -1, smoothness = -1, uvScaleOffset = -1;
+    GLint viewProj = -1, lightViewProj = -1, toLight = -1, lightColor = -1, cameraPos = -1, shadowTexel = -1, shadowBiasScale = -1;
+    GLint color = -1, emission = -1, smoothness = -1, uvScaleOffset = -1, layerFrom = -1;
     uint64_t frameUniformsOf = 0;  // the camera pass whose uniforms it holds
   };
-  LitProgram& Lit(int shadowMode, bool mainTexture, bool normalMap, bool vertexLight);
+  LitProgram& Lit(int shadowMode, bool mainTexture, bool normalMap, bool vertexLight, bool layered);
 
   // What a pass draws: a renderer's mesh and material with its model matrix and world bounds.
   struct DrawItem {
@@ -125,6 +128,11 @@ class GlRenderer final : public Renderer {
   // Draws `casters` (reordered) as depth into the bound framebuffer, counting into `stats`.
   void DrawCasters(std::vector<DrawItem>& casters, const glm::mat4& lightViewProj, PassStats& stats);
   void EnsureStaticShadowMap(int size);
+  // Draws the cached layer anew over the light-grid texels [lo, hi), which lie inside its window:
+  // its own casters there, and with `adopt` the unmoving ones since `settled` that lie nowhere
+  // else in the window, which join it.
+  void RedrawStaticPart(glm::ivec2 lo, glm::ivec2 hi, const glm::mat4& axes, const std::vector<DrawItem>& items,
+                        uint64_t settled, bool adopt);
   void BindInstances(GLuint buffer, const GpuMesh& mesh, size_t first);
   void DrawUi(glm::ivec2 size);
   std::filesystem::path ResolveAsset(const std::string& name) const;
@@ -139,15 +147,22 @@ class GlRenderer final : public Renderer {
   std::unique_ptr<TextureCache> textures_;
   Font font_;
 
-  std::array<LitProgram, 16> litPrograms_{};  // 12 lit per pixel, then 4 per vertex
-  GLuint depthProgram_ = 0, uiProgram_ = 0, edgeProgram_ = 0, emptyVao_ = 0, depthCopyProgram_ = 0;
-  GLint depthCopyFrom_ = -1;
-  GLint edgeTexel_ = -1;
+  std::array<LitProgram, 24> litPrograms_{};  // 12 lit per pixel, 4 per vertex, 8 reading the cached layer
+  GLuint depthProgram_ = 0, uiProgram_ = 0, emptyVao_ = 0;
+  // The edge pass when it scales the scene up, and when the scene has the frame's size.
+  struct EdgeProgram {
+    GLuint id = 0;
+    GLint texel = -1;
+  };
+  std::array<EdgeProgram, 2> edgePrograms_{};
   GLint depthViewProj_ = -1;
   // Per-instance matrices, one buffer per pass so the scene's upload never waits for shadow draws.
   GLuint shadowInstances_ = 0, sceneInstances_ = 0;
   std::vector<Instance> instances_;
-  std::vector<DrawItem> items_, passItems_;
+  std::vector<DrawItem> items_, passItems_, partItems_;
+  float shadowBiasScale_ = 1;  // this camera's, for its shadow map's depth range
+  bool shadowLayered_ = false;  // this camera's map holds only the moving casters: read the layer too
+  glm::vec3 layerFrom_{0};      // where the map lies in the layer (see the lit shader's uLayerFrom)
   uint64_t cameraPasses_ = 0;
   FrameStats stats_;
   GLuint whiteTexture_ = 0, flatNormalTexture_ = 0, fontTexture_ = 0;
@@ -165,14 +180,23 @@ class GlRenderer final : public Renderer {
   int shadowSize_ = 0;
 
   // The cached layer of unmoving casters: a depth map on the light's texel grid, `kStaticScale`
-  // times the shadow map's side, with a depth range deeper by the shadow radius on both ends, so
-  // the camera can move and turn a while before it must be drawn again.
+  // times the shadow map's side, so the camera can move and turn a while before it must be drawn
+  // again. It wraps around: grid texel g lies at g modulo its side, so when the camera has moved a
+  // strip's width it moves on by drawing that one strip, never all of it at once. Its depth range
+  // spans every caster in the world (up to kMaxStaticDepth shadow radii), so driving
+  // about does not leave it either.
   static constexpr int kStaticScale = 2;
+  static constexpr int kStaticStrips = 16;      // strips across the layer: a strip is drawn per move
+  static constexpr float kMaxStaticDepth = 32;  // shadow radii: 16-bit depth steps stay under 1.5 cm at High
   struct StaticCaster {
     const Transform* transform;  // a renderer made where a dropped one was is not taken for it
     const Mesh* mesh;
     uint64_t revision;
     const GpuMesh* gpu;
+    long long triangles;
+    uint64_t stamp;           // Transform::CurrentStamp() when it was drawn into the layer
+    glm::ivec2 lo{0}, hi{0};  // the light-grid texels its box covers
+    uint64_t seen = 0;        // the last frame that found it among the drawables
   };
   struct StaticShadow {
     GLuint fbo = 0, map = 0;
@@ -180,12 +204,11 @@ class GlRenderer final : public Renderer {
     bool valid = false;
     glm::vec3 lightDir{0};
     float texel = 0;
-    glm::ivec2 corner{0};        // its lower-left texel on the light's grid
+    glm::ivec2 origin{0};        // the lowest light-grid texel it holds (its window is size wide)
     float nearS = 0, farS = 0;   // depth range, metres along the light
-    float centerS = 0;           // along the light, where the box's centre was when drawn
-    uint64_t stamp = 0;          // Transform::CurrentStamp() when drawn
+    uint64_t frame = 0;          // frames it has served
     std::unordered_map<const MeshRenderer*, StaticCaster> casters;
-    PassStats drawn;
+    long long triangles = 0;     // of its casters
   } static_;
   // Transform::CurrentStamp() at the last frames' starts: what has not moved since the oldest
   // counts as unmoving.

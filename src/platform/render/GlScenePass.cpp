@@ -12,7 +12,9 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <tuple>
+#include <utility>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -70,24 +72,69 @@ bool Outside(const Frustum& f, glm::vec3 center, glm::vec3 extent) {
   return false;
 }
 
+// Opaque shadow casters only: see-through ones let the light pass.
+template <class Item>
+bool Casts(const Item& it) {
+  return it.renderer->castShadows && it.material->color.a >= 1;
+}
+
+// The light's box over the light-grid texels [lo, hi): `axes` turn the world into the light's view.
+glm::mat4 LightBox(const glm::mat4& axes, float texel, glm::ivec2 lo, glm::ivec2 hi, float nearS, float farS) {
+  return glm::ortho(lo.x * texel, hi.x * texel, lo.y * texel, hi.y * texel, nearS, farS) * axes;
+}
+
+// The light-grid texels a world box covers, with a texel to spare on every side.
+std::pair<glm::ivec2, glm::ivec2> GridBox(const glm::mat4& axes, float texel, glm::vec3 center, glm::vec3 extent) {
+  const glm::mat3 a(axes);
+  const glm::vec3 c = a * center;
+  const glm::mat3 spread(glm::abs(a[0]), glm::abs(a[1]), glm::abs(a[2]));
+  const glm::vec3 e = spread * extent;
+  return {glm::ivec2(glm::floor((glm::vec2(c) - glm::vec2(e)) / texel)) - 1, glm::ivec2(glm::floor((glm::vec2(c) + glm::vec2(e)) / texel)) + 2};
+}
+
+bool Overlap(glm::ivec2 aLo, glm::ivec2 aHi, glm::ivec2 bLo, glm::ivec2 bHi) {
+  return aLo.x < bHi.x && bLo.x < aHi.x && aLo.y < bHi.y && bLo.y < aHi.y;
+}
+
+int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
+// Splits the texels [lo, hi) where the wrapped layer of side `n` wraps: `f(pieceLo, pieceHi,
+// base)` for each piece, which lies at pieceLo - base in the layer.
+template <class F>
+void ForEachPiece(glm::ivec2 lo, glm::ivec2 hi, int n, F&& f) {
+  for (int y = lo.y; y < hi.y;) {
+    const int baseY = FloorDiv(y, n) * n, endY = std::min(hi.y, baseY + n);
+    for (int x = lo.x; x < hi.x;) {
+      const int baseX = FloorDiv(x, n) * n, endX = std::min(hi.x, baseX + n);
+      f(glm::ivec2(x, y), glm::ivec2(endX, endY), glm::ivec2(baseX, baseY));
+      x = endX;
+    }
+    y = endY;
+  }
+}
+
 }  // namespace
 
-GlRenderer::LitProgram& GlRenderer::Lit(int shadowMode, bool mainTexture, bool normalMap, bool vertexLight) {
+GlRenderer::LitProgram& GlRenderer::Lit(int shadowMode, bool mainTexture, bool normalMap, bool vertexLight, bool layered) {
   // Per-vertex light has neither shadows nor normal maps.
   vertexLight = vertexLight && shadowMode == 0 && !normalMap;
-  LitProgram& p = litPrograms_[(vertexLight ? 12 : shadowMode * 4) + (mainTexture ? 2 : 0) + (normalMap ? 1 : 0)];
+  layered = layered && shadowMode > 0;
+  const int first = layered ? 16 + (shadowMode - 1) * 4 : vertexLight ? 12 : shadowMode * 4;
+  LitProgram& p = litPrograms_[first + (mainTexture ? 2 : 0) + (normalMap ? 1 : 0)];
   if (p.id) return p;
   std::string vertex = shaders::LitVertexSource(vertexLight);
-  std::string fragment = shaders::LitFragmentSource(shadowMode, mainTexture, normalMap, vertexLight);
+  std::string fragment = shaders::LitFragmentSource(shadowMode, mainTexture, normalMap, vertexLight, layered);
   p.id = CompileProgram(shaders::Prelude(gles_), vertex.c_str(), fragment.c_str(), engine_.log(), "lit");
   auto U = [&p](const char* n) { return glGetUniformLocation(p.id, n); };
   p.viewProj = U("uViewProj"), p.lightViewProj = U("uLightViewProj"), p.toLight = U("uToLight");
   p.lightColor = U("uLightColor"), p.cameraPos = U("uCameraPos"), p.shadowTexel = U("uShadowTexel");
+  p.shadowBiasScale = U("uShadowBiasScale"), p.layerFrom = U("uLayerFrom");
   p.color = U("uColor"), p.emission = U("uEmission"), p.smoothness = U("uSmoothness"), p.uvScaleOffset = U("uUvScaleOffset");
   glUseProgram(p.id);
   glUniform1i(U("uMainTex"), 0);
   glUniform1i(U("uNormalTex"), 1);
   glUniform1i(U("uShadowMap"), 2);
+  glUniform1i(U("uLayerMap"), 3);
   return p;
 }
 
@@ -139,6 +186,53 @@ void GlRenderer::DrawCasters(std::vector<DrawItem>& casters, const glm::mat4& li
   glDisable(GL_CULL_FACE);
 }
 
+void GlRenderer::RedrawStaticPart(glm::ivec2 lo, glm::ivec2 hi, const glm::mat4& axes, const std::vector<DrawItem>& items,
+                                  uint64_t settled, bool adopt) {
+  StaticShadow& st = static_;
+  const int n = st.size;
+  const glm::ivec2 windowLo = st.origin, windowHi = st.origin + n;
+  lo = glm::max(lo, windowLo);
+  hi = glm::min(hi, windowHi);
+  if (lo.x >= hi.x || lo.y >= hi.y) return;
+  const uint64_t now = Transform::CurrentStamp();
+  passItems_.clear();
+  for (const DrawItem& it : items) {
+    if (!Casts(it)) continue;
+    if (auto found = st.casters.find(it.renderer); found != st.casters.end()) {
+      if (Overlap(found->second.lo, found->second.hi, lo, hi)) passItems_.push_back(it);
+      continue;
+    }
+    if (!adopt || it.renderer->transform()->WorldChangedSince(settled)) continue;
+    // A newcomer joins only where the part holds all it covers of the window: elsewhere the layer
+    // would lack its shadow while the moving casters' draw leaves it out.
+    const auto [casterLo, casterHi] = GridBox(axes, st.texel, it.center, it.extent);
+    const glm::ivec2 inLo = glm::max(casterLo, windowLo), inHi = glm::min(casterHi, windowHi);
+    if (inLo.x >= inHi.x || inLo.y >= inHi.y) continue;
+    if (inLo.x < lo.x || inLo.y < lo.y || inHi.x > hi.x || inHi.y > hi.y) continue;
+    const float s = glm::dot(it.center, st.lightDir), reach = glm::dot(it.extent, glm::abs(st.lightDir));
+    if (s - reach < st.nearS || s + reach > st.farS) continue;
+    const long long triangles = it.mesh->indexCount / 3;
+    st.casters[it.renderer] = {it.renderer->transform(), it.renderer->mesh.get(), it.renderer->mesh->revision, it.mesh, triangles,
+                               now, casterLo, casterHi, st.frame};
+    st.triangles += triangles;
+    passItems_.push_back(it);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, st.fbo);
+  glViewport(0, 0, n, n);
+  glEnable(GL_SCISSOR_TEST);
+  PassStats drawn;
+  ForEachPiece(lo, hi, n, [&](glm::ivec2 pieceLo, glm::ivec2 pieceHi, glm::ivec2 base) {
+    glScissor(pieceLo.x - base.x, pieceLo.y - base.y, pieceHi.x - pieceLo.x, pieceHi.y - pieceLo.y);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    const Frustum box = FrustumOf(LightBox(axes, st.texel, pieceLo, pieceHi, st.nearS, st.farS));
+    partItems_.clear();
+    for (const DrawItem& it : passItems_)
+      if (!Outside(box, it.center, it.extent)) partItems_.push_back(it);
+    DrawCasters(partItems_, LightBox(axes, st.texel, base, base + n, st.nearS, st.farS), drawn);
+  });
+  glDisable(GL_SCISSOR_TEST);
+}
+
 void GlRenderer::DrawShadowMap(const Light& light, const Camera& cam, glm::mat4& lightViewProj, const std::vector<DrawItem>& items,
                                bool cached) {
   EnsureShadowMap(quality_.shadowResolution);
@@ -153,18 +247,17 @@ void GlRenderer::DrawShadowMap(const Light& light, const Camera& cam, glm::mat4&
   const float texel = 2 * radius / shadowSize_;
   const glm::vec3 c = glm::vec3(axes * glm::vec4(center, 1));
   const glm::ivec2 corner = glm::ivec2(glm::ceil(glm::vec2(c) / texel)) - shadowSize_ / 2;
+  const glm::ivec2 cornerHi = corner + shadowSize_;
   const float centerS = -c.z;  // the light looks along -Z of its axes
-  auto boxOf = [&](glm::ivec2 lo, int size, float nearS, float farS) {
-    return glm::ortho(lo.x * texel, (lo.x + size) * texel, lo.y * texel, (lo.y + size) * texel, nearS, farS) * axes;
-  };
-  auto casts = [](const DrawItem& it) { return it.renderer->castShadows && it.material->color.a >= 1; };
 
   if (!cached) {
-    lightViewProj = boxOf(corner, shadowSize_, centerS - 2 * radius + 0.1f, centerS + 2 * radius);
+    lightViewProj = LightBox(axes, texel, corner, cornerHi, centerS - 2 * radius + 0.1f, centerS + 2 * radius);
+    shadowBiasScale_ = 1;
+    shadowLayered_ = false;
     Frustum box = FrustumOf(lightViewProj);
     passItems_.clear();
     for (const DrawItem& it : items)
-      if (casts(it) && !Outside(box, it.center, it.extent)) passItems_.push_back(it);
+      if (Casts(it) && !Outside(box, it.center, it.extent)) passItems_.push_back(it);
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glViewport(0, 0, shadowSize_, shadowSize_);
     glClear(GL_DEPTH_BUFFER_BIT);
@@ -172,90 +265,109 @@ void GlRenderer::DrawShadowMap(const Light& light, const Camera& cam, glm::mat4&
     return;
   }
 
-  // The cached layer serves while the box lies inside it, the light has not turned and none of its
-  // casters has moved, changed mesh, stopped casting or gone.
   EnsureStaticShadowMap(shadowSize_ * kStaticScale);
   StaticShadow& st = static_;
-  const int margin = (st.size - shadowSize_) / 2;
-  bool fresh = st.valid && st.lightDir == d && st.texel == texel && corner.x >= st.corner.x && corner.y >= st.corner.y &&
-               corner.x + shadowSize_ <= st.corner.x + st.size && corner.y + shadowSize_ <= st.corner.y + st.size &&
-               std::abs(centerS - st.centerS) <= radius;
-  auto unchanged = [](const DrawItem& it, const StaticCaster& s) {
-    return s.transform == it.renderer->transform() && s.mesh == it.renderer->mesh.get() && s.revision == it.renderer->mesh->revision && s.gpu == it.mesh;
+  const int n = st.size;
+  const int margin = (n - shadowSize_) / 2;
+  ++st.frame;
+  const uint64_t settled = frameStamps_.empty() ? Transform::CurrentStamp() : frameStamps_.front();
+
+  // A caster that moved, changed mesh, stopped casting or went leaves its patch to be drawn anew.
+  glm::ivec2 staleLo(std::numeric_limits<int>::max()), staleHi(std::numeric_limits<int>::min());
+  auto drop = [&](auto found) {
+    staleLo = glm::min(staleLo, found->second.lo);
+    staleHi = glm::max(staleHi, found->second.hi);
+    st.triangles -= found->second.triangles;
+    return st.casters.erase(found);
   };
-  size_t stillThere = 0;
-  if (fresh) {
+  auto unchanged = [](const DrawItem& it, const StaticCaster& s) {
+    return s.transform == it.renderer->transform() && s.mesh == it.renderer->mesh.get() && s.revision == it.renderer->mesh->revision &&
+           s.gpu == it.mesh && !it.renderer->transform()->WorldChangedSince(s.stamp);
+  };
+  if (st.valid) {
+    size_t stillThere = 0;
     for (const DrawItem& it : items) {
       auto found = st.casters.find(it.renderer);
       if (found == st.casters.end()) continue;
-      if (!casts(it) || !unchanged(it, found->second) || it.renderer->transform()->WorldChangedSince(st.stamp)) {
-        fresh = false;
-        break;
+      if (!Casts(it) || !unchanged(it, found->second)) {
+        drop(found);
+        continue;
       }
+      found->second.seen = st.frame;
       ++stillThere;
     }
-    fresh = fresh && stillThere == st.casters.size();
+    if (stillThere != st.casters.size())
+      for (auto i = st.casters.begin(); i != st.casters.end();) i = i->second.seen == st.frame ? std::next(i) : drop(i);
   }
-  if (!fresh) {
-    // Drawn anew around the box, from the casters that have not moved for a while: moving ones
-    // would only make it stale again next frame.
+
+  // Drawn anew whole when the light turned, the box left the layer (a jump) or its depth range.
+  // Two texels to spare: the filter reads past the box's edge, where the layer must not wrap.
+  const bool inWindow =
+      glm::all(glm::greaterThanEqual(corner - 2, st.origin)) && glm::all(glm::lessThanEqual(cornerHi + 2, st.origin + n));
+  const bool inDepth = centerS - 2 * radius >= st.nearS && centerS + 2 * radius <= st.farS;
+  if (!st.valid || st.lightDir != d || st.texel != texel || !inWindow || !inDepth) {
     st.valid = true;
     st.lightDir = d;
     st.texel = texel;
-    st.corner = corner - margin;
-    st.centerS = centerS;
-    st.nearS = centerS - 3 * radius + 0.1f;
-    st.farS = centerS + 3 * radius;
-    st.stamp = Transform::CurrentStamp();
+    st.origin = corner - margin;
     st.casters.clear();
-    st.drawn = {};
-    const uint64_t settled = frameStamps_.empty() ? st.stamp : frameStamps_.front();
-    const glm::mat4 staticViewProj = boxOf(st.corner, st.size, st.nearS, st.farS);
-    Frustum box = FrustumOf(staticViewProj);
-    passItems_.clear();
+    st.triangles = 0;
+    // Deep enough for every caster in the world and then some, so no drive leaves it; a world too
+    // deep for the depth's precision gets the box's own range.
+    float nearS = centerS - 3 * radius + 0.1f, farS = centerS + 3 * radius;
     for (const DrawItem& it : items)
-      if (casts(it) && !it.renderer->transform()->WorldChangedSince(settled) && !Outside(box, it.center, it.extent)) {
-        passItems_.push_back(it);
-        st.casters[it.renderer] = {it.renderer->transform(), it.renderer->mesh.get(), it.renderer->mesh->revision, it.mesh};
+      if (Casts(it)) {
+        const float s = glm::dot(it.center, d), reach = glm::dot(it.extent, glm::abs(d));
+        nearS = std::min(nearS, s - reach - 3 * radius);
+        farS = std::max(farS, s + reach + 3 * radius);
       }
-    glBindFramebuffer(GL_FRAMEBUFFER, st.fbo);
-    glViewport(0, 0, st.size, st.size);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    DrawCasters(passItems_, staticViewProj, st.drawn);
+    if (farS - nearS > kMaxStaticDepth * radius) nearS = centerS - 3 * radius + 0.1f, farS = centerS + 3 * radius;
+    st.nearS = nearS;
+    st.farS = farS;
+    RedrawStaticPart(st.origin, st.origin + n, axes, items, settled, true);
     stats_.shadowStaticDraws++;
+  } else {
+    if (staleLo.x < staleHi.x) {
+      RedrawStaticPart(staleLo, staleHi, axes, items, settled, false);
+      stats_.shadowStaticParts++;
+    }
+    // Keep the box near the middle, one strip at a time: the strip that comes into the window is
+    // the one that leaves it on the other side, at the same place in the map.
+    const int strip = n / kStaticStrips;
+    const glm::ivec2 shift = corner - margin - st.origin;
+    if (std::abs(shift.x) >= strip || std::abs(shift.y) >= strip) {
+      const int axis = std::abs(shift.x) >= std::abs(shift.y) ? 0 : 1;
+      const int step = shift[axis] > 0 ? strip : -strip;
+      glm::ivec2 lo = st.origin, hi = st.origin + n;
+      if (step > 0) lo[axis] = hi[axis], hi[axis] += step;
+      else hi[axis] = lo[axis], lo[axis] += step;
+      st.origin[axis] += step;
+      RedrawStaticPart(lo, hi, axes, items, settled, true);
+      stats_.shadowStaticParts++;
+    }
   }
 
-  // This frame's map: its part of the cached layer, then every other caster in its box over it.
-  lightViewProj = boxOf(corner, shadowSize_, st.nearS, st.farS);
-  const glm::ivec2 from = corner - st.corner;
-  // Copied by a draw, not glBlitFramebuffer: on llvmpipe a depth blit here raced with the frame's
-  // later draws when the machine was busy, and whole tiles of the frame came out wrong.
+  // This frame's map: every caster in its box that the layer does not hold.
+  lightViewProj = LightBox(axes, texel, corner, cornerHi, st.nearS, st.farS);
+  // The bias was set for a range of six radii: the same distance in the world at any depth.
+  shadowBiasScale_ = 6 * radius / (st.farS - st.nearS);
+  // The layer is not copied into the map: the lit shader reads both, the map holding only the
+  // moving casters. (Copying 2048x2048 depth texels each frame cost more than all the rest of the
+  // shadows, and a depth blit raced with the frame's later draws on llvmpipe.)
+  const glm::ivec2 from = ((corner % n) + n) % n;
+  shadowLayered_ = true;
+  layerFrom_ = glm::vec3(glm::vec2(from) / float(n), float(shadowSize_) / float(n));
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
   glViewport(0, 0, shadowSize_, shadowSize_);
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_ALWAYS);
-  glDepthMask(GL_TRUE);
-  glDisable(GL_CULL_FACE);
-  glUseProgram(depthCopyProgram_);
-  glUniform2i(depthCopyFrom_, from.x, from.y);
-  glActiveTexture(GL_TEXTURE3);
-  glBindTexture(GL_TEXTURE_2D, st.map);
-  glBindVertexArray(emptyVao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
-  glBindVertexArray(0);
-  glBindTexture(GL_TEXTURE_2D, 0);
-  glActiveTexture(GL_TEXTURE0);
-  glDepthFunc(GL_LESS);
-  stats_.shadowStatic.renderers += st.drawn.renderers;
-  stats_.shadowStatic.draws += st.drawn.draws;
-  stats_.shadowStatic.triangles += st.drawn.triangles;
+  glClear(GL_DEPTH_BUFFER_BIT);
+  stats_.shadowStatic.renderers += int(st.casters.size());
+  stats_.shadowStatic.triangles += st.triangles;
   Frustum box = FrustumOf(lightViewProj);
   passItems_.clear();
   for (const DrawItem& it : items)
-    if (casts(it) && !st.casters.count(it.renderer) && !Outside(box, it.center, it.extent)) passItems_.push_back(it);
-  stats_.shadow.renderers += st.drawn.renderers;
-  stats_.shadow.draws += st.drawn.draws;
-  stats_.shadow.triangles += st.drawn.triangles;
+    if (Casts(it) && !st.casters.count(it.renderer) && !Outside(box, it.center, it.extent)) passItems_.push_back(it);
+  stats_.shadow.renderers += int(st.casters.size());
+  stats_.shadow.triangles += st.triangles;
   DrawCasters(passItems_, lightViewProj, stats_.shadow);
 }
 
@@ -353,6 +465,8 @@ bool GlRenderer::DrawScene(glm::ivec2 size) {
     if (shadows) {
       glActiveTexture(GL_TEXTURE2);
       glBindTexture(GL_TEXTURE_2D, shadowMap_);
+      glActiveTexture(GL_TEXTURE3);
+      glBindTexture(GL_TEXTURE_2D, shadowLayered_ ? static_.map : 0);
     }
 
     glm::vec3 toLight = light ? -glm::normalize(light->transform()->forward()) : glm::vec3(0, 1, 0);
@@ -383,7 +497,8 @@ bool GlRenderer::DrawScene(glm::ivec2 size) {
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
       }
-      LitProgram& p = Lit(it.renderer->receiveShadows ? shadowMode : 0, it.mainTexture != 0, it.normalMap != 0, !quality_.pixelLighting);
+      LitProgram& p = Lit(it.renderer->receiveShadows ? shadowMode : 0, it.mainTexture != 0, it.normalMap != 0, !quality_.pixelLighting,
+                          shadows && shadowLayered_);
       if (&p != current) {
         current = &p;
         material = nullptr;
@@ -396,6 +511,8 @@ bool GlRenderer::DrawScene(glm::ivec2 size) {
           glUniform3fv(p.lightColor, 1, glm::value_ptr(lightColor));
           glUniform3fv(p.cameraPos, 1, glm::value_ptr(camPos));
           glUniform1f(p.shadowTexel, shadowSize_ > 0 ? 1.0f / shadowSize_ : 0);
+          glUniform1f(p.shadowBiasScale, shadowBiasScale_);
+          glUniform3fv(p.layerFrom, 1, glm::value_ptr(layerFrom_));
         }
       }
       if (!material || LookOf(*it.material) != LookOf(*material)) {
@@ -433,6 +550,9 @@ bool GlRenderer::DrawScene(glm::ivec2 size) {
   glBindVertexArray(0);
   glDisable(GL_CULL_FACE);
   glDisable(GL_DEPTH_TEST);
+  // Unbound so that no later draw into the layer has it bound for reading too.
+  glActiveTexture(GL_TEXTURE3);
+  glBindTexture(GL_TEXTURE_2D, 0);
   glActiveTexture(GL_TEXTURE0);
   return true;
 }

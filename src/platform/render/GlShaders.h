@@ -78,7 +78,14 @@ uniform float uSmoothness;
 uniform sampler2D uMainTex;
 uniform sampler2D uNormalTex;
 uniform sampler2DShadow uShadowMap;
+#if LAYERED
+// The cached layer of unmoving casters, read where it lies under the map: xy the layer's
+// coordinates of the map's corner, z the map's side over the layer's (it wraps around).
+uniform sampler2DShadow uLayerMap;
+uniform vec3 uLayerFrom;
+#endif
 uniform float uShadowTexel;
+uniform float uShadowBiasScale;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uCameraPos;
@@ -104,16 +111,50 @@ float Shadow(vec3 n) {
 #else
   vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
   if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
-  float bias = max(0.0015 * (1.0 - dot(n, uToLight)), 0.0005);
+  // The bias is in units of the map's depth range: a deeper range (the cached layer's) scales it
+  // down, so it stays the same distance in the world.
+  float bias = max(0.0015 * (1.0 - dot(n, uToLight)), 0.0005) * uShadowBiasScale;
   p.z -= bias;
+#if LAYERED
+  vec3 q = vec3(uLayerFrom.xy + p.xy * uLayerFrom.z, p.z);
+#endif
 #if SHADOW_MODE == 1
+#if LAYERED
+  return texture(uShadowMap, p) * texture(uLayerMap, q);
+#else
   return texture(uShadowMap, p);
+#endif
 #else
   // Four filtered lookups half a texel off centre: each compares 2x2 texels, together the 3x3
-  // around the point with smooth weights, for half the cost of nine lookups.
+  // around the point with smooth weights, for half the cost of nine lookups. The two diagonal
+  // ones come first and cover seven of the nine texels; where both say fully lit or fully
+  // shadowed, the other two are skipped. A loop, not an if: software GL runs both sides of an if,
+  // but leaves a loop as soon as no pixel of its group goes round again.
   float h = 0.5 * uShadowTexel;
-  return 0.25 * (texture(uShadowMap, p + vec3(-h, -h, 0)) + texture(uShadowMap, p + vec3(h, -h, 0)) +
-                 texture(uShadowMap, p + vec3(-h, h, 0)) + texture(uShadowMap, p + vec3(h, h, 0)));
+  float sum = 0.0;
+  int pairs = 0;
+  bool more;
+#if LAYERED
+  // Moving and unmoving casters each from their own map; both lit is lit.
+  float layerSum = 0.0;
+  do {
+    vec3 o = vec3(pairs == 0 ? -h : h, -h, 0.0);
+    vec3 lo = o * vec3(uLayerFrom.zz, 0.0);
+    sum += texture(uShadowMap, p + o) + texture(uShadowMap, p - o);
+    layerSum += texture(uLayerMap, q + lo) + texture(uLayerMap, q - lo);
+    ++pairs;
+    more = pairs == 1 && ((sum > 0.0 && sum < 2.0) || (layerSum > 0.0 && layerSum < 2.0));
+  } while (more);
+  return sum * layerSum / float(4 * pairs * pairs);
+#else
+  do {
+    vec3 o = vec3(pairs == 0 ? -h : h, -h, 0.0);
+    sum += texture(uShadowMap, p + o) + texture(uShadowMap, p - o);
+    ++pairs;
+    more = pairs == 1 && sum > 0.0 && sum < 2.0;
+  } while (more);
+  return sum / float(2 * pairs);
+#endif
 #endif
 #endif
 }
@@ -144,10 +185,12 @@ void main() {
 }
 )";
 
-inline std::string LitFragmentSource(int shadowMode, bool mainTexture, bool normalMap, bool vertexLight = false) {
+// LAYERED (with shadows): unmoving casters' shadows come from the cached layer, the map holds
+// only the moving ones.
+inline std::string LitFragmentSource(int shadowMode, bool mainTexture, bool normalMap, bool vertexLight = false, bool layered = false) {
   return "#define SHADOW_MODE " + std::to_string(shadowMode) + "\n#define MAIN_TEX " + (mainTexture ? "1" : "0") +
-         "\n#define NORMAL_MAP " + (normalMap ? "1" : "0") + "\n#define VERTEX_LIGHT " + (vertexLight ? "1" : "0") + "\n" +
-         kLitFragmentBody;
+         "\n#define NORMAL_MAP " + (normalMap ? "1" : "0") + "\n#define VERTEX_LIGHT " + (vertexLight ? "1" : "0") +
+         "\n#define LAYERED " + (layered && shadowMode > 0 ? "1" : "0") + "\n" + kLitFragmentBody;
 }
 
 inline constexpr const char* kDepthVertex = R"(
@@ -171,19 +214,12 @@ void main() {
 }
 )";
 
-// The cached shadow layer's part under this frame's box, copied texel for texel into the map
-// (depth written by the fragment: a depth blit is not safe on every driver).
-inline constexpr const char* kDepthCopyFragment = R"(
-uniform sampler2D uLayer;
-uniform ivec2 uFrom;
-void main() { gl_FragDepth = texelFetch(uLayer, ivec2(gl_FragCoord.xy) + uFrom, 0).r; }
-)";
-
 // Edge smoothing on the finished scene, for rasterisers where multisampling costs more than the
 // whole frame: where the brightness of the four diagonal neighbours says there is an edge, blend
 // along it (up to eight texels) and keep the blend only if it stays within the neighbours' range.
 // Flat areas keep their texel exactly. Also scales the scene up to the frame (linear lookups).
-inline constexpr const char* kEdgeFragment = R"(
+// SAME_SIZE (the scene at the frame's size) reads the middle texel without filtering.
+inline constexpr const char* kEdgeFragmentBody = R"(
 in vec2 vUv;
 uniform sampler2D uScene;
 uniform vec2 uTexel;
@@ -191,9 +227,13 @@ out vec4 fragColor;
 float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 float LumaAt(ivec2 c, ivec2 last) { return Luma(texelFetch(uScene, clamp(c, ivec2(0), last), 0).rgb); }
 void main() {
-  vec3 m = texture(uScene, vUv).rgb;
   ivec2 last = textureSize(uScene, 0) - 1;
   ivec2 c = ivec2(vUv / uTexel);
+#if SAME_SIZE
+  vec3 m = texelFetch(uScene, c, 0).rgb;
+#else
+  vec3 m = texture(uScene, vUv).rgb;
+#endif
   float nw = LumaAt(c + ivec2(-1, -1), last), ne = LumaAt(c + ivec2(1, -1), last);
   float sw = LumaAt(c + ivec2(-1, 1), last), se = LumaAt(c + ivec2(1, 1), last);
   float lm = Luma(m);
@@ -207,6 +247,10 @@ void main() {
   fragColor = vec4(edge ? a : m, 1.0);
 }
 )";
+
+inline std::string EdgeFragmentSource(bool sameSize) {
+  return std::string("#define SAME_SIZE ") + (sameSize ? "1" : "0") + "\n" + kEdgeFragmentBody;
+}
 
 inline constexpr const char* kUiVertex = R"(
 layout(location = 0) in vec2 aPos;

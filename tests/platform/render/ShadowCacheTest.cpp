@@ -44,33 +44,37 @@ TEST_P(GlFixture, CachedShadowsMatchAFullRedrawWhateverChanges) {
   EXPECT_EQ(steady.shadowStaticDraws, 0) << "nothing moved: the cached layer is reused";
   EXPECT_GE(steady.shadowStatic.renderers, int(posts.size()));
 
+  // What the change costs the cached layer: nothing, the patch a caster left, or all of it.
+  enum class Layer { Reused, Patched, Redrawn };
   struct Case {
     const char* name;
     std::function<void()> change;
-    bool reusesLayer;  // the change leaves the cached layer valid
+    Layer layer;
   };
   Transform* camera = cam->transform();
   const Case cases[] = {
-      {"camera moved a little", [&] { camera->SetLocalPosition(camera->localPosition + glm::vec3(1.3f, 0, 0.7f)); }, true},
-      {"post moved", [&] { posts[0]->transform()->SetLocalPosition({-2, 2, 1}); }, false},
+      {"camera moved a little", [&] { camera->SetLocalPosition(camera->localPosition + glm::vec3(1.3f, 0, 0.7f)); }, Layer::Reused},
+      {"post moved", [&] { posts[0]->transform()->SetLocalPosition({-2, 2, 1}); }, Layer::Patched},
       {"post's mesh edited",
        [&] {
          auto& mesh = posts[1]->mesh;
          for (glm::vec3& v : mesh->positions) v *= glm::vec3(4, 1, 4);
          ++mesh->revision;
        },
-       false},
-      {"post stopped casting", [&] { posts[2]->castShadows = false; }, false},
-      {"post hidden", [&] { posts[3]->gameObject()->SetActive(false); }, false},
-      {"sun turned", [&] { sun->transform()->SetLocalEulerAngles({55, 40, 0}); }, false},
-      {"camera moved far", [&] { camera->SetLocalPosition(camera->localPosition + glm::vec3(-70, 0, 40)); }, false},
+       Layer::Patched},
+      {"post stopped casting", [&] { posts[2]->castShadows = false; }, Layer::Patched},
+      {"post hidden", [&] { posts[3]->gameObject()->SetActive(false); }, Layer::Patched},
+      {"sun turned", [&] { sun->transform()->SetLocalEulerAngles({55, 40, 0}); }, Layer::Redrawn},
+      {"camera moved far", [&] { camera->SetLocalPosition(camera->localPosition + glm::vec3(-70, 0, 40)); }, Layer::Redrawn},
   };
   for (const Case& c : cases) {
     t.Frames(1);
     FrameImage before = renderer->CaptureFrame();
     c.change();
     t.Frames(1);
-    EXPECT_EQ(renderer->lastFrameStats().shadowStaticDraws == 0, c.reusesLayer) << c.name;
+    const auto& stats = renderer->lastFrameStats();
+    EXPECT_EQ(stats.shadowStaticDraws, c.layer == Layer::Redrawn ? 1 : 0) << c.name;
+    EXPECT_EQ(stats.shadowStaticParts > 0, c.layer == Layer::Patched) << c.name;
     FrameImage cached = renderer->CaptureFrame();
     renderer->shadowCache = false;
     t.Frames(1);
@@ -79,6 +83,43 @@ TEST_P(GlFixture, CachedShadowsMatchAFullRedrawWhateverChanges) {
     EXPECT_GT(Differing(before, full), 300) << c.name << ": the change shows";
     EXPECT_LT(Differing(cached, full), 40) << c.name << ": the cached layer went stale";
   }
+}
+
+// Driving along, the layer moves on a strip at a time and wraps around: it is never drawn whole
+// again, and every frame on the way looks as a full redraw does (a strip drawn at the wrong place
+// or a piece copied from the wrong corner of the layer shows as a shadow gone or doubled).
+TEST_P(GlFixture, ShadowLayerFollowsADrivingCameraInStripsThatLookLikeAFullRedraw) {
+  BuildCarScene(t.world);
+  // A road with a row of posts along it, so there are shadows to lose wherever the camera is.
+  AddShape(t.world, "Road", Mesh::Plane(40, 240), Material::Make("Road", {0.45f, 0.5f, 0.42f, 1}), {0, -0.01f, 120})->castShadows = false;
+  for (int i = 0; i < 24; ++i)
+    AddShape(t.world, "Post_" + std::to_string(i), Mesh::Cylinder(0.35f, 4), Material::Make("Post"),
+             glm::vec3(-4 + (i % 2) * 8, 2, 6 + 5 * i));
+  Camera* cam = t.world.FindObjectOfType<Camera>();
+  Light* sun = t.world.FindObjectOfType<Light>();
+  ASSERT_TRUE(cam && sun);
+  sun->transform()->SetLocalEulerAngles({35, 80, 0});
+  renderer->quality().SetQualityLevel(QualitySettings::kHigh);
+  t.Frames(2);
+  Transform* camera = cam->transform();
+  int parts = 0, redraws = 0;
+  long long worst = 0;
+  for (int step = 0; step < 40; ++step) {
+    camera->SetLocalPosition(camera->localPosition + glm::vec3(0.2f, 0, 2.5f));
+    t.Frames(1);
+    parts += renderer->lastFrameStats().shadowStaticParts;
+    redraws += renderer->lastFrameStats().shadowStaticDraws;
+    if (step % 4 != 3) continue;
+    FrameImage cached = renderer->CaptureFrame();
+    renderer->shadowCache = false;
+    t.Frames(1);
+    FrameImage full = renderer->CaptureFrame();
+    renderer->shadowCache = true;
+    worst = std::max(worst, Differing(cached, full));
+  }
+  EXPECT_EQ(redraws, 0) << "100 m of driving moves the layer on; it is never drawn whole";
+  EXPECT_GE(parts, 3) << "the layer moved on in strips";
+  EXPECT_LT(worst, 40) << "a frame on the way differs from a full redraw";
 }
 
 }  // namespace
