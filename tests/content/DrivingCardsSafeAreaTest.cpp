@@ -3,12 +3,12 @@
 // that far in from the edges, as the top bar does, in the game's own scene files.
 #include <gtest/gtest.h>
 
-#include "content/GameComponentTypes.h"
 #include "platform/core/World.h"
 #include "platform/scene/SceneFile.h"
 #include "platform/ui/SafeAreaFit.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/UiLayout.h"
+#include "support/GameFiles.h"
 #include "support/TestEngine.h"
 
 namespace tv::test {
@@ -17,16 +17,12 @@ namespace {
 // Where the object lands on a 2400 x 1080 screen with these insets (pixels, y down).
 UiRect Placed(const std::string& file, const std::string& path, SafeInsets insets) {
   TestEngine t;
-  ComponentTypes types;
-  content::RegisterGameComponents(types);
-  SceneLoadOptions options;
-  options.types = &types;
-  options.assetsRoot = TV_ASSETS_DIR;
+  GameFiles game;
   FixedScreen screen;
   screen.size = {2400, 1080};
   screen.insets = insets;
   t.engine.Provide<Screen>(&screen);
-  SceneLoad s = LoadSceneFile(t.world, file, nullptr, options);
+  SceneLoad s = LoadSceneFile(t.world, file, nullptr, game.options);
   EXPECT_TRUE(s) << s.error;
   GameObject* card = s ? s.scene.Find(path) : nullptr;
   EXPECT_NE(card, nullptr) << path;

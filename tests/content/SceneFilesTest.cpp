@@ -70,6 +70,7 @@
 #include "platform/ui/ScrollList.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "support/GameFiles.h"
 #include "support/TestEngine.h"
 
 namespace tv::test {
@@ -429,17 +430,6 @@ const std::vector<Wired>& Table() {
   };
   return table;
 }
-
-// The game's component classes and its assets folder, as the app loads its files.
-struct GameFiles {
-  ComponentTypes types;
-  SceneLoadOptions options;
-  GameFiles() {
-    content::RegisterGameComponents(types);
-    options.types = &types;
-    options.assetsRoot = TV_ASSETS_DIR;
-  }
-};
 
 TEST(SceneFilesTest, EveryFileLoadsAndHasWhatItsBuilderWires) {
   GameFiles game;

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "content/CityProp.h"
-#include "content/GameComponentTypes.h"
 #include "game/city/PedestrianTriggers.h"
 #include "platform/core/World.h"
 #include "platform/scene/SceneFile.h"
 #include "platform/traffic/Walker.h"
+#include "support/GameFiles.h"
 #include "support/TestEngine.h"
 
 namespace tv::test {
@@ -81,13 +81,9 @@ std::vector<Crossing> PropsInWalkersWay(World& world) {
 }
 
 TEST(CityLayoutTest, WalkerLoopsKeepClearOfEveryProp) {
-  ComponentTypes types;
-  content::RegisterGameComponents(types);
-  SceneLoadOptions options;
-  options.types = &types;
-  options.assetsRoot = TV_ASSETS_DIR;
+  GameFiles game;
   TestEngine t;
-  SceneLoad city = LoadSceneFile(t.world, "scenes/city.json", nullptr, options);
+  SceneLoad city = LoadSceneFile(t.world, "scenes/city.json", nullptr, game.options);
   ASSERT_TRUE(city) << city.error;
   auto crossings = PropsInWalkersWay(t.world);
   for (auto& c : crossings) ADD_FAILURE() << c.prop << " is " << c.gap * 100 << " cm from loop " << c.loop << "'s walkers";
@@ -96,13 +92,9 @@ TEST(CityLayoutTest, WalkerLoopsKeepClearOfEveryProp) {
 
 // A walker run over falls as a ragdoll in its own clothes, not in a stranger's.
 TEST(CityLayoutTest, EachWalkersRagdollWearsItsClothes) {
-  ComponentTypes types;
-  content::RegisterGameComponents(types);
-  SceneLoadOptions options;
-  options.types = &types;
-  options.assetsRoot = TV_ASSETS_DIR;
+  GameFiles game;
   TestEngine t;
-  SceneLoad city = LoadSceneFile(t.world, "scenes/city.json", nullptr, options);
+  SceneLoad city = LoadSceneFile(t.world, "scenes/city.json", nullptr, game.options);
   ASSERT_TRUE(city) << city.error;
   int walkers = 0;
   for (GameObject* o : t.world.FindAllMatching("*")) {
