@@ -3,6 +3,7 @@ HUD's backing plates and the modal card every pause, result and offer screen sit
 units are those of the 1280 x 720 reference."""
 
 import palette  # the menu's and the garage's colours, which the HUD shares
+from scenefile import fill
 
 CARD = palette.alpha(palette.CARD, 0.97)  # a modal card, as the menu's cards
 HEADER = palette.HEADER  # the strip with the card's title
@@ -20,10 +21,6 @@ GOLD = [1, 0.82, 0.25, 1]
 TITLE_FONT = 40
 BODY_FONT = 28
 BUTTON_FONT = 28
-
-
-def fill():
-    return {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]}
 
 
 def image(name, anchor, pos, size, color, sprite=None):

@@ -14,6 +14,7 @@ import json
 import os
 
 import palette
+from scenefile import fill, obj, rect  # the scene files' shared pieces
 from palette import GREEN, ORANGE, RED, GREY, ITEM, WHITE, GOLD, TRACK, FILL
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -36,30 +37,6 @@ SHEET = BODY + "/CarSheet"
 UP = "GarageScreens/UpGradesPanel"
 MIDDLE = UP + "/UpgradesMiddleScreen"
 INFO = "GarageScreens/MoreInfoScreen/InfoCard"
-
-
-def rect(anchor, pos, size, pivot=None):
-    r = {"anchor": anchor, "position": pos, "size": size}
-    if pivot:
-        r["pivot"] = pivot
-    return r
-
-
-def fill():
-    return {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]}
-
-
-def obj(name, r=None, components=None, children=None, active=True):
-    o = {"name": name}
-    if not active:
-        o["active"] = False
-    if r:
-        o["rect"] = r
-    if components:
-        o["components"] = components
-    if children:
-        o["children"] = children
-    return o
 
 
 def text(value, size=24, color=WHITE, align=CENTRE, bold=False):

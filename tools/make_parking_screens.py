@@ -7,7 +7,7 @@ Run from the repository root:  python3 tools/make_parking_screens.py
 import os
 import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "."))
-from scenefile import write_json  # noqa: E402  (the generators' one JSON writer)
+from scenefile import write_json, rect, fill  # noqa: E402  (the generators' one JSON writer)
 import hudstyle as style  # noqa: E402  (the driving screens' shared look)
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -18,14 +18,6 @@ GREEN = style.GREEN
 ORANGE = style.ORANGE
 GREY = style.GREY
 WHITE = style.TEXT
-
-
-def rect(anchor, pos, size):
-    return {"anchor": anchor, "position": pos, "size": size}
-
-
-def fill():
-    return {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]}
 
 
 def label(name, anchor, pos, size, text, font=30, color=WHITE, align=4, bold=False):

@@ -11,3 +11,30 @@ def write_json(path, data, ensure_ascii=True):
     with open(path, "w") as f:
         json.dump(data, f, indent=1, ensure_ascii=ensure_ascii)
         f.write("\n")
+
+
+def rect(anchor, position, size, pivot=None):
+    """A rect placed by one anchor point (canvas units from it); the pivot only when it differs."""
+    r = {"anchor": anchor, "position": position, "size": size}
+    if pivot:
+        r["pivot"] = pivot
+    return r
+
+
+def fill():
+    """A rect that fills its parent."""
+    return {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]}
+
+
+def obj(name, rect=None, components=None, children=None, active=True):
+    """An object of a scene file, writing only what differs from the loader's defaults."""
+    o = {"name": name}
+    if not active:
+        o["active"] = False
+    if rect is not None:
+        o["rect"] = rect
+    if components:
+        o["components"] = components
+    if children:
+        o["children"] = children
+    return o

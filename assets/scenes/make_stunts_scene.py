@@ -11,7 +11,7 @@ Run it again after changing a screen: `python3 assets/scenes/make_stunts_scene.p
 import os
 import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../tools"))
-from scenefile import write_json  # noqa: E402  (the generators' one JSON writer)
+from scenefile import write_json, rect  # noqa: E402  (the generators' one JSON writer)
 import hudstyle as style  # noqa: E402  (the driving screens' shared look)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -21,13 +21,6 @@ BLUE = style.BUTTON
 GREEN = style.GREEN
 ORANGE = style.ORANGE
 GREY = style.GREY
-
-
-def rect(anchor, position, size, pivot=None):
-    r = {"anchor": anchor, "position": position, "size": size}
-    if pivot:
-        r["pivot"] = pivot
-    return r
 
 
 def text(name, anchor, position, size, value, font=36, color=(1, 1, 1, 1), align=4, bold=False, active=True):

@@ -14,7 +14,7 @@ Run: python3 assets/ui/make_menu_panels.py
 import os
 import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../tools"))
-from scenefile import write_json  # noqa: E402  (the generators' one JSON writer)
+from scenefile import write_json, obj  # noqa: E402  (the generators' one JSON writer)
 import palette  # noqa: E402
 from palette import CARD, HEADER, MUTED  # noqa: E402
 import make_showroom  # noqa: E402  (where the showroom puts the garage's cameras)
@@ -43,19 +43,6 @@ def fill(margins=(0, 0, 0, 0)):
 
 def at(anchor, position, size, pivot=None):
     return {"anchor": list(anchor), "pivot": list(pivot or anchor), "position": list(position), "size": list(size)}
-
-
-def obj(name, rect=None, components=None, children=None, active=True):
-    o = {"name": name}
-    if not active:
-        o["active"] = False
-    if rect is not None:
-        o["rect"] = rect
-    if components:
-        o["components"] = components
-    if children:
-        o["children"] = children
-    return o
 
 
 def image(color, sprite=None, raycast=True):
