@@ -10,11 +10,10 @@ everything that calls the garage's own managers is bound here.
 
 Run from the repository root:  python3 tools/make_garage_screens.py
 """
-import json
 import os
 
 import palette
-from scenefile import fill, obj, rect  # the scene files' shared pieces
+from scenefile import fill, obj, rect, write_json  # the scene files' shared pieces
 from palette import GREEN, ORANGE, RED, GREY, ITEM, WHITE, GOLD, TRACK, FILL
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -451,19 +450,6 @@ def managers():
         sound("NotEnoughCashAudio", 0.8, "sounds/not_enough_cash.wav"), sound("UpgradeSuccessAudio", 0.8, "sounds/upgrade.wav")])
 
 
-def dumps(value, indent=0):
-    """JSON with every part that fits in one line of 120 characters on one line."""
-    flat = json.dumps(value)
-    if len(flat) + indent <= 120 or not isinstance(value, (dict, list)) or not value:
-        return flat
-    pad = " " * (indent + 2)
-    if isinstance(value, dict):
-        items = [pad + json.dumps(k) + ": " + dumps(v, indent + 2) for k, v in value.items()]
-        return "{\n" + ",\n".join(items) + "\n" + " " * indent + "}"
-    items = [pad + dumps(v, indent + 2) for v in value]
-    return "[\n" + ",\n".join(items) + "\n" + " " * indent + "]"
-
-
 def main():
     car = obj("CarBtn", rect([0, 0.5], [0, 0], [180, 120], [0, 0.5]),
               [{"class": "Image", "color": ITEM}, {"class": "Button", "targetGraphic": "."}], [
@@ -492,9 +478,7 @@ def main():
         "templates": templates,
         "objects": [managers(), screens, inspect_view(), unlocked_banner()],
     }
-    path = os.path.join(ROOT, "assets", "ui", "garage.json")
-    with open(path, "w") as f:
-        f.write(dumps(doc) + "\n")
+    write_json(os.path.join(ROOT, "assets", "ui", "garage.json"), doc)
 
 
 if __name__ == "__main__":
