@@ -13,7 +13,7 @@ Run from the repository root:  python3 tools/make_garage_screens.py
 import os
 
 import palette
-from scenefile import fill, obj, rect, write_json  # the scene files' shared pieces
+from scenefile import call, fill, obj, rect, text, write_json  # the scene files' shared pieces
 from palette import GREEN, ORANGE, RED, GREY, ITEM, WHITE, GOLD, TRACK, FILL
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -36,10 +36,6 @@ SHEET = BODY + "/CarSheet"
 UP = "GarageScreens/UpGradesPanel"
 MIDDLE = UP + "/UpgradesMiddleScreen"
 INFO = "GarageScreens/MoreInfoScreen/InfoCard"
-
-
-def text(value, size=24, color=WHITE, align=CENTRE, bold=False):
-    return {"class": "Text", "text": value, "fontSize": size, "color": color, "alignment": align, "bold": bold}
 
 
 def label(name, r, value, size=24, color=WHITE, align=CENTRE, bold=False, extra=None, active=True):
@@ -74,13 +70,6 @@ def button(name, r, caption, color=BUTTON, calls=None, size=24, active=True, chi
     if caption is not None:
         kids.append(label("Caption", fill(), caption, size, WHITE, CENTRE, True))
     return obj(name, r, [{"class": "Image", "color": color}, b] + (extra or []), kids + (children or []), active)
-
-
-def call(target, operation, arg=None):
-    c = {"target": target, "call": operation}
-    if arg is not None:
-        c["arg"] = arg
-    return c
 
 
 def title(value, width):
