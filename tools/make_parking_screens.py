@@ -73,22 +73,23 @@ def screens():
         # Above the speedometer, where it sits in every driving scene.
         button("EngineStart_Btn", [0.5, 0], [0, 250], [400, 100], "START ENGINE", "StartVehicleEngine", GREEN, font=36),
     ]
-    # A light dim and a card: the car's victory lap shows round the rewards.
-    complete = panel("MissionCompleteScreen", style.card((600, 460), title="PARKED!", title_color=style.GOLD) + [
-        style.image("CashIcon", [0.5, 0.5], [-190, 92], [56, 56], WHITE, "ui/icon_cash.png"),
-        style.label("Cash_Reward_Txt", [0.5, 0.5], [-70, 92], [160, 56], "0", 40, align=3, bold=True),
-        style.image("DiamondIcon", [0.5, 0.5], [50, 92], [56, 56], WHITE, "ui/icon_diamond.png"),
-        style.label("Diamond_Reward_Txt", [0.5, 0.5], [170, 92], [160, 56], "0", 40, align=3, bold=True),
-        button("BonusBtn", [0.5, 0.5], [0, 4], [400, 64], "+100 COINS (VIDEO)", "RewardedVideo", ORANGE),
+    # A light dim and a card: the car's victory lap shows round the rewards. The card sits low,
+    # just clear of the speedometer, leaving room above it for the pop-up under the mission plate.
+    complete = panel("MissionCompleteScreen", style.card((600, 380), (0, -30), title="PARKED!", title_color=style.GOLD) + [
+        style.image("CashIcon", [0.5, 0.5], [-190, 48], [56, 56], WHITE, "ui/icon_cash.png"),
+        style.label("Cash_Reward_Txt", [0.5, 0.5], [-70, 48], [160, 56], "0", 40, align=3, bold=True),
+        style.image("DiamondIcon", [0.5, 0.5], [50, 48], [56, 56], WHITE, "ui/icon_diamond.png"),
+        style.label("Diamond_Reward_Txt", [0.5, 0.5], [170, 48], [160, 56], "0", 40, align=3, bold=True),
+        button("BonusBtn", [0.5, 0.5], [0, -36], [400, 64], "+100 COINS (VIDEO)", "RewardedVideo", ORANGE),
         # Home and the way back to the city take turns in the same place.
-        button("HomeBtn", [0.5, 0.5], [-190, -150], [170, 72], "HOME", "Home", GREY),
-        button("ContinueBtn", [0.5, 0.5], [-190, -150], [170, 72], "CITY", "ContinueBtnFn", GREY),
-        button("RestartBtn", [0.5, 0.5], [0, -150], [170, 72], "RESTART", "Restart"),
-        button("NextBtn", [0.5, 0.5], [190, -150], [170, 72], "NEXT", "Next", GREEN),
+        button("HomeBtn", [0.5, 0.5], [-190, -136], [170, 72], "HOME", "Home", GREY),
+        button("ContinueBtn", [0.5, 0.5], [-190, -136], [170, 72], "CITY", "ContinueBtnFn", GREY),
+        button("RestartBtn", [0.5, 0.5], [0, -136], [170, 72], "RESTART", "Restart"),
+        button("NextBtn", [0.5, 0.5], [190, -136], [170, 72], "NEXT", "Next", GREEN),
+        # The pop-up on its plate between the mission plate and the card, as the other modes'
+        # pop-ups; over the dim, so it is as bright as theirs.
+        style.effect_text("Banner", [0.5, 0.5], [0, 204], [440, 64], "★ WELL PARKED ★", 44, active=True),
     ], color=[0, 0, 0, 0.35])
-    complete["children"][0]["rect"]["position"] = [0, 16]  # the card, clear of the speedometer
-    for o in complete["children"][1:]:
-        o["rect"]["position"][1] += 16
     fail = panel("MissionFailScreen", style.card((480, 260), title="MISSION FAILED", title_color=[1, 0.45, 0.35, 1]) + [
         button("Homebtn_fail", [0.5, 0.5], [0, -40], [300, 72], "HOME", "Home", GREY),
         button("Continuebtn_fail", [0.5, 0.5], [0, -40], [300, 72], "BACK TO CITY", "ContinueBtnFn", GREEN),
