@@ -58,7 +58,7 @@ struct Scene {
   template <class T>
   static size_t Count(tv::World& w) {
     size_t n = 0;
-    for (T* c : w.Registered<T>()) n += c->isActiveAndEnabled();
+    for (T* c : w.Registered<T>()) n += c != nullptr;
     return n;
   }
   // What the systems gather each frame.
