@@ -90,11 +90,12 @@ TEST(RegistryTest, AWalkSurvivesMembersComingAndGoingDuringIt) {
     if (seen.size() != 1) continue;
     for (int i = 1; i < 200; i += 2) w.DestroyImmediate(lamps[size_t(i)]);  // 100 holes
     lamps[2]->SetActive(false);
+    w.DestroyImmediate(lamps[0]);  // the member being visited
     for (int i = 0; i < 10; ++i) w.CreateObject("New")->AddComponent<Lamp>();
     // A second walk inside the first sees the same survivors.
     size_t inner = 0;
     for (Lamp* m : w.Registered<Lamp>()) inner += m->gameObject()->name() != "New";
-    EXPECT_EQ(inner, 99u);
+    EXPECT_EQ(inner, 98u);
   }
   std::vector<std::string> expected{"L0"};
   for (int i = 4; i < 200; i += 2) expected.push_back("L" + std::to_string(i));
@@ -103,7 +104,7 @@ TEST(RegistryTest, AWalkSurvivesMembersComingAndGoingDuringIt) {
   size_t after = 0;
   for (Lamp* l : w.Registered<Lamp>()) after += l->gameObject()->name() == "New";
   EXPECT_EQ(after, 10u) << "the next walk sees the joiners";
-  EXPECT_EQ(w.RegistrySlots<Lamp>(), 109u) << "compacted once no walk is open";
+  EXPECT_EQ(w.RegistrySlots<Lamp>(), 108u) << "compacted once no walk is open";
 }
 
 }  // namespace
