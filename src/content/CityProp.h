@@ -106,6 +106,7 @@ class BillboardSlat : public Component {
 class PoliceCarSpawn : public Component {
  public:
   float chaseSpeed = 140;
+  int slot = 0;  // the pursuer's place in the chase (PolicePursuer::slot)
   void OnCreate() override;
   void RegisterOperations() override;
 
