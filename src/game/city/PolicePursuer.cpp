@@ -18,9 +18,9 @@ namespace tv {
 namespace {
 constexpr float kJunctionHalf = 7;  // m from a junction's centre to where its lanes begin
 constexpr float kCloseUp = 45;      // m: on the player's road and this near, take the slot
-constexpr float kFarBehind = 120;   // m: beyond this the pursuer may go faster to catch up
 constexpr float kHeadOff = 70;      // m: the cutting-off pursuer heads for the junction beyond this
 constexpr float kStuckSeconds = 6, kFlippedSeconds = 2;
+constexpr float kUTurnKmh = 14;     // km/h of a turn round in the street, on full lock
 
 glm::vec2 XZ(glm::vec3 v) { return {v.x, v.z}; }
 float Flat(glm::vec3 a, glm::vec3 b) { return glm::length(XZ(a - b)); }
@@ -70,8 +70,6 @@ void PolicePursuer::RegisterOperations() {
   Field("brakeDecel", &PolicePursuer::brakeDecel);
   Field("turnBackMetres", &PolicePursuer::turnBackMetres);
   Field("slot", &PolicePursuer::slot);
-  Field("catchUpKmh", &PolicePursuer::catchUpKmh);
-  Field("catchUpTorque", &PolicePursuer::catchUpTorque);
   Field("rejoinMetres", &PolicePursuer::rejoinMetres);
 }
 
@@ -181,7 +179,7 @@ bool PolicePursuer::Rejoin(RoadNetwork* net, GameObject* player, float dt) {
     }
   }
   glm::vec3 at = net->LanePoint(u, v, std::min(t, 1 - Trim(*net, u, v)));
-  if (Flat(at, q) < 40) return false;  // no room behind the player out of view
+  if (Flat(at, q) < 25) return false;  // no room behind the player out of view
   for (PolicePursuer* other : world().FindObjectsOfType<PolicePursuer>())
     if (other != this && Flat(other->transform()->position(), at) < 12) return false;
   float v0 = 0;
@@ -220,7 +218,7 @@ void PolicePursuer::Chase(GameObject* player) {
   glm::vec2 pf = Unit(XZ(player->transform()->forward()));
   glm::vec3 fwd3(pf.x, 0, pf.y), right3(pf.y, 0, -pf.x);
   glm::vec2 heading = Unit(XZ(transform()->forward()));
-  float top = chaseSpeed + (Flat(p, q) > kFarBehind ? catchUpKmh : 0.0f);
+  const float top = chaseSpeed;
 
   // The speed it may have this far from a junction and still go through it at `kmhThere`.
   auto brakeFor = [&](float metres, float kmhThere) {
@@ -241,6 +239,10 @@ void PolicePursuer::Chase(GameObject* player) {
     glm::vec3 aimAt = at + fwd3 * std::max(8.0f, kmh / 3.6f * 0.6f);
     aim->transform()->SetPosition({aimAt.x, p.y, aimAt.z});
     ai->maxSpeed = std::clamp(playerKmh + 3 * gap, 0.0f, junctionCap);
+    // Still behind the player's car on the way to its place: not into its back.
+    glm::vec2 rel = XZ(p - q);
+    float lon = glm::dot(rel, pf), lat = glm::dot(rel, glm::vec2(right3.x, right3.z));
+    if (lon < 0 && std::abs(lat) < 2.3f) ai->maxSpeed = std::min(ai->maxSpeed, playerKmh + brakeFor(-lon + kJunctionHalf - 8, 0));
     if (glm::dot(heading, Unit(XZ(aimAt - p))) < 0.5f) ai->maxSpeed = std::min(ai->maxSpeed, turnKmh);
   };
   if (!net || net->NearestRoad(p) < 0) {
@@ -333,16 +335,19 @@ void PolicePursuer::Chase(GameObject* player) {
     ahead += glm::length(out);
   }
   // Never into the player's car: on its road, stop short of it whichever way it faces.
-  if (sameRoad) want = std::min(want, playerKmh + brakeFor(Flat(p, q), 0));
-  // Still turning onto the way it wants (or round): at turning speed, or it swings wide.
-  if (glm::dot(heading, Unit(XZ(aimAt - p))) < 0.866f) want = std::min(want, turnKmh);
-  ai->maxSpeed = want;
-  // Far behind on a straight, the engine gets more: the chase must not be lost for good.
-  if (car) {
-    if (baseTorque_ < 0) baseTorque_ = car->maxEngineTorque;
-    bool straight = glm::dot(heading, Unit(XZ(aimAt - p))) > 0.97f;
-    car->maxEngineTorque = baseTorque_ * (straight && Flat(p, q) > kCloseUp * 0.5f ? catchUpTorque : 1.0f);
+  if (sameRoad) want = std::min(want, playerKmh + brakeFor(Flat(p, q) + kJunctionHalf - 8, 0));
+  // Still turning onto the way it wants: at turning speed, or it swings wide. The way lies
+  // behind: first slow down straight on (steering round at speed spins the car), then turn
+  // round tightly at walking pace.
+  float toAim = glm::dot(heading, Unit(XZ(aimAt - p)));
+  if (toAim < 0.866f) want = std::min(want, turnKmh);
+  // Not yet straight: pick up speed gently, full throttle on a turned wheel spins the car.
+  if (toAim < 0.97f) want = std::min(want, std::max(kmh, kUTurnKmh) + 4);
+  if (toAim < 0) {
+    want = std::min(want, kUTurnKmh);
+    if (kmh > kUTurnKmh + 10) aim->transform()->SetPosition(p + glm::vec3(heading.x, 0, heading.y) * 10.0f);
   }
+  ai->maxSpeed = want;
 }
 
 }  // namespace tv

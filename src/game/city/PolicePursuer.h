@@ -21,8 +21,6 @@ class PolicePursuer : public Component {
   // Where it goes close up: 0 beside the player, 1 behind it, 2 heads for the junction ahead
   // of the player while far, then falls in behind beside.
   int slot = 0;
-  float catchUpKmh = 30;      // km/h above chaseSpeed allowed while far behind (never lost)
-  float catchUpTorque = 2;    // engine torque factor on a straight while far behind
   float rejoinMetres = 90;    // this far from the player for 2 s, it comes back on the player's road behind (0: never)
   void OnFrame() override;
   void RegisterOperations() override;
@@ -41,7 +39,6 @@ class PolicePursuer : public Component {
   float stuckFor_ = 0, flippedFor_ = 0, lostFor_ = 0;
   glm::vec3 stuckFrom_{0};
   bool lightsOn_ = false;
-  float baseTorque_ = -1;     // the engine's own, kept while catching up
 };
 
 }  // namespace tv
