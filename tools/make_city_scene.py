@@ -412,7 +412,8 @@ def police():
     kids = []
     for i, (at, yaw) in enumerate(spots):
         kids.append({"name": f"Pursuer_{i}", "transform": {"position": r3(list(at)), "rotation": [0, yaw, 0]},
-                     "components": [{"class": "PoliceCarSpawn", "chaseSpeed": 130 + 10 * i, "slot": i}]})
+                     "components": [{"class": "PoliceCarSpawn", "chaseSpeed": 130 + 10 * i, "slot": i,
+                                     "sirenClip": "sounds/city_siren.wav"}]})
     return group("PoliceChaseElements", kids)
 
 

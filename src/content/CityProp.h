@@ -17,6 +17,7 @@
 #include <glm/glm.hpp>
 #include <string>
 
+#include "platform/audio/AudioClip.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 
@@ -107,6 +108,7 @@ class PoliceCarSpawn : public Component {
  public:
   float chaseSpeed = 140;
   int slot = 0;  // the pursuer's place in the chase (PolicePursuer::slot)
+  std::shared_ptr<AudioClip> sirenClip;  // looped on the car while it chases
   void OnCreate() override;
   void RegisterOperations() override;
 
