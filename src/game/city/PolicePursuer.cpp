@@ -19,7 +19,7 @@ namespace {
 constexpr float kJunctionHalf = 7;  // m from a junction's centre to where its lanes begin
 constexpr float kCloseUp = 45;      // m: on the player's road and this near, take the slot
 constexpr float kHeadOff = 70;      // m: the cutting-off pursuer heads for the junction beyond this
-constexpr float kStuckSeconds = 6, kFlippedSeconds = 2;
+constexpr float kStuckSeconds = 5, kFlippedSeconds = 2;
 constexpr float kUTurnKmh = 14;     // km/h of a turn round in the street, on full lock
 
 glm::vec2 XZ(glm::vec3 v) { return {v.x, v.z}; }
@@ -111,7 +111,8 @@ void PolicePursuer::OnFrame() {
 
 bool PolicePursuer::Recover(RoadNetwork* net, GameObject* player, float dt) {
   glm::vec3 p = transform()->position();
-  if (Flat(p, stuckFrom_) > 5) stuckFrom_ = p, stuckFor_ = 0;
+  // Rocking to and fro against a wall is no way out: only getting well away from the spot is.
+  if (Flat(p, stuckFrom_) > 12) stuckFrom_ = p, stuckFor_ = 0;
   // Standing by a player who stands is fine; standing anywhere else is being stuck.
   else if (Flat(p, player->transform()->position()) > 20) stuckFor_ += dt;
   flippedFor_ = transform()->up().y < 0.3f ? flippedFor_ + dt : 0;
@@ -230,7 +231,7 @@ void PolicePursuer::Chase(GameObject* player) {
   auto holdSlot = [&]() {
     // Beside the player in the other lane (in view of the player's camera), behind it in its
     // lane, or further back beside.
-    float back = slot == 0 ? -2.0f : slot == 1 ? -10.0f : -16.0f;
+    float back = slot == 0 ? 0.0f : slot == 1 ? -10.0f : -16.0f;
     float side = slot == 1 ? 0.0f : -3.6f;  // negative: the player's left
     glm::vec3 at = q + fwd3 * back + right3 * side;
     // Its place is beside the player's car, so that car is no obstacle to steer round here.
@@ -238,7 +239,8 @@ void PolicePursuer::Chase(GameObject* player) {
     float gap = glm::dot(XZ(at - p), pf);
     glm::vec3 aimAt = at + fwd3 * std::max(8.0f, kmh / 3.6f * 0.6f);
     aim->transform()->SetPosition({aimAt.x, p.y, aimAt.z});
-    ai->maxSpeed = std::clamp(playerKmh + 3 * gap, 0.0f, junctionCap);
+    // Closing in at most 35 km/h faster than the player: braking hard at a slant spins the car.
+    ai->maxSpeed = std::clamp(playerKmh + std::min(3 * gap, 35.0f), 0.0f, junctionCap);
     // Still behind the player's car on the way to its place: not into its back.
     glm::vec2 rel = XZ(p - q);
     float lon = glm::dot(rel, pf), lat = glm::dot(rel, glm::vec2(right3.x, right3.z));

@@ -70,7 +70,7 @@ TEST_F(Pursuit, ComesUpBesideTheDrivingPlayerAndHoldsItsPace) {
   car()->AddComponent<CruiseControl>()->targetKmh = 60;
   Seconds(35);
   glm::vec3 d = at() - car()->transform()->position();
-  EXPECT_NEAR(d.z, -2, 5) << "level with the player, not behind it";
+  EXPECT_NEAR(d.z, 0, 5) << "level with the player, not behind it";
   EXPECT_NEAR(d.x, -3.6f, 1.5f) << "on the player's left";
   EXPECT_NEAR(Kmh(), 60, 10);
 }
@@ -97,7 +97,7 @@ TEST_F(Pursuit, TurnsRoundAtOnceWhenThePlayerJumpsBehindIt) {
   EXPECT_LT(furthest - jumpedAt, 150) << "drove on after the jump (stopping from 150 km/h takes some 130 m)";
   EXPECT_GE(backAfter, 0) << "never came back to the player; nearest " << nearest << " m";
   // Braking from 150 km/h, turning round in the street and 250 m back.
-  EXPECT_LT(backAfter, 22);
+  EXPECT_LT(backAfter, 26);
 }
 
 // Left far behind, the pursuer comes back on the player's road, behind the player out of its
