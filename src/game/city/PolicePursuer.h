@@ -16,12 +16,14 @@ class PolicePursuer : public Component {
  public:
   float chaseSpeed = 150;     // km/h the driver aims for on a straight
   float turnKmh = 35;         // km/h at a junction where the way turns
-  float brakeDecel = 4.5f;       // m/s² it counts on to slow for a turn ahead: later braking is faster
+  float brakeDecel = 4.5f;    // m/s² it counts on to slow for a turn ahead: later braking is faster
   float turnBackMetres = 80;  // turning round costs as much as driving this much further
   // Where it goes close up: 0 beside the player, 1 behind it, 2 heads for the junction ahead
-  // of the player while far, then falls in behind beside.
+  // of the player while far, then falls in further back on the player's left.
   int slot = 0;
-  float rejoinMetres = 90;    // this far from the player for 2 s, it comes back on the player's road behind (0: never)
+  // This far from the player for 2 s, it comes back on the player's road behind it, out of the
+  // camera's sight (0: never).
+  float rejoinMetres = 90;
   void OnFrame() override;
   void RegisterOperations() override;
 
