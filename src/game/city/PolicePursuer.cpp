@@ -159,7 +159,25 @@ bool PolicePursuer::Rejoin(RoadNetwork* net, GameObject* player, float dt) {
   glm::vec3 pf = player->transform()->forward();
   int a = net->edgeFrom[road], b = net->edgeTo[road];
   if (glm::dot(XZ(pf), XZ(net->nodes[b] - net->nodes[a])) < 0) std::swap(a, b), s = 1 - s;
-  float back = 30 + 15 * std::clamp(slot, 0, 3), len = Flat(net->nodes[a], net->nodes[b]);
+  float len = Flat(net->nodes[a], net->nodes[b]);
+  if (slot == 2 && (1 - s) * len > 60) {
+    // The one that cuts the player off comes back down a side street of the junction ahead,
+    // round the corner where the player cannot see it yet, to wait at its mouth.
+    for (int n : net->Neighbours(b)) {
+      glm::vec2 side = Unit(XZ(net->nodes[n] - net->nodes[b])), way = Unit(XZ(net->nodes[b] - net->nodes[a]));
+      float sideLen = Flat(net->nodes[n], net->nodes[b]);
+      if (n == a || std::abs(glm::dot(side, way)) > 0.3f || sideLen < 50) continue;
+      glm::vec3 at = net->LanePoint(n, b, 1 - 35 / sideLen);
+      bool taken = false;
+      for (PolicePursuer* other : world().FindObjectsOfType<PolicePursuer>())
+        taken |= other != this && Flat(other->transform()->position(), at) < 12;
+      if (taken) continue;
+      world().engine().log().Infof("{}: lost the player, rejoins ahead to cut it off", gameObject()->name());
+      PutAt({at.x, q.y + 0.3f, at.z}, net->LaneDirection(n, b), 30 / 3.6f);
+      return true;
+    }
+  }
+  float back = 30 + 15 * std::clamp(slot, 0, 3);
   float t = s - back / std::max(len, 1.0f);
   int u = a, v = b;
   if (t < Trim(*net, a, b)) {
@@ -252,6 +270,24 @@ void PolicePursuer::Chase(GameObject* player) {
     return;
   }
 
+  // Cutting off: in a side street of the junction the player drives to, wait at its mouth, lights
+  // flashing, until the player has come past; then out and after it.
+  if (slot == 2) {
+    int r = net->NearestRoad(q), mine = net->NearestRoad(p);
+    int pa = net->edgeFrom[r], pb = net->edgeTo[r];
+    int ahead = glm::dot(pf, XZ(net->nodes[pb] - net->nodes[pa])) > 0 ? pb : pa;
+    glm::vec3 j = net->nodes[ahead];
+    int ma = net->edgeFrom[mine], mb = net->edgeTo[mine];
+    bool sideStreet = mine != r && (ma == ahead || mb == ahead);
+    float toMouth = Flat(p, j), playerTo = glm::dot(XZ(j - q), pf);
+    if (sideStreet && playerTo > 8 && playerTo < 250) {
+      int from = ma == ahead ? mb : ma;
+      glm::vec3 mouth = net->LanePoint(from, ahead, 1);
+      aim->transform()->SetPosition({mouth.x, p.y, mouth.z});
+      ai->maxSpeed = std::min(top, brakeFor(toMouth + kJunctionHalf - 11, 0));
+      return;
+    }
+  }
   // Where to: the player, or for the cutting-off slot the junction the player drives to.
   glm::vec3 goal = q;
   bool headOff = false;

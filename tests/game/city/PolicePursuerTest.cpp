@@ -100,6 +100,32 @@ TEST_F(Pursuit, TurnsRoundAtOnceWhenThePlayerJumpsBehindIt) {
   EXPECT_LT(backAfter, 26);
 }
 
+// The cutting-off pursuer in a side street of the junction the player drives to waits at its
+// mouth, out of the player's way, until the player has come past, then turns out after it.
+TEST_F(Pursuit, TheCuttingOffPursuerWaitsInASideStreetThenFollows) {
+  spawnAt = {23, 0.8f, 100};
+  //            J(20,400) - E(140,400)
+  //            |
+  //  the player's road from A(20,-40)
+  Chase({{20, 0, -40}, {20, 0, 400}, {140, 0, 400}, {20, 0, 1400}}, {{0, 1}, {1, 2}, {1, 3}});
+  pursuer->slot = 2;
+  pursuer->rejoinMetres = 0;
+  Place(police, {60, 0.8f, 397}, -90);  // in the side street's lane, 40 m from the junction, facing it
+  car()->AddComponent<CruiseControl>()->targetKmh = 50;
+  float nearestToJunction = 1e9f;
+  while (car()->transform()->position().z < 405 && engine.time().time() < 40) {
+    Frames(1);
+    nearestToJunction = std::min(nearestToJunction, glm::distance(at(), glm::vec3(20, at().y, 400)));
+  }
+  EXPECT_GT(nearestToJunction, 8) << "drove into the junction before the player came past";
+  EXPECT_LT(nearestToJunction, 16) << "did not come to the side street's mouth";
+  Seconds(8);
+  glm::vec3 q = car()->transform()->position();
+  EXPECT_NEAR(at().x, 20, 5) << "out on the player's road";
+  EXPECT_LT(at().z, q.z) << "behind the player";
+  EXPECT_LT(q.z - at().z, 60) << "after the player";
+}
+
 // Left far behind, the pursuer comes back on the player's road, behind the player out of its
 // camera's sight, in the player's lane and at the player's pace.
 TEST_F(Pursuit, LostFarBehindItRejoinsOnThePlayersRoadBehindThePlayer) {
