@@ -280,7 +280,8 @@ void PolicePursuer::Chase(GameObject* player) {
     int ma = net->edgeFrom[mine], mb = net->edgeTo[mine];
     bool sideStreet = mine != r && (ma == ahead || mb == ahead);
     float toMouth = Flat(p, j), playerTo = glm::dot(XZ(j - q), pf);
-    if (sideStreet && playerTo > 8 && playerTo < 250) {
+    // A player who stands will not come past: then it drives to the player like the others.
+    if (sideStreet && playerTo > 8 && playerTo < 250 && playerKmh > 15) {
       int from = ma == ahead ? mb : ma;
       glm::vec3 mouth = net->LanePoint(from, ahead, 1);
       aim->transform()->SetPosition({mouth.x, p.y, mouth.z});
