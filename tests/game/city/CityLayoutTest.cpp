@@ -155,7 +155,9 @@ TEST(CityLayoutTest, PursuersStandParkedOutOfThePlayersWay) {
       using K = content::CityProp::Kind;
       if (!prop || prop->kind == K::Paint || prop->kind == K::Trigger || UnderTemplates(other)) continue;
       Box box = WorldBox(*prop);
-      if (box.OverlapsHeight(0.2f, 1.6f)) EXPECT_GT(car.Gap(box), 0.3f) << "against " << other->name();
+      if (box.OverlapsHeight(0.2f, 1.6f)) {
+        EXPECT_GT(car.Gap(box), 0.3f) << "against " << other->name();
+      }
     }
   }
   EXPECT_GE(pursuers, 3);
