@@ -225,6 +225,8 @@ void StuntsMissionManager::ResetCurrentFailureTrigger() {
 
 void StuntsMissionManager::Pause() {
   if (isMissionFailed) return;
+  bool alreadyPaused = PauseScreen && PauseScreen->activeSelf();
+  if (GameObject* c = PlayerControls.get(); c && !alreadyPaused) controlsBeforePause_ = c->activeSelf();
   SetTimeAndAudio(0, true);
   Show(PauseScreen, true);
   Show(PlayerControls, false);
@@ -238,7 +240,7 @@ void StuntsMissionManager::Resume() {
     if (!m) return;
     m->SetTimeAndAudio(1, false);
     Show(m->PauseScreen, false);
-    Show(m->PlayerControls, true);
+    Show(m->PlayerControls, m->controlsBeforePause_);
     AudioSource* music = m->GameplayMusic.get();
     if (music && !music->isPlaying() && m->engine().time().timeScale() > 0) music->UnPause();
   };
