@@ -259,7 +259,8 @@ void StuntsMissionManager::Next() {
   if (AudioSource* a = FinishPoint_Music.get()) a->Stop();
   if (AudioSource* a = GameplayMusic.get(); a && !a->isPlaying()) a->Play();
   Store& store = ProgressStore(engine());
-  keys::Set(store, keys::CurrentSelectedStuntEvent, keys::Get(store, keys::CurrentSelectedStuntEvent) + 1);
+  // The course after the one played (a damaged stored index was replaced by course 0).
+  keys::Set(store, keys::CurrentSelectedStuntEvent, missionIndex_ + 1);
   Log* lg = &log();
   LoadAndPassAdGate(scenes::Gameplay_Stunts, [lg] { lg->Info("] Test UI: Complete Interstitial Presentation..."); });
   SetTimeAndAudio(1, false);

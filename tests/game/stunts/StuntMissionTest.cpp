@@ -59,6 +59,8 @@ TEST_F(StuntMission, BadStoredIndexPlaysCourseZeroAndAMissingCourseLeavesTheWayH
   Start();
   EXPECT_TRUE(Logged("CurrentSelectedStuntEvent 14 is not a stunt course (0 to 0); playing course 0"));
   EXPECT_TRUE(car());
+  m->Next();
+  EXPECT_EQ(keys::Get(*store, keys::CurrentSelectedStuntEvent), 1) << "the course after the one played, not 15";
 
   StuntFixture f;
   f.Build([&] { f.m->Missions[0] = nullptr; });
