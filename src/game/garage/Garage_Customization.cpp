@@ -1,6 +1,5 @@
 #include "game/garage/Garage_Customization.h"
 
-
 #include "game/data/Data_Info_Handler.h"
 #include "game/data/Keys.h"
 #include "game/garage/GarageUi.h"
