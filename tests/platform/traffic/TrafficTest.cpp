@@ -323,3 +323,93 @@ TEST_F(Grid, ACarTurningLeftClearsOneWaitingAtRedInTheRoadItEnters) {
 
 }  // namespace
 }  // namespace tv::test
+
+namespace tv::test {
+namespace {
+
+// Through junction 4 at (90, 90) with the city's road (12 m wide, lanes 3 m off the centre line):
+// whichever way the car goes on, no corner of its body crosses a kerb, and on the road it enters
+// it is in its own lane, not the oncoming one. Cutting across to the next lane did both.
+TEST_F(Grid, TurnsFollowTheirLanesArcs) {
+  net->signals = false;
+  net->laneOffset = 3;
+  const glm::vec2 centre(90, 90);
+  constexpr float kHalfRoad = 6, kHalfWidth = 0.9f, kHalfLength = 2.2f;
+  struct Case {
+    const char* name;
+    int next;
+  };
+  for (Case c : {Case{"left", 3}, Case{"right", 5}, Case{"straight on", 7}}) {
+    SCOPED_TRACE(c.name);
+    GameObject* o = Car(1, 4, 0.5f);
+    auto* tc = o->GetComponent<TrafficCar>();
+    tc->PlanNext(c.next);
+    glm::vec2 out = glm::vec2(net->nodes[c.next].x, net->nodes[c.next].z) - centre;
+    out = glm::normalize(out);
+    glm::vec2 outRight(out.y, -out.x);
+    float worstKerb = 0, worstLane = 0;
+    bool through = false;
+    for (int i = 0; i < 14 * 60 && !through; ++i) {
+      Frames(1);
+      Transform* t = o->transform();
+      glm::vec3 f = t->forward(), r = t->right();
+      for (float sf : {-1.0f, 1.0f})
+        for (float sr : {-1.0f, 1.0f}) {
+          glm::vec3 corner = t->position() + f * (sf * kHalfLength) + r * (sr * kHalfWidth);
+          glm::vec2 q = glm::abs(glm::vec2(corner.x, corner.z) - centre);
+          if (q.x > kHalfRoad && q.y > kHalfRoad) worstKerb = std::max(worstKerb, std::min(q.x, q.y) - kHalfRoad);
+        }
+      glm::vec2 p = glm::vec2(t->position().x, t->position().z) - centre;
+      // Out of the junction on the road it turned into: its offset from that road's centre line.
+      if (glm::dot(p, out) > kHalfRoad + kHalfLength) worstLane = std::max(worstLane, std::abs(glm::dot(p, outRight) - 3));
+      through = glm::dot(p, out) > 30;
+    }
+    EXPECT_TRUE(through) << "drove on into the road to " << c.next;
+    EXPECT_EQ(tc->fromNode, 4);
+    EXPECT_LT(worstKerb, 0.01f) << "m a corner of the car went over the kerb";
+    EXPECT_LT(worstLane, 1.0f) << "m off its lane on the road it entered";
+    world.DestroyImmediate(o);
+  }
+}
+
+// The gap on the ground between two cars' bodies (1.8 m by 4.4 m boxes); negative: they overlap.
+float BodyGap(Transform* a, Transform* b) {
+  auto flat = [](glm::vec3 v) { return glm::vec2(v.x, v.z); };
+  auto inside = [&](Transform* t, glm::vec2 q) {  // distance outside t's box (negative: in it)
+    glm::vec2 d = q - flat(t->position()), f = glm::normalize(flat(t->forward())), r(f.y, -f.x);
+    glm::vec2 o = glm::abs(glm::vec2(glm::dot(d, r), glm::dot(d, f))) - glm::vec2(0.9f, 2.2f);
+    return glm::length(glm::max(o, glm::vec2(0))) + std::min(std::max(o.x, o.y), 0.0f);
+  };
+  float gap = 1e9f;
+  for (auto [s, t] : {std::pair{a, b}, std::pair{b, a}}) {
+    glm::vec2 f = glm::normalize(flat(s->forward())), r(f.y, -f.x), c = flat(s->position());
+    for (int i = 0; i <= 20; ++i)
+      for (float side : {-1.0f, 1.0f}) {
+        float u = -1 + i / 10.0f;
+        gap = std::min({gap, inside(t, c + f * (2.2f * u) + r * (0.9f * side)), inside(t, c + r * (0.9f * u) + f * (2.2f * side))});
+      }
+  }
+  return gap;
+}
+
+// Two cars turning left from opposite sides at once (neither gives way to the other) pass each
+// other in the junction with room between.
+TEST_F(Grid, OppositeLeftTurnsPassClear) {
+  net->signals = false;
+  net->laneOffset = 3;
+  GameObject* north = Car(1, 4, 0.6f);
+  GameObject* south = Car(7, 4, 0.6f);
+  north->GetComponent<TrafficCar>()->PlanNext(3);
+  south->GetComponent<TrafficCar>()->PlanNext(5);
+  float closest = 1e9f;
+  for (int i = 0; i < 12 * 60; ++i) {
+    Frames(1);
+    closest = std::min(closest, BodyGap(north->transform(), south->transform()));
+  }
+  EXPECT_EQ(north->GetComponent<TrafficCar>()->toNode, 3);
+  EXPECT_EQ(south->GetComponent<TrafficCar>()->toNode, 5);
+  EXPECT_GT(closest, 0.5f) << "m between the cars' bodies as they passed";
+}
+
+}  // namespace
+}  // namespace tv::test
