@@ -83,7 +83,8 @@ TrafficCar::Line TrafficCar::Path(RoadNetwork& net) const {
 // Pure pursuit: the wheel angle (radians, positive right) that takes the rear axle on a circle
 // through a point of the line ahead. On an arc that circle is the arc itself, so the car keeps its
 // lane through the turn instead of cutting across to a point on the next road.
-float TrafficCar::Steer(const Line& line, glm::vec3 p, glm::vec3 f, float* offLine, float* toArc) const {
+TrafficCar::Track TrafficCar::Steer(const Line& line, glm::vec3 p, glm::vec3 f) const {
+  Track track;
   const auto& pts = line.points;
   glm::vec2 q = Flat(p), fwd = Flat(f);
   float best = 1e9f, along = 0;
@@ -98,16 +99,17 @@ float TrafficCar::Steer(const Line& line, glm::vec3 p, glm::vec3 f, float* offLi
       best = dist, along = line.at[i] + t * (line.at[i + 1] - line.at[i]), tangent = ab / std::sqrt(len2), nearest = pts[i] + ab * t;
   }
   // Off its line: away from it, or facing well across it.
-  *offLine = glm::dot(tangent, fwd) < 0.8f ? std::max(best, 10.0f) : best;
+  track.facing = glm::dot(tangent, fwd);
+  track.lineLeft = Cross(fwd, tangent);
+  track.offLine = track.facing < 0.8f ? std::max(best, 10.0f) : best;
   float speed = car_ ? std::max(0.0f, car_->speed / 3.6f) : 0.0f;
   // A longer look ahead at speed keeps the steering from swinging about the lane; a short one in
   // the turns keeps the car on the arc.
   float look = lookAhead + 0.5f * speed;
-  *toArc = 1e9f;
   for (auto [s0, s1] : line.arcs) {
     if (along <= s1) {
       look = std::min(look, turnLookAhead + std::max(0.0f, s0 - along));
-      *toArc = std::min(*toArc, std::max(0.0f, s0 - along));
+      track.toArc = std::min(track.toArc, std::max(0.0f, s0 - along));
     } else {
       look = std::min(look, turnLookAhead + (along - s1));
     }
@@ -123,12 +125,17 @@ float TrafficCar::Steer(const Line& line, glm::vec3 p, glm::vec3 f, float* offLi
   glm::vec2 rear = q - fwd * (wheelBase * 0.5f);
   glm::vec2 to = aim - rear;
   float ahead = glm::dot(to, fwd), side = glm::dot(to, RightOf(fwd));
-  if (ahead <= 0) return side >= 0 ? 1.0f : -1.0f;  // behind: full lock towards it
+  if (ahead <= 0) {  // behind: full lock towards it
+    track.wheel = side >= 0 ? 1.0f : -1.0f;
+    return track;
+  }
   float alpha = std::atan2(side, ahead);
   float l = std::max(glm::length(to), 1.0f);
+  track.wheel = std::atan(2 * std::sin(alpha) * wheelBase / l);
   // The tyres slip a little in a tight arc and the car drifts wide: steer back by the drift.
-  float drift = glm::dot(q - nearest, RightOf(tangent));  // positive: right of the line
-  return std::atan(2 * std::sin(alpha) * wheelBase / l) - std::atan(crossTrackGain * drift);
+  if (track.facing > 0.9f)
+    track.wheel -= std::atan(crossTrackGain * std::clamp(glm::dot(q - nearest, RightOf(tangent)), -1.0f, 1.0f));
+  return track;
 }
 
 void TrafficCar::RegisterOperations() {
@@ -300,8 +307,8 @@ void TrafficCar::OnPhysicsStep() {
     return;
   }
 
-  float offLine = 0, toArc = 1e9f;
-  float wheel = Steer(Path(*net), p, f, &offLine, &toArc);
+  Track track = Steer(Path(*net), p, f);
+  const float wheel = track.wheel, offLine = track.offLine, toArc = track.toArc;
   float kmh = car_->speed;
   float lock = car_->maxSteerAngle + (car_->highSpeedSteerAngle - car_->maxSteerAngle) * std::clamp(std::abs(kmh) / 200.0f, 0.0f, 1.0f);
   float limit = std::min(maxSteerDegrees, lock) / std::max(lock, 1.0f);
@@ -360,17 +367,24 @@ void TrafficCar::OnPhysicsStep() {
     RaycastHit hit;
     bool behind = physics && physics->Raycast(p - f * 2.4f + glm::vec3(0, 0.4f, 0), -f, 1.5f, &hit, kAllLayers,
                                               QueryTriggers::Ignore, car_->rigid());
-    if (reverseFor_ > reverseSeconds || glm::distance(Flat(p), Flat(reverseFrom_)) > 4 || behind) {
+    // Far enough back once facing along the line again.
+    bool turned = track.facing > 0.9f && glm::distance(Flat(p), Flat(reverseFrom_)) > 2;
+    if (reverseFor_ > reverseSeconds || glm::distance(Flat(p), Flat(reverseFrom_)) > 6 || behind || turned) {
       recovering = car_->reversing = false;
       stuckFor_ = 0;
     } else {
-      // Backing off with the wheels turned away from the line swings the nose towards it.
       car_->reversing = true;
-      car_->steerInput = wheel > 0.02f ? -1.0f : wheel < -0.02f ? 1.0f : 0.0f;
-      car_->throttleInput = 0.45f;
+      car_->steerInput = reverseSteer_;
+      car_->throttleInput = kmh > -8 ? 0.3f : 0.0f;
       car_->brakeInput = car_->handbrakeInput = 0;
       return;
     }
+  }
+  if (kmh < -1) {
+    // Still rolling back from a back-off: stop before driving on, the steering is for going ahead.
+    car_->throttleInput = car_->handbrakeInput = 0;
+    car_->brakeInput = 1;
+    return;
   }
   stuckFor_ = stuck && upright ? stuckFor_ + dt : 0;
   if (stuckFor_ > stuckSeconds) {
@@ -378,6 +392,8 @@ void TrafficCar::OnPhysicsStep() {
     reverseFor_ = 0;
     reverseFrom_ = p;
     stuckFor_ = 0;
+    // Backing off with the wheels turned away from the line swings the nose towards it.
+    reverseSteer_ = track.lineLeft > 0.05f ? 1.0f : track.lineLeft < -0.05f ? -1.0f : 0.0f;
   }
 
   float err = wantedKmh - kmh;

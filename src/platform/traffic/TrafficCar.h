@@ -37,10 +37,12 @@ class TrafficCar : public Component {
   float leftTurnRadius = 5;
   float rightTurnRadius = 5;
   float turnLookAhead = 4;      // m along the path the car steers at inside an arc
-  float crossTrackGain = 0.3f;  // rad of wheel (about) per m off the line, against drifting wide
+  // rad of wheel (about) per m off the line, against drifting wide in an arc: only while the car
+  // runs along its line and for the first metre off it (further off, the point ahead brings it back).
+  float crossTrackGain = 0.3f;
   float wheelBase = 2.8f;       // m between the axles, for the steering geometry
   float stuckSeconds = 1.5f;    // stood with nothing to wait for this long: back off and retry
-  float reverseSeconds = 2.5f;  // longest a back-off lasts
+  float reverseSeconds = 3;     // longest a back-off lasts
   float respawnSeconds = 10;    // stuck this long: put back on a free lane once out of sight
   float hiddenBeyondMetres = 60;  // out of sight: this far from the player's car and out of view
 
@@ -71,7 +73,14 @@ class TrafficCar : public Component {
   void Arrive(RoadNetwork& net);
   bool TurnsLeft(RoadNetwork& net) const;
   bool OncomingTraffic(RoadNetwork& net) const;
-  float Steer(const Line& line, glm::vec3 p, glm::vec3 f, float* offLine, float* toArc) const;
+  struct Track {
+    float wheel = 0;      // rad to steer, positive right
+    float offLine = 0;    // m from the line (at least 10 when facing well across it)
+    float facing = 1;     // cosine between the car's heading and the line's
+    float lineLeft = 0;   // sine of the same: positive when the line heads left of the car
+    float toArc = 1e9f;   // m to the next turn's arc (0 in it)
+  };
+  Track Steer(const Line& line, glm::vec3 p, glm::vec3 f) const;
   bool Seen(glm::vec3 p) const;
   bool Respawn(RoadNetwork& net);
   static inline std::vector<TrafficCar*> driving_;  // every enabled car, for giving way
@@ -83,6 +92,7 @@ class TrafficCar : public Component {
   float sensedDistance_ = 0;
   unsigned steps_ = 0;
   float stuckFor_ = 0, reverseFor_ = 0, lostFor_ = 0;
+  float reverseSteer_ = 0;  // chosen when the back-off starts: which way the nose must swing
   glm::vec3 reverseFrom_{0};
 };
 

@@ -413,3 +413,68 @@ TEST_F(Grid, OppositeLeftTurnsPassClear) {
 
 }  // namespace
 }  // namespace tv::test
+
+namespace tv::test {
+namespace {
+
+// Road 0 -> 1 runs along +X; its lane is 3 m to the -Z side. A car knocked round to face a wall
+// beside the road stood before it for good; it backs off, steers back and drives on.
+TEST_F(Grid, ACarKnockedAgainstAWallBacksOffAndDrivesOn) {
+  net->signals = false;
+  net->laneOffset = 3;
+  Box("Wall", {40, 1.5f, -9}, {20, 3, 1});
+  GameObject* o = Car(0, 1, 0.5f);
+  o->transform()->SetPosition({40, 0.7f, -4.5f});
+  o->transform()->SetRotation(glm::quatLookAt(-glm::normalize(glm::vec3(0.34f, 0, -0.94f)), glm::vec3(0, 1, 0)));
+  auto* tc = o->GetComponent<TrafficCar>();
+  bool backedOff = false;
+  for (int i = 0; i < 10 * 60; ++i) {
+    Frames(1);
+    backedOff |= tc->recovering;
+  }
+  EXPECT_TRUE(backedOff);
+  glm::vec3 p = o->transform()->position();
+  EXPECT_GT(p.x, 60) << "drove on down its road";
+  EXPECT_LT(OffLane(p), 1.0f) << "in its lane";
+  EXPECT_GT(o->GetComponent<VehicleController>()->speed, 20);
+  EXPECT_EQ(tc->respawns, 0) << "found its own way back";
+}
+
+// Wedged across the road between two walls it cannot back off or drive on: once the player cannot
+// see it, it is put back on a free lane; in the player's sight it stays where it is.
+TEST_F(Grid, ACarStuckForGoodIsPutBackOnALaneOutOfSight) {
+  net->signals = false;
+  net->laneOffset = 3;
+  auto* vsm = world.CreateObject("VehicleSceneManager")->AddComponent<VehicleSceneManager>();
+  VehicleBlueprint bp;
+  bp.visuals = false;
+  GameObject* player = BuildVehicle(world, bp, {40, 0.8f, 30});
+  vsm->activePlayerVehicle = player->GetComponent<VehicleController>();
+  for (bool seen : {true, false}) {
+    SCOPED_TRACE(seen ? "the player near" : "the player far off");
+    GameRandom::Seed(4);
+    player->transform()->SetPosition(seen ? glm::vec3(40, 0.8f, 30) : glm::vec3(-200, 0.8f, -200));
+    GameObject* front = Box("Front", {40, 1.5f, -6.3f}, {8, 3, 0.6f});
+    GameObject* back = Box("Back", {40, 1.5f, 2.3f}, {8, 3, 0.6f});
+    GameObject* o = Car(0, 1, 0.5f);
+    o->transform()->SetPosition({40, 0.7f, -2});
+    o->transform()->SetRotation(glm::quatLookAt(glm::vec3(0, 0, 1), glm::vec3(0, 1, 0)));  // facing -Z
+    GameObject* other = Car(3, 4, 0.5f);  // somewhere for the respawn to keep clear of
+    auto* tc = o->GetComponent<TrafficCar>();
+    Seconds(14);
+    glm::vec3 p = o->transform()->position();
+    if (seen) {
+      EXPECT_EQ(tc->respawns, 0);
+      EXPECT_LT(glm::distance(p, glm::vec3(40, 0.7f, -2)), 2.0f) << "still wedged";
+    } else {
+      EXPECT_EQ(tc->respawns, 1);
+      EXPECT_LT(OffLane(p), 1.0f) << "on a lane";
+      EXPECT_GT(glm::distance(p, other->transform()->position()), 20);
+      EXPECT_TRUE(engine.log().Contains("TrafficCar: " + o->name() + " was stuck; back on the road"));
+    }
+    for (GameObject* g : {front, back, o, other}) world.DestroyImmediate(g);
+  }
+}
+
+}  // namespace
+}  // namespace tv::test
