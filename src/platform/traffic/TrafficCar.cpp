@@ -26,6 +26,18 @@ glm::vec2 Rotate(glm::vec2 v, float a) {
   return {c * v.x - s * v.y, s * v.x + c * v.y};
 }
 
+// How far a ground point lies from a line of points.
+float OffLine(const TrafficCar::Line& line, glm::vec2 q) {
+  float best = 1e9f;
+  for (size_t i = 0; i + 1 < line.points.size(); ++i) {
+    glm::vec2 a = line.points[i], ab = line.points[i + 1] - a;
+    float len2 = glm::dot(ab, ab);
+    float t = len2 > 1e-8f ? std::clamp(glm::dot(q - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+    best = std::min(best, glm::distance(q, a + ab * t));
+  }
+  return best;
+}
+
 // The arc through junction `via` from the lane of the road from `a` onto the lane of the road to
 // `b`, tangent to both; nothing when the road runs straight on. A dead end's U-turn is half a
 // circle round the junction's centre, lane to lane.
@@ -65,6 +77,10 @@ TrafficCar::Line TrafficCar::Path(RoadNetwork& net) const {
   if (node(prevNode_) && prevNode_ != fromNode)
     if (int first = arc(prevNode_, fromNode, toNode); first >= 0) arcs.push_back({first, int(pts.size()) - 1});
   if (pts.empty()) pts.push_back(Flat(net.LanePoint(fromNode, toNode, 0)));
+  // Back along the way in: a car arrives at a junction before its centre.
+  glm::vec2 in = Flat(node(prevNode_) && prevNode_ != fromNode ? net.LaneDirection(prevNode_, fromNode) : net.LaneDirection(fromNode, toNode));
+  pts.insert(pts.begin(), pts.front() - in * 10.0f);
+  for (auto& [s, e] : arcs) ++s, ++e;
   glm::vec2 onward = Flat(net.LaneDirection(fromNode, toNode));
   int ahead = -1;
   if (node(nextNode_) && nextNode_ != toNode) {
@@ -114,14 +130,16 @@ TrafficCar::Track TrafficCar::Steer(const Line& line, glm::vec3 p, glm::vec3 f) 
       look = std::min(look, turnLookAhead + (along - s1));
     }
   }
-  float target = along + look;
-  glm::vec2 aim = pts.back();
-  for (size_t i = 0; i + 1 < pts.size(); ++i)
-    if (line.at[i + 1] >= target) {
-      float seg = line.at[i + 1] - line.at[i];
-      aim = glm::mix(pts[i], pts[i + 1], seg > 1e-6f ? (target - line.at[i]) / seg : 0.0f);
-      break;
-    }
+  auto pointAt = [&](float target) {
+    for (size_t i = 0; i + 1 < pts.size(); ++i)
+      if (line.at[i + 1] >= target) {
+        float seg = line.at[i + 1] - line.at[i];
+        return glm::mix(pts[i], pts[i + 1], seg > 1e-6f ? (target - line.at[i]) / seg : 0.0f);
+      }
+    return pts.back();
+  };
+  glm::vec2 aim = pointAt(along + look);
+  track.ahead = pointAt(along + 9);
   glm::vec2 rear = q - fwd * (wheelBase * 0.5f);
   glm::vec2 to = aim - rear;
   float ahead = glm::dot(to, fwd), side = glm::dot(to, RightOf(fwd));
@@ -307,7 +325,8 @@ void TrafficCar::OnPhysicsStep() {
     return;
   }
 
-  Track track = Steer(Path(*net), p, f);
+  const Line line = Path(*net);
+  Track track = Steer(line, p, f);
   const float wheel = track.wheel, offLine = track.offLine, toArc = track.toArc;
   float kmh = car_->speed;
   float lock = car_->maxSteerAngle + (car_->highSpeedSteerAngle - car_->maxSteerAngle) * std::clamp(std::abs(kmh) / 200.0f, 0.0f, 1.0f);
@@ -338,7 +357,16 @@ void TrafficCar::OnPhysicsStep() {
   if (cast && physics) {
     RaycastHit hit;
     glm::vec3 origin = p + f * 2.6f + glm::vec3(0, 0.4f, 0);
-    sensed_ = physics->Raycast(origin, f, sensorLength, &hit, kAllLayers, QueryTriggers::Ignore, car_->rigid());
+    // In a turn the cast looks round it, along the line, not straight across the other lanes.
+    glm::vec3 look = f;
+    if (track.toArc < 6 && track.offLine < 1.5f) {
+      glm::vec3 to(track.ahead.x - origin.x, 0, track.ahead.y - origin.z);
+      if (glm::dot(to, f) > 0.5f) look = glm::normalize(to);
+    }
+    sensed_ = physics->Raycast(origin, look, sensorLength, &hit, kAllLayers, QueryTriggers::Ignore, car_->rigid());
+    // What stands beside the line (a car waiting in the cross road, seen across a bend) is not in
+    // the way; on the line or straight in front of the bumper it is.
+    if (sensed_ && hit.distance > keepDistance * 0.5f && OffLine(line, Flat(hit.point)) > 2.2f) sensed_ = false;
     sensedDistance_ = hit.distance;
     sensedMoving_ = sensed_ && hit.rigidbody && !hit.rigidbody->isKinematic;
   } else if (sensed_) {
@@ -359,8 +387,10 @@ void TrafficCar::OnPhysicsStep() {
   bool standing = std::abs(kmh) < 1.5f;
   bool queued = blockedAhead && sensedMoving_ && offLine < 1.5f;
   bool stuck = !upright || (standing && !waitingAtSignal && !givingWay && !queued && (blockedAhead || wantedKmh > 2));
-  if (kmh > 12 && offLine < 2) lostFor_ = 0;  // on its way again
-  else if (stuck || lostFor_ > 0) lostFor_ += dt;
+  // Lost from its first back-off (or on its side) until it is on its way again; waiting at a
+  // signal meanwhile does not count.
+  if (kmh > 12 && offLine < 2) lostFor_ = 0;
+  else if (!upright || recovering || (lostFor_ > 0 && !waitingAtSignal && !givingWay)) lostFor_ += dt;
   if (lostFor_ > respawnSeconds && !Seen(p) && Respawn(*net)) return;
   if (recovering) {
     reverseFor_ += dt;

@@ -79,6 +79,7 @@ class TrafficCar : public Component {
     float facing = 1;     // cosine between the car's heading and the line's
     float lineLeft = 0;   // sine of the same: positive when the line heads left of the car
     float toArc = 1e9f;   // m to the next turn's arc (0 in it)
+    glm::vec2 ahead{0};   // the point of the line a sensor's length ahead
   };
   Track Steer(const Line& line, glm::vec3 p, glm::vec3 f) const;
   bool Seen(glm::vec3 p) const;

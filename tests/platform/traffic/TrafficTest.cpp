@@ -104,7 +104,11 @@ TEST_F(Grid, ACarWaitsAtARedSignalAndGoesOnGreen) {
   EXPECT_LT(x, kBlock - waiting->stopLine + 3) << "stopped before the stop line";
   EXPECT_GT(x, kBlock - waiting->stopLine - 8) << "and close to it";
   glm::vec3 stopped = w->transform()->position();
-  Seconds(6);  // green from 18 s
+  // Z goes red at 18 s and X green at 20 s: the cars still crossing on Z's green clear it first.
+  Seconds(3);
+  EXPECT_TRUE(waiting->waitingAtSignal) << "every road red while the junction clears";
+  EXPECT_LT(w->transform()->position().x, kBlock - waiting->stopLine + 3) << "still behind the line";
+  Seconds(6);
   EXPECT_FALSE(waiting->waitingAtSignal);
   EXPECT_GT(glm::distance(w->transform()->position(), stopped), 15) << "through the junction";
   EXPECT_NE(waiting->fromNode, 3) << "onto the next road";
@@ -474,6 +478,36 @@ TEST_F(Grid, ACarStuckForGoodIsPutBackOnALaneOutOfSight) {
     }
     for (GameObject* g : {front, back, o, other}) world.DestroyImmediate(g);
   }
+}
+
+}  // namespace
+}  // namespace tv::test
+
+namespace tv::test {
+namespace {
+
+// Junction 4 at (90, 90), X roads green: a car from 3 turns right into the road to 1, where a car
+// waits at red to turn left into the road the first came from. Mid-turn the first car faces the
+// waiting one across the lanes; it must not take it for a car in its way (and the waiting car,
+// giving way to it once green, then waited for ever too).
+TEST_F(Grid, ACarInATurnIsNotHeldByOneWaitingBesideItsArc) {
+  net->laneOffset = 3;
+  net->signalOffsetPerNode = 0;
+  GameObject* waiting = Car(1, 4, 0.75f);
+  waiting->GetComponent<TrafficCar>()->PlanNext(3);
+  GameObject* turning = Car(3, 4, 0.7f);
+  turning->GetComponent<TrafficCar>()->PlanNext(1);
+  auto* tc = turning->GetComponent<TrafficCar>();
+  auto* wc = waiting->GetComponent<TrafficCar>();
+  double turnedAt = -1, waitingTurnedAt = -1;
+  for (int i = 0; i < 30 * 60 && waitingTurnedAt < 0; ++i) {
+    Frames(1);
+    if (turnedAt < 0 && tc->fromNode == 4 && turning->transform()->position().z < 70) turnedAt = i / 60.0;
+    if (wc->fromNode == 4 && waiting->transform()->position().x < 70) waitingTurnedAt = i / 60.0;
+  }
+  EXPECT_GE(turnedAt, 0) << "the turning car got 20 m down the road to 1";
+  EXPECT_LT(turnedAt, 8) << "s: without stopping for the car beside its arc";
+  EXPECT_GE(waitingTurnedAt, 0) << "the waiting car turned left once green";
 }
 
 }  // namespace
