@@ -325,7 +325,9 @@ void TrafficCar::OnPhysicsStep() {
     return;
   }
 
-  const Line line = Path(*net);
+  std::array<float, 7> key{float(prevNode_), float(fromNode), float(toNode), float(nextNode_), net->laneOffset, leftTurnRadius, rightTurnRadius};
+  if (key != lineFor_) line_ = Path(*net), lineFor_ = key;
+  const Line& line = line_;
   Track track = Steer(line, p, f);
   const float wheel = track.wheel, offLine = track.offLine, toArc = track.toArc;
   float kmh = car_->speed;

@@ -6,6 +6,8 @@
 // the oncoming lanes. Knocked off its line against something it cannot pass, it backs off and
 // steers back; one that stays stuck is put back on a free lane where the player does not see it.
 // Writes the inputs of the VehicleController on its object.
+#include <array>
+#include <array>
 #include <glm/glm.hpp>
 #include <vector>
 
@@ -88,6 +90,9 @@ class TrafficCar : public Component {
   VehicleController* car_ = nullptr;
   int nextNode_ = -1;
   int prevNode_ = -1;          // the junction behind: the car may still be in its turn
+  // Path() for the junctions and lane width it was made for: it changes only at a junction.
+  Line line_;
+  std::array<float, 7> lineFor_{-9, -9, -9, -9, -9, -9, -9};
   // The forward cast's last result, for the steps that skip it.
   bool sensed_ = false, sensedMoving_ = false;
   float sensedDistance_ = 0;
