@@ -7,7 +7,6 @@
 // steers back; one that stays stuck is put back on a free lane where the player does not see it.
 // Writes the inputs of the VehicleController on its object.
 #include <array>
-#include <array>
 #include <glm/glm.hpp>
 #include <vector>
 
