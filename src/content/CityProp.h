@@ -21,6 +21,7 @@
 #include <glm/glm.hpp>
 #include <string>
 
+#include "platform/audio/AudioClip.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 
@@ -112,6 +113,7 @@ class BillboardSlat : public Component {
 class PoliceCarSpawn : public Component {
  public:
   float chaseSpeed = 140;
+  std::shared_ptr<AudioClip> sirenClip;  // looped on the car while it chases
   void OnCreate() override;
   void RegisterOperations() override;
 
