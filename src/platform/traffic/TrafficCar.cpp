@@ -159,6 +159,7 @@ TrafficCar::Track TrafficCar::Steer(const Line& line, glm::vec3 p, glm::vec3 f) 
 void TrafficCar::RegisterOperations() {
   Field("fromNode", &TrafficCar::fromNode);
   Field("toNode", &TrafficCar::toNode);
+  Field("nextNode", &TrafficCar::nextNode_);  // -1: chosen at random on the way
   Field("cruiseKmh", &TrafficCar::cruiseKmh);
   Field("turnKmh", &TrafficCar::turnKmh);
   Field("lookAhead", &TrafficCar::lookAhead);
