@@ -5,6 +5,7 @@
 
 #include "platform/core/Random.h"
 #include "platform/physics/PhysicsScene.h"
+#include "platform/render/Camera.h"
 #include "platform/traffic/RoadNetwork.h"
 #include "platform/traffic/TrafficCar.h"
 #include "platform/traffic/TrafficSpawner.h"
@@ -445,7 +446,8 @@ TEST_F(Grid, ACarKnockedAgainstAWallBacksOffAndDrivesOn) {
 }
 
 // Wedged across the road between two walls it cannot back off or drive on: once the player cannot
-// see it, it is put back on a free lane; in the player's sight it stays where it is.
+// see it, it is put back on a free lane; in the player's sight (near the player's car, or in
+// front of a camera with nothing between) it stays where it is.
 TEST_F(Grid, ACarStuckForGoodIsPutBackOnALaneOutOfSight) {
   net->signals = false;
   net->laneOffset = 3;
@@ -454,10 +456,24 @@ TEST_F(Grid, ACarStuckForGoodIsPutBackOnALaneOutOfSight) {
   bp.visuals = false;
   GameObject* player = BuildVehicle(world, bp, {40, 0.8f, 30});
   vsm->activePlayerVehicle = player->GetComponent<VehicleController>();
-  for (bool seen : {true, false}) {
-    SCOPED_TRACE(seen ? "the player near" : "the player far off");
+  GameObject* eye = world.CreateObject("Camera");
+  eye->AddComponent<Camera>();
+  struct Case {
+    const char* name;
+    glm::vec3 player, eye, look;
+    bool seen;
+  };
+  const glm::vec3 far(-200, 0.8f, -200), away(0, 0, 1), towards(0, 0, -1);  // a camera looks along its +Z
+  for (const Case& c : {Case{"the player near", {40, 0.8f, 30}, {40, 40, -100}, away, true},
+                        // 100 m down the road, high enough to see over the wall in front of it
+                        Case{"in a camera's view", far, {40, 40, -100}, towards, true},
+                        Case{"a camera's view blocked by the wall", far, {40, 4, -100}, towards, false},
+                        Case{"unseen", far, {40, 40, -100}, away, false}}) {
+    SCOPED_TRACE(c.name);
     GameRandom::Seed(4);
-    player->transform()->SetPosition(seen ? glm::vec3(40, 0.8f, 30) : glm::vec3(-200, 0.8f, -200));
+    player->transform()->SetPosition(c.player);
+    eye->transform()->SetPosition(c.eye);
+    eye->transform()->SetRotation(glm::quatLookAt(c.look, glm::vec3(0, 1, 0)));
     GameObject* front = Box("Front", {40, 1.5f, -6.3f}, {8, 3, 0.6f});
     GameObject* back = Box("Back", {40, 1.5f, 2.3f}, {8, 3, 0.6f});
     GameObject* o = Car(0, 1, 0.5f);
@@ -467,7 +483,7 @@ TEST_F(Grid, ACarStuckForGoodIsPutBackOnALaneOutOfSight) {
     auto* tc = o->GetComponent<TrafficCar>();
     Seconds(14);
     glm::vec3 p = o->transform()->position();
-    if (seen) {
+    if (c.seen) {
       EXPECT_EQ(tc->respawns, 0);
       EXPECT_LT(glm::distance(p, glm::vec3(40, 0.7f, -2)), 2.0f) << "still wedged";
     } else {
