@@ -196,7 +196,7 @@ void TrafficCar::OnEnable() {
   nextNode_ = prevNode_ = -1;
   sensed_ = false;
   recovering = false;
-  stuckFor_ = reverseFor_ = lostFor_ = 0;
+  stuckFor_ = reverseFor_ = lostFor_ = respawnTryAt_ = 0;
   if (std::find(driving_.begin(), driving_.end(), this) == driving_.end()) driving_.push_back(this);
   // Neighbours in spawn order skip on alternate steps, so the casts spread evenly.
   static unsigned spread = 0;
@@ -294,7 +294,7 @@ bool TrafficCar::Respawn(RoadNetwork& net) {
     toNode = b;
     nextNode_ = prevNode_ = -1;
     car_->reversing = recovering = false;
-    stuckFor_ = reverseFor_ = lostFor_ = 0;
+    stuckFor_ = reverseFor_ = lostFor_ = respawnTryAt_ = 0;
     sensed_ = false;
     ++respawns;
     log().Infof("TrafficCar: {} was stuck; back on the road from junction {} to {}", gameObject()->name(), a, b);
@@ -392,9 +392,13 @@ void TrafficCar::OnPhysicsStep() {
   bool stuck = !upright || (standing && !waitingAtSignal && !givingWay && !queued && (blockedAhead || wantedKmh > 2));
   // Lost from its first back-off (or on its side) until it is on its way again; waiting at a
   // signal meanwhile does not count.
-  if (kmh > 12 && offLine < 2) lostFor_ = 0;
+  if (kmh > 12 && offLine < 2) lostFor_ = respawnTryAt_ = 0;
   else if (!upright || recovering || (lostFor_ > 0 && !waitingAtSignal && !givingWay)) lostFor_ += dt;
-  if (lostFor_ > respawnSeconds && !Seen(p) && Respawn(*net)) return;
+  // Once a second at most: while the player watches, or no lane is free, the looks add up.
+  if (lostFor_ > respawnSeconds && lostFor_ >= respawnTryAt_) {
+    respawnTryAt_ = lostFor_ + 1;
+    if (!Seen(p) && Respawn(*net)) return;
+  }
   if (recovering) {
     reverseFor_ += dt;
     RaycastHit hit;

@@ -24,7 +24,7 @@ class TrafficCar : public Component {
   float turnKmh = 16;           // through a junction where the road turns
   float lookAhead = 7;          // m along the lane the car steers at
   // m before a junction's centre where the car waits at red: far enough back that a car turning
-  // left from the cross road, cutting the corner, passes clear of its front.
+  // left from the cross road into its road passes clear of its front.
   float stopLine = 12;
   float keepDistance = 6;       // m of gap kept to the car ahead at standstill
   float sensorLength = 22;      // m of the forward cast
@@ -96,7 +96,7 @@ class TrafficCar : public Component {
   bool sensed_ = false, sensedMoving_ = false;
   float sensedDistance_ = 0;
   unsigned steps_ = 0;
-  float stuckFor_ = 0, reverseFor_ = 0, lostFor_ = 0;
+  float stuckFor_ = 0, reverseFor_ = 0, lostFor_ = 0, respawnTryAt_ = 0;
   float reverseSteer_ = 0;  // chosen when the back-off starts: which way the nose must swing
   glm::vec3 reverseFrom_{0};
 };

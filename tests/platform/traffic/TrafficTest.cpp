@@ -307,9 +307,9 @@ namespace tv::test {
 namespace {
 
 // Junction 4 at (90, 90) with the city's lanes: a car from 5 turns left to 1 on green while one
-// from 1 waits at red on the road it turns into. The turn cuts the corner past the waiting
-// car's front bumper, so the stop line must leave room for it (with the line at 10 m they pass
-// 3.3 m apart centre to centre here, and in the city the turning car shoved the waiting one).
+// from 1 waits at red on the road it turns into. The turn swings past the waiting car's front
+// bumper, so the stop line must leave room for it (in the city a turning car once shoved the
+// waiting one).
 TEST_F(Grid, ACarTurningLeftClearsOneWaitingAtRedInTheRoadItEnters) {
   net->laneOffset = 3;
   net->signalOffsetPerNode = 0;  // roads along X are green for the first 9 s
