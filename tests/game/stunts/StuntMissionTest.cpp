@@ -184,10 +184,14 @@ TEST_F(StuntMission, TheVolumeThatFiredIsReArmedSoASecondFallThereFailsAgain) {
 
 TEST_F(StuntMission, RetryWithoutFailureWarnsAndStillRespawns) {
   Start();
+  car()->transform()->SetPosition({5, 0.8f, 40});  // somewhere along the course, not failed
   m->RetryMissionFromLastCheckpoint();
   EXPECT_TRUE(Logged("Retry called but not failed."));
   EXPECT_TRUE(Logged("Executing respawn logic..."));
   EXPECT_TRUE(Logged("StuntsMissionManager: Cleaning up after respawn..."));
+  Steps(1);
+  glm::vec3 want = Named("MissionStartPositionSec")->transform()->position();
+  EXPECT_NEAR(glm::distance(car()->transform()->position(), want), 0, 0.1f) << "back at the last checkpoint: the start";
 }
 
 TEST_F(StuntMission, PauseIsImpossibleOnTheFailureScreenAndResumeRestoresTimeAndSound) {
