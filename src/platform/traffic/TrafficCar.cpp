@@ -61,6 +61,21 @@ void AppendTurn(RoadNetwork& net, int a, int via, int b, float leftR, float righ
   for (int i = 0; i <= steps; ++i) out.push_back(centre + Rotate(start - centre, (left ? theta : -theta) * float(i) / float(steps)));
 }
 
+// Whether the way from `a` through `via` on to `b` turns left.
+bool LeftTurn(RoadNetwork& net, int a, int via, int b) {
+  if (b < 0 || b == a) return false;
+  glm::vec3 d = net.LaneDirection(a, via), d2 = net.LaneDirection(via, b);
+  return glm::dot(d2, glm::cross(glm::vec3(0, 1, 0), d)) < -0.5f;
+}
+
+TrafficCar::Line Measured(std::vector<glm::vec2> pts) {
+  TrafficCar::Line line;
+  line.points = std::move(pts);
+  line.at.assign(line.points.size(), 0);
+  for (size_t i = 1; i < line.points.size(); ++i) line.at[i] = line.at[i - 1] + glm::distance(line.points[i - 1], line.points[i]);
+  return line;
+}
+
 }  // namespace
 
 TrafficCar::Line TrafficCar::Path(RoadNetwork& net) const {
@@ -184,6 +199,11 @@ void TrafficCar::RegisterOperations() {
   Field("hiddenBeyondMetres", &TrafficCar::hiddenBeyondMetres);
   Field("recovering", &TrafficCar::recovering);
   Field("respawns", &TrafficCar::respawns);
+  Field("passAfterSeconds", &TrafficCar::passAfterSeconds);
+  Field("passClearMetres", &TrafficCar::passClearMetres);
+  Field("passKmh", &TrafficCar::passKmh);
+  Field("passBeyondMetres", &TrafficCar::passBeyondMetres);
+  Field("passing", &TrafficCar::passing);
 }
 
 void TrafficCar::OnEnable() {
@@ -194,8 +214,9 @@ void TrafficCar::OnEnable() {
     car_->TCS = car_->ESP = car_->ABS = true;
   }
   nextNode_ = prevNode_ = -1;
-  sensed_ = false;
-  recovering = false;
+  sensed_ = sensedWaits_ = false;
+  recovering = passing = turnWaited_ = goOnClearance_ = false;
+  waitedBehind_ = 0;
   stuckFor_ = reverseFor_ = lostFor_ = respawnTryAt_ = 0;
   if (std::find(driving_.begin(), driving_.end(), this) == driving_.end()) driving_.push_back(this);
   // Neighbours in spawn order skip on alternate steps, so the casts spread evenly.
@@ -207,11 +228,7 @@ void TrafficCar::OnDisable() { std::erase(driving_, this); }
 // A world torn down does not disable its objects first.
 TrafficCar::~TrafficCar() { std::erase(driving_, this); }
 
-bool TrafficCar::TurnsLeft(RoadNetwork& net) const {
-  if (nextNode_ < 0 || nextNode_ == fromNode) return false;
-  glm::vec3 d = net.LaneDirection(fromNode, toNode), d2 = net.LaneDirection(toNode, nextNode_);
-  return glm::dot(d2, glm::cross(glm::vec3(0, 1, 0), d)) < -0.5f;
-}
+bool TrafficCar::TurnsLeft(RoadNetwork& net) const { return LeftTurn(net, fromNode, toNode, nextNode_); }
 
 // A car coming the other way to the same junction (or just through it), other than one turning
 // left itself: opposite left turns pass each other, and waiting for each other would be for ever.
@@ -237,12 +254,77 @@ bool TrafficCar::OncomingTraffic(RoadNetwork& net) const {
   return false;
 }
 
+// Whether a car already committed to the junction ahead (past its stop line, or in its turn)
+// crosses this car's way or turns into the road it takes: this one waits at its line for it. Only
+// cars not yet committed wait, so two never wait for each other.
+bool TrafficCar::JunctionTaken(RoadNetwork& net) const {
+  glm::vec3 d = net.LaneDirection(fromNode, toNode), centre = net.nodes[toNode];
+  const int n = int(net.nodes.size());
+  const bool left = TurnsLeft(net);
+  for (TrafficCar* o : driving_) {
+    if (o == this || o->fromNode < 0 || o->toNode < 0 || o->fromNode >= n || o->toNode >= n || o->fromNode == o->toNode)
+      continue;
+    glm::vec3 p = o->transform()->position();
+    float gap = glm::length(glm::vec2(p.x - centre.x, p.z - centre.z));
+    int from = -1, next = -1;
+    if (o->toNode == toNode && o->fromNode != fromNode && (o->goOnClearance_ || gap < stopLine - 3)) {
+      from = o->fromNode, next = o->nextNode_;
+    } else if (o->fromNode == toNode && o->prevNode_ >= 0 && o->prevNode_ < n && o->prevNode_ != fromNode &&
+               o->toNode != fromNode && gap < net.laneOffset + 6) {
+      from = o->prevNode_, next = o->toNode;  // arrived, still in its turn
+    } else {
+      continue;
+    }
+    if (glm::dot(net.LaneDirection(from, toNode), d) < -0.7f) {
+      // The oncoming stream: only its left turns cross this car's way or take its exit, and two
+      // left turns pass each other.
+      if (!LeftTurn(net, from, toNode, next) || left) continue;
+    }
+    return true;  // oncoming and turning left across, or from a cross road (it took the all-red)
+  }
+  return false;
+}
+
+// Whether the oncoming lane is free for a pass from `along` to `until` (m along this road): no
+// car on it or about to turn into it, and nothing in it the cast along it meets.
+bool TrafficCar::OncomingLaneClear(RoadNetwork& net, float along, float until) const {
+  glm::vec3 a = net.nodes[fromNode], d = net.LaneDirection(fromNode, toNode);
+  float length = glm::length(glm::vec2(net.nodes[toNode].x - a.x, net.nodes[toNode].z - a.z));
+  const int n = int(net.nodes.size());
+  for (TrafficCar* o : driving_) {
+    if (o == this || o->fromNode < 0 || o->toNode < 0 || o->fromNode >= n || o->toNode >= n) continue;
+    float at = glm::dot(o->transform()->position() - a, d);
+    bool onIt = o->fromNode == toNode && o->toNode == fromNode;
+    bool turningIn = o->toNode == toNode && o->nextNode_ == fromNode && until + passClearMetres > length;
+    if ((onIt && at > along - 5 && at < until + passClearMetres) || turningIn) return false;
+  }
+  PhysicsWorld* physics = engine().Get<PhysicsWorld>();
+  if (!physics) return true;
+  glm::vec3 side = -glm::cross(glm::vec3(0, 1, 0), d) * (2 * net.laneOffset);
+  glm::vec3 origin = transform()->position() + side + glm::vec3(0, 0.4f, 0);
+  RaycastHit hit;
+  return !physics->Raycast(origin, d, std::max(1.0f, until - along), &hit, kAllLayers, QueryTriggers::Ignore, car_->rigid());
+}
+
+// The line of a pass: out into the oncoming lane before the rear of what stands ahead, along it
+// to `passUntil_`, and back into the lane.
+TrafficCar::Line TrafficCar::PassingPath(RoadNetwork& net, float along) const {
+  glm::vec3 a = net.nodes[fromNode], d = net.LaneDirection(fromNode, toNode);
+  glm::vec2 lane = Flat(net.LanePoint(fromNode, toNode, 0)), dir = Flat(d), out = -RightOf(dir) * (2 * net.laneOffset);
+  float length = glm::length(glm::vec2(net.nodes[toNode].x - a.x, net.nodes[toNode].z - a.z));
+  auto at = [&](float m) { return lane + dir * m; };
+  return Measured({at(along - 10), at(passFrom_), at(passFrom_ + 7) + out, at(passUntil_) + out, at(passUntil_ + 9),
+                   at(std::max(length, passUntil_ + 10)), at(std::max(length, passUntil_ + 10) + 40)});
+}
+
 void TrafficCar::Arrive(RoadNetwork& net) {
   int next = nextNode_ >= 0 ? nextNode_ : net.NextNode(toNode, fromNode, GameRandom::Value());
   prevNode_ = fromNode;
   fromNode = toNode;
   toNode = next;
   nextNode_ = -1;
+  turnWaited_ = goOnClearance_ = passing = false;
+  waitedBehind_ = 0;
 }
 
 
@@ -293,9 +375,10 @@ bool TrafficCar::Respawn(RoadNetwork& net) {
     fromNode = a;
     toNode = b;
     nextNode_ = prevNode_ = -1;
-    car_->reversing = recovering = false;
+    car_->reversing = recovering = passing = turnWaited_ = goOnClearance_ = false;
+    waitedBehind_ = 0;
     stuckFor_ = reverseFor_ = lostFor_ = respawnTryAt_ = 0;
-    sensed_ = false;
+    sensed_ = sensedWaits_ = false;
     ++respawns;
     log().Infof("TrafficCar: {} was stuck; back on the road from junction {} to {}", gameObject()->name(), a, b);
     return true;
@@ -326,8 +409,10 @@ void TrafficCar::OnPhysicsStep() {
     return;
   }
 
-  std::array<float, 7> key{float(prevNode_), float(fromNode), float(toNode), float(nextNode_), net->laneOffset, leftTurnRadius, rightTurnRadius};
-  if (key != lineFor_) line_ = Path(*net), lineFor_ = key;
+  if (passing && (along > passUntil_ + 8 || toGo < stopLine)) passing = false;
+  std::array<float, 8> key{float(prevNode_), float(fromNode), float(toNode), float(nextNode_), net->laneOffset, leftTurnRadius, rightTurnRadius,
+                           passing ? passUntil_ : -1};
+  if (key != lineFor_) line_ = passing ? PassingPath(*net, along) : Path(*net), lineFor_ = key;
   const Line& line = line_;
   Track track = Steer(line, p, f);
   const float wheel = track.wheel, offLine = track.offLine, toArc = track.toArc;
@@ -339,17 +424,29 @@ void TrafficCar::OnPhysicsStep() {
   wantedKmh = cruiseKmh;
   // Slow down ahead of a turn, so the car comes round on its arc.
   if (toArc < 1e8f) wantedKmh = std::min(wantedKmh, turnKmh + std::max(0.0f, toArc - 4) * 1.0f);
+  if (passing) wantedKmh = std::min(wantedKmh, passKmh);
   waitingAtSignal = false;
   double now = engine().time().time();
-  if (toGo > stopLine - 3 && toGo < stopLine + 18 && !net->Green(toNode, fromNode, now)) {
+  const bool approaching = toGo > stopLine - 3 && toGo < stopLine + 18;
+  const bool turnsLeft = approaching && TurnsLeft(*net);
+  const bool green = net->Green(toNode, fromNode, now);
+  // A left-turner that waited at its line through the green goes in the all-red after it, once
+  // the oncoming cars have stopped.
+  if (approaching && !green && turnWaited_ && !goOnClearance_ && net->Green(toNode, fromNode, now - net->clearSeconds) &&
+      !OncomingTraffic(*net))
+    goOnClearance_ = true;
+  if (approaching && !green && !goOnClearance_) {
     waitingAtSignal = true;
     wantedKmh = std::min(wantedKmh, std::max(0.0f, (toGo - stopLine) * 2.5f));
   }
   givingWay = false;
-  if (toGo > stopLine - 3 && toGo < stopLine + 18 && TurnsLeft(*net) && OncomingTraffic(*net)) {
+  if (turnsLeft && !goOnClearance_ && OncomingTraffic(*net)) {
     givingWay = true;
-    wantedKmh = std::min(wantedKmh, std::max(0.0f, (toGo - stopLine) * 2.5f));
+    if (green && toGo < stopLine + 3) turnWaited_ = true;
   }
+  // Into the junction only when no car already in it crosses this one's way.
+  if (approaching && !goOnClearance_ && !givingWay && !waitingAtSignal && JunctionTaken(*net)) givingWay = true;
+  if (givingWay) wantedKmh = std::min(wantedKmh, std::max(0.0f, (toGo - stopLine) * 2.5f));
   blockedAhead = false;
   bool fullRate = true;
   if (VehicleSceneManager* vsm = VehicleSceneManager::instance.get())
@@ -372,6 +469,10 @@ void TrafficCar::OnPhysicsStep() {
     if (sensed_ && hit.distance > keepDistance * 0.5f && OffLine(line, Flat(hit.point)) > 2.2f) sensed_ = false;
     sensedDistance_ = hit.distance;
     sensedMoving_ = sensed_ && hit.rigidbody && !hit.rigidbody->isKinematic;
+    sensedWaits_ = false;
+    if (sensed_ && hit.rigidbody)
+      if (auto* ahead = hit.rigidbody->gameObject()->GetComponent<TrafficCar>())
+        sensedWaits_ = ahead->waitingAtSignal || ahead->givingWay || ahead->blockedAhead || ahead->passing;
   } else if (sensed_) {
     // As if what was ahead stood still: the gap shrinks by this car's own travel.
     sensedDistance_ -= std::max(0.0f, kmh / 3.6f) * dt;
@@ -388,7 +489,10 @@ void TrafficCar::OnPhysicsStep() {
   // against another car, or on its side. A queue behind a car on the lane is no reason.
   bool upright = t->up().y > 0.5f;
   bool standing = std::abs(kmh) < 1.5f;
-  bool queued = blockedAhead && sensedMoving_ && offLine < 1.5f;
+  // Behind something standing in the lane, on its line and facing along it: waiting to pass it,
+  // not stuck.
+  bool behindInLane = blockedAhead && offLine < 1.5f && track.facing > 0.95f;
+  bool queued = blockedAhead && offLine < 1.5f && (sensedMoving_ || behindInLane);
   bool stuck = !upright || (standing && !waitingAtSignal && !givingWay && !queued && (blockedAhead || wantedKmh > 2));
   // Lost from its first back-off (or on its side) until it is on its way again; waiting at a
   // signal meanwhile does not count.
@@ -422,6 +526,18 @@ void TrafficCar::OnPhysicsStep() {
     car_->throttleInput = car_->handbrakeInput = 0;
     car_->brakeInput = 1;
     return;
+  }
+  // Something stands in the lane for a while, and not in a queue: round it on the oncoming lane.
+  waitedBehind_ = standing && behindInLane && !sensedWaits_ && !waitingAtSignal && !givingWay && !passing ? waitedBehind_ + dt : 0;
+  if (waitedBehind_ > passAfterSeconds) {
+    float from = along + 2.6f + sensedDistance_;  // the rear of what is in the way
+    float until = from + 4.5f + passBeyondMetres;
+    if (until + 9 < length - stopLine - 6 && OncomingLaneClear(*net, along, until)) {
+      passing = true;
+      passFrom_ = along;
+      passUntil_ = until;
+      waitedBehind_ = 0;
+    }
   }
   stuckFor_ = stuck && upright ? stuckFor_ + dt : 0;
   if (stuckFor_ > stuckSeconds) {

@@ -46,12 +46,20 @@ class TrafficCar : public Component {
   float reverseSeconds = 3;     // longest a back-off lasts
   float respawnSeconds = 10;    // stuck this long: put back on a free lane once out of sight
   float hiddenBeyondMetres = 60;  // out of sight: this far from the player's car and out of view
+  // Going round something standing in the lane (a parked or broken-down car, the player's): after
+  // waiting behind it this long, when the oncoming lane is clear this far ahead, at this pace, back
+  // in lane this far past it. Never in the last stretch before a junction, nor round a queue.
+  float passAfterSeconds = 4;
+  float passClearMetres = 80;
+  float passKmh = 18;
+  float passBeyondMetres = 8;
 
   float wantedKmh = 0;          // chosen this step
   bool waitingAtSignal = false;
   bool blockedAhead = false;
   bool givingWay = false;       // waiting for oncoming cars before a left turn
   bool recovering = false;      // backing off an obstacle
+  bool passing = false;         // going round something standing in its lane, on the oncoming one
   int respawns = 0;             // times put back on a free lane
 
   ~TrafficCar() override;
@@ -61,6 +69,7 @@ class TrafficCar : public Component {
   void RegisterOperations() override;
   // The road taken after `toNode` (normally chosen at random 16 m before it).
   void PlanNext(int node) { nextNode_ = node; }
+  int plannedNext() const { return nextNode_; }
   // The line the car means to drive, as ground points (x, z) a metre or so apart in the turns:
   // the turn it may still be in, its lane, the turn ahead once chosen and the next road's lane.
   struct Line {
@@ -74,6 +83,9 @@ class TrafficCar : public Component {
   void Arrive(RoadNetwork& net);
   bool TurnsLeft(RoadNetwork& net) const;
   bool OncomingTraffic(RoadNetwork& net) const;
+  bool JunctionTaken(RoadNetwork& net) const;
+  bool OncomingLaneClear(RoadNetwork& net, float along, float until) const;
+  Line PassingPath(RoadNetwork& net, float along) const;
   struct Track {
     float wheel = 0;      // rad to steer, positive right
     float offLine = 0;    // m from the line (at least 10 when facing well across it)
@@ -91,14 +103,20 @@ class TrafficCar : public Component {
   int prevNode_ = -1;          // the junction behind: the car may still be in its turn
   // Path() for the junctions and lane width it was made for: it changes only at a junction.
   Line line_;
-  std::array<float, 7> lineFor_{-9, -9, -9, -9, -9, -9, -9};
+  std::array<float, 8> lineFor_{-9, -9, -9, -9, -9, -9, -9, -9};
   // The forward cast's last result, for the steps that skip it.
   bool sensed_ = false, sensedMoving_ = false;
+  bool sensedWaits_ = false;  // what is ahead is a car queued or waiting itself: no passing it
   float sensedDistance_ = 0;
   unsigned steps_ = 0;
   float stuckFor_ = 0, reverseFor_ = 0, lostFor_ = 0, respawnTryAt_ = 0;
   float reverseSteer_ = 0;  // chosen when the back-off starts: which way the nose must swing
   glm::vec3 reverseFrom_{0};
+  float waitedBehind_ = 0;      // s standing behind something in the lane
+  float passFrom_ = 0, passUntil_ = 0;  // m along the road: where the pass pulls out and ends
+  // Stood at the line giving way through a green: it may turn in the all-red that follows, as
+  // drivers waiting in the junction do, and from then on is committed.
+  bool turnWaited_ = false, goOnClearance_ = false;
 };
 
 }  // namespace tv

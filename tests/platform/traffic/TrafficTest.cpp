@@ -528,3 +528,117 @@ TEST_F(Grid, ACarInATurnIsNotHeldByOneWaitingBesideItsArc) {
 
 }  // namespace
 }  // namespace tv::test
+
+namespace tv::test {
+namespace {
+
+// A car standing in the lane for good (the player's, parked): the traffic car behind waits a few
+// seconds, goes round it on the oncoming lane once that is clear, and is back in its lane after.
+// While a car stands in the oncoming lane beside the obstacle it stays behind.
+TEST_F(Grid, ACarGoesRoundOneStandingInItsLane) {
+  net->signals = false;
+  net->laneOffset = 3;
+  VehicleBlueprint bp;
+  bp.visuals = false;
+  for (bool oncomingBlocked : {false, true}) {
+    SCOPED_TRACE(oncomingBlocked ? "the oncoming lane blocked for a while" : "the oncoming lane clear");
+    glm::vec3 d = net->LaneDirection(0, 1);
+    GameObject* parked = BuildVehicle(world, bp, net->LanePoint(0, 1, 0.45f) + glm::vec3(0, 0.7f, 0), glm::quatLookAt(-d, glm::vec3(0, 1, 0)));
+    GameObject* blocker = oncomingBlocked ? BuildVehicle(world, bp, net->LanePoint(1, 0, 0.52f) + glm::vec3(0, 0.7f, 0), glm::quatLookAt(d, glm::vec3(0, 1, 0)))
+                                          : nullptr;
+    GameObject* o = Car(0, 1, 0.1f);
+    auto* tc = o->GetComponent<TrafficCar>();
+    float closest = 1e9f;
+    auto run = [&](double seconds) {
+      for (int i = 0; i < int(seconds * 60); ++i) {
+        Frames(1);
+        closest = std::min(closest, BodyGap(o->transform(), parked->transform()));
+        if (blocker) closest = std::min(closest, BodyGap(o->transform(), blocker->transform()));
+      }
+    };
+    const float parkedX = parked->transform()->position().x;
+    if (blocker) {
+      run(12);
+      EXPECT_LT(o->transform()->position().x, parkedX - 4) << "stayed behind while the oncoming lane was taken";
+      EXPECT_FALSE(tc->passing);
+      world.DestroyImmediate(blocker);
+      blocker = nullptr;
+    }
+    bool passed = false;
+    for (int i = 0; i < 20 * 10 && !passed; ++i) {
+      run(0.1);
+      passed = o->transform()->position().x > parkedX + 12;
+    }
+    EXPECT_TRUE(passed) << "went round it";
+    EXPECT_GT(closest, 0.3f) << "m between the bodies at the closest";
+    run(2);
+    EXPECT_LT(OffLane(o->transform()->position()), 1.0f) << "back in its lane";
+    EXPECT_EQ(tc->fromNode, 0);
+    world.DestroyImmediate(o);
+    world.DestroyImmediate(parked);
+  }
+}
+
+// Junction 4 with signals (roads along Z green from 11 s to 18 s, all red until 20 s): a car from
+// 1 turning left to 3 gives way to an unbroken stream from 7 through the whole green, then turns
+// in the all-red after it; a car waiting on the cross road from 3 lets it through before going.
+TEST_F(Grid, ALeftTurnerHeldThroughTheGreenTurnsInTheAllRed) {
+  net->laneOffset = 3;
+  net->signalOffsetPerNode = 0;
+  GameObject* turner = Car(1, 4, 0.7f);
+  auto* tc = turner->GetComponent<TrafficCar>();
+  tc->PlanNext(3);
+  std::vector<GameObject*> others;
+  for (int k = 0; k < 7; ++k) {
+    others.push_back(Car(7, 4, 0.82f - 0.115f * k));
+    others.back()->GetComponent<TrafficCar>()->PlanNext(1);
+  }
+  GameObject* cross = Car(3, 4, 0.78f);
+  cross->GetComponent<TrafficCar>()->PlanNext(5);
+  others.push_back(cross);
+  float closest = 1e9f;
+  bool heldAtGreenEnd = false, crossWentOn = false;
+  double turnedAt = -1;
+  for (int i = 0; i < 28 * 60; ++i) {
+    Frames(1);
+    for (GameObject* g : others) closest = std::min(closest, BodyGap(turner->transform(), g->transform()));
+    crossWentOn |= cross->GetComponent<TrafficCar>()->fromNode == 4;
+    if (i == int(17.5 * 60)) heldAtGreenEnd = tc->givingWay && tc->fromNode == 1;
+    if (turnedAt < 0 && tc->fromNode == 4 && turner->transform()->position().x < 75) turnedAt = i / 60.0;
+  }
+  EXPECT_TRUE(heldAtGreenEnd) << "the oncoming stream held it to the end of the green";
+  EXPECT_GE(turnedAt, 18) << "s";
+  EXPECT_LT(turnedAt, 27) << "s: turned before its next green, at 29 s";
+  EXPECT_GT(closest, 0.3f) << "m to the nearest other car's body";
+  EXPECT_TRUE(crossWentOn) << "the cross car went on once it was through";
+}
+
+// Junction 4, no signals: a car from 1 turning left to 3 has gone past its line when a car from 7
+// comes to turn right into the same road. The right-turner waits for it; whichever moment it comes,
+// the two never touch.
+TEST_F(Grid, ACarTurningIntoARoadWaitsForALeftTurnerAlreadyInIt) {
+  net->signals = false;
+  net->laneOffset = 3;
+  for (float start : {0.2f, 0.3f, 0.4f, 0.5f}) {
+    SCOPED_TRACE(testing::Message() << "right-turner from " << start << " of the way");
+    GameObject* left = Car(1, 4, 0.72f);
+    GameObject* right = Car(7, 4, start);
+    left->GetComponent<TrafficCar>()->PlanNext(3);
+    right->GetComponent<TrafficCar>()->PlanNext(3);
+    float closest = 1e9f;
+    bool leftIn = false, rightIn = false;
+    auto in = [](GameObject* g) { auto* c = g->GetComponent<TrafficCar>(); return c->fromNode == 4 && c->toNode == 3; };
+    for (int i = 0; i < 16 * 60; ++i) {
+      Frames(1);
+      closest = std::min(closest, BodyGap(left->transform(), right->transform()));
+      leftIn |= in(left);
+      rightIn |= in(right);
+    }
+    EXPECT_GT(closest, 0.3f) << "m between the bodies";
+    EXPECT_TRUE(leftIn && rightIn) << "both turned into the road to 3";
+    for (GameObject* g : {left, right}) world.DestroyImmediate(g);
+  }
+}
+
+}  // namespace
+}  // namespace tv::test

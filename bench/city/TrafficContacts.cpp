@@ -1,0 +1,149 @@
+// How often traffic cars touch each other in the real city ("Gameplay_City", free roam, the
+// player's car parked at its spawn): seeds × game seconds, each contact printed with what both
+// cars were doing, and the total. Prints; asserts nothing.
+//   tv_city_contacts [FIRST_SEED] [SEEDS] [SECONDS] [CARS]   (1, 12, 300, 30)
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <unistd.h>
+
+#include "content/GameComponentTypes.h"
+#include "content/Scenes.h"
+#include "game/city/Gameplay_Handler.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
+#include "platform/input/Input.h"
+#include "platform/io/AssetFolder.h"
+#include "platform/io/DataFolder.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/NullRenderer.h"
+#include "platform/store/Store.h"
+#include "platform/traffic/RoadNetwork.h"
+#include "platform/traffic/TrafficCar.h"
+#include "platform/traffic/TrafficSpawner.h"
+#include "platform/ui/UiSystem.h"
+#include "platform/vehicle/VehicleController.h"
+#include "platform/vehicle/VehicleSettings.h"
+
+using namespace tv;
+
+namespace {
+
+// What a car is doing, in a few words: its road, its next one and how it turns there.
+std::string State(TrafficCar* c) {
+  RoadNetwork* net = RoadNetwork::instance.get();
+  const char* turn = "?";
+  int next = c->plannedNext();
+  if (net && next >= 0 && next != c->toNode) {
+    glm::vec3 d = net->LaneDirection(c->fromNode, c->toNode), d2 = net->LaneDirection(c->toNode, next);
+    float side = glm::dot(d2, glm::cross(glm::vec3(0, 1, 0), d));
+    turn = side < -0.5f ? "left" : side > 0.5f ? "right" : "straight";
+  }
+  char buf[200];
+  auto* v = c->gameObject()->GetComponent<VehicleController>();
+  std::snprintf(buf, sizeof buf, "%s %d->%d next %d (%s) %.0f km/h%s%s%s", c->gameObject()->name().c_str(), c->fromNode,
+                c->toNode, next, turn, v ? v->speed : 0.0f, c->givingWay ? " giving-way" : "",
+                c->waitingAtSignal ? " at-red" : "", c->passing ? " passing" : "");
+  return buf;
+}
+
+struct Counter : Component {
+  std::map<std::pair<GameObject*, GameObject*>, double>* last = nullptr;
+  int* contacts = nullptr;
+  void OnCollisionEnter(const Collision& c) override {
+    auto* me = gameObject()->GetComponent<TrafficCar>();
+    auto* other = c.gameObject ? c.gameObject->GetComponent<TrafficCar>() : nullptr;
+    if (!me || !other || gameObject() > c.gameObject) return;  // each pair once, from its lower side
+    double now = engine().time().time();
+    auto& at = (*last)[{gameObject(), c.gameObject}];
+    // A scrape that parts and touches again within seconds is the same contact.
+    if (at > 0 && now - at < 5) return;
+    at = now;
+    ++*contacts;
+    glm::vec3 p = transform()->position();
+    std::printf("# contact t=%.1f at (%.0f, %.0f): %s | %s\n", now, p.x, p.z, State(me).c_str(), State(other).c_str());
+  }
+};
+
+int Run(unsigned seed, float seconds, int cars) {
+  auto dir = std::filesystem::temp_directory_path() / ("tv_city_contacts_" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  int contacts = 0;
+  {
+    ManualClock manualClock(60);
+    Engine engine(manualClock);
+    engine.log().SetEcho(false, false);
+    auto store = Store::Open(dir / "progress.db", engine.log());
+    engine.Provide<Store>(store.get());
+    DataFolder data{dir};
+    engine.Provide<DataFolder>(&data);
+    AssetFolder assets{TORQUEVILLE_ASSETS_DIR};
+    engine.Provide<AssetFolder>(&assets);
+    ComponentTypes types;
+    content::RegisterGameComponents(types);
+    engine.Provide<ComponentTypes>(&types);
+    NullRenderer renderer;
+    Input input;
+    engine.Provide<Input>(&input);
+    engine.AddSystem(&input);
+    UiSystem ui(engine, input, renderer);
+    engine.Provide<UiSystem>(&ui);
+    engine.AddSystem(&ui);
+    AudioSystem audio(engine, std::make_unique<NullAudioDevice>());
+    engine.Provide<AudioSystem>(&audio);
+    engine.AddSystem(&audio);
+    engine.Provide<Renderer>(&renderer);
+    engine.Provide<Screen>(static_cast<Screen*>(&renderer));
+    engine.AddSystem(&renderer);
+    PhysicsWorld physics(engine);
+    VehicleSettings vehicleSettings;
+    engine.Provide<VehicleSettings>(&vehicleSettings);
+    content::RegisterScenes(engine);
+    GameRandom::Seed(seed);
+    engine.scenes().LoadScene("Gameplay_City");
+    engine.scenes().ApplyPendingSwitch();
+    if (auto* spawner = engine.world().FindObjectOfType<TrafficSpawner>()) spawner->count = cars;
+    engine.StepFrame(1);
+    if (!Gameplay_Handler::instance.get()) {
+      std::fprintf(stderr, "no city: the scene did not load\n");
+      return -1;
+    }
+    std::map<std::pair<GameObject*, GameObject*>, double> last;
+    for (TrafficCar* c : engine.world().FindObjectsOfType<TrafficCar>()) {
+      auto* k = c->gameObject()->AddComponent<Counter>();
+      k->last = &last;
+      k->contacts = &contacts;
+    }
+    for (int f = 0; f < int(seconds * 60); ++f) engine.StepFrame(1);
+    int respawns = 0;
+    for (TrafficCar* c : engine.world().FindObjectsOfType<TrafficCar>()) respawns += c->respawns;
+    std::printf("# seed=%u contacts=%d respawns=%d\n", seed, contacts, respawns);
+    engine.RemoveSystem(&audio);
+  }
+  std::filesystem::remove_all(dir);
+  return contacts;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const unsigned first = argc > 1 ? unsigned(std::atoi(argv[1])) : 1;
+  const int seeds = argc > 2 ? std::atoi(argv[2]) : 12;
+  const float seconds = argc > 3 ? float(std::atof(argv[3])) : 300;
+  const int cars = argc > 4 ? std::atoi(argv[4]) : 30;
+  int total = 0;
+  for (int s = 0; s < seeds; ++s) {
+    int n = Run(first + unsigned(s), seconds, cars);
+    if (n < 0) return 1;
+    total += n;
+    std::fflush(stdout);
+  }
+  std::printf("BENCH city_traffic_contacts %d contacts  # seeds %u..%u, %.0f s each, %d cars\n", total, first,
+              first + unsigned(seeds) - 1, seconds, cars);
+  return 0;
+}
