@@ -245,7 +245,10 @@ bool TrafficCar::OncomingTraffic(RoadNetwork& net) const {
       // One standing back in a queue is not coming yet.
       float v = o->car_ ? std::abs(o->car_->speed) / 3.6f : 0;
       bool standing = v < 0.5f && gap > stopLine + 2;
-      if (!o->waitingAtSignal && !standing && (gap < stopLine + 2 || gap < v * yieldSeconds)) return true;
+      // One turning right into the same road shares its lane with this car's way out: slow as it
+      // is, it is let through from further off.
+      float horizon = o->nextNode_ >= 0 && o->nextNode_ == nextNode_ ? 2 * yieldSeconds : yieldSeconds;
+      if (!o->waitingAtSignal && !standing && (gap < stopLine + 2 || gap < v * horizon)) return true;
     } else if (o->fromNode == toNode && gap < net.laneOffset + 6) {
       // Still crossing: heading where this car came from, or into the road it turns into.
       if (o->toNode == fromNode || o->toNode == nextNode_) return true;

@@ -613,16 +613,16 @@ TEST_F(Grid, ALeftTurnerHeldThroughTheGreenTurnsInTheAllRed) {
   EXPECT_TRUE(crossWentOn) << "the cross car went on once it was through";
 }
 
-// Junction 4, no signals: a car from 1 turning left to 3 has gone past its line when a car from 7
-// comes to turn right into the same road. The right-turner waits for it; whichever moment it comes,
-// the two never touch.
+// Junction 4, no signals: a car from 1 sets off from its line to turn left to 3 while a slow car
+// from 7, too far off to be let through first, comes to turn right into the same road. The
+// right-turner waits for it; whichever moment it comes, the two never touch.
 TEST_F(Grid, ACarTurningIntoARoadWaitsForALeftTurnerAlreadyInIt) {
   net->signals = false;
   net->laneOffset = 3;
-  for (float start : {0.2f, 0.3f, 0.4f, 0.5f}) {
+  for (float start : {0.55f, 0.6f, 0.65f, 0.7f, 0.75f}) {
     SCOPED_TRACE(testing::Message() << "right-turner from " << start << " of the way");
-    GameObject* left = Car(1, 4, 0.72f);
-    GameObject* right = Car(7, 4, start);
+    GameObject* left = Car(1, 4, 0.86f);
+    GameObject* right = Car(7, 4, start, 18);
     left->GetComponent<TrafficCar>()->PlanNext(3);
     right->GetComponent<TrafficCar>()->PlanNext(3);
     float closest = 1e9f;
