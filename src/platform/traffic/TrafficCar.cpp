@@ -221,6 +221,7 @@ void TrafficCar::OnEnable() {
   if (std::find(driving_.begin(), driving_.end(), this) == driving_.end()) driving_.push_back(this);
   // Neighbours in spawn order skip on alternate steps, so the casts spread evenly.
   static unsigned spread = 0;
+  order_ = spread;
   steps_ = spread++;
 }
 
@@ -230,8 +231,9 @@ TrafficCar::~TrafficCar() { std::erase(driving_, this); }
 
 bool TrafficCar::TurnsLeft(RoadNetwork& net) const { return LeftTurn(net, fromNode, toNode, nextNode_); }
 
-// A car coming the other way to the same junction (or just through it), other than one turning
-// left itself: opposite left turns pass each other, and waiting for each other would be for ever.
+// A car coming the other way to the same junction (or just through it). Opposite left turns cross
+// each other's way in the middle: one already in the junction goes first, and of two on their way
+// to it the one that joined the traffic first (the same answer seen from both sides).
 bool TrafficCar::OncomingTraffic(RoadNetwork& net) const {
   glm::vec3 d = net.LaneDirection(fromNode, toNode), centre = net.nodes[toNode];
   int n = int(net.nodes.size());
@@ -241,17 +243,27 @@ bool TrafficCar::OncomingTraffic(RoadNetwork& net) const {
     glm::vec3 p = o->transform()->position();
     float gap = glm::length(glm::vec2(p.x - centre.x, p.z - centre.z));
     if (o->toNode == toNode) {
-      if (glm::dot(net.LaneDirection(o->fromNode, o->toNode), d) > -0.7f || o->TurnsLeft(net)) continue;
-      // One standing back in a queue is not coming yet.
+      if (glm::dot(net.LaneDirection(o->fromNode, o->toNode), d) > -0.7f) continue;
       float v = o->car_ ? std::abs(o->car_->speed) / 3.6f : 0;
+      if (o->TurnsLeft(net)) {
+        bool committed = o->goOnClearance_ || gap < stopLine - 3;
+        bool coming = gap < stopLine + 18 && !o->waitingAtSignal && o->order_ < order_;
+        if (committed || coming) return true;
+        continue;
+      }
+      // One standing back in a queue is not coming yet.
       bool standing = v < 0.5f && gap > stopLine + 2;
       // One turning right into the same road shares its lane with this car's way out: slow as it
       // is, it is let through from further off.
       float horizon = o->nextNode_ >= 0 && o->nextNode_ == nextNode_ ? 2 * yieldSeconds : yieldSeconds;
       if (!o->waitingAtSignal && !standing && (gap < stopLine + 2 || gap < v * horizon)) return true;
     } else if (o->fromNode == toNode && gap < net.laneOffset + 6) {
-      // Still crossing: heading where this car came from, or into the road it turns into.
+      // Still crossing: heading where this car came from, or into the road it turns into, or in
+      // its own left turn from the other side.
       if (o->toNode == fromNode || o->toNode == nextNode_) return true;
+      if (o->prevNode_ >= 0 && o->prevNode_ < n && o->prevNode_ != fromNode && LeftTurn(net, o->prevNode_, toNode, o->toNode) &&
+          glm::dot(net.LaneDirection(o->prevNode_, toNode), d) < -0.7f)
+        return true;
     }
   }
   return false;
@@ -263,7 +275,6 @@ bool TrafficCar::OncomingTraffic(RoadNetwork& net) const {
 bool TrafficCar::JunctionTaken(RoadNetwork& net) const {
   glm::vec3 d = net.LaneDirection(fromNode, toNode), centre = net.nodes[toNode];
   const int n = int(net.nodes.size());
-  const bool left = TurnsLeft(net);
   for (TrafficCar* o : driving_) {
     if (o == this || o->fromNode < 0 || o->toNode < 0 || o->fromNode >= n || o->toNode >= n || o->fromNode == o->toNode)
       continue;
@@ -279,9 +290,8 @@ bool TrafficCar::JunctionTaken(RoadNetwork& net) const {
       continue;
     }
     if (glm::dot(net.LaneDirection(from, toNode), d) < -0.7f) {
-      // The oncoming stream: only its left turns cross this car's way or take its exit, and two
-      // left turns pass each other.
-      if (!LeftTurn(net, from, toNode, next) || left) continue;
+      // The oncoming stream: only its left turns cross this car's way or take its exit.
+      if (!LeftTurn(net, from, toNode, next)) continue;
     }
     return true;  // oncoming and turning left across, or from a cross road (it took the all-red)
   }

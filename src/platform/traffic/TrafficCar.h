@@ -109,6 +109,7 @@ class TrafficCar : public Component {
   bool sensedWaits_ = false;  // what is ahead is a car queued or waiting itself: no passing it
   float sensedDistance_ = 0;
   unsigned steps_ = 0;
+  unsigned order_ = 0;  // when the car joined the traffic: of two equals, the earlier goes first
   float stuckFor_ = 0, reverseFor_ = 0, lostFor_ = 0, respawnTryAt_ = 0;
   float reverseSteer_ = 0;  // chosen when the back-off starts: which way the nose must swing
   glm::vec3 reverseFrom_{0};
