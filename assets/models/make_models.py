@@ -7,6 +7,8 @@ smooth normals per file position, so each part written with its own vertices kee
 Run it again after changing a shape: `python3 assets/models/make_models.py`.
 
   car_body.obj    lower body shell: rounded edges, nose and tail, wheel arches at z = +-0.34
+  car_body_low.obj  the same shell with a tenth of the faces, for its shadow (a caster that moves
+                  is drawn into the shadow map every frame, where its curves are finer than a texel)
   car_cabin.obj   the cabin: sloped windscreen, rear window and sides
   car_glass.obj   the cabin's windows, just outside its faces
   spoiler.obj     a wing on two struts with end plates, standing on y = -0.5
@@ -97,9 +99,10 @@ def rounded_rect(half_w, bottom, top, top_r, bottom_r, steps=4):
     return pts
 
 
-def car_body():
-    obj = Obj("Car body shell, unit box; wheel arches at z = +-0.34")
-    zs = sorted(set([round(-0.5 + i / 40, 4) for i in range(41)] + [0.44, -0.44, 0.47, -0.47, 0.49, -0.49]))
+def car_body(name="car_body.obj", rows_along=40, corner_steps=4):
+    obj = Obj("Car body shell, unit box; wheel arches at z = +-0.34"
+              + ("" if name == "car_body.obj" else "; few faces, to cast its shadow"))
+    zs = sorted(set([round(-0.5 + i / rows_along, 4) for i in range(rows_along + 1)] + [0.44, -0.44, 0.47, -0.47, 0.49, -0.49]))
 
     def shape(z):
         end = max(0.0, (abs(z) - 0.42) / 0.08)
@@ -117,7 +120,7 @@ def car_body():
     rows, centres = [], []
     for z in zs:
         hw, b, t = shape(z)
-        rows.append([(x, y, z) for x, y in rounded_rect(hw, b, t, (0.1, 0.22), (0.04, 0.08))])
+        rows.append([(x, y, z) for x, y in rounded_rect(hw, b, t, (0.1, 0.22), (0.04, 0.08), corner_steps)])
         centres.append((b + t) / 2)
 
     def outward(c):
@@ -128,7 +131,7 @@ def car_body():
     grid(obj, rows, outward, lambda r, c, p: (p[2] + 0.5, p[1] + 0.5), True)
     for row, sign in ((rows[0], -1), (rows[-1], 1)):  # nose and tail caps, flat
         obj.polygon(row, [0, 0, sign], lambda p: (p[0] + 0.5, p[1] + 0.5))
-    obj.write("car_body.obj")
+    obj.write(name)
 
 
 def cabin_corners():
@@ -284,6 +287,7 @@ def rim_spoke():
 
 if __name__ == "__main__":
     car_body()
+    car_body("car_body_low.obj", rows_along=10, corner_steps=1)
     car_cabin()
     car_glass()
     spoiler()

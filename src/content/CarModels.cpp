@@ -51,6 +51,8 @@ GameObject* ShapedPart(World& w, const std::string& name, Transform* parent, con
 // pointer null and the part keeps its simple shape.
 struct CarMeshes {
   std::shared_ptr<Mesh> body, cabin, glass, spoiler, tyre, rimBarrel, rimSpoke;
+  // Shadow stand-ins: the body with few faces, and a solid wheel that holds the tyre and its rim.
+  std::shared_ptr<Mesh> bodyShadow, tyreShadow;
   std::shared_ptr<Material> glassMaterial, flameMaterial;
 };
 
@@ -66,6 +68,8 @@ CarMeshes LoadCarMeshes(World& w) {
   m.tyre = files.Get("models/tyre.obj");
   m.rimBarrel = files.Get("models/rim_barrel.obj");
   m.rimSpoke = files.Get("models/rim_spoke.obj");
+  m.bodyShadow = files.Get("models/car_body_low.obj");
+  m.tyreShadow = Mesh::Wheel(1, 1, 12);  // the unit tyre's outline
   m.glassMaterial = Material::Make("Glass", {0.06f, 0.08f, 0.11f, 1});
   m.glassMaterial->smoothness = 0.9f;
   m.flameMaterial = Material::Make("ExhaustFlame", {1, 0.55f, 0.1f, 1});
@@ -114,11 +118,15 @@ GameObject* BuildRim(World& w, const RimSpec& rimSpec, std::shared_ptr<Material>
   GameObject* root = w.CreateObject(rimSpec.name.empty() ? "Rim" : rimSpec.name);
   root->SetActive(false);
   auto* tw = root->AddComponent<TireWidth>();
-  tw->Rim = Part(w, "Rim", root->transform(), RimMesh(rimSpec, files), rimPaint, {});
+  GameObject* rim = Part(w, "Rim", root->transform(), RimMesh(rimSpec, files), rimPaint, {});
+  // The tyre's solid shadow covers the rim's.
+  if (files.tyre) rim->GetComponent<MeshRenderer>()->castShadows = false;
+  tw->Rim = rim;
   for (int i = 0; i < 4; ++i) {
     std::string name = "Width_" + std::to_string(i);
     GameObject* t = files.tyre ? ShapedPart(w, name, root->transform(), files.tyre, {kTyreWidths[i], rimSpec.radius, rimSpec.radius}, tyre, {})
                                : Part(w, name, root->transform(), Mesh::Wheel(rimSpec.radius, kTyreWidths[i]), tyre, {});
+    if (files.tyre) t->GetComponent<MeshRenderer>()->shadowMesh = files.tyreShadow;
     t->SetActive(i == 0);
     tw->Width.push_back(t);
   }
@@ -165,7 +173,9 @@ GameObject* BuildCar(World& w, const CarEntry& entry, const std::shared_ptr<Vehi
   manager->data = record;
   manager->vehicleCustomization = custom;
 
-  ShapedPart(w, "Body", root->transform(), files.body, {m.width, bodyHeight, m.length}, shared.BodyMaterial, {0, r + bodyHeight * 0.5f, 0});
+  GameObject* bodyPart =
+      ShapedPart(w, "Body", root->transform(), files.body, {m.width, bodyHeight, m.length}, shared.BodyMaterial, {0, r + bodyHeight * 0.5f, 0});
+  if (files.body) bodyPart->GetComponent<MeshRenderer>()->shadowMesh = files.bodyShadow;
   GameObject* cabin = ShapedPart(w, "Cabin", root->transform(), files.cabin, {m.width * 0.85f, m.height - bodyHeight, m.length * 0.5f},
                                  shared.BodyMaterial, {0, r + bodyHeight + (m.height - bodyHeight) * 0.5f, -m.length * 0.05f});
   // The windows sit on the shaped cabin only (they follow its sloped faces), in the cabin's scale.

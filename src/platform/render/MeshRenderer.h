@@ -20,6 +20,13 @@ class MeshRenderer : public Component {
   std::vector<std::shared_ptr<Material>> sharedMaterials;  // one per submesh; usually one
   bool castShadows = true;
   bool receiveShadows = true;
+  // Far copies: beyond lodDistance (m from the camera to the mesh's middle) the scene draws lodMesh
+  // in its place, fewer vertices where the detail is a pixel or two. None or 0: always `mesh`.
+  std::shared_ptr<Mesh> lodMesh;
+  float lodDistance = 0;
+  // A cheaper stand-in for the shadow pass, which draws a moving caster every frame; it must fit
+  // inside `mesh`'s bounds. None: `mesh` casts.
+  std::shared_ptr<Mesh> shadowMesh;
   // Scene-set: "box" (size x y z), "plane" (x by z, facing +Y), "cylinder" (radius x, height y,
   // axis Y), "sphere" (radius x); empty: the mesh is set in code. `segments` for round shapes.
   std::string shape;

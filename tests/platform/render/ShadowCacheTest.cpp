@@ -87,7 +87,8 @@ TEST_P(GlFixture, CachedShadowsMatchAFullRedrawWhateverChanges) {
 
 // Driving along, the layer moves on a strip at a time and wraps around: it is never drawn whole
 // again, and every frame on the way looks as a full redraw does (a strip drawn at the wrong place
-// or a piece copied from the wrong corner of the layer shows as a shadow gone or doubled).
+// or a piece copied from the wrong corner of the layer shows as a shadow gone or doubled), both
+// with the layer copied into the shadow map and read beside it.
 TEST_P(GlFixture, ShadowLayerFollowsADrivingCameraInStripsThatLookLikeAFullRedraw) {
   BuildCarScene(t.world);
   // A road with a row of posts along it, so there are shadows to lose wherever the camera is.
@@ -100,26 +101,33 @@ TEST_P(GlFixture, ShadowLayerFollowsADrivingCameraInStripsThatLookLikeAFullRedra
   ASSERT_TRUE(cam && sun);
   sun->transform()->SetLocalEulerAngles({35, 80, 0});
   renderer->quality().SetQualityLevel(QualitySettings::kHigh);
-  t.Frames(2);
   Transform* camera = cam->transform();
-  int parts = 0, redraws = 0;
-  long long worst = 0;
-  for (int step = 0; step < 40; ++step) {
-    camera->SetLocalPosition(camera->localPosition + glm::vec3(0.2f, 0, 2.5f));
-    t.Frames(1);
-    parts += renderer->lastFrameStats().shadowStaticParts;
-    redraws += renderer->lastFrameStats().shadowStaticDraws;
-    if (step % 4 != 3) continue;
-    FrameImage cached = renderer->CaptureFrame();
-    renderer->shadowCache = false;
-    t.Frames(1);
-    FrameImage full = renderer->CaptureFrame();
-    renderer->shadowCache = true;
-    worst = std::max(worst, Differing(cached, full));
+  const glm::vec3 start = camera->localPosition;
+  for (bool copy : {true, false}) {
+    if (copy && !renderer->canCopyImages()) continue;
+    SCOPED_TRACE(copy ? "layer copied into the map" : "layer read beside the map");
+    renderer->shadowLayerCopy = copy;
+    camera->SetLocalPosition(start);
+    t.Frames(2);
+    int parts = 0, redraws = 0;
+    long long worst = 0;
+    for (int step = 0; step < 40; ++step) {
+      camera->SetLocalPosition(camera->localPosition + glm::vec3(0.2f, 0, 2.5f));
+      t.Frames(1);
+      parts += renderer->lastFrameStats().shadowStaticParts;
+      redraws += renderer->lastFrameStats().shadowStaticDraws;
+      if (step % 4 != 3) continue;
+      FrameImage cached = renderer->CaptureFrame();
+      renderer->shadowCache = false;
+      t.Frames(1);
+      FrameImage full = renderer->CaptureFrame();
+      renderer->shadowCache = true;
+      worst = std::max(worst, Differing(cached, full));
+    }
+    EXPECT_EQ(redraws, 0) << "100 m of driving moves the layer on; it is never drawn whole";
+    EXPECT_GE(parts, 3) << "the layer moved on in strips";
+    EXPECT_LT(worst, 40) << "a frame on the way differs from a full redraw";
   }
-  EXPECT_EQ(redraws, 0) << "100 m of driving moves the layer on; it is never drawn whole";
-  EXPECT_GE(parts, 3) << "the layer moved on in strips";
-  EXPECT_LT(worst, 40) << "a frame on the way differs from a full redraw";
 }
 
 }  // namespace

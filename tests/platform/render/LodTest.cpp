@@ -1,0 +1,91 @@
+// Far copies draw a mesh with fewer faces, and a renderer's shadow stand-in casts in its place:
+// the wrong mesh at a distance, or a stand-in that casts nothing, shows in the counts and pixels.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "GlFixture.h"
+#include "platform/core/GameObject.h"
+#include "support/RenderScenes.h"
+
+namespace tv::test {
+namespace {
+
+TV_GL_FIXTURE_ON_BOTH_APIS();
+
+long long Triangles(const std::shared_ptr<Mesh>& m) { return (long long)(m->indices.size() / 3); }
+
+long long Differing(const FrameImage& a, const FrameImage& b) {
+  long long n = 0;
+  for (size_t i = 0; i + 2 < a.rgb.size(); i += 3) {
+    int worst = 0;
+    for (int c = 0; c < 3; ++c) worst = std::max(worst, std::abs(int(a.rgb[i + c]) - int(b.rgb[i + c])));
+    n += worst > 24;
+  }
+  return n;
+}
+
+TEST_P(GlFixture, FarCopiesDrawTheirLowDetailMeshFromTheirDistanceOn) {
+  BuildCarScene(t.world);
+  renderer->quality().SetQualityLevel(QualitySettings::kHigh);
+  t.Frames(1);
+  const long long before = renderer->lastFrameStats().scene.triangles;
+  const int renderersBefore = renderer->lastFrameStats().scene.renderers;
+  MeshRenderer* globe = AddShape(t.world, "Globe", Mesh::Sphere(0.5f, 32), Material::Make("Globe"), {-2.6f, 1.6f, -1.2f});
+  auto low = Mesh::Sphere(0.5f, 8);
+  const float distance = glm::distance(t.world.FindObjectOfType<Camera>()->transform()->position(), globe->transform()->position());
+
+  struct Case {
+    const char* name;
+    std::shared_ptr<Mesh> lod;
+    float lodDistance;
+    bool far;
+  };
+  const Case cases[] = {
+      {"no distance set", low, 0, false},
+      {"nearer than its distance", low, distance + 1, false},
+      {"beyond its distance", low, distance - 1, true},
+      {"beyond, but the far mesh is empty", std::make_shared<Mesh>(), distance - 1, false},
+      {"beyond, no far mesh", nullptr, distance - 1, false},
+  };
+  for (const Case& c : cases) {
+    globe->lodMesh = c.lod;
+    globe->lodDistance = c.lodDistance;
+    t.Frames(1);
+    const auto& s = renderer->lastFrameStats().scene;
+    ASSERT_EQ(s.renderers, renderersBefore + 1) << c.name << ": the globe is in view";
+    EXPECT_EQ(s.triangles - before, Triangles(c.far ? low : globe->mesh)) << c.name;
+  }
+}
+
+TEST_P(GlFixture, AShadowStandInCastsTheShadowInPlaceOfTheMesh) {
+  BuildCarScene(t.world);
+  renderer->quality().SetQualityLevel(QualitySettings::kHigh);
+  renderer->shadowCache = false;  // every caster drawn each frame: its triangles count in the pass
+  Light* sun = t.world.FindObjectOfType<Light>();
+  ASSERT_TRUE(sun);
+  sun->transform()->SetLocalEulerAngles({35, 80, 0});  // the shadow falls on open ground beside it
+  MeshRenderer* globe = AddShape(t.world, "Globe", Mesh::Sphere(0.6f, 32), Material::Make("Globe"), {-1.5f, 0.8f, -3.8f});
+  t.Frames(1);
+  FrameImage full = renderer->CaptureFrame();
+  const auto fullStats = renderer->lastFrameStats();
+
+  globe->shadowMesh = Mesh::Sphere(0.6f, 16);
+  t.Frames(1);
+  FrameImage standIn = renderer->CaptureFrame();
+  EXPECT_EQ(fullStats.shadow.triangles - renderer->lastFrameStats().shadow.triangles,
+            Triangles(globe->mesh) - Triangles(globe->shadowMesh));
+  EXPECT_EQ(renderer->lastFrameStats().scene.triangles, fullStats.scene.triangles) << "the scene still draws the mesh";
+
+  globe->castShadows = false;
+  t.Frames(1);
+  FrameImage none = renderer->CaptureFrame();
+  const long long shadow = Differing(full, none);
+  EXPECT_GT(shadow, 300) << "the globe's shadow shows";
+  EXPECT_GT(Differing(standIn, none), shadow * 8 / 10) << "the stand-in casts the shadow";
+  EXPECT_LT(Differing(full, standIn), shadow / 5) << "of the globe's shape";
+}
+
+}  // namespace
+}  // namespace tv::test
