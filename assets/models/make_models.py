@@ -13,7 +13,10 @@ Run it again after changing a shape: `python3 assets/models/make_models.py`.
   car_glass.obj   the cabin's windows, just outside its faces
   spoiler.obj     a wing on two struts with end plates, standing on y = -0.5
   tyre.obj        a tyre around the X axis: outer radius 1, open inside radius 0.66, width 1
+  tyre_low.obj    the same with half the sides and a plainer profile, for a car seen from the
+                  driving camera and further (its outline strays by under half a pixel there)
   rim_barrel.obj  rim lip, barrel, dish and hub around the X axis (radius 1), face at x = -0.5
+  rim_barrel_low.obj  the same with half the sides, beside tyre_low.obj
   rim_spoke.obj   one spoke along +Y on the rim's face (the code repeats it round the axle)
 """
 import math
@@ -252,17 +255,22 @@ def profile_normals(points, centre):
     return out
 
 
-def tyre():
-    obj = Obj("Tyre round the X axis: outer radius 1, inner radius 0.66, width 1")
-    pts = [(-0.42, 1.0), (0.0, 1.01), (0.42, 1.0), (0.48, 0.97), (0.5, 0.9), (0.49, 0.76), (0.44, 0.68), (0.38, 0.66),
-           (-0.38, 0.66), (-0.44, 0.68), (-0.49, 0.76), (-0.5, 0.9), (-0.48, 0.97), (-0.42, 1.0)]
-    pts = [(x, r / 1.01) for x, r in pts]
-    revolve(obj, {"points": pts, "normals": profile_normals(pts, (0.0, 0.83))}, 36, u_repeat=6.0)
-    obj.write("tyre.obj")
+def tyre(name="tyre.obj", segments=36):
+    low = name != "tyre.obj"
+    obj = Obj("Tyre round the X axis: outer radius 1, inner radius 0.66, width 1" + ("; few faces, seen from afar" if low else ""))
+    if low:
+        pts = [(-0.42, 1.0), (0.42, 1.0), (0.5, 0.9), (0.44, 0.68), (0.38, 0.66), (-0.38, 0.66), (-0.44, 0.68), (-0.5, 0.9),
+               (-0.42, 1.0)]
+    else:
+        pts = [(-0.42, 1.0), (0.0, 1.01), (0.42, 1.0), (0.48, 0.97), (0.5, 0.9), (0.49, 0.76), (0.44, 0.68), (0.38, 0.66),
+               (-0.38, 0.66), (-0.44, 0.68), (-0.49, 0.76), (-0.5, 0.9), (-0.48, 0.97), (-0.42, 1.0)]
+        pts = [(x, r / 1.01) for x, r in pts]
+    revolve(obj, {"points": pts, "normals": profile_normals(pts, (0.0, 0.83))}, segments, u_repeat=6.0)
+    obj.write(name)
 
 
-def rim_barrel():
-    obj = Obj("Rim round the X axis: radius 1, width 1, face at x = -0.5")
+def rim_barrel(name="rim_barrel.obj", segments=32):
+    obj = Obj("Rim round the X axis: radius 1, width 1, face at x = -0.5" + ("" if name == "rim_barrel.obj" else "; few faces, seen from afar"))
     parts = [
         # lip: outer face, then the outer rim edge
         ([(-0.5, 0.86), (-0.5, 1.0)], [(-1, 0)]),
@@ -275,8 +283,8 @@ def rim_barrel():
         ([(-0.42, 0.2), (-0.48, 0.14), (-0.48, 0.0)], [(-1, 1), (-1, 0)]),
     ]
     for points, normals in parts:
-        revolve(obj, {"points": points, "normals": normals}, 32)
-    obj.write("rim_barrel.obj")
+        revolve(obj, {"points": points, "normals": normals}, segments)
+    obj.write(name)
 
 
 def rim_spoke():
@@ -292,5 +300,7 @@ if __name__ == "__main__":
     car_glass()
     spoiler()
     tyre()
+    tyre("tyre_low.obj", 18)
     rim_barrel()
+    rim_barrel("rim_barrel_low.obj", 16)
     rim_spoke()
