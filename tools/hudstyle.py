@@ -3,7 +3,7 @@ HUD's backing plates and the modal card every pause, result and offer screen sit
 units are those of the 1280 x 720 reference."""
 
 import palette  # the menu's and the garage's colours, which the HUD shares
-from scenefile import fill
+from scenefile import fill, text
 
 CARD = palette.alpha(palette.CARD, 0.97)  # a modal card, as the menu's cards
 HEADER = palette.HEADER  # the strip with the card's title
@@ -23,11 +23,30 @@ BODY_FONT = 28
 BUTTON_FONT = 28
 
 
-def image(name, anchor, pos, size, color, sprite=None):
+def place(anchor, pos, size):
+    return {"anchor": list(anchor), "position": list(pos), "size": list(size)}
+
+
+def image(name, anchor, pos, size, color, sprite=None, extra=None):
+    """A picture that lets presses through; `extra` adds members to its Image."""
     c = {"class": "Image", "color": list(color), "raycastTarget": False}
     if sprite:
         c["sprite"] = sprite
-    return {"name": name, "rect": {"anchor": list(anchor), "position": list(pos), "size": list(size)}, "components": [c]}
+    if extra:
+        c.update(extra)
+    return {"name": name, "rect": place(anchor, pos, size), "components": [c]}
+
+
+def label(name, anchor, pos, size, value, font=BODY_FONT, color=TEXT, align=4, bold=False, active=True):
+    o = {"name": name, "rect": place(anchor, pos, size), "components": [text(value, font, color, align, bold)]}
+    if not active:
+        o["active"] = False
+    return o
+
+
+def button_icon(button_size, sprite, color=TEXT):
+    """The picture on a button, centred, 12 units in from its shorter side."""
+    return image("Icon", [0.5, 0.5], [0, 0], [min(button_size) - 24] * 2, color, sprite)
 
 
 def card(size, pos=(0, 0), title=None, title_color=TEXT, title_name="Title", header=True):
@@ -38,10 +57,8 @@ def card(size, pos=(0, 0), title=None, title_color=TEXT, title_name="Title", hea
     if header:
         out.append(image("Header", [0.5, 0.5], [pos[0], pos[1] + h / 2 - 36], [w, 72], HEADER))
     if title is not None:
-        out.append({"name": title_name, "rect": {"anchor": [0.5, 0.5], "position": [pos[0], pos[1] + h / 2 - 36],
-                                                "size": [w - 40, 64]},
-                    "components": [{"class": "Text", "text": title, "fontSize": TITLE_FONT, "color": list(title_color),
-                                    "alignment": 4, "bold": True}]})
+        out.append(label(title_name, [0.5, 0.5], [pos[0], pos[1] + h / 2 - 36], [w - 40, 64], title, TITLE_FONT, title_color,
+                         bold=True))
     return out
 
 
@@ -50,9 +67,7 @@ def effect_text(name, anchor, pos, size, value, font, color=GOLD, active=False):
     sky and dark road alike. The plate is the object shown and hidden; the text is its child."""
     o = image(name, anchor, pos, size, PLATE)
     o["components"][0]["raycastTarget"] = False
-    o["children"] = [{"name": "Text", "rect": fill(),
-                      "components": [{"class": "Text", "text": value, "fontSize": font, "color": list(color),
-                                      "alignment": 4, "bold": True}]}]
+    o["children"] = [{"name": "Text", "rect": fill(), "components": [text(value, font, color, 4, True)]}]
     if not active:
         o["active"] = False
     return o

@@ -406,7 +406,8 @@ def police():
     kids = []
     for i, (x, y, z) in enumerate(spots):
         kids.append({"name": f"Pursuer_{i}", "transform": {"position": r3([x, y, z + (60 if z < 0 else 0)])},
-                     "components": [{"class": "PoliceCarSpawn", "chaseSpeed": 130 + 10 * i}]})
+                     "components": [{"class": "PoliceCarSpawn", "chaseSpeed": 130 + 10 * i,
+                                     "sirenClip": "sounds/city_siren.wav"}]})
     return group("PoliceChaseElements", kids)
 
 

@@ -10,11 +10,10 @@ everything that calls the garage's own managers is bound here.
 
 Run from the repository root:  python3 tools/make_garage_screens.py
 """
-import json
 import os
 
 import palette
-from scenefile import fill, obj, rect  # the scene files' shared pieces
+from scenefile import call, fill, obj, rect, text, write_json  # the scene files' shared pieces
 from palette import GREEN, ORANGE, RED, GREY, ITEM, WHITE, GOLD, TRACK, FILL
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -37,10 +36,6 @@ SHEET = BODY + "/CarSheet"
 UP = "GarageScreens/UpGradesPanel"
 MIDDLE = UP + "/UpgradesMiddleScreen"
 INFO = "GarageScreens/MoreInfoScreen/InfoCard"
-
-
-def text(value, size=24, color=WHITE, align=CENTRE, bold=False):
-    return {"class": "Text", "text": value, "fontSize": size, "color": color, "alignment": align, "bold": bold}
 
 
 def label(name, r, value, size=24, color=WHITE, align=CENTRE, bold=False, extra=None, active=True):
@@ -75,13 +70,6 @@ def button(name, r, caption, color=BUTTON, calls=None, size=24, active=True, chi
     if caption is not None:
         kids.append(label("Caption", fill(), caption, size, WHITE, CENTRE, True))
     return obj(name, r, [{"class": "Image", "color": color}, b] + (extra or []), kids + (children or []), active)
-
-
-def call(target, operation, arg=None):
-    c = {"target": target, "call": operation}
-    if arg is not None:
-        c["arg"] = arg
-    return c
 
 
 def title(value, width):
@@ -451,19 +439,6 @@ def managers():
         sound("NotEnoughCashAudio", 0.8, "sounds/not_enough_cash.wav"), sound("UpgradeSuccessAudio", 0.8, "sounds/upgrade.wav")])
 
 
-def dumps(value, indent=0):
-    """JSON with every part that fits in one line of 120 characters on one line."""
-    flat = json.dumps(value)
-    if len(flat) + indent <= 120 or not isinstance(value, (dict, list)) or not value:
-        return flat
-    pad = " " * (indent + 2)
-    if isinstance(value, dict):
-        items = [pad + json.dumps(k) + ": " + dumps(v, indent + 2) for k, v in value.items()]
-        return "{\n" + ",\n".join(items) + "\n" + " " * indent + "}"
-    items = [pad + dumps(v, indent + 2) for v in value]
-    return "[\n" + ",\n".join(items) + "\n" + " " * indent + "]"
-
-
 def main():
     car = obj("CarBtn", rect([0, 0.5], [0, 0], [180, 120], [0, 0.5]),
               [{"class": "Image", "color": ITEM}, {"class": "Button", "targetGraphic": "."}], [
@@ -492,9 +467,7 @@ def main():
         "templates": templates,
         "objects": [managers(), screens, inspect_view(), unlocked_banner()],
     }
-    path = os.path.join(ROOT, "assets", "ui", "garage.json")
-    with open(path, "w") as f:
-        f.write(dumps(doc) + "\n")
+    write_json(os.path.join(ROOT, "assets", "ui", "garage.json"), doc)
 
 
 if __name__ == "__main__":

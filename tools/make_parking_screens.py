@@ -7,7 +7,7 @@ Run from the repository root:  python3 tools/make_parking_screens.py
 import os
 import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "."))
-from scenefile import write_json, rect, fill  # noqa: E402  (the generators' one JSON writer)
+from scenefile import write_json, rect, fill, text, call as bind  # noqa: E402  (the generators' one JSON writer)
 import hudstyle as style  # noqa: E402  (the driving screens' shared look)
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -20,31 +20,12 @@ GREY = style.GREY
 WHITE = style.TEXT
 
 
-def label(name, anchor, pos, size, text, font=30, color=WHITE, align=4, bold=False):
-    return {"name": name, "rect": rect(anchor, pos, size),
-            "components": [{"class": "Text", "text": text, "fontSize": font, "color": color, "alignment": align, "bold": bold}]}
-
-
 def button(name, anchor, pos, size, caption, call, color=BUTTON, arg=None, font=style.BUTTON_FONT, active=True, icon=None):
-    binding = {"target": M, "call": f"{M}.{call}"}
-    if arg is not None:
-        binding["arg"] = arg
     return {"name": name, "active": active, "rect": rect(anchor, pos, size),
             "components": [{"class": "Image", "color": color},
-                           {"class": "Button", "targetGraphic": ".", "onClick": [binding]}],
-            "children": [{"name": "Label", "rect": fill(),
-                          "components": [{"class": "Text", "text": caption, "fontSize": font, "color": WHITE, "alignment": 4,
-                                          "bold": True}]}] +
-                        ([image("Icon", [0.5, 0.5], [0, 0], [min(size) - 24] * 2, WHITE, icon)] if icon else [])}
-
-
-def image(name, anchor, pos, size, color, sprite=None, extra=None):
-    c = {"class": "Image", "color": color, "raycastTarget": False}
-    if sprite:
-        c["sprite"] = sprite
-    if extra:
-        c.update(extra)
-    return {"name": name, "rect": rect(anchor, pos, size), "components": [c]}
+                           {"class": "Button", "targetGraphic": ".", "onClick": [bind(M, f"{M}.{call}", arg)]}],
+            "children": [{"name": "Label", "rect": fill(), "components": [text(caption, font, WHITE, 4, True)]}] +
+                        ([style.button_icon(size, icon, WHITE)] if icon else [])}
 
 
 def panel(name, children, active=False, color=style.DIM):
@@ -71,9 +52,7 @@ def screens():
                  "components": [{"class": "Image", "color": style.HUD_BUTTON},
                                 {"class": "Button", "targetGraphic": ".",
                                  "onClick": [{"target": "ParkingView", "call": "TopDownView.ToggleTopView"}]}],
-                 "children": [{"name": "Label", "rect": fill(),
-                               "components": [{"class": "Text", "text": "TOP VIEW (T)", "fontSize": 22, "color": WHITE,
-                                               "alignment": 4, "bold": True}]}]},
+                 "children": [{"name": "Label", "rect": fill(), "components": [text("TOP VIEW (T)", 22, WHITE, 4, True)]}]},
             ]},
         ]}
     hud = [
@@ -81,35 +60,36 @@ def screens():
          "comment": "The bar speedometer, reading the dashboard label the spawned car writes (kept out of sight), "
                     "inside the screen's safe area.",
          "children": [{"name": "SpeedMeterContainer", "template": "ui/speed_meter.json", "rect": rect([0.5, 0], [0, 70], [520, 120])},
-                      label("DashboardSpeedText", [0, 0], [-2000, -2000], [10, 10], "0", 10)]},
+                      style.label("DashboardSpeedText", [0, 0], [-2000, -2000], [10, 10], "0", 10)]},
         # The mission and how far the car is into its bay, on one plate at the top centre, inside
         # the safe area (clear of a phone's notch).
         {"name": "MissionPlateSlot", "rect": fill(), "components": [{"class": "SafeAreaFit"}], "children": [
-            image("MissionPlate", [0.5, 1], [0, -66], [440, 92], style.PLATE),
-            label("MissionTitle", [0.5, 1], [0, -46], [400, 44], "", 28, bold=True),
-            image("ParkingFillTrack", [0.5, 1], [0, -92], [400, 16], [0.2, 0.21, 0.25, 1]),
-            image("ParkingFillEffect", [0.5, 1], [0, -92], [400, 16], [0.2, 0.9, 0.35, 1],
+            style.image("MissionPlate", [0.5, 1], [0, -66], [440, 92], style.PLATE),
+            style.label("MissionTitle", [0.5, 1], [0, -46], [400, 44], "", 28, bold=True),
+            style.image("ParkingFillTrack", [0.5, 1], [0, -92], [400, 16], [0.2, 0.21, 0.25, 1]),
+            style.image("ParkingFillEffect", [0.5, 1], [0, -92], [400, 16], [0.2, 0.9, 0.35, 1],
                   extra={"type": 1, "fillMethod": 0, "fillAmount": 0})]},
         controls,
         # Above the speedometer, where it sits in every driving scene.
         button("EngineStart_Btn", [0.5, 0], [0, 250], [400, 100], "START ENGINE", "StartVehicleEngine", GREEN, font=36),
     ]
-    # A light dim and a card: the car's victory lap shows round the rewards.
-    complete = panel("MissionCompleteScreen", style.card((600, 460), title="PARKED!", title_color=style.GOLD) + [
-        image("CashIcon", [0.5, 0.5], [-190, 92], [56, 56], WHITE, "ui/icon_cash.png"),
-        label("Cash_Reward_Txt", [0.5, 0.5], [-70, 92], [160, 56], "0", 40, align=3, bold=True),
-        image("DiamondIcon", [0.5, 0.5], [50, 92], [56, 56], WHITE, "ui/icon_diamond.png"),
-        label("Diamond_Reward_Txt", [0.5, 0.5], [170, 92], [160, 56], "0", 40, align=3, bold=True),
-        button("BonusBtn", [0.5, 0.5], [0, 4], [400, 64], "+100 COINS (VIDEO)", "RewardedVideo", ORANGE),
+    # A light dim and a card: the car's victory lap shows round the rewards. The card sits low,
+    # just clear of the speedometer, leaving room above it for the pop-up under the mission plate.
+    complete = panel("MissionCompleteScreen", style.card((600, 380), (0, -30), title="PARKED!", title_color=style.GOLD) + [
+        style.image("CashIcon", [0.5, 0.5], [-190, 48], [56, 56], WHITE, "ui/icon_cash.png"),
+        style.label("Cash_Reward_Txt", [0.5, 0.5], [-70, 48], [160, 56], "0", 40, align=3, bold=True),
+        style.image("DiamondIcon", [0.5, 0.5], [50, 48], [56, 56], WHITE, "ui/icon_diamond.png"),
+        style.label("Diamond_Reward_Txt", [0.5, 0.5], [170, 48], [160, 56], "0", 40, align=3, bold=True),
+        button("BonusBtn", [0.5, 0.5], [0, -36], [400, 64], "+100 COINS (VIDEO)", "RewardedVideo", ORANGE),
         # Home and the way back to the city take turns in the same place.
-        button("HomeBtn", [0.5, 0.5], [-190, -150], [170, 72], "HOME", "Home", GREY),
-        button("ContinueBtn", [0.5, 0.5], [-190, -150], [170, 72], "CITY", "ContinueBtnFn", GREY),
-        button("RestartBtn", [0.5, 0.5], [0, -150], [170, 72], "RESTART", "Restart"),
-        button("NextBtn", [0.5, 0.5], [190, -150], [170, 72], "NEXT", "Next", GREEN),
+        button("HomeBtn", [0.5, 0.5], [-190, -136], [170, 72], "HOME", "Home", GREY),
+        button("ContinueBtn", [0.5, 0.5], [-190, -136], [170, 72], "CITY", "ContinueBtnFn", GREY),
+        button("RestartBtn", [0.5, 0.5], [0, -136], [170, 72], "RESTART", "Restart"),
+        button("NextBtn", [0.5, 0.5], [190, -136], [170, 72], "NEXT", "Next", GREEN),
+        # The pop-up on its plate between the mission plate and the card, as the other modes'
+        # pop-ups; over the dim, so it is as bright as theirs.
+        style.effect_text("Banner", [0.5, 0.5], [0, 204], [440, 64], "★ WELL PARKED ★", 44, active=True),
     ], color=[0, 0, 0, 0.35])
-    complete["children"][0]["rect"]["position"] = [0, 16]  # the card, clear of the speedometer
-    for o in complete["children"][1:]:
-        o["rect"]["position"][1] += 16
     fail = panel("MissionFailScreen", style.card((480, 260), title="MISSION FAILED", title_color=[1, 0.45, 0.35, 1]) + [
         button("Homebtn_fail", [0.5, 0.5], [0, -40], [300, 72], "HOME", "Home", GREY),
         button("Continuebtn_fail", [0.5, 0.5], [0, -40], [300, 72], "BACK TO CITY", "ContinueBtnFn", GREEN),
@@ -117,9 +97,9 @@ def screens():
     # Everything on the pause card keeps to the bottom edge, as the sensors' switch does, so
     # the card fits a wide phone's shorter canvas too.
     pause = panel("PauseScreen", [
-        image("Card", [0.5, 0], [0, 265], [520, 470], style.CARD),
-        image("Header", [0.5, 0], [0, 464], [520, 72], style.HEADER),
-        label("Title", [0.5, 0], [0, 464], [480, 64], "PAUSED", style.TITLE_FONT, bold=True),
+        style.image("Card", [0.5, 0], [0, 265], [520, 470], style.CARD),
+        style.image("Header", [0.5, 0], [0, 464], [520, 72], style.HEADER),
+        style.label("Title", [0.5, 0], [0, 464], [480, 64], "PAUSED", style.TITLE_FONT, bold=True),
         button("ResumeBtn", [0.5, 0], [0, 380], [380, 72], "RESUME", "Resume", GREEN),
         button("RestartBtn_Pause", [0.5, 0], [0, 294], [380, 72], "RESTART", "Restart"),
         button("Homebtn_Pause", [0.5, 0], [0, 208], [380, 72], "HOME", "Home", GREY),
@@ -128,14 +108,14 @@ def screens():
          "components": [{"class": "Image", "color": [0.2, 0.22, 0.27, 1]},
                         {"class": "Toggle", "isOn": True,
                          "onValueChanged": [{"target": "ParkingSensors", "call": "ParkingSensors.SetSensorsOn", "passValue": True}]}],
-         "children": [label("Label", [0.5, 0.5], [0, 0], [340, 60], "PARKING SENSORS: ON", 24, bold=True)]},
+         "children": [style.label("Label", [0.5, 0.5], [0, 0], [340, 60], "PARKING SENSORS: ON", 24, bold=True)]},
     ])
     confetti = []
     colours = [[1, 0.3, 0.3, 1], [0.3, 0.8, 1, 1], [1, 0.85, 0.2, 1], [0.5, 1, 0.4, 1], [1, 0.5, 0.9, 1]]
     for n in range(18):
         x = -560 + n * 66
         y = 250 - (n * 37) % 160
-        confetti.append(image(f"Confetti_{n}", [0.5, 0.5], [x, y], [18 + n % 3 * 6, 30], colours[n % 5]))
+        confetti.append(style.image(f"Confetti_{n}", [0.5, 0.5], [x, y], [18 + n % 3 * 6, 30], colours[n % 5]))
     victory = {"name": "VictoryEffects", "active": False, "rect": fill(), "children": confetti,
                "comment": "Confetti round the completion card (drawn before it, so the card hides what falls behind it)."}
     manager = {
@@ -191,9 +171,7 @@ def message():
             "objects": [{"name": "Message", "components": [{"class": "Canvas", "sortOrder": 50}],
                          "children": [{"name": "Box", "rect": {"anchor": [0.5, 0], "pivot": [0.5, 0], "position": [0, 100], "size": [620, 70]},
                                        "components": [{"class": "Image", "color": [0.05, 0.05, 0.07, 0.88], "raycastTarget": False}],
-                                       "children": [{"name": "Text", "rect": fill(),
-                                                     "components": [{"class": "Text", "text": "", "fontSize": 30,
-                                                                     "color": WHITE, "alignment": 4, "bold": True}]}]}]}]}
+                                       "children": [{"name": "Text", "rect": fill(), "components": [text("", 30, WHITE, 4, True)]}]}]}]}
 
 
 if __name__ == "__main__":

@@ -8,14 +8,9 @@ import os
 import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "."))
 from scenefile import write_json  # noqa: E402  (the generators' one JSON writer)
+import hudstyle as style  # noqa: E402  (the driving screens' shared look)
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
-
-
-def label(name, text, anchor, pos, size, font, color=(1, 1, 1, 1), bold=False, align=4):
-    return {"name": name, "rect": {"anchor": anchor, "position": pos, "size": list(size)},
-            "components": [{"class": "Text", "text": text, "fontSize": font, "color": list(color), "alignment": align,
-                            "bold": bold}]}
 
 
 def meter():
@@ -35,8 +30,8 @@ def meter():
                                "components": [{"class": "Image", "color": [0, 1, 0, 1], "type": 1, "fillAmount": 0}]}]},
                 {"name": "RpmMeter", "active": False, "components": [{"class": "Slider"}]},
                 # The number ends just left of the centre line, the unit starts just right of it.
-                label("Speed_text", "0", [0.5, 0], [-84, 78], [180, 70], 60, bold=True, align=5),
-                label("Unit", "KM/H", [0.5, 0], [64, 72], [110, 40], 24, (0.7, 0.72, 0.8, 1), bold=True, align=3),
+                style.label("Speed_text", [0.5, 0], [-84, 78], [180, 70], "0", 60, (1, 1, 1, 1), align=5, bold=True),
+                style.label("Unit", [0.5, 0], [64, 72], [110, 40], "KM/H", 24, (0.7, 0.72, 0.8, 1), align=3, bold=True),
             ]}
 
 

@@ -17,7 +17,7 @@ Run it again after changing the layout: `python3 tools/make_touch_controls.py`.
 import os
 import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "."))
-from scenefile import write_json  # noqa: E402  (the generators' one JSON writer)
+from scenefile import fill, text, write_json  # noqa: E402  (the generators' one JSON writer)
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
 
@@ -33,9 +33,7 @@ def rect(anchor, pos, size):
 
 
 def control(name, caption, axis, value, anchor, pos, size, color, icon=None, font=30):
-    kids = [{"name": "Label", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},
-             "components": [{"class": "Text", "text": caption, "fontSize": font, "color": [1, 1, 1, 0.95],
-                             "alignment": 4, "bold": True}]}]
+    kids = [{"name": "Label", "rect": fill(), "components": [text(caption, font, (1, 1, 1, 0.95), 4, True)]}]
     if icon:
         kids.append({"name": "Icon", "rect": {"anchor": [0.5, 0.5], "position": [0, 0], "size": [110, 110]},
                      "components": [{"class": "Image", "sprite": icon, "color": [1, 1, 1, 0.9], "raycastTarget": False}]})

@@ -38,3 +38,16 @@ def obj(name, rect=None, components=None, children=None, active=True):
     if children:
         o["children"] = children
     return o
+
+
+def text(value, size=24, color=(1, 1, 1, 1), align=4, bold=False):
+    """A Text component, every member written (align 3 middle left, 4 middle centre, 5 middle right)."""
+    return {"class": "Text", "text": value, "fontSize": size, "color": list(color), "alignment": align, "bold": bold}
+
+
+def call(target, operation, arg=None):
+    """One binding of an event: the operation of the target's component, with its argument if any."""
+    c = {"target": target, "call": operation}
+    if arg is not None:
+        c["arg"] = arg
+    return c

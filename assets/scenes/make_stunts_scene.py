@@ -23,13 +23,9 @@ ORANGE = style.ORANGE
 GREY = style.GREY
 
 
-def text(name, anchor, position, size, value, font=36, color=(1, 1, 1, 1), align=4, bold=False, active=True):
-    o = {"name": name, "rect": rect(anchor, position, size),
-         "components": [{"class": "Text", "text": value, "fontSize": font, "color": list(color), "alignment": align,
-                         "bold": bold}]}
-    if not active:
-        o["active"] = False
-    return o
+def text(name, anchor, position, size, value, font=36, color=(1, 1, 1, 1), **more):
+    # The stunt screens' labels are pure white, 36 units unless said otherwise.
+    return style.label(name, anchor, position, size, value, font, color, **more)
 
 
 def button(name, anchor, position, size, label, calls, color=BLUE, active=True, font=style.BUTTON_FONT, icon=None):
@@ -38,7 +34,7 @@ def button(name, anchor, position, size, label, calls, color=BLUE, active=True, 
                         {"class": "Button", "onClick": [{"target": t, "call": c} for t, c in calls]}],
          "children": [text("Caption", [0.5, 0.5], [0, 0], size, label, font, bold=True)]}
     if icon:
-        o["children"].append(style.image("Icon", [0.5, 0.5], [0, 0], [min(size) - 24] * 2, style.TEXT, icon))
+        o["children"].append(style.button_icon(size, icon))
     if not active:
         o["active"] = False
     return o

@@ -14,7 +14,7 @@ Run: python3 assets/ui/make_menu_panels.py
 import os
 import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../tools"))
-from scenefile import write_json, obj  # noqa: E402  (the generators' one JSON writer)
+from scenefile import call, write_json, obj  # noqa: E402  (the generators' one JSON writer)
 import palette  # noqa: E402
 from palette import CARD, HEADER, MUTED  # noqa: E402
 import make_showroom  # noqa: E402  (where the showroom puts the garage's cameras)
@@ -75,13 +75,6 @@ def button(name, rect, caption, color=BUTTON, on_click=None, size=24, children=N
     if caption:
         kids.append(obj("Caption", fill((10, 4, 10, 4)), [text(caption, size, TEXT, True)]))
     return obj(name, rect, [image(color, sprite), b], kids + (children or []))
-
-
-def call(target, op, arg=None):
-    c = {"target": target, "call": op}
-    if arg is not None:
-        c["arg"] = arg
-    return c
 
 
 def tween(tid, kind, frm, to, duration, ease=OUT_QUAD, auto=False, on_complete=None):

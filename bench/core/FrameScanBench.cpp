@@ -55,11 +55,16 @@ struct Scene {
   }
   ~Scene() { engine.RemoveSystem(&audio); }
 
+  template <class T>
+  static size_t Count(tv::World& w) {
+    size_t n = 0;
+    for (T* c : w.Registered<T>()) n += c != nullptr;
+    return n;
+  }
   // What the systems gather each frame.
   size_t Collect() {
     tv::World& w = engine.world();
-    size_t n = w.Registered<tv::Camera>().size() + w.Registered<tv::Light>().size() +
-               w.Registered<tv::MeshRenderer>().size();
+    size_t n = Count<tv::Camera>(w) + Count<tv::Light>(w) + Count<tv::MeshRenderer>(w);
     n += tv::LayoutUi(w, {1280, 720}).size();
     audio.EndFrame();
     return n;

@@ -1,6 +1,4 @@
 #include "content/CarModels.h"
-#include "content/GarageSounds.h"
-#include "content/SoundFiles.h"
 
 #include <algorithm>
 #include <cmath>
@@ -160,8 +158,7 @@ constexpr float kRefMass = 1200;              // kg
 constexpr float kSag = 0.08f;                 // m of static spring travel
 
 GameObject* BuildCar(World& w, const CarEntry& entry, const std::shared_ptr<VehicleData>& record, const Vehicle& shared,
-                     const std::shared_ptr<Material>& tyre, const std::shared_ptr<AudioClip>& engineTone,
-                     const GarageSounds& sounds, const CarMeshes& files) {
+                     const std::shared_ptr<Material>& tyre, const CarMeshes& files) {
   const CarModelSpec& m = entry.model;
   GameObject* root = w.CreateObject("Car_" + record->recordName);
   root->SetActive(false);
@@ -183,7 +180,7 @@ GameObject* BuildCar(World& w, const CarEntry& entry, const std::shared_ptr<Vehi
   auto* controller = root->AddComponent<VehicleController>();
   controller->SetEnabled(false);  // parked (see SetParked)
   auto* sound = root->AddComponent<AudioSource>();
-  sound->clip = engineTone;
+  sound->clip = entry.engineSound;
   sound->loop = true;
   sound->volume = 0.35f;
   controller->engineSound = sound;
@@ -261,7 +258,7 @@ GameObject* BuildCar(World& w, const CarEntry& entry, const std::shared_ptr<Vehi
   auto* exhaustFx = exhaust->AddComponent<FC_Exhaust>();
   exhaustFx->carController = controller;
   exhaustFx->FlameParent = flame;
-  AddShowroomParts(w, root, m, shared.BodyMaterial, sounds);
+  AddShowroomParts(w, root, entry, shared.BodyMaterial);
   w.MarkPersistent(root);
   return root;
 }
@@ -282,8 +279,6 @@ BuiltGarage BuildGarage(World& world, const Catalogue& catalogue) {
   CarMeshes files = LoadCarMeshes(world);
   for (const RimSpec& rimSpec : catalogue.rims) g.wheels.push_back({BuildRim(world, rimSpec, rimPaint, out.tireMaterial, files), rimSpec.price});
 
-  auto engineTone = SoundFile(world.engine(), "engine_tone");  // looped; the controller bends its pitch
-  GarageSounds sounds = LoadGarageSounds(world.engine());      // every car shares the door clips
   for (const CarEntry& entry : catalogue.cars) {
     Vehicle v;
     v.Name = entry.record.VehicleName;
@@ -297,7 +292,7 @@ BuiltGarage BuildGarage(World& world, const Catalogue& catalogue) {
     v.BodyMaterial->mainTexture = v.defaultTexture;
     auto record = std::make_shared<VehicleData>(entry.record);
     out.records.push_back(record);
-    g.Cars.push_back(BuildCar(world, entry, record, v, out.tireMaterial, engineTone, sounds, files));
+    g.Cars.push_back(BuildCar(world, entry, record, v, out.tireMaterial, files));
     out.entries.push_back(std::move(v));
   }
   return out;

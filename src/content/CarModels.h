@@ -22,8 +22,6 @@ class World;
 
 namespace tv::content {
 
-struct GarageSounds;
-
 struct BuiltGarage {
   std::shared_ptr<GarageData> garage;
   std::vector<Vehicle> entries;  // for Vehicles_Data_Container, car-index order
@@ -33,8 +31,8 @@ struct BuiltGarage {
 
 BuiltGarage BuildGarage(World& world, const Catalogue& catalogue);
 
-// Doors, hood and trunk that open, lights and the distance counter (CarShowroomParts.cpp).
-void AddShowroomParts(World& w, GameObject* car, const CarModelSpec& m, const std::shared_ptr<Material>& body,
-                      const GarageSounds& sounds);
+// Doors, hood and trunk that open (with the entry's door sounds), lights and the distance
+// counter (CarShowroomParts.cpp).
+void AddShowroomParts(World& w, GameObject* car, const CarEntry& entry, const std::shared_ptr<Material>& body);
 
 }  // namespace tv::content

@@ -1,7 +1,6 @@
 // The showroom parts of a car model: doors, hood and trunk that swing open (each with its
 // marker anchor), headlights, an inner light and garage-only flares, the distance counter.
 #include "content/CarModels.h"
-#include "content/GarageSounds.h"
 #include "game/garage/Door.h"
 #include "game/garage/PlayerVehicle_Settings.h"
 #include "game/garage/VehicleParts.h"
@@ -31,7 +30,7 @@ struct Swing {
   GameObject* anchor;
 };
 Swing SwingingPart(World& w, Transform* parent, const std::string& name, glm::vec3 hinge, glm::vec3 panelSize, glm::vec3 panelOffset,
-                   const std::shared_ptr<Material>& body, AudioSource* sound, const GarageSounds& sounds) {
+                   const std::shared_ptr<Material>& body, AudioSource* sound, const CarEntry& entry) {
   GameObject* h = w.CreateObject(name + "Model", parent);
   h->transform()->SetLocalPosition(hinge);
   Box(w, name + "_Panel", h->transform(), panelSize, body, panelOffset);
@@ -39,16 +38,16 @@ Swing SwingingPart(World& w, Transform* parent, const std::string& name, glm::ve
   anchor->transform()->SetLocalPosition(panelOffset);
   auto* d = h->AddComponent<Door>();
   d->door = h->transform();
-  d->doorOpen = sounds.doorOpen;
-  d->doorClose = sounds.doorClose;
+  d->doorOpen = entry.doorOpen;
+  d->doorClose = entry.doorClose;
   d->doorSound = sound;
   return {h, anchor};
 }
 
 }  // namespace
 
-void AddShowroomParts(World& w, GameObject* car, const CarModelSpec& m, const std::shared_ptr<Material>& body,
-                      const GarageSounds& sounds) {
+void AddShowroomParts(World& w, GameObject* car, const CarEntry& entry, const std::shared_ptr<Material>& body) {
+  const CarModelSpec& m = entry.model;
   float r = m.wheelRadius;
   float bodyHeight = m.height * 0.55f;
   float top = r + bodyHeight;
@@ -64,16 +63,16 @@ void AddShowroomParts(World& w, GameObject* car, const CarModelSpec& m, const st
   float doorLength = m.length * 0.3f;
   // Doors hinge at their front edge and open outwards; the hood at its rear edge, the trunk at its front edge.
   Swing left = SwingingPart(w, openable->transform(), "leftDoor", {-halfW, r + bodyHeight * 0.5f, m.length * 0.12f},
-                            {0.04f, bodyHeight * 0.8f, doorLength}, {0, 0, -doorLength * 0.5f}, body, sound, sounds);
+                            {0.04f, bodyHeight * 0.8f, doorLength}, {0, 0, -doorLength * 0.5f}, body, sound, entry);
   left.hinge->GetComponent<Door>()->rotationAngleY = -60;
   Swing right = SwingingPart(w, openable->transform(), "rightDoor", {halfW, r + bodyHeight * 0.5f, m.length * 0.12f},
-                             {0.04f, bodyHeight * 0.8f, doorLength}, {0, 0, -doorLength * 0.5f}, body, sound, sounds);
+                             {0.04f, bodyHeight * 0.8f, doorLength}, {0, 0, -doorLength * 0.5f}, body, sound, entry);
   right.hinge->GetComponent<Door>()->rotationAngleY = 60;
   float hoodLength = m.length * 0.25f;
   Swing hood = SwingingPart(w, openable->transform(), "hood", {0, top + 0.01f, m.length * 0.22f}, {m.width * 0.8f, 0.03f, hoodLength},
-                            {0, 0, hoodLength * 0.5f}, body, sound, sounds);
+                            {0, 0, hoodLength * 0.5f}, body, sound, entry);
   Swing trunk = SwingingPart(w, openable->transform(), "trunk", {0, top + 0.01f, -m.length * 0.3f},
-                             {m.width * 0.8f, 0.03f, m.length * 0.18f}, {0, 0, -m.length * 0.09f}, body, sound, sounds);
+                             {m.width * 0.8f, 0.03f, m.length * 0.18f}, {0, 0, -m.length * 0.09f}, body, sound, entry);
   for (auto [swing, angle] : {std::pair{hood, -40.0f}, std::pair{trunk, 40.0f}}) {
     Door* d = swing.hinge->GetComponent<Door>();
     d->RotateOnAngleX = true;

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/core/Fields.h"
 #include "platform/core/Log.h"
 #include "platform/io/AssetFolder.h"
 #include "platform/io/Json.h"
@@ -40,7 +41,19 @@ void ReadEnumName(JsonMemberReader& r, const char* member, const char* const (&n
   log.Warningf("Content: {} '{}' is not one of the known values", member, text);
 }
 
-CarEntry ReadCar(const OrderedJson& obj, size_t index, Log& log) {
+// A clip member of a car's "sounds": its path checked as a scene file's clip field is.
+void ReadClip(JsonMemberReader& r, const char* member, const AssetFolder& assets, const std::string& where,
+              std::shared_ptr<AudioClip>& out, Log& log) {
+  std::string path;
+  if (!r.Read(member, path)) return;
+  if (auto err = CheckAssetPath(path, AssetField<std::shared_ptr<AudioClip>>::kExtension)) {
+    log.Warningf("Content: {} '{}': {}; it plays nothing", where, path, *err);
+    return;
+  }
+  out = LoadClipAsset(assets.root, path, &log, where);
+}
+
+CarEntry ReadCar(const OrderedJson& obj, size_t index, const AssetFolder& assets, Log& log) {
   static const char* const classes[] = {"A", "B", "C"};
   static const char* const breaks[] = {"ABS", "TCS", "ESP"};
   static const char* const gearboxes[] = {"Automatic", "Manual"};
@@ -82,6 +95,13 @@ CarEntry ReadCar(const OrderedJson& obj, size_t index, Log& log) {
     Bound(car.model.spoilers, 0, kMaxAddOnParts, "cars.json spoilers", log);
     Bound(car.model.skoopers, 0, kMaxAddOnParts, "cars.json skoopers", log);
   }
+  if (auto m = obj.find("sounds"); m != obj.end() && m->is_object()) {
+    std::string where = "cars.json car " + std::to_string(index) + " sounds.";
+    JsonMemberReader sr(*m, "cars.json sounds " + std::to_string(index), &log);
+    ReadClip(sr, "engine", assets, where + "engine", car.engineSound, log);
+    ReadClip(sr, "doorOpen", assets, where + "doorOpen", car.doorOpen, log);
+    ReadClip(sr, "doorClose", assets, where + "doorClose", car.doorClose, log);
+  }
   if (d.price < 0) {
     log.Warningf("Content: cars.json car {} has the negative price {}; it cannot be bought", index, d.price);
     d.price = std::numeric_limits<int>::max();
@@ -100,7 +120,7 @@ Catalogue LoadCatalogue(const AssetFolder& assets, Log& log) {
     if (list != cars->end() && list->is_array()) {
       if (list->size() > kMaxListItems) log.Warningf("Content: cars.json lists {} cars; using the first {}", list->size(), kMaxListItems);
       for (size_t i = 0; i < list->size() && i < kMaxListItems; ++i)
-        if ((*list)[i].is_object()) c.cars.push_back(ReadCar((*list)[i], i, log));
+        if ((*list)[i].is_object()) c.cars.push_back(ReadCar((*list)[i], i, assets, log));
     } else {
       log.Error("Content: cars.json has no 'cars' list");
     }

@@ -1,12 +1,14 @@
 #pragma once
-// The garage content read from assets/catalogue (cars.json, garage.json): the cars' records and
-// model shapes, the rim models and the paint colours. Files that are missing or malformed are
+// The garage content read from assets/catalogue (cars.json, garage.json): the cars' records,
+// model shapes and sounds, the rim models and the paint colours. Files that are missing or malformed are
 // logged and give what could be read (an empty list at worst); the game goes on.
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "game/data/VehicleData.h"
+#include "platform/audio/AudioClip.h"
 
 namespace tv {
 class Log;
@@ -27,6 +29,10 @@ struct CarEntry {
   std::vector<std::string> vinyls;
   std::string defaultTexture;
   std::string icon;
+  // Named by asset path as a scene file's clip fields are: a missing or broken file is said once
+  // and plays silent; a sound the car does not name is none.
+  std::shared_ptr<AudioClip> engineSound;  // looped; the controller bends its pitch
+  std::shared_ptr<AudioClip> doorOpen, doorClose;  // doors, hood and trunk in the showroom
 };
 
 struct RimSpec {

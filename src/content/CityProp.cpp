@@ -4,7 +4,6 @@
 #include <map>
 #include <tuple>
 
-#include "content/SoundFiles.h"
 #include "game/city/PolicePursuer.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
@@ -245,7 +244,10 @@ void BillboardSlat::OnCreate() {
   }
 }
 
-void PoliceCarSpawn::RegisterOperations() { Field("chaseSpeed", &PoliceCarSpawn::chaseSpeed); }
+void PoliceCarSpawn::RegisterOperations() {
+  Field("chaseSpeed", &PoliceCarSpawn::chaseSpeed);
+  Field("sirenClip", &PoliceCarSpawn::sirenClip);
+}
 
 void PoliceCarSpawn::OnCreate() {
   if (built_) return;
@@ -271,7 +273,7 @@ void PoliceCarSpawn::OnCreate() {
   siren->loop = true;
   siren->spatialBlend = 1;
   siren->volume = 0.5f;
-  siren->clip = SoundFile(world().engine(), "city_siren");
+  siren->clip = sirenClip;
 }
 
 }  // namespace tv::content

@@ -17,6 +17,7 @@
 #include <glm/glm.hpp>
 #include <string>
 
+#include "platform/audio/AudioClip.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 
@@ -106,6 +107,7 @@ class BillboardSlat : public Component {
 class PoliceCarSpawn : public Component {
  public:
   float chaseSpeed = 140;
+  std::shared_ptr<AudioClip> sirenClip;  // looped on the car while it chases
   void OnCreate() override;
   void RegisterOperations() override;
 

@@ -4,7 +4,6 @@
 
 #include <cmath>
 
-#include "content/SoundFiles.h"
 #include "game/garage/Garage_Customization.h"
 #include "game/shell/Music_Handler.h"
 #include "platform/input/Input.h"
@@ -123,7 +122,7 @@ TEST_F(MenuSounds, ClosingTheSettingsOrExitPanelPlaysItsClosingSound) {
     AudioSource* source = panel->GetComponent<AudioSource>();
     ASSERT_NE(source, nullptr);
     EXPECT_EQ(source->output, AudioGroup::Effects);
-    std::shared_ptr<AudioClip> closing = content::SoundFile(t.engine, "panel_close");
+    std::shared_ptr<AudioClip> closing = LoadClipAsset(TV_ASSETS_DIR, "sounds/panel_close.wav", nullptr, "");
     EXPECT_NEAR(closing->length(), 0.08f, 0.001f);
     EXPECT_TRUE(sound.Hears(*source, closing));
     t.Frames(60);

@@ -133,7 +133,7 @@ void World::JoinRegistry(Component* c) {
   Registry& r = registries_[size_t(c->registry_)];
   // A registry nobody reads (meshes with no renderer, headless) is never tidied on read, and
   // every scene round trip would leave its members' holes behind for good.
-  if (r.holes > 64 && r.holes * 2 > r.items.size()) Tidy(r);
+  if (r.walks == 0 && r.holes > 64 && r.holes * 2 > r.items.size()) Tidy(r);
   c->registrySlot_ = uint32_t(r.items.size());
   r.items.push_back(c);
   r.untidy = true;
@@ -157,12 +157,11 @@ void World::Tidy(Registry& r) {
   r.untidy = false;
 }
 
-const std::vector<Component*>& World::RegistryItems(int16_t id) {
-  static const std::vector<Component*> none;
-  if (id < 0 || size_t(id) >= registries_.size()) return none;
+World::Registry& World::OpenRegistry(int16_t id) {
+  if (size_t(id) >= registries_.size()) registries_.resize(size_t(id) + 1);
   Registry& r = registries_[size_t(id)];
-  if (r.untidy) Tidy(r);  // only on frames where membership changed
-  return r.items;
+  if (r.untidy && r.walks == 0) Tidy(r);  // only on frames where membership changed
+  return r;
 }
 
 void World::QueueStart(Component* c) {

@@ -3,7 +3,9 @@
 // during a frame are never changed while walked: components that join during a frame wait in
 // `pending` lists merged at the start of the next walk, destroyed ones are removed at the end
 // of the frame.
+#include <deque>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -77,16 +79,16 @@ class World {
   }
   std::vector<GameObject*> RootObjects() const;
   // The active and enabled components of a registered class (one that names a RegistryBase,
-  // see GameObject.h), in creation order, without walking the objects: what the renderer, the
-  // UI and the audio system iterate. Objects of a hidden (still loading) scene are skipped.
+  // see GameObject.h), in creation order, without walking the objects or copying the list: what
+  // the renderer, the UI and the audio system iterate every frame. Objects of a hidden (still
+  // loading) scene are skipped. A walk may change the registry it walks: a member that leaves
+  // meanwhile (disabled, deactivated, destroyed) is not visited from then on, one that joins
+  // waits for the next walk; the list is compacted only when no walk of it is open.
   template <class T>
-  std::vector<T*> Registered() {
-    std::vector<T*> out;
-    const auto& items = RegistryItems(detail::RegistryIdOf<typename T::RegistryBase>());
-    out.reserve(items.size());
-    for (Component* c : items)
-      if (hiddenScenes_.empty() || Visible(*c->gameObject())) out.push_back(static_cast<T*>(c));
-    return out;
+  class RegistryView;
+  template <class T>
+  RegistryView<T> Registered() {
+    return RegistryView<T>(*this, OpenRegistry(detail::RegistryIdOf<typename T::RegistryBase>()));
   }
   // Slots the registry of T holds now, members and holes alike: what it costs in memory.
   template <class T>
@@ -129,15 +131,17 @@ class World {
   void AwakenComponent(Component* c);
   void SetActiveAndEnabled(Component* c, bool on);
   struct Registry {
-    std::vector<Component*> items;
-    size_t holes = 0;  // members that left since the last tidy
+    std::vector<Component*> items;  // holes (null) where members left since the last tidy
+    size_t holes = 0;
     bool untidy = false;
+    int walks = 0;  // open RegistryViews
   };
   void JoinRegistry(Component* c);
   void LeaveRegistry(Component* c);
   static void Tidy(Registry& r);
-  const std::vector<Component*>& RegistryItems(int16_t id);
-  std::vector<Registry> registries_;
+  Registry& OpenRegistry(int16_t id);  // tidied unless a walk of it is open
+  // A deque: a registry made while another is walked leaves the walked one where it is.
+  std::deque<Registry> registries_;
   void QueueStart(Component* c);
   void CollectDestroy(GameObject* o, std::vector<GameObject*>& out);
   void DestroyNow(const std::vector<GameObject*>& objects, const std::vector<Component*>& components);
@@ -166,6 +170,51 @@ class World {
   int batchDepth_ = 0;
   SceneId buildScene_ = 0;
   SceneId activeScene_ = 0;
+};
+
+// What World::Registered returns: a range over the registry itself, open for as long as it lives
+// (the range of a for loop).
+template <class T>
+class World::RegistryView {
+ public:
+  RegistryView(World& world, Registry& registry) : world_(world), registry_(registry), end_(registry.items.size()) {
+    ++registry_.walks;
+  }
+  ~RegistryView() { --registry_.walks; }
+  RegistryView(const RegistryView&) = delete;
+  RegistryView& operator=(const RegistryView&) = delete;
+
+  class iterator {
+   public:
+    using value_type = T*;
+    using difference_type = std::ptrdiff_t;
+    T* operator*() const { return static_cast<T*>(view_->registry_.items[i_]); }
+    iterator& operator++() {
+      ++i_;
+      Skip();
+      return *this;
+    }
+    void operator++(int) { ++*this; }
+    bool operator==(std::default_sentinel_t) const { return i_ >= view_->end_; }
+
+   private:
+    friend class RegistryView;
+    iterator(const RegistryView* view) : view_(view) { Skip(); }
+    void Skip() {
+      const auto& items = view_->registry_.items;
+      const World& w = view_->world_;
+      while (i_ < view_->end_ && (!items[i_] || (!w.hiddenScenes_.empty() && !w.Visible(*items[i_]->gameObject())))) ++i_;
+    }
+    const RegistryView* view_;
+    size_t i_ = 0;
+  };
+  iterator begin() const { return iterator(this); }
+  std::default_sentinel_t end() const { return {}; }
+
+ private:
+  World& world_;
+  Registry& registry_;
+  size_t end_;  // members that join during the walk come after it
 };
 
 }  // namespace tv

@@ -43,7 +43,7 @@ TEST(GarageFile, AMissingNameOrComponentIsABuildErrorNeverACreate) {
     const char* neverMade;  // what the builder would have made past the miss
   } cases[] = {
       {"an item grid renamed", "\"name\": \"PaintGrid\"", "\"name\": \"PaintsGrid\"", "Paint_CustomizePanel/PaintGrid", "PaintBtn_0"},
-      {"a template without its picker", "{\"class\": \"ApplyBodyPaint\"}", "{\"class\": \"ImageShine\"}", "has no ApplyBodyPaint",
+      {"a template without its picker", "\"class\": \"ApplyBodyPaint\"", "\"class\": \"ImageShine\"", "has no ApplyBodyPaint",
        "PaintBtn_1"},
       {"a menu entry renamed", "\"name\": \"Garage_Back_Btn\"", "\"name\": \"GarageBack_Btn\"", "Garage_Back_Btn", "CarBtn_0"},
   };

@@ -6,7 +6,6 @@
 #include <fstream>
 
 #include "GarageSceneFixture.h"
-#include "content/GarageSounds.h"
 #include "game/data/VehicleDataManager.h"
 
 namespace tv::test {
@@ -80,28 +79,18 @@ TEST_F(Sounds, InterfaceSoundsPlayThroughTheEffectsVolume) {
 // The committed sound files: read once and shared, short, soft (no clipping), and starting and
 // ending at rest so that nothing clicks at the edges.
 TEST(GarageSoundClips, AreShortSoftAndStartAndEndAtRest) {
-  TestEngine t;
-  AssetFolder assets{TV_ASSETS_DIR};
-  t.engine.Provide<AssetFolder>(&assets);
-  content::GarageSounds a = content::LoadGarageSounds(t.engine), b = content::LoadGarageSounds(t.engine);
-  const std::pair<std::shared_ptr<AudioClip> content::GarageSounds::*, const char*> clips[] = {
-      {&content::GarageSounds::click, "click"},
-      {&content::GarageSounds::clickBack, "click_back"},
-      {&content::GarageSounds::notEnoughCash, "not_enough_cash"},
-      {&content::GarageSounds::save, "save"},
-      {&content::GarageSounds::upgrade, "upgrade"},
-      {&content::GarageSounds::doorOpen, "door_open"},
-      {&content::GarageSounds::doorClose, "door_close"},
-  };
-  for (auto [field, name] : clips) {
+  const std::filesystem::path root = TV_ASSETS_DIR;
+  auto clip = [&](const std::string& name) { return LoadClipAsset(root, "sounds/" + name + ".wav", nullptr, ""); };
+  for (const char* name : {"click", "click_back", "not_enough_cash", "save", "upgrade", "door_open", "door_close"}) {
     SCOPED_TRACE(name);
-    const AudioClip& c = *(a.*field);
+    std::shared_ptr<AudioClip> a = clip(name);
+    const AudioClip& c = *a;
     EXPECT_EQ(c.name, name);
     EXPECT_EQ(c.channels, 1);
     EXPECT_EQ(c.sampleRate, 44100);
     EXPECT_GT(c.length(), 0.02f);
     EXPECT_LT(c.length(), 1.0f);
-    EXPECT_EQ(a.*field, b.*field) << "read once, shared";
+    EXPECT_EQ(a, clip(name)) << "read once, shared";
     float peak = 0;
     for (float v : c.samples) peak = std::max(peak, std::abs(v));
     EXPECT_GT(peak, 0.2f);
@@ -115,35 +104,8 @@ TEST(GarageSoundClips, AreShortSoftAndStartAndEndAtRest) {
     for (int i = i0 + 1; i < i1; ++i) n += (c.samples[i - 1] < 0) != (c.samples[i] < 0);
     return n / (to - from);
   };
-  EXPECT_LT(crossingsPerSecond(*a.notEnoughCash, 0.02f, 0.12f), 2 * 200);
-  EXPECT_LT(crossingsPerSecond(*a.upgrade, 0.0f, 0.06f), crossingsPerSecond(*a.upgrade, 0.25f, 0.3f));
-  EXPECT_EQ(t.engine.log().Count("Audio:"), 0u);
-}
-
-// A sound file that is missing or broken: said once, and that sound is silent; playing it is
-// harmless and ends at once.
-TEST(GarageSoundClips, AMissingOrBrokenFileIsSilentAndSaidOnce) {
-  TestEngine t;
-  TempDir dir;
-  std::filesystem::create_directories(dir.path / "sounds");
-  std::ofstream(dir.path / "sounds" / "click.wav") << "RIFF....WAVEjunk";
-  AssetFolder assets{dir.path};
-  t.engine.Provide<AssetFolder>(&assets);
-  AudioProbe sound{t.engine};
-  content::GarageSounds g = content::LoadGarageSounds(t.engine);
-  content::LoadGarageSounds(t.engine);
-  ASSERT_TRUE(g.click && g.doorClose);
-  EXPECT_EQ(g.click->name, "click");
-  EXPECT_EQ(g.click->frames(), 0);
-  EXPECT_EQ(g.doorClose->frames(), 0);
-  EXPECT_EQ(t.engine.log().Count("not a usable WAV file"), 1u);
-  EXPECT_EQ(t.engine.log().Count("Audio: no sound file"), 6u) << "the other six, once each";
-  auto* s = t.world.CreateObject("Speaker")->AddComponent<AudioSource>();
-  s->clip = g.click;
-  s->Play();
-  s->PlayOneShot(g.save);
-  EXPECT_FALSE(s->isPlaying());
-  EXPECT_EQ(sound.Peak(256), 0);
+  EXPECT_LT(crossingsPerSecond(*clip("not_enough_cash"), 0.02f, 0.12f), 2 * 200);
+  EXPECT_LT(crossingsPerSecond(*clip("upgrade"), 0.0f, 0.06f), crossingsPerSecond(*clip("upgrade"), 0.25f, 0.3f));
 }
 
 }  // namespace

@@ -72,5 +72,40 @@ TEST(RegistryTest, ListsActiveEnabledMembersInCreationOrder) {
   EXPECT_EQ(Names(w), (std::vector<std::string>{"B", "C", "A2"})) << "a destroyed object leaves";
 }
 
+// The renderer and the UI walk the registry itself: members that leave, are destroyed or join
+// during a walk must neither be visited after they went nor shift the others (joiners enough to
+// compact a list full of holes, if the walk let it).
+TEST(RegistryTest, AWalkSurvivesMembersComingAndGoingDuringIt) {
+  TestEngine t;
+  World& w = t.world;
+  std::vector<GameObject*> lamps;
+  for (int i = 0; i < 200; ++i) {
+    lamps.push_back(w.CreateObject("L" + std::to_string(i)));
+    lamps.back()->AddComponent<Lamp>();
+  }
+  t.Frames(1);
+  std::vector<std::string> seen;
+  for (Lamp* l : w.Registered<Lamp>()) {
+    seen.push_back(l->gameObject()->name());
+    if (seen.size() != 1) continue;
+    for (int i = 1; i < 200; i += 2) w.DestroyImmediate(lamps[size_t(i)]);  // 100 holes
+    lamps[2]->SetActive(false);
+    w.DestroyImmediate(lamps[0]);  // the member being visited
+    for (int i = 0; i < 10; ++i) w.CreateObject("New")->AddComponent<Lamp>();
+    // A second walk inside the first sees the same survivors.
+    size_t inner = 0;
+    for (Lamp* m : w.Registered<Lamp>()) inner += m->gameObject()->name() != "New";
+    EXPECT_EQ(inner, 98u);
+  }
+  std::vector<std::string> expected{"L0"};
+  for (int i = 4; i < 200; i += 2) expected.push_back("L" + std::to_string(i));
+  EXPECT_EQ(seen, expected) << "each survivor once, in order; the joiners wait";
+  t.Frames(1);
+  size_t after = 0;
+  for (Lamp* l : w.Registered<Lamp>()) after += l->gameObject()->name() == "New";
+  EXPECT_EQ(after, 10u) << "the next walk sees the joiners";
+  EXPECT_EQ(w.RegistrySlots<Lamp>(), 108u) << "compacted once no walk is open";
+}
+
 }  // namespace
 }  // namespace tv::test

@@ -15,8 +15,6 @@
 namespace tv::test {
 namespace {
 
-TV_GL_FIXTURE_ON_BOTH_APIS();
-
 // Pixels with a channel off by more than a visible step.
 long long Differing(const FrameImage& a, const FrameImage& b) {
   long long n = 0;
@@ -28,17 +26,41 @@ long long Differing(const FrameImage& a, const FrameImage& b) {
   return n;
 }
 
-TEST_P(GlFixture, CachedShadowsMatchAFullRedrawWhateverChanges) {
-  BuildCarScene(t.world);
+// The car scene at High with the sun low from the side, so every post's shadow lies on open
+// ground beside it, not hidden behind it.
+struct ShadowCacheTest : GlFixture {
+  Camera* cam = nullptr;
+  Light* sun = nullptr;
+
+  void SetUp() override {
+    GlFixture::SetUp();
+    if (HasFatalFailure()) return;
+    BuildCarScene(t.world);
+    cam = t.world.FindObjectOfType<Camera>();
+    sun = t.world.FindObjectOfType<Light>();
+    ASSERT_TRUE(cam && sun);
+    sun->transform()->SetLocalEulerAngles({35, 80, 0});
+    renderer->quality().SetQualityLevel(QualitySettings::kHigh);
+  }
+  MeshRenderer* AddPost(const std::string& name, glm::vec3 at) {
+    return AddShape(t.world, name, Mesh::Cylinder(0.35f, 4), Material::Make("Post"), at);
+  }
+  // The next frame drawn with every caster drawn anew; the cache is on again afterwards.
+  FrameImage FullRedraw() {
+    renderer->shadowCache = false;
+    t.Frames(1);
+    FrameImage full = renderer->CaptureFrame();
+    renderer->shadowCache = true;
+    return full;
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(Api, ShadowCacheTest, ::testing::Bool(), ApiName);
+
+TEST_P(ShadowCacheTest, CachedShadowsMatchAFullRedrawWhateverChanges) {
   std::vector<MeshRenderer*> posts;
   for (glm::vec3 p : {glm::vec3(-4, 2, 3), glm::vec3(0, 2, 6), glm::vec3(-3, 2, 10), glm::vec3(-6, 2, 8)})
-    posts.push_back(AddShape(t.world, "Post_" + std::to_string(posts.size()), Mesh::Cylinder(0.35f, 4), Material::Make("Post"), p));
-  Camera* cam = t.world.FindObjectOfType<Camera>();
-  Light* sun = t.world.FindObjectOfType<Light>();
-  ASSERT_TRUE(cam && sun);
-  // Low from the side, so every post's shadow lies on open ground beside it, not hidden behind it.
-  sun->transform()->SetLocalEulerAngles({35, 80, 0});
-  renderer->quality().SetQualityLevel(QualitySettings::kHigh);
+    posts.push_back(AddPost("Post_" + std::to_string(posts.size()), p));
   t.Frames(2);
   const auto& steady = renderer->lastFrameStats();
   EXPECT_EQ(steady.shadowStaticDraws, 0) << "nothing moved: the cached layer is reused";
@@ -76,10 +98,7 @@ TEST_P(GlFixture, CachedShadowsMatchAFullRedrawWhateverChanges) {
     EXPECT_EQ(stats.shadowStaticDraws, c.layer == Layer::Redrawn ? 1 : 0) << c.name;
     EXPECT_EQ(stats.shadowStaticParts > 0, c.layer == Layer::Patched) << c.name;
     FrameImage cached = renderer->CaptureFrame();
-    renderer->shadowCache = false;
-    t.Frames(1);
-    FrameImage full = renderer->CaptureFrame();
-    renderer->shadowCache = true;
+    FrameImage full = FullRedraw();
     EXPECT_GT(Differing(before, full), 300) << c.name << ": the change shows";
     EXPECT_LT(Differing(cached, full), 40) << c.name << ": the cached layer went stale";
   }
@@ -89,18 +108,10 @@ TEST_P(GlFixture, CachedShadowsMatchAFullRedrawWhateverChanges) {
 // again, and every frame on the way looks as a full redraw does (a strip drawn at the wrong place
 // or a piece copied from the wrong corner of the layer shows as a shadow gone or doubled), both
 // with the layer copied into the shadow map and read beside it.
-TEST_P(GlFixture, ShadowLayerFollowsADrivingCameraInStripsThatLookLikeAFullRedraw) {
-  BuildCarScene(t.world);
+TEST_P(ShadowCacheTest, ShadowLayerFollowsADrivingCameraInStripsThatLookLikeAFullRedraw) {
   // A road with a row of posts along it, so there are shadows to lose wherever the camera is.
   AddShape(t.world, "Road", Mesh::Plane(40, 240), Material::Make("Road", {0.45f, 0.5f, 0.42f, 1}), {0, -0.01f, 120})->castShadows = false;
-  for (int i = 0; i < 24; ++i)
-    AddShape(t.world, "Post_" + std::to_string(i), Mesh::Cylinder(0.35f, 4), Material::Make("Post"),
-             glm::vec3(-4 + (i % 2) * 8, 2, 6 + 5 * i));
-  Camera* cam = t.world.FindObjectOfType<Camera>();
-  Light* sun = t.world.FindObjectOfType<Light>();
-  ASSERT_TRUE(cam && sun);
-  sun->transform()->SetLocalEulerAngles({35, 80, 0});
-  renderer->quality().SetQualityLevel(QualitySettings::kHigh);
+  for (int i = 0; i < 24; ++i) AddPost("Post_" + std::to_string(i), glm::vec3(-4 + (i % 2) * 8, 2, 6 + 5 * i));
   Transform* camera = cam->transform();
   const glm::vec3 start = camera->localPosition;
   for (bool copy : {true, false}) {
@@ -118,11 +129,7 @@ TEST_P(GlFixture, ShadowLayerFollowsADrivingCameraInStripsThatLookLikeAFullRedra
       redraws += renderer->lastFrameStats().shadowStaticDraws;
       if (step % 4 != 3) continue;
       FrameImage cached = renderer->CaptureFrame();
-      renderer->shadowCache = false;
-      t.Frames(1);
-      FrameImage full = renderer->CaptureFrame();
-      renderer->shadowCache = true;
-      worst = std::max(worst, Differing(cached, full));
+      worst = std::max(worst, Differing(cached, FullRedraw()));
     }
     EXPECT_EQ(redraws, 0) << "100 m of driving moves the layer on; it is never drawn whole";
     EXPECT_GE(parts, 3) << "the layer moved on in strips";
