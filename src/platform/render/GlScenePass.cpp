@@ -353,8 +353,7 @@ void GlRenderer::DrawShadowMap(const Light& light, const Camera& cam, glm::mat4&
   shadowBiasScale_ = 6 * radius / (st.farS - st.nearS);
   // Both maps share the texel grid and the depth range, so the layer's part under the box (up to
   // four pieces where it wraps) is copied in and the moving casters drawn over it: the lit shader
-  // then reads one map. A texture copy waits for the draws into either texture, where a depth
-  // blit raced with the frame's later draws on llvmpipe. Without the copy the shader reads both.
+  // then reads one map. Without the copy the shader reads both.
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
   glViewport(0, 0, shadowSize_, shadowSize_);
   shadowLayered_ = !shadowLayerCopy || !canCopyImages_;
@@ -363,6 +362,15 @@ void GlRenderer::DrawShadowMap(const Light& light, const Camera& cam, glm::mat4&
     layerFrom_ = glm::vec3(glm::vec2(from) / float(n), float(shadowSize_) / float(n));
     glClear(GL_DEPTH_BUFFER_BIT);
   } else {
+    // llvmpipe checks a copy's textures only against the passes that read them and the one being
+    // recorded: a queued pass that draws into either goes unseen, and the copy would read the
+    // layer's new strips half drawn. Wait for everything before it instead.
+    if (software_) {
+      if (GLsync done = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0)) {
+        glClientWaitSync(done, GL_SYNC_FLUSH_COMMANDS_BIT, GLuint64(1'000'000'000));
+        glDeleteSync(done);
+      }
+    }
     ForEachPiece(corner, cornerHi, n, [&](glm::ivec2 pieceLo, glm::ivec2 pieceHi, glm::ivec2 base) {
       const glm::ivec2 from = pieceLo - base, to = pieceLo - corner, size = pieceHi - pieceLo;
       glCopyImageSubData(st.map, GL_TEXTURE_2D, 0, from.x, from.y, 0, shadowMap_, GL_TEXTURE_2D, 0, to.x, to.y, 0, size.x, size.y, 1);
