@@ -80,8 +80,9 @@ CarMeshes LoadCarMeshes(World& w) {
 }
 
 // From here on (m from the camera to the wheel) a wheel's outline with half the sides strays from
-// the full one by under half a pixel; the driving camera sits further back than this.
-constexpr float kWheelLodDistance = 8;
+// the full one by a third of a pixel; the driving camera sits further back than this, the garage's
+// orbit mostly nearer.
+constexpr float kWheelLodDistance = 10;
 
 // Tyre widths per step, metres; the rim shrinks to match (VehicleDataManager's ScaleLevel).
 constexpr float kTyreWidths[4] = {0.22f, 0.25f, 0.28f, 0.31f};
