@@ -131,8 +131,7 @@ GameObject* BuildRim(World& w, const RimSpec& rimSpec, std::shared_ptr<Material>
   // The tyre's solid shadow covers the rim's.
   if (files.tyre) rimLook->castShadows = false;
   if (files.rimBarrel && files.rimBarrelLow && files.rimSpoke) {
-    rimLook->lodMesh = RimMesh(rimSpec, files, files.rimBarrelLow);
-    rimLook->lodDistance = kWheelLodDistance;
+    rimLook->lods = {{RimMesh(rimSpec, files, files.rimBarrelLow), kWheelLodDistance}};
   }
   tw->Rim = rim;
   for (int i = 0; i < 4; ++i) {
@@ -142,8 +141,7 @@ GameObject* BuildRim(World& w, const RimSpec& rimSpec, std::shared_ptr<Material>
     if (files.tyre) {
       auto* look = t->GetComponent<MeshRenderer>();
       look->shadowMesh = files.tyreShadow;
-      look->lodMesh = files.tyreLow;
-      look->lodDistance = kWheelLodDistance;
+      look->lods = {{files.tyreLow, kWheelLodDistance}};
     }
     t->SetActive(i == 0);
     tw->Width.push_back(t);

@@ -100,8 +100,7 @@ void CityProp::OnCreate() {
       // The walkers' heads and the trees: six sides stray from the ball by under half a pixel
       // beyond 170 radii.
       auto* look = o->GetComponent<MeshRenderer>();
-      look->lodMesh = far;
-      look->lodDistance = 170 * size.x * 0.5f;
+      look->lods = {{far, 170 * size.x * 0.5f}};
       break;
     }
   }

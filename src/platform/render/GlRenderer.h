@@ -117,7 +117,6 @@ class GlRenderer final : public Renderer {
     MeshRenderer* renderer;
     const Material* material;
     const GpuMesh* mesh;
-    const GpuMesh* far;             // drawn beyond the renderer's lodDistance; null: none
     GLuint mainTexture, normalMap;  // 0: none
     glm::mat4 model;
     glm::vec3 center, extent;  // world-space box

@@ -421,9 +421,7 @@ bool GlRenderer::DrawScene(glm::ivec2 size) {
     glm::mat4 model = r->transform()->localToWorldMatrix();
     glm::vec3 c = (g.boundsMin + g.boundsMax) * 0.5f, e = (g.boundsMax - g.boundsMin) * 0.5f;
     glm::mat3 abs3(glm::abs(glm::vec3(model[0])), glm::abs(glm::vec3(model[1])), glm::abs(glm::vec3(model[2])));
-    const GpuMesh* far = r->lodMesh && r->lodDistance > 0 && !r->lodMesh->indices.empty() ? &meshes_->Get(r->lodMesh) : nullptr;
-    if (far && far->indexCount == 0) far = nullptr;
-    items_.push_back({r, &m, &g, far, mainTex, normalTex, model, glm::vec3(model * glm::vec4(c, 1)), abs3 * e, 0,
+    items_.push_back({r, &m, &g, mainTex, normalTex, model, glm::vec3(model * glm::vec4(c, 1)), abs3 * e, 0,
                       glm::determinant(glm::mat3(model)) < 0});
   }
   // The shadow passes draw each renderer's stand-in where it has one.
@@ -459,7 +457,12 @@ bool GlRenderer::DrawScene(glm::ivec2 size) {
     for (DrawItem it : items_) {
       if (Outside(frustum, it.center, it.extent)) continue;
       it.depth = glm::distance(camPos, it.center);
-      if (it.far && it.depth > it.renderer->lodDistance) it.mesh = it.far;
+      const MeshRenderer::DetailLevel* level = nullptr;
+      for (const auto& l : it.renderer->lods)
+        if (l.mesh && !l.mesh->indices.empty() && l.distance > 0 && it.depth > l.distance && (!level || l.distance > level->distance))
+          level = &l;
+      if (level)
+        if (const GpuMesh& g = meshes_->Get(level->mesh); g.indexCount > 0) it.mesh = &g;
       passItems_.push_back(it);
     }
     auto opaqueEnd = std::stable_partition(passItems_.begin(), passItems_.end(), [](const DrawItem& it) { return it.material->color.a >= 1; });

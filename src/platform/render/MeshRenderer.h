@@ -20,10 +20,14 @@ class MeshRenderer : public Component {
   std::vector<std::shared_ptr<Material>> sharedMaterials;  // one per submesh; usually one
   bool castShadows = true;
   bool receiveShadows = true;
-  // Far copies: beyond lodDistance (m from the camera to the mesh's middle) the scene draws lodMesh
-  // in its place, fewer vertices where the detail is a pixel or two. None or 0: always `mesh`.
-  std::shared_ptr<Mesh> lodMesh;
-  float lodDistance = 0;
+  // Far copies: beyond a level's distance (m from the camera to the mesh's middle) the scene draws
+  // its mesh in place of `mesh`, the farthest level passed winning: fewer vertices where the detail
+  // is a pixel or two. A level without a mesh or with a distance of 0 is skipped.
+  struct DetailLevel {
+    std::shared_ptr<Mesh> mesh;
+    float distance = 0;
+  };
+  std::vector<DetailLevel> lods;
   // A cheaper stand-in for the shadow pass, which draws a moving caster every frame; it must fit
   // inside `mesh`'s bounds. None: `mesh` casts.
   std::shared_ptr<Mesh> shadowMesh;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "GlFixture.h"
 #include "platform/core/GameObject.h"
@@ -26,36 +27,38 @@ long long Differing(const FrameImage& a, const FrameImage& b) {
   return n;
 }
 
-TEST_P(GlFixture, FarCopiesDrawTheirLowDetailMeshFromTheirDistanceOn) {
+TEST_P(GlFixture, FarCopiesDrawTheDetailLevelOfTheirDistance) {
   BuildCarScene(t.world);
   renderer->quality().SetQualityLevel(QualitySettings::kHigh);
   t.Frames(1);
   const long long before = renderer->lastFrameStats().scene.triangles;
   const int renderersBefore = renderer->lastFrameStats().scene.renderers;
   MeshRenderer* globe = AddShape(t.world, "Globe", Mesh::Sphere(0.5f, 32), Material::Make("Globe"), {-2.6f, 1.6f, -1.2f});
-  auto low = Mesh::Sphere(0.5f, 8);
-  const float distance = glm::distance(t.world.FindObjectOfType<Camera>()->transform()->position(), globe->transform()->position());
+  const auto full = globe->mesh, low = Mesh::Sphere(0.5f, 12), lower = Mesh::Sphere(0.5f, 6);
+  const float d = glm::distance(t.world.FindObjectOfType<Camera>()->transform()->position(), globe->transform()->position());
 
+  using Levels = std::vector<MeshRenderer::DetailLevel>;
   struct Case {
     const char* name;
-    std::shared_ptr<Mesh> lod;
-    float lodDistance;
-    bool far;
+    Levels levels;
+    std::shared_ptr<Mesh> drawn;
   };
   const Case cases[] = {
-      {"no distance set", low, 0, false},
-      {"nearer than its distance", low, distance + 1, false},
-      {"beyond its distance", low, distance - 1, true},
-      {"beyond, but the far mesh is empty", std::make_shared<Mesh>(), distance - 1, false},
-      {"beyond, no far mesh", nullptr, distance - 1, false},
+      {"no levels", {}, full},
+      {"nearer than its distance", {{low, d + 1}}, full},
+      {"beyond its distance", {{low, d - 1}}, low},
+      {"beyond both: the farther wins", {{low, d - 2}, {lower, d - 1}}, lower},
+      {"between the two, listed far first", {{lower, d + 1}, {low, d - 1}}, low},
+      {"no distance set", {{low, 0}}, full},
+      {"an empty mesh is skipped", {{low, d - 2}, {std::make_shared<Mesh>(), d - 1}}, low},
+      {"no mesh is skipped", {{nullptr, d - 1}}, full},
   };
   for (const Case& c : cases) {
-    globe->lodMesh = c.lod;
-    globe->lodDistance = c.lodDistance;
+    globe->lods = c.levels;
     t.Frames(1);
     const auto& s = renderer->lastFrameStats().scene;
     ASSERT_EQ(s.renderers, renderersBefore + 1) << c.name << ": the globe is in view";
-    EXPECT_EQ(s.triangles - before, Triangles(c.far ? low : globe->mesh)) << c.name;
+    EXPECT_EQ(s.triangles - before, Triangles(c.drawn)) << c.name;
   }
 }
 
