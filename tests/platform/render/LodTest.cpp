@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "GlFixture.h"
+#include "ImageCompare.h"
 #include "platform/core/GameObject.h"
 #include "support/RenderScenes.h"
 
@@ -16,16 +17,6 @@ namespace {
 TV_GL_FIXTURE_ON_BOTH_APIS();
 
 long long Triangles(const std::shared_ptr<Mesh>& m) { return (long long)(m->indices.size() / 3); }
-
-long long Differing(const FrameImage& a, const FrameImage& b) {
-  long long n = 0;
-  for (size_t i = 0; i + 2 < a.rgb.size(); i += 3) {
-    int worst = 0;
-    for (int c = 0; c < 3; ++c) worst = std::max(worst, std::abs(int(a.rgb[i + c]) - int(b.rgb[i + c])));
-    n += worst > 24;
-  }
-  return n;
-}
 
 TEST_P(GlFixture, FarCopiesDrawTheDetailLevelOfTheirDistance) {
   BuildCarScene(t.world);
@@ -84,10 +75,10 @@ TEST_P(GlFixture, AShadowStandInCastsTheShadowInPlaceOfTheMesh) {
   globe->castShadows = false;
   t.Frames(1);
   FrameImage none = renderer->CaptureFrame();
-  const long long shadow = Differing(full, none);
+  const long long shadow = VisiblyDiffering(full, none);
   EXPECT_GT(shadow, 300) << "the globe's shadow shows";
-  EXPECT_GT(Differing(standIn, none), shadow * 8 / 10) << "the stand-in casts the shadow";
-  EXPECT_LT(Differing(full, standIn), shadow / 5) << "of the globe's shape";
+  EXPECT_GT(VisiblyDiffering(standIn, none), shadow * 8 / 10) << "the stand-in casts the shadow";
+  EXPECT_LT(VisiblyDiffering(full, standIn), shadow / 5) << "of the globe's shape";
 }
 
 }  // namespace

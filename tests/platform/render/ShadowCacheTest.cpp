@@ -9,22 +9,12 @@
 #include <vector>
 
 #include "GlFixture.h"
+#include "ImageCompare.h"
 #include "platform/core/GameObject.h"
 #include "support/RenderScenes.h"
 
 namespace tv::test {
 namespace {
-
-// Pixels with a channel off by more than a visible step.
-long long Differing(const FrameImage& a, const FrameImage& b) {
-  long long n = 0;
-  for (size_t i = 0; i + 2 < a.rgb.size(); i += 3) {
-    int worst = 0;
-    for (int c = 0; c < 3; ++c) worst = std::max(worst, std::abs(int(a.rgb[i + c]) - int(b.rgb[i + c])));
-    n += worst > 24;
-  }
-  return n;
-}
 
 // The car scene at High with the sun low from the side, so every post's shadow lies on open
 // ground beside it, not hidden behind it.
@@ -99,8 +89,8 @@ TEST_P(ShadowCacheTest, CachedShadowsMatchAFullRedrawWhateverChanges) {
     EXPECT_EQ(stats.shadowStaticParts > 0, c.layer == Layer::Patched) << c.name;
     FrameImage cached = renderer->CaptureFrame();
     FrameImage full = FullRedraw();
-    EXPECT_GT(Differing(before, full), 300) << c.name << ": the change shows";
-    EXPECT_LT(Differing(cached, full), 40) << c.name << ": the cached layer went stale";
+    EXPECT_GT(VisiblyDiffering(before, full), 300) << c.name << ": the change shows";
+    EXPECT_LT(VisiblyDiffering(cached, full), 40) << c.name << ": the cached layer went stale";
   }
 }
 
@@ -129,7 +119,7 @@ TEST_P(ShadowCacheTest, ShadowLayerFollowsADrivingCameraInStripsThatLookLikeAFul
       redraws += renderer->lastFrameStats().shadowStaticDraws;
       if (step % 4 != 3) continue;
       FrameImage cached = renderer->CaptureFrame();
-      worst = std::max(worst, Differing(cached, FullRedraw()));
+      worst = std::max(worst, VisiblyDiffering(cached, FullRedraw()));
     }
     EXPECT_EQ(redraws, 0) << "100 m of driving moves the layer on; it is never drawn whole";
     EXPECT_GE(parts, 3) << "the layer moved on in strips";
