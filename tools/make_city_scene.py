@@ -402,11 +402,17 @@ def billboard(name, at, yaw, back, slats=8, width=1.0, height=4.0):
 
 
 def police():
-    spots = [(PITCH * 1 - LANE, 0.9, -40), (PITCH * 2 + LANE, 0.9, 40), (PITCH * 0 + LANE, 0.9, PITCH - 30)]
+    """Parked at the kerb of streets away from the player's spawn, facing the way of their lane,
+    out of the player's way until the chase starts: one behind the spawn's road, one on the next
+    street east, and the one that cuts the player off two blocks ahead."""
+    park = ROAD / 2 - 1.2  # car centre from the road's centre line, just off the kerb
+    spots = [((PITCH * 0.5, 0.9, -park), 90),           # the south road, driving east
+             ((PITCH * 2 + park, 0.9, PITCH * 0.45), 0),  # the street east, driving north
+             ((PITCH * 1.5, 0.9, PITCH * 2 + park), 270)]  # two blocks north, driving west
     kids = []
-    for i, (x, y, z) in enumerate(spots):
-        kids.append({"name": f"Pursuer_{i}", "transform": {"position": r3([x, y, z + (60 if z < 0 else 0)])},
-                     "components": [{"class": "PoliceCarSpawn", "chaseSpeed": 130 + 10 * i,
+    for i, (at, yaw) in enumerate(spots):
+        kids.append({"name": f"Pursuer_{i}", "transform": {"position": r3(list(at)), "rotation": [0, yaw, 0]},
+                     "components": [{"class": "PoliceCarSpawn", "chaseSpeed": 130 + 10 * i, "slot": i,
                                      "sirenClip": "sounds/city_siren.wav"}]})
     return group("PoliceChaseElements", kids)
 

@@ -50,11 +50,12 @@ ZONES = [
 ]
 ZONE_SIZE = [6, 8, 6]
 
-# The menu view's idle flights round the car; the garage plays one at a time.
+# The menu view's idle flights round the car; the garage plays one at a time. Every flight stays
+# below the light panels (4.2 m up): flying down through their ring filled the view with a panel.
 FLIGHTS = [
     [[6, 2.2, 6], [-6, 2.8, 6], [-6, 2.2, -6], [6, 2.8, -6]],
     [[2, 1.0, 7], [7, 3.5, 0], [2, 1.0, -7]],
-    [[0, 6, 0.5], [5, 3, 5], [-5, 3, 5], [0, 6, 0.5]],
+    [[0, 3.9, 3.5], [5, 3, 5], [-5, 3, 5], [0, 3.9, 3.5]],
 ]
 
 

@@ -477,7 +477,10 @@ def menu_scene():
           "The builder loads the screens under the canvas and adds the showroom.",
           [camera("RendererCam", True), garage_cam, camera("CarUnlockedCam", False, poses["CarUnlockedCam"]),
            {"name": "Directional Light", "transform": {"rotation": [50, -30, 0]}, "components": [{"class": "Light"}]},
-           {"name": "Canvas", "components": [{"class": "Canvas", "referenceResolution": [1280, 720]}]},
+           # Scaled by the height: the screens are laid out 720 units tall, so a phone wider than
+           # 16:9 gets more width around them instead of cutting off their bottom rows.
+           {"name": "Canvas", "components": [{"class": "Canvas", "referenceResolution": [1280, 720],
+                                              "matchWidthOrHeight": 1}]},
            handler],
           folder=os.path.join(HERE, "..", "scenes"))
 

@@ -5,7 +5,8 @@
 //                  cpu_ms, the processor time of all threads per frame (what a frame costs when
 //                  the machine has fewer cores or is busy), and what the last frame drew; the
 //                  city's adaptive quality is switched off and the level set as it would set it
-// Environment: FRAMES (600), WARMUP (120), QUALITY (the graphics level 0..5, default 5: High).
+// Environment: FRAMES (600), WARMUP (120), QUALITY (the graphics level 0..5, default 5: High),
+// CHASE=1 (the police chase instead of free roam).
 // For profiling, one setting of the level can be overridden: AA (samples), SHADOWS (0/1),
 // SOFT (0/1), SHADOW_RES (texels), SCALE (percent), SHADOW_CACHE (0/1: the cached layer of unmoving
 // shadow casters), LAYER_COPY (0/1: that layer copied into the shadow map, or read beside it);
@@ -28,6 +29,7 @@
 #include "content/GameComponentTypes.h"
 #include "content/Scenes.h"
 #include "game/city/Gameplay_Handler.h"
+#include "game/data/Keys.h"
 #include "game/services/FC_AdaptiveQuality.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
@@ -155,6 +157,9 @@ int main(int argc, char** argv) {
   VehicleSettings vehicleSettings;
   engine.Provide<VehicleSettings>(&vehicleSettings);
   content::RegisterScenes(engine);
+  // CHASE=1: the police-chase variant, with the pursuers chasing the player's car.
+  const bool chase = Env("CHASE", 0) != 0;
+  if (chase) keys::Set(*store, keys::PoliceChaseGameplay, 1);
   engine.scenes().LoadScene("Gameplay_City");
   engine.scenes().ApplyPendingSwitch();
   if (auto* spawner = engine.world().FindObjectOfType<TrafficSpawner>()) spawner->count = cars;
@@ -185,6 +190,7 @@ int main(int argc, char** argv) {
     if (const char* v = std::getenv("SCALE"); v && *v) quality.SetResolutionScale(std::atoi(v) / 100.0f), custom = true;
   }
   h->StartVehicleEngine();
+  if (chase) h->startPoliceChase();
   input.SetAxisOverride("Throttle", 0.6f);
   input.SetAxisOverride("Steering", 0.15f);  // a wide circle through the streets
   std::vector<double> frameMs, drawMs, cpuMs;
@@ -209,8 +215,9 @@ int main(int argc, char** argv) {
   int spawned = 0;
   if (auto* spawner = engine.world().FindObjectOfType<TrafficSpawner>()) spawned = spawner->spawned;
   if (render) {
-    std::printf("BENCH city_render_ms %.3f ms  # cars=%d frames=%d quality=%s%s logic_ms=%.3f cpu_ms=%.1f\n", Median(drawMs),
-                spawned, frames, std::string(quality.levelName()).c_str(), custom ? "+custom" : "", Median(frameMs), cpuPerFrame);
+    std::printf("BENCH city_render_ms %.3f ms  # cars=%d frames=%d quality=%s%s%s logic_ms=%.3f cpu_ms=%.1f\n", Median(drawMs),
+                spawned, frames, std::string(quality.levelName()).c_str(), custom ? "+custom" : "", chase ? " chase" : "",
+                Median(frameMs), cpuPerFrame);
     // The hitches a median hides: the slowest frame while driving and the 99th percentile.
     std::printf("BENCH city_render_worst_ms %.3f ms  # cars=%d\n", Percentile(drawMs, 1.0), spawned);
     std::printf("BENCH city_render_p99_ms %.3f ms  # cars=%d\n", Percentile(drawMs, 0.99), spawned);
@@ -231,8 +238,8 @@ int main(int argc, char** argv) {
                 s.shadowStatic.renderers, s.shadowStatic.triangles, staticRedraws, staticParts);
   }
   else
-    std::printf("BENCH city_frame_ms %.3f ms  # cars=%d frames=%d%s\n", Median(frameMs), spawned, frames,
-                spawned == cars ? "" : (" (asked " + std::to_string(cars) + ": the lanes hold no more)").c_str());
+    std::printf("BENCH city_frame_ms %.3f ms  # cars=%d frames=%d%s%s\n", Median(frameMs), spawned, frames, chase ? " chase" : "",
+                spawned == cars || chase ? "" : (" (asked " + std::to_string(cars) + ": the lanes hold no more)").c_str());
   if (const char* shot = std::getenv("SHOT"); render && shot && *shot && !WritePng(shot, renderer->CaptureFrame()))
     std::fprintf(stderr, "could not write %s\n", shot);
   engine.RemoveSystem(&timed);

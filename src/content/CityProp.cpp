@@ -245,6 +245,7 @@ void BillboardSlat::OnCreate() {
 
 void PoliceCarSpawn::RegisterOperations() {
   Field("chaseSpeed", &PoliceCarSpawn::chaseSpeed);
+  Field("slot", &PoliceCarSpawn::slot);
   Field("sirenClip", &PoliceCarSpawn::sirenClip);
 }
 
@@ -258,16 +259,28 @@ void PoliceCarSpawn::OnCreate() {
   car->transform()->SetParent(transform(), true);
   auto* vc = car->GetComponent<VehicleController>();
   vc->externalController = true;
-  vc->maxEngineTorque = 420;
-  vc->ESP = vc->TCS = true;
+  vc->maxEngineTorque = 1000;  // a chase it can keep up with, yet not so strong it spins out of a turn
+  // Brakes, grip and aids like the player's cars', so it corners as fast as the player.
+  vc->brakeTorque = 4000;
+  vc->downForce = 100;
+  vc->ABS = vc->TCS = true;
   auto* ai = car->AddComponent<AIDriver>();
   ai->drive = false;
   ai->stopDistance = 6;
-  car->AddComponent<PolicePursuer>()->chaseSpeed = chaseSpeed;
-  // The light bar.
+  ai->sensorLength = 10;  // short: the buildings across a junction are no obstacle to turning
+  auto* pursuer = car->AddComponent<PolicePursuer>();
+  pursuer->chaseSpeed = chaseSpeed;
+  pursuer->slot = slot;
+  // The light bar: dark, with a red and a blue half that the pursuer flashes while it chases.
   GameObject* bar = world().CreateObject("LightBar", car->transform());
   bar->transform()->SetLocalPosition({0, 0.75f, -0.2f});
-  Look(bar, BoxMesh({1.1f, 0.12f, 0.3f}), SharedMaterial({0.2f, 0.3f, 1, 1}, "", {1, 1}, true));
+  Look(bar, BoxMesh({1.1f, 0.12f, 0.3f}), SharedMaterial({0.15f, 0.15f, 0.18f, 1}, "", {1, 1}, false));
+  for (auto [name, x, colour] : {std::tuple{"Red", -0.28f, glm::vec4(1, 0.1f, 0.1f, 1)}, std::tuple{"Blue", 0.28f, glm::vec4(0.2f, 0.35f, 1, 1)}}) {
+    GameObject* half = world().CreateObject(name, bar->transform());
+    half->transform()->SetLocalPosition({x, 0.02f, 0});
+    Look(half, BoxMesh({0.52f, 0.14f, 0.32f}), SharedMaterial(colour, "", {1, 1}, true));
+    half->SetActive(false);
+  }
   auto* siren = car->AddComponent<AudioSource>();
   siren->loop = true;
   siren->spatialBlend = 1;

@@ -107,6 +107,7 @@ class BillboardSlat : public Component {
 class PoliceCarSpawn : public Component {
  public:
   float chaseSpeed = 140;
+  int slot = 0;  // the pursuer's place in the chase (PolicePursuer::slot)
   std::shared_ptr<AudioClip> sirenClip;  // looped on the car while it chases
   void OnCreate() override;
   void RegisterOperations() override;

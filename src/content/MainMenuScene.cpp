@@ -212,6 +212,12 @@ void BuildLevelSelection(World& w, GameObject* canvas, Manu_Handler* m) {
   m->PoliceChase_Lockicon = &sel.RequireObject("EventsSelectionCanvas/PoliceChase_Btn/PoliceChase_Lockicon");
   BindToMenu(sel, "EventsSelectionCanvas/StuntsEvents_Btn", m, "StuntsEvents_Btn");
   BindToMenu(sel, "EventsSelectionCanvas/ParkingEvents_Btn", m, "ParkingEvents_Btn");
+  // The city's stunt and parking offers are side trips: their result screens lead back to the
+  // city, where the list's level buttons left the flags at 0.
+  for (const char* city : {"EventsSelectionCanvas/FreeRoam_Btn", "EventsSelectionCanvas/PoliceChase_Btn"}) {
+    BindToMenu(sel, city, m, "EnableStuntsGamePlay", true);
+    BindToMenu(sel, city, m, "EnableParkingGamePlay", true);
+  }
   BindToMenu(sel, "EventsSelectionCanvas/FreeRoam_Btn", m, "GoToFreeRoam", std::string(scenes::Gameplay_City));
   BindToMenu(sel, "EventsSelectionCanvas/PoliceChase_Btn", m, "PoliceChaseMode", std::string(scenes::Gameplay_City));
   BindToMenu(sel, "EventsSelectionCanvas/Header/EventSelectionBack_Btn", m, "EventSelectionBack_Btn");

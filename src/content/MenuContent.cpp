@@ -77,7 +77,8 @@ MenuContent LoadMenuContent(const AssetFolder* assets, Log& log) {
   }
   if (c.days.empty() || c.days.size() > 7) {
     if (!c.days.empty()) log.Warning("Content: the daily rewards list more than seven days; using the built-in week");
-    c.days = {{0, 100}, {0, 200}, {1, 5}, {0, 400}, {0, 500}, {1, 10}, {2, 1}};
+    // The seventh day pays the most: a special day would be claimed for nothing.
+    c.days = {{0, 100}, {0, 200}, {1, 5}, {0, 400}, {0, 500}, {1, 10}, {1, 20}};
   }
 
   if (auto doc = ReadObject(assets, "menu/menu.json", log)) {

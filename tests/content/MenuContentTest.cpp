@@ -19,6 +19,11 @@ TEST(MenuContentTest, ReadsTheShippedFiles) {
   EXPECT_EQ(c.stuntLevels.size(), 12u);
   EXPECT_EQ(c.parkingLevels.size(), 25u);
   EXPECT_EQ(c.days.size(), 7u);
+  // A claimed day always pays: a special day credits nothing, yet the calendar offers it.
+  for (size_t i = 0; i < c.days.size(); ++i) {
+    EXPECT_NE(c.days[i].reward, 2) << "day " << i + 1 << " is a special day";
+    EXPECT_GT(c.days[i].value, 0) << "day " << i + 1;
+  }
   EXPECT_FALSE(c.avatars.empty());
   EXPECT_EQ(c.privacyPolicyUrl.rfind("https://", 0), 0u);
   EXPECT_TRUE(log.Lines().empty()) << log.Lines().front().text;

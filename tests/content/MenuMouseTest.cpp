@@ -52,7 +52,16 @@ struct MenuMouseTest : ::testing::Test, GameFixture {
   }
 };
 
-TEST_F(MenuMouseTest, FirstSessionByMouse) {
+// The same first session on the 1280 x 720 screen the menu is drawn for and on a phone wider
+// than 16:9.
+struct MenuMouseOnScreens : MenuMouseTest, ::testing::WithParamInterface<glm::ivec2> {
+  MenuMouseOnScreens() { screen.size = GetParam(); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Screens, MenuMouseOnScreens, ::testing::Values(glm::ivec2(1280, 720), glm::ivec2(2400, 1080)),
+                         [](const auto& info) { return std::to_string(info.param.x) + "x" + std::to_string(info.param.y); });
+
+TEST_P(MenuMouseOnScreens, FirstSessionByMouse) {
   ASSERT_EQ(t.engine.scenes().activeSceneName(), "MainMenu");
   EXPECT_TRUE(Shown("mainpanel"));  // the mode picker beside the privacy notice
   ASSERT_TRUE(Click("AcceptPrivacy"));

@@ -6,6 +6,7 @@
 
 #include "game/garage/Garage_Customization.h"
 #include "game/shell/Music_Handler.h"
+#include "platform/core/Random.h"
 #include "platform/input/Input.h"
 #include "platform/io/AssetFolder.h"
 #include "platform/ui/Button.h"
@@ -44,6 +45,24 @@ struct MenuSounds : ::testing::Test, GameFixture {
   }
   void Slide(const std::string& name, float v) { Obj(name)->GetComponent<Slider>()->SetValue(v); }
 };
+
+// The theme is drawn from the game's seeded generator: a run with --seed plays the same ones.
+TEST_F(MenuSounds, TheThemesRepeatUnderTheSameSeed) {
+  auto* music = world.FindObjectOfType<Music_Handler>();
+  ASSERT_NE(music, nullptr);
+  ASSERT_GE(music->Music_Clips.size(), 2u);
+  auto draw = [&] {
+    GameRandom::Seed(11);
+    std::vector<std::string> order;
+    for (int i = 0; i < 12; ++i) {
+      music->PlayMusic();
+      order.push_back(music->Music->clip ? music->Music->clip->name : "none");
+    }
+    return order;
+  };
+  const std::vector<std::string> first = draw();
+  EXPECT_EQ(draw(), first);
+}
 
 TEST_F(MenuSounds, MusicPlaysOnTheMusicVolumeOnly) {
   ASSERT_EQ(t.engine.scenes().activeSceneName(), "MainMenu");

@@ -1,12 +1,11 @@
 #include "game/garage/Garage_Customization.h"
 
-#include <random>
-
 #include "game/data/Data_Info_Handler.h"
 #include "game/data/Keys.h"
 #include "game/garage/GarageUi.h"
 #include "game/garage/VehicleSelection.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Random.h"
 #include "platform/ui/ScrollList.h"
 
 namespace tv {
@@ -183,9 +182,7 @@ void Garage_Customization::PlayCamAnimation() {
   // A flight never plays twice in a row. With a single flight there is nothing else to draw:
   // it plays again rather than the draw never ending.
   if (count > 1) {
-    static std::mt19937 random{std::random_device{}()};
-    std::uniform_int_distribution<int> pick(0, count - 1);
-    while (currentAnimIndex == previousAnimIndex) currentAnimIndex = pick(random);
+    while (currentAnimIndex == previousAnimIndex) currentAnimIndex = GameRandom::Range(0, count);
   } else {
     currentAnimIndex = 0;
   }

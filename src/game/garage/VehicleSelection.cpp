@@ -14,6 +14,7 @@
 #include "game/garage/Garage_Customization.h"
 #include "platform/core/Engine.h"
 #include "platform/core/World.h"
+#include "platform/io/AtomicFile.h"
 #include "platform/tween/TweenAnimation.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleSceneManager.h"
@@ -120,7 +121,24 @@ void VehicleSelection::SpawnVehicle() {
   keys::Set(store, keys::CurrentVehicleID, player);
   if (!ShowModel(player)) return;
   carindex = player;
+  KeepPlayersCarOwned();
   StartFunctionCall();
+}
+
+// Only an owned car becomes the player's car, so a player's car whose record says locked lost its
+// save file (damaged and moved aside, or deleted): it stays owned, and its save file is written
+// again so that browsing away and back does not offer it for sale.
+void VehicleSelection::KeepPlayersCarOwned() {
+  if (carindex == 0 || !vehicleData || vehicleData->isUnlocked) return;
+  log().Warningf("VehicleSelection: the player's car {} is locked in its record (its save file was lost); it stays owned",
+                 carindex);
+  vehicleData->isUnlocked = true;
+  VehicleDataManager* manager = SavingManager();
+  if (!manager || manager->data != vehicleData) return;
+  auto save = manager->PrepareSave();
+  if (!save) return;
+  if (IoStatus s = WriteFileAtomic(save.Value().file, save.Value().bytes, manager->FileLayer()); !s)
+    log().Errorf("VehicleSelection: the repaired record of car {} was not saved: {}", carindex, s.Error());
 }
 
 // The class star of the car on show; any other class value leaves it unchanged.

@@ -73,6 +73,7 @@ class VehicleSelection : public Component {
   bool ShowModel(int index);
   VehicleDataManager* SavingManager();
   void SaveRecord();
+  void KeepPlayersCarOwned();
 };
 
 }  // namespace tv

@@ -88,6 +88,7 @@ void ParkingEventsManager::RewardedLevel() {
   Store& store = ProgressStore(engine());
   keys::Set(store, keys::CurrentSelectedParkingEvent, rewardedLevelNum);
   keys::Set(store, keys::TotalUnlockedEvents_Parking, rewardedLevelNum);
+  keys::SetFlag(store, keys::GamePlayToParking, false);  // played from the list, as its level buttons do
   LaunchMode(*this, scenes::Gameplay_Parking);
 }
 

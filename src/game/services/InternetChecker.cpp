@@ -91,7 +91,10 @@ void InternetChecker::ShowNoInternet() {
   isOffline = true;
   savedTimeScale = engine().time().timeScale();
   engine().time().SetTimeScale(0);
-  if (AudioSystem* audio = engine().Get<AudioSystem>()) audio->SetPaused(true);
+  if (AudioSystem* audio = engine().Get<AudioSystem>()) {
+    savedAudioPaused_ = audio->paused();
+    audio->SetPaused(true);
+  }
   if (noInternetPanel) noInternetPanel->SetActive(true);
 }
 
@@ -99,7 +102,8 @@ void InternetChecker::HideNoInternet() {
   if (!isOffline) return;
   isOffline = false;
   engine().time().SetTimeScale(savedTimeScale);
-  if (AudioSystem* audio = engine().Get<AudioSystem>()) audio->SetPaused(false);
+  // A game paused before it went offline stays silent behind its pause screen.
+  if (AudioSystem* audio = engine().Get<AudioSystem>()) audio->SetPaused(savedAudioPaused_);
   if (noInternetPanel) noInternetPanel->SetActive(false);
   if (Remteconfg* config = Remteconfg::instance.get(); config && !config->HasValidConfig()) config->FetchRemoteConfig();
 }

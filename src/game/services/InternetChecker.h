@@ -44,6 +44,7 @@ class InternetChecker : public Component {
   std::unique_ptr<NetWorker> worker_;
   int probesSent_ = 0;
   int probesAnswered_ = 0;
+  bool savedAudioPaused_ = false;  // the audio pause as the freeze found it
 };
 
 }  // namespace tv

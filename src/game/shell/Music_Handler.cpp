@@ -1,8 +1,7 @@
 #include "game/shell/Music_Handler.h"
 
-#include <random>
-
 #include "platform/core/Log.h"
+#include "platform/core/Random.h"
 
 namespace tv {
 
@@ -11,9 +10,7 @@ void Music_Handler::PlayMusic() {
     log().Warning("Music_Handler: no music source or clips");
     return;
   }
-  static std::mt19937 rng{std::random_device{}()};
-  std::uniform_int_distribution<size_t> pick(0, Music_Clips.size() - 1);
-  Music->clip = Music_Clips[pick(rng)];
+  Music->clip = Music_Clips[size_t(GameRandom::Range(0, int(Music_Clips.size())))];
   Music->Play();
   if (Music->clip) log().Infof("Music: {}", Music->clip->name);
 }

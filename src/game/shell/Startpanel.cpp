@@ -37,13 +37,24 @@ void Startpanel::OnFrame() {
     // Another screen already started a scene change: the first run is over, but a second load
     // would fight the one under way.
     if (loader && !loader->SceneName.empty()) return;
+    MarkRoute(scenes::Gameplay_City);
     if (loader) loader->LoadScene(scenes::Gameplay_City);
     else log().Error("Startpanel: no LoadingManager; cannot load the city");
   }
 }
 
+// The mission scenes offer the way back to the city only when they are a side trip from it, as
+// the menu's own launches record it.
+void Startpanel::MarkRoute(std::string_view scene) {
+  Store& store = ProgressStore(engine());
+  bool city = scene == scenes::Gameplay_City;
+  if (city || scene == scenes::Gameplay_Stunts) keys::SetFlag(store, keys::GamePlayToStunts, city);
+  if (city || scene == scenes::Gameplay_Parking) keys::SetFlag(store, keys::GamePlayToParking, city);
+}
+
 void Startpanel::Choose(const char* scene) {
   isBtnClicked = true;
+  MarkRoute(scene);
   if (LoadingManager* loader = LoadingManager::instance.get()) loader->LoadScene(scene);
   else log().Error("Startpanel: no LoadingManager; cannot change scene");
   keys::Set(ProgressStore(engine()), keys::FirstTime, 1);

@@ -23,6 +23,7 @@ class Startpanel : public Component {
 
  private:
   void Choose(const char* scene);
+  void MarkRoute(std::string_view scene);
 };
 
 }  // namespace tv

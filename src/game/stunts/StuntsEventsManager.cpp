@@ -103,6 +103,7 @@ void StuntsEventsManager::RewardedLevel() {
   Store& store = ProgressStore(engine());
   keys::Set(store, keys::CurrentSelectedStuntEvent, rewardedLevelNum);
   keys::Set(store, keys::TotalUnlockedEvents_Stunts, rewardedLevelNum);
+  keys::SetFlag(store, keys::GamePlayToStunts, false);  // played from the list, as its level buttons do
   LaunchMode(*this, scenes::Gameplay_Stunts);
 }
 

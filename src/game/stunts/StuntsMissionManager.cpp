@@ -225,6 +225,8 @@ void StuntsMissionManager::ResetCurrentFailureTrigger() {
 
 void StuntsMissionManager::Pause() {
   if (isMissionFailed) return;
+  bool alreadyPaused = PauseScreen && PauseScreen->activeSelf();
+  if (GameObject* c = PlayerControls.get(); c && !alreadyPaused) controlsBeforePause_ = c->activeSelf();
   SetTimeAndAudio(0, true);
   Show(PauseScreen, true);
   Show(PlayerControls, false);
@@ -238,7 +240,7 @@ void StuntsMissionManager::Resume() {
     if (!m) return;
     m->SetTimeAndAudio(1, false);
     Show(m->PauseScreen, false);
-    Show(m->PlayerControls, true);
+    Show(m->PlayerControls, m->controlsBeforePause_);
     AudioSource* music = m->GameplayMusic.get();
     if (music && !music->isPlaying() && m->engine().time().timeScale() > 0) music->UnPause();
   };
@@ -257,7 +259,8 @@ void StuntsMissionManager::Next() {
   if (AudioSource* a = FinishPoint_Music.get()) a->Stop();
   if (AudioSource* a = GameplayMusic.get(); a && !a->isPlaying()) a->Play();
   Store& store = ProgressStore(engine());
-  keys::Set(store, keys::CurrentSelectedStuntEvent, keys::Get(store, keys::CurrentSelectedStuntEvent) + 1);
+  // The course after the one played (a damaged stored index was replaced by course 0).
+  keys::Set(store, keys::CurrentSelectedStuntEvent, missionIndex_ + 1);
   Log* lg = &log();
   LoadAndPassAdGate(scenes::Gameplay_Stunts, [lg] { lg->Info("] Test UI: Complete Interstitial Presentation..."); });
   SetTimeAndAudio(1, false);

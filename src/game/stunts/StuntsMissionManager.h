@@ -72,6 +72,9 @@ class StuntsMissionManager : public Component {
   void LoadAndPassAdGate(const char* scene, std::function<void()> continuation);
   int missionIndex_ = 0;
   Ref<GameObject> course_;
+  // Whether the driving controls were up when the game was paused: the pause button stays on
+  // screen before the engine start and on the completion screen, where they must stay hidden.
+  bool controlsBeforePause_ = true;
 };
 
 }  // namespace tv

@@ -13,6 +13,7 @@ namespace tv {
 void AIDriver::RegisterOperations() {
   Field("mode", &AIDriver::mode);
   Field("target", &AIDriver::target);
+  Field("chased", &AIDriver::chased);
   Field("waypoints", &AIDriver::waypoints);
   Field("loopPath", &AIDriver::loopPath);
   Field("drive", &AIDriver::drive);
@@ -103,7 +104,8 @@ void AIDriver::Drive(float dt) {
       free[i] = 1;
       if (!physics->Raycast(origin, dirs[i], l, &hit, uint32_t(obstacleMask), QueryTriggers::Ignore, self)) continue;
       // The thing being chased is not an obstacle.
-      if (target && hit.collider && hit.collider->transform()->root() == target->root()) continue;
+      Transform* quarry = chased ? chased.get() : target.get();
+      if (quarry && hit.collider && hit.collider->transform()->root() == quarry->root()) continue;
       free[i] = hit.distance / l;
     }
     if (free[0] < 1) {

@@ -15,6 +15,7 @@ class AIDriver : public Component {
   enum class Mode { FollowTarget, FollowPath };
   Mode mode = Mode::FollowTarget;
   Ref<Transform> target;                   // followed in FollowTarget
+  Ref<Transform> chased;                   // a car the casts never count as an obstacle (null: target's)
   std::vector<Ref<Transform>> waypoints;   // driven in order in FollowPath (looping)
   bool loopPath = true;
   bool drive = true;                       // false: coast to a stop (a chase not started yet)

@@ -8,6 +8,7 @@
 #include "game/city/PedestrianTriggers.h"
 #include "platform/core/World.h"
 #include "platform/scene/SceneFile.h"
+#include "platform/traffic/RoadNetwork.h"
 #include "platform/traffic/Walker.h"
 #include "support/GameFiles.h"
 #include "support/TestEngine.h"
@@ -116,6 +117,50 @@ TEST(CityLayoutTest, EachWalkersRagdollWearsItsClothes) {
     EXPECT_EQ(doll->trousers, colour("Legs"));
   }
   EXPECT_EQ(walkers, 2) << "a woman and a man";
+}
+
+// The police of the chase stand parked before it starts: away from the player's start, at the
+// kerb on the right-hand side of a road and facing along it, clear of every prop.
+TEST(CityLayoutTest, PursuersStandParkedOutOfThePlayersWay) {
+  GameFiles game;
+  TestEngine t;
+  SceneLoad city = LoadSceneFile(t.world, "scenes/city.json", nullptr, game.options);
+  ASSERT_TRUE(city) << city.error;
+  RoadNetwork* roads = t.world.FindObjectOfType<RoadNetwork>(true);
+  ASSERT_NE(roads, nullptr);
+  glm::vec3 start = t.world.FindAllMatching("PlayerSpawnPoint").at(0)->transform()->position();
+  int pursuers = 0;
+  for (GameObject* o : t.world.FindAllMatching("Pursuer_*")) {
+    if (!o->GetComponent<content::PoliceCarSpawn>()) continue;
+    SCOPED_TRACE(o->name());
+    ++pursuers;
+    glm::vec3 p = o->transform()->position(), f = o->transform()->forward();
+    EXPECT_GT(glm::length(glm::vec2(p.x - start.x, p.z - start.z)), 40) << "by the player's start";
+    float along = 0;
+    int road = roads->NearestRoad(p, &along);
+    ASSERT_GE(road, 0);
+    glm::vec3 a = roads->nodes[roads->edgeFrom[road]], b = roads->nodes[roads->edgeTo[road]];
+    glm::vec3 dir = glm::normalize(glm::vec3(b.x - a.x, 0, b.z - a.z));
+    EXPECT_GT(std::abs(glm::dot(f, dir)), 0.99f) << "across the road";
+    glm::vec3 centre = glm::mix(a, b, along), right = glm::cross(glm::vec3(0, 1, 0), f);
+    float side = glm::dot(p - centre, right);
+    // The lane's centre is 3 m out, the kerb 6 m; a car is some 2 m wide.
+    EXPECT_GT(side, 4) << "not at its kerb: in a lane, or facing the wrong way";
+    EXPECT_LT(side, 5.1f) << "on the kerb";
+    Box car;
+    car.Add(p - glm::abs(f) * 2.3f - glm::abs(right) * 1.0f);
+    car.Add(p + glm::abs(f) * 2.3f + glm::abs(right) * 1.0f);
+    for (GameObject* other : t.world.FindAllMatching("*")) {
+      auto* prop = other->GetComponent<content::CityProp>();
+      using K = content::CityProp::Kind;
+      if (!prop || prop->kind == K::Paint || prop->kind == K::Trigger || UnderTemplates(other)) continue;
+      Box box = WorldBox(*prop);
+      if (box.OverlapsHeight(0.2f, 1.6f)) {
+        EXPECT_GT(car.Gap(box), 0.3f) << "against " << other->name();
+      }
+    }
+  }
+  EXPECT_GE(pursuers, 3);
 }
 
 // The check itself: a hydrant put half a body-width from a loop's edge is caught, one well

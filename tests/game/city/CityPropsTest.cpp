@@ -196,10 +196,17 @@ TEST_F(Props, TheMirrorBreaksOnce) {
   auto* mirror = o->AddComponent<BrokenMirror>();
   mirror->MirrorPlane = Obj("MirrorPlane");
   mirror->MirrorBroken = Obj("MirrorBroken", false);
+  auto* stone = Obj("Stone")->AddComponent<BoxCollider>();
+  mirror->OnTriggerEnter(*stone);
+  EXPECT_TRUE(mirror->MirrorPlane->activeSelf()) << "only the player breaks it";
   mirror->OnTriggerEnter(*carCollider());
   EXPECT_FALSE(box->enabled());
   EXPECT_FALSE(mirror->MirrorPlane->activeSelf());
   EXPECT_TRUE(mirror->MirrorBroken->activeSelf());
+  // A contact already queued when it broke changes nothing more.
+  mirror->MirrorPlane->SetActive(true);
+  mirror->OnTriggerEnter(*carCollider());
+  EXPECT_TRUE(mirror->MirrorPlane->activeSelf());
 }
 
 TEST_F(Props, ACollisionSoundPlaysAndItsObjectGoesSevenSecondsLater) {

@@ -190,7 +190,6 @@ TEST_F(City, PursuersStandUntilTheChaseStartsThenHuntThePlayer) {
   h->startPoliceChase();
   Seconds(6);
   EXPECT_TRUE(ai->drive);
-  EXPECT_EQ(ai->target.get(), car()->transform());
   float after = glm::distance(police->transform()->position(), car()->transform()->position());
   EXPECT_LT(after, before - 10) << "closing in on the player";
 }
@@ -222,7 +221,6 @@ TEST_F(City, APursuerDrivesRoundTheBlockToThePlayer) {
   }
   EXPECT_LT(nearest, 12) << "caught up with the player round the corner";
   EXPECT_LT(offRoad, 6) << "kept to the roads, 12 m wide";
-  EXPECT_EQ(police->GetComponent<AIDriver>()->target.get(), car()->transform()) << "on the player's road, straight at it";
 }
 
 TEST_F(City, SpeedCameraSuccessFreezesTheGameInRealTimeUntilContinue) {

@@ -3,6 +3,7 @@
 #include "game/data/TireWidth.h"
 #include "game/data/VehicleDataManager.h"
 #include "game/garage/ApplyTireWidth.h"
+#include "platform/core/Random.h"
 
 namespace tv::test {
 namespace {
@@ -221,6 +222,22 @@ TEST_F(Customisation, ConsecutiveIdleFlightsAreNeverTheSame) {
   }
   garage->StopCamAnimation();
   for (auto& f : garage->AnimationPaths) EXPECT_FALSE(f->gameObject()->activeSelf());
+}
+
+// The flights come from the game's seeded generator, so a run with --seed repeats them.
+TEST_F(Customisation, IdleFlightsRepeatUnderTheSameSeed) {
+  auto draw = [&] {
+    GameRandom::Seed(7);
+    garage->currentAnimIndex = garage->previousAnimIndex = 0;
+    std::vector<int> order;
+    for (int i = 0; i < 12; ++i) {
+      garage->PlayCamAnimation();
+      order.push_back(garage->currentAnimIndex);
+    }
+    return order;
+  };
+  const std::vector<int> first = draw();
+  EXPECT_EQ(draw(), first);
 }
 
 // The grids serve every car: opening a screen leaves only the items of the car on show pressable.

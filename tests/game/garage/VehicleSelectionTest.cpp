@@ -114,6 +114,26 @@ TEST_F(Selection, LeavingTheGarageReturnsToThePlayersCar) {
   EXPECT_EQ(selection->vehicleData.get(), &Record(0));
 }
 
+// A bought car whose save file was damaged (moved aside) or deleted comes back with its asset
+// record, locked; being the player's car proves it was owned, so it must not be offered again.
+TEST_F(Selection, ThePlayersCarStaysOwnedWhenItsSaveFileWasLost) {
+  SetKey(keys::PlayerVehicleID, 2);
+  ASSERT_FALSE(Record(2).isUnlocked);
+  selection->SpawnVehicle();
+  EXPECT_TRUE(Record(2).isUnlocked);
+  EXPECT_TRUE(Saved("Third").isUnlocked) << "written again, so the next start keeps it too";
+  EXPECT_TRUE(engine.log().Contains("the player's car 2 is locked in its record"));
+  ASSERT_TRUE(Click("CarBtn_0"));
+  ASSERT_TRUE(Click("CarBtn_2"));
+  EXPECT_EQ(TextOf("StatusText"), "Status: Unlocked");
+  EXPECT_FALSE(Active("buyBtn"));
+  EXPECT_EQ(Key(keys::PlayerVehicleID), 2);
+  // A locked car that is not the player's stays locked.
+  ASSERT_TRUE(Click("CarBtn_1"));
+  EXPECT_EQ(TextOf("StatusText"), "Status: Locked");
+  EXPECT_FALSE(Record(1).isUnlocked);
+}
+
 TEST_F(Selection, BadIndicesAreRefusedWithAWarning) {
   selection->SelectVehicle(7);
   selection->SelectVehicle(-1);

@@ -73,7 +73,7 @@ TEST(AnalyticsService, RotatesPastTheLimitAndKeepsEveryLineWhole) {
             "event_" + std::to_string(19 - newest.size()));
 }
 
-TEST(AnalyticsService, AFullDiskDropsEventsWithOneWarning) {
+TEST(AnalyticsService, AFullDiskWarnsOnceAndTheEventsStayQueuedForUpload) {
   test::TempDir dir;
   Log log;
   log.SetEcho(false, false);
@@ -86,6 +86,10 @@ TEST(AnalyticsService, AFullDiskDropsEventsWithOneWarning) {
   for (int i = 0; i < 5; ++i) sdk.LogEvent("lost");
   EXPECT_EQ(log.Count("Analytics: cannot write"), 1u);
   EXPECT_TRUE(log.Contains("No space left on device"));
+  // Lost from the file only: the upload queue still holds every one.
+  const auto file = dir.path / "analytics.jsonl";
+  EXPECT_EQ(std::filesystem::exists(file) ? std::filesystem::file_size(file) : 0, 0u) << "no partial line";
+  EXPECT_EQ(sdk.PendingCount(), 5u);
 }
 
 TEST(AnalyticsService, UploadsInBatchesAndKeepsEventsWhileTheServerIsAway) {

@@ -78,6 +78,23 @@ TEST_F(InternetCheckerTest, NoReachabilityFreezesAtTheNextTickWithoutARequest) {
   EXPECT_EQ(server.CountRequests("/generate_204"), 0);
 }
 
+// Going offline on a pause screen and back: the game is still paused, time and sound.
+TEST_F(InternetCheckerTest, BackOnlineLeavesAPausedGamePausedAndSilent) {
+  test::ConfigServer server(dir.path, "{}");
+  store->SetInt("internetCheckBool", 1);
+  reach.reachable = false;
+  t.engine.time().SetTimeScale(0);
+  audio.SetPaused(true);
+  Start(server.address());
+  ASSERT_TRUE(Frozen());
+  reach.reachable = true;
+  checker->CheckInternet();
+  ASSERT_TRUE(FramesUntil([&] { return !checker->isOffline; }));
+  EXPECT_FALSE(panel->activeSelf());
+  EXPECT_EQ(t.engine.time().timeScale(), 0);
+  EXPECT_TRUE(audio.paused()) << "the pause screen's silence, not the freeze's";
+}
+
 TEST_F(InternetCheckerTest, ProbeAnswersDecideOnlineOrOffline) {
   struct Case {
     std::vector<std::string> options;

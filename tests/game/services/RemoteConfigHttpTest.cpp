@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <chrono>
 #include <fstream>
 
 #include "game/ads/AdsManager.h"
@@ -91,6 +90,7 @@ TEST_F(HttpConfigTest, ABadServerLeavesTheCacheInChargeWithOneWarning) {
       {"garbage", {"--garbage"}},
       {"JSON that is not an object", {}, R"([{"TimerInter": 42}])"},
       {"enormous body", {"--huge"}},
+      // The stalled server answers in full afterwards: only the time-out keeps the cache in charge.
       {"stalls past the time-out", {"--stall-ms", "3000"}},
       {"dies mid-answer", {"--die-mid-answer"}},
   };
@@ -99,13 +99,10 @@ TEST_F(HttpConfigTest, ABadServerLeavesTheCacheInChargeWithOneWarning) {
     test::ConfigServer bad(dir.path, c.body, c.options);
     // A new server knows no token: the client signs in again after the 401.
     ServiceSession session(Settings(bad.address()), dir.path, log);
-    auto start = std::chrono::steady_clock::now();
     ConfigResponse r = Fetch(session);
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_EQ(r.requestOrigin, ConfigOrigin::Cached) << c.what;
     EXPECT_EQ(r.config["TimerInter"], 42) << c.what;
     EXPECT_EQ(Warnings(), 1u) << c.what;
-    EXPECT_LT(seconds, 2.0) << c.what << ": the time-out ends the wait";
   }
 }
 

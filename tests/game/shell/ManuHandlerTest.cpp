@@ -7,6 +7,7 @@
 #include "game/garage/Garage_Customization.h"
 #include "game/garage/UltimateGarageCam.h"
 #include "game/garage/VehicleSelection.h"
+#include "game/shell/UrlOpener.h"
 #include "game/stunts/StuntsEventsManager.h"
 #include "platform/io/AssetFolder.h"
 #include "platform/ui/InputField.h"
@@ -291,15 +292,34 @@ TEST_F(ManuHandlerTest, GarageComponentsFollowTheScreens) {
   EXPECT_TRUE(Logged("Manu_Handler: no NativeReceiver loaded to call SendRequest"));
 }
 
+// What reaches the system's opener, which could start a program for anything but a web address.
+struct RecordingOpener : UrlOpener {
+  std::vector<std::string> opened;
+  bool Open(std::string_view url) override {
+    opened.emplace_back(url);
+    return true;
+  }
+};
+
 TEST_F(ManuHandlerTest, OnlyWebAddressesAreOpened) {
+  RecordingOpener opener;
+  t.engine.Provide<UrlOpener>(&opener);
   Build();
   m->privacyPolicyUrl = "file:///etc/passwd";
   m->ViewPrivacy();
   EXPECT_FALSE(Logged("Open address: file:"));
   EXPECT_TRUE(Logged("only http:// and https:// addresses are opened"));
-  m->privacyPolicyUrl = "https://example.test/privacy";
-  m->ViewPrivacy();
+  for (const char* refused : {"javascript:alert(1)", "https://", "http://a b", "https://a\nb", "ftp://example.test", ""}) {
+    m->privacyPolicyUrl = refused;
+    m->ViewPrivacy();
+  }
+  EXPECT_TRUE(opener.opened.empty()) << opener.opened.front();
+  for (const char* web : {"https://example.test/privacy", "HTTP://example.test/"}) {
+    m->privacyPolicyUrl = web;
+    m->ViewPrivacy();
+  }
   EXPECT_TRUE(Logged("Open address: https://example.test/privacy"));
+  EXPECT_EQ(opener.opened, (std::vector<std::string>{"https://example.test/privacy", "HTTP://example.test/"}));
 }
 
 }  // namespace

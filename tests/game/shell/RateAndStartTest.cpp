@@ -93,16 +93,21 @@ TEST_F(StartpanelTest, CountsDownFromTenThenLoadsTheCityOnce) {
   EXPECT_EQ(store->GetInt("FirstTime"), 1);
   EXPECT_FALSE(sp->mainpanel->activeSelf());
   EXPECT_EQ(loader->SceneName, "Gameplay_City");
+  // The city's offers are side trips from it: their results lead back to the city.
+  EXPECT_EQ(store->GetInt("GamePlayToStunts"), 1);
+  EXPECT_EQ(store->GetInt("GamePlayToParking"), 1);
   EXPECT_FLOAT_EQ(sp->timerleft, 0);
   EXPECT_EQ(t.engine.log().Count("Pro :"), 1u);  // one load, not one per frame
 }
 
 TEST_F(StartpanelTest, AModeButtonStopsTheCountdown) {
+  store->SetInt("GamePlayToParking", 1);
   BuildPicker();
   t.Seconds(3);
   sp->ParkingMode();
   EXPECT_EQ(store->GetInt("FirstTime"), 1);
   EXPECT_EQ(loader->SceneName, "Gameplay_Parking");
+  EXPECT_EQ(store->GetInt("GamePlayToParking"), 0) << "a level of its own, not a trip from the city";
   std::string label = sp->timerText->text;
   t.Seconds(8);
   EXPECT_EQ(sp->timerText->text, label);

@@ -121,13 +121,19 @@ TEST(StuntGhostRuns, LaterAttemptRacesATranslucentGhostThatTouchesNothingButTheT
     best = ReadAll(*StuntGhost::instance->GhostPath(0));
   }
   StuntFixture second;
+  second.carVisuals = true;
   ASSERT_TRUE(WriteFileAtomic(second.dir.path / "StuntGhost_0.ghost", best));
   second.Start();
   GameObject* ghost = StuntGhost::instance->ghostCar();
   ASSERT_TRUE(ghost);
   EXPECT_FALSE(ghost->CompareTag("Player"));
+  int materials = 0;
   for (auto* r : ghost->GetComponentsInChildren<MeshRenderer>(true))
-    for (auto& mat : r->sharedMaterials) EXPECT_LT(mat->color.a, 1);
+    for (auto& mat : r->sharedMaterials) {
+      ++materials;
+      EXPECT_LT(mat->color.a, 1);
+    }
+  EXPECT_GT(materials, 0) << "a ghost that draws nothing is not translucent";
   // The ghost waits for the player's engine start.
   second.Steps(100);
   EXPECT_NEAR(ghost->transform()->position().z, second.car()->transform()->position().z, 0.3f);

@@ -76,6 +76,7 @@ TEST_F(StuntListTest, FinishedLevelsShowTheirLatestStarsAndTime) {
 
 TEST_F(StuntListTest, VideoUnlockOpensTheNextLevelAndLaunchesIt) {
   store->SetInt("TotalUnlockedEvents_Stunts", 2);
+  store->SetInt("GamePlayToStunts", 1);  // left by an earlier trip from the city
   BuildList();
   list->UpdateStuntsEventsUI();  // a second refresh must not stack a second ad request
   list->missions[3].rewardedLevelBtn->Press();
@@ -85,6 +86,7 @@ TEST_F(StuntListTest, VideoUnlockOpensTheNextLevelAndLaunchesIt) {
   list->RewardedLevel();  // what the earned video runs
   EXPECT_EQ(store->GetInt("TotalUnlockedEvents_Stunts"), 3);
   EXPECT_EQ(store->GetInt("CurrentSelectedStuntEvent"), 3);
+  EXPECT_EQ(store->GetInt("GamePlayToStunts"), 0) << "played from the list: home and next, not back to the city";
   EXPECT_EQ(loader->SceneName, "Gameplay_Stunts");
   EXPECT_EQ(ads().calls().menuGate, 1);
 }
@@ -120,6 +122,7 @@ struct ParkingListTest : ::testing::Test, MenuFixture {
 TEST_F(ParkingListTest, StarsShowCompletionAndTheVideoUnlocksTheNextLevel) {
   store->SetInt("TotalUnlockedEvents_Parking", 1);
   store->SetInt("ParkingStars0", 1);
+  store->SetInt("GamePlayToParking", 1);  // left by an earlier trip from the city
   BuildList();
   EXPECT_EQ(list->missions[0].Star->sprite, list->FilledStar);
   EXPECT_EQ(list->missions[1].Star->sprite, list->EmptyStar);
@@ -133,6 +136,7 @@ TEST_F(ParkingListTest, StarsShowCompletionAndTheVideoUnlocksTheNextLevel) {
   list->RewardedLevel();
   EXPECT_EQ(store->GetInt("TotalUnlockedEvents_Parking"), 2);
   EXPECT_EQ(store->GetInt("CurrentSelectedParkingEvent"), 2);
+  EXPECT_EQ(store->GetInt("GamePlayToParking"), 0);
   EXPECT_EQ(loader->SceneName, "Gameplay_Parking");
 }
 

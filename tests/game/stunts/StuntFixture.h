@@ -33,6 +33,7 @@ struct StuntFixture : GameFixture {
   GameObject* courseTemplate = nullptr;
   std::shared_ptr<GarageData> garage = std::make_shared<GarageData>();
   int checkpointCount = 3;
+  bool carVisuals = false;  // meshes on the garage's car, for tests of what is drawn
   DataFolder folder{dir.path};
   Input input;
 
@@ -68,7 +69,7 @@ struct StuntFixture : GameFixture {
   GameObject* CarTemplate(const std::string& name) {
     VehicleBlueprint bp;
     bp.name = name;
-    bp.visuals = false;
+    bp.visuals = carVisuals;
     GameObject* car = BuildVehicle(world, bp, {0, 0, 0});
     car->SetActive(false);
     return car;

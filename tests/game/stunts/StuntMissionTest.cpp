@@ -59,6 +59,8 @@ TEST_F(StuntMission, BadStoredIndexPlaysCourseZeroAndAMissingCourseLeavesTheWayH
   Start();
   EXPECT_TRUE(Logged("CurrentSelectedStuntEvent 14 is not a stunt course (0 to 0); playing course 0"));
   EXPECT_TRUE(car());
+  m->Next();
+  EXPECT_EQ(keys::Get(*store, keys::CurrentSelectedStuntEvent), 1) << "the course after the one played, not 15";
 
   StuntFixture f;
   f.Build([&] { f.m->Missions[0] = nullptr; });
@@ -184,10 +186,14 @@ TEST_F(StuntMission, TheVolumeThatFiredIsReArmedSoASecondFallThereFailsAgain) {
 
 TEST_F(StuntMission, RetryWithoutFailureWarnsAndStillRespawns) {
   Start();
+  car()->transform()->SetPosition({5, 0.8f, 40});  // somewhere along the course, not failed
   m->RetryMissionFromLastCheckpoint();
   EXPECT_TRUE(Logged("Retry called but not failed."));
   EXPECT_TRUE(Logged("Executing respawn logic..."));
   EXPECT_TRUE(Logged("StuntsMissionManager: Cleaning up after respawn..."));
+  Steps(1);
+  glm::vec3 want = Named("MissionStartPositionSec")->transform()->position();
+  EXPECT_NEAR(glm::distance(car()->transform()->position(), want), 0, 0.1f) << "back at the last checkpoint: the start";
 }
 
 TEST_F(StuntMission, PauseIsImpossibleOnTheFailureScreenAndResumeRestoresTimeAndSound) {
@@ -208,6 +214,35 @@ TEST_F(StuntMission, PauseIsImpossibleOnTheFailureScreenAndResumeRestoresTimeAnd
   m->Pause();
   EXPECT_EQ(t.engine.time().timeScale(), 1);
   EXPECT_FALSE(m->PauseScreen->activeSelf());
+}
+
+// The pause button stays on screen before the engine start and after the finish: resuming there
+// must not bring the driving controls up beside the start button or the completion screen.
+TEST_F(StuntMission, ResumeBringsBackTheControlsOnlyWhenTheyWereUp) {
+  Start();
+  ASSERT_FALSE(m->PlayerControls->activeSelf());
+  m->Pause();
+  m->Resume();
+  EXPECT_FALSE(m->PlayerControls->activeSelf()) << "engine not started yet";
+  EXPECT_TRUE(m->EngineStart_Btn->activeSelf());
+
+  m->StartVehicleEngine();
+  m->Pause();
+  m->Pause();  // a second press while paused must not forget the controls were up
+  m->Resume();
+  EXPECT_TRUE(m->PlayerControls->activeSelf()) << "driving: back as they were";
+
+  Place("FinishPoint", 3);
+  Drive(0.6f, 0.5f);
+  ASSERT_FALSE(m->PlayerControls->activeSelf()) << "the finish hides them";
+  m->Pause();
+  m->Resume();
+  for (int i = 0; i < 150 && !m->MissionCompleteScreen->activeSelf(); ++i) t.Frames(1);
+  ASSERT_TRUE(m->MissionCompleteScreen->activeSelf());
+  EXPECT_FALSE(m->PlayerControls->activeSelf()) << "no steering arrows around the completion screen";
+  m->Pause();
+  m->Resume();
+  EXPECT_FALSE(m->PlayerControls->activeSelf());
 }
 
 TEST_F(StuntMission, FinishStarsAndTimeByTheClockTable) {

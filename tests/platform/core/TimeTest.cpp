@@ -39,9 +39,11 @@ TEST(TimeTest, FixedStepsFollowScaledTimeAndCatchUpWithACap) {
   EXPECT_EQ(c->steps, 75) << "no steps while paused";
   t.engine.time().SetTimeScale(1);
 
-  // A 10 s hitch counts as at most the maximum delta, stepped at most the cap.
+  // A 10 s hitch counts as at most the maximum delta, stepped at most the cap: a third of a
+  // second owes more steps than the cap, so exactly the cap runs (none would be a dropped frame).
+  static_assert(Time::kMaximumDelta / Time::kDefaultFixedDelta > Time::kMaxFixedStepsPerFrame);
   t.engine.StepFrame(600);
-  EXPECT_LE(c->steps - 75, Time::kMaxFixedStepsPerFrame);
+  EXPECT_EQ(c->steps - 75, Time::kMaxFixedStepsPerFrame);
   EXPECT_NEAR(t.engine.time().unscaledDeltaTime(), Time::kMaximumDelta, 1e-6);
   EXPECT_NEAR(t.engine.time().realtimeSinceStartup(), 13.0, 1e-9) << "real time is not clamped";
 }
