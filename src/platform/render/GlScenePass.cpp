@@ -362,9 +362,10 @@ void GlRenderer::DrawShadowMap(const Light& light, const Camera& cam, glm::mat4&
     layerFrom_ = glm::vec3(glm::vec2(from) / float(n), float(shadowSize_) / float(n));
     glClear(GL_DEPTH_BUFFER_BIT);
   } else {
-    // llvmpipe checks a copy's textures only against the passes that read them and the one being
-    // recorded: a queued pass that draws into either goes unseen, and the copy would read the
-    // layer's new strips half drawn. Wait for everything before it instead.
+    // llvmpipe does not hold a copy back for every queued pass that draws into or reads either
+    // texture: the layer's new strips, or the last frame's passes over the map, went on under it
+    // (shadows came out wrong under load, even when no strip was drawn this frame). Wait for
+    // everything before it instead.
     if (software_) {
       if (GLsync done = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0)) {
         glClientWaitSync(done, GL_SYNC_FLUSH_COMMANDS_BIT, GLuint64(1'000'000'000));
