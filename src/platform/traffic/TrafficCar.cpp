@@ -326,8 +326,12 @@ TrafficCar::Line TrafficCar::PassingPath(RoadNetwork& net, float along) const {
   glm::vec2 lane = Flat(net.LanePoint(fromNode, toNode, 0)), dir = Flat(d), out = -RightOf(dir) * (2 * net.laneOffset);
   float length = glm::length(glm::vec2(net.nodes[toNode].x - a.x, net.nodes[toNode].z - a.z));
   auto at = [&](float m) { return lane + dir * m; };
-  return Measured({at(along - 10), at(passFrom_), at(passFrom_ + 7) + out, at(passUntil_) + out, at(passUntil_ + 9),
-                   at(std::max(length, passUntil_ + 10)), at(std::max(length, passUntil_ + 10) + 40)});
+  Line line = Measured({at(along - 10), at(passFrom_), at(passFrom_ + 7) + out, at(passUntil_) + out, at(passUntil_ + 9),
+                        at(std::max(length, passUntil_ + 10)), at(std::max(length, passUntil_ + 10) + 40)});
+  // Tracked closely, as the turns are: a long look ahead would cut the corner at the rear of what
+  // it goes round.
+  line.arcs = {{line.at[1], line.at[2]}, {line.at[3], line.at[4]}};
+  return line;
 }
 
 void TrafficCar::Arrive(RoadNetwork& net) {
