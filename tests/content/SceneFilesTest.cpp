@@ -143,7 +143,7 @@ const std::vector<Wired>& Table() {
         {"MainTopBar_Panel/DiamondBox/TotalDiamond", Has<Text>()},
         {"MainTopBar_Panel/CarsBox/NumberofUnlockedCars", Has<Text>()},
         {"MainTopBar_Panel/avatrimg", Has<Image>()},
-        {"Scroller_Garage_Panel", Has<Image>()},
+        {"Scroller_Garage_Panel/Card", Has<Image>()},
         {"Scroller_Garage_Panel/CarsBadge/anim", Has<Text>()},
         {"Scroller_Garage_Panel/ShowRateUs", Has<Button>()}}},
       {"scenes/main_menu_scene.json",
