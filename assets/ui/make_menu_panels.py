@@ -420,7 +420,8 @@ def start_panel():
           "The first-run mode picker: a card at the right of the menu, so the privacy notice beside it can be "
           "read and accepted meanwhile. It is drawn over the profile panels and under the menu's other panels.",
           [obj("Startpanel", fill(), [{"class": "Startpanel", "mainpanel": "Startpanel/mainpanel",
-                                        "timerText": "Startpanel/mainpanel/timerText"}], [card])])
+                                        "timerText": "Startpanel/mainpanel/timerText"},
+                                       {"class": "SafeAreaFit"}], [card])])  # clear of a phone's notch
 
 
 # The fades over every panel -------------------------------------------------------------------

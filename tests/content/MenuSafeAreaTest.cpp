@@ -133,6 +133,11 @@ struct MenuSafeAreaTest : ::testing::Test, GameFixture {
 
 TEST_F(MenuSafeAreaTest, MainMenuAndItsPanels) {
   ExpectClear("main menu", {"MainTopBar_Panel", "Scroller_Garage_Panel"});
+  GameObject* picker = world.Find("mainpanel");  // the first-run mode picker, at the right
+  ASSERT_NE(picker, nullptr);
+  picker->SetActive(true);
+  ExpectClear("first-run picker", {"mainpanel"});
+  picker->SetActive(false);
   Open([](Manu_Handler& m) { m.GoToEventSelection(); });
   ExpectClear("level selection", {"EventsSelectionCanvas"});
   Open([](Manu_Handler& m) { m.StuntsEvents_Btn(); });
