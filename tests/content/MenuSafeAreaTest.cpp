@@ -138,6 +138,14 @@ TEST_F(MenuSafeAreaTest, MainMenuAndItsPanels) {
   picker->SetActive(true);
   ExpectClear("first-run picker", {"mainpanel"});
   picker->SetActive(false);
+  // The prompts and the profile's cards, each shown on its own over the menu.
+  for (const char* name : {"DailyRewardPanel", "Exit_Panel", "RateUsScreen", "PrivacyPanel", "infoPanel"}) {
+    GameObject* panel = world.Find(name);
+    ASSERT_NE(panel, nullptr) << name;
+    panel->SetActive(true);
+    ExpectClear(name, {name});
+    panel->SetActive(false);
+  }
   Open([](Manu_Handler& m) { m.GoToEventSelection(); });
   ExpectClear("level selection", {"EventsSelectionCanvas"});
   Open([](Manu_Handler& m) { m.StuntsEvents_Btn(); });
