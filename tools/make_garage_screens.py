@@ -364,11 +364,14 @@ def part_marker(name, operation):
 
 def inspect_view():
     # Clear, so drags over the car turn the camera; the part markers over everything else.
-    return obj("VehicleInspectPanel", fill(), [{"class": "SafeAreaFit"}], [
-        button("InspectVehicleBack_Btn", rect([0, 1], [24, -24], [150, 50], [0, 1]), "Back", GREY),
-        image("InspectHint", rect([0.5, 0], [0, 20], [940, 44], [0.5, 0]), [0.05, 0.06, 0.08, 0.85], children=[
-            label("HintText", fill(), "Drag to turn the car, scroll to zoom. Tap a marker to open a door, the hood or the trunk.",
-                  20, DIM)]),
+    # The back button and the hint keep to the safe area; the markers stay over the whole screen,
+    # where the camera's view of the car is.
+    return obj("VehicleInspectPanel", fill(), None, [
+        obj("SafeArea", fill(), [{"class": "SafeAreaFit"}], [
+            button("InspectVehicleBack_Btn", rect([0, 1], [24, -24], [150, 50], [0, 1]), "Back", GREY),
+            image("InspectHint", rect([0.5, 0], [0, 20], [940, 44], [0.5, 0]), [0.05, 0.06, 0.08, 0.85], children=[
+                label("HintText", fill(), "Drag to turn the car, scroll to zoom. Tap a marker to open a door, the hood or the trunk.",
+                      20, DIM)])]),
         obj("PartMarkers", fill(), None, [
             part_marker("leftDoorButton", "LeftDoorBtn"), part_marker("rightDoorButton", "RightDoorBtn"),
             part_marker("hoodButton", "HoodBtn"), part_marker("trunkButton", "TrunkBtn")]),

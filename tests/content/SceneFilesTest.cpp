@@ -400,7 +400,7 @@ const std::vector<Wired>& Table() {
         {"GarageScreens/Smoke_CustomizePanel/SmokeCustomizationBack_Btn", Has<Button>()},
         {"GarageScreens/Rims_CustomizePanel/ChangeRimColor_Btn", Has<Button>()},
         {"GarageScreens/Rims_CustomizePanel/ChangeRim_Btn", Has<Button>()},
-        {"VehicleInspectPanel/InspectVehicleBack_Btn", Has<Button>()},
+        {"VehicleInspectPanel/SafeArea/InspectVehicleBack_Btn", Has<Button>()},
         {"Garage", Has<DoorsHandler>()},
         {"VehicleInspectPanel/PartMarkers/leftDoorButton", Has<CanvasGarage_3D, Button, Image>()},
         {"VehicleInspectPanel/PartMarkers/rightDoorButton", Has<CanvasGarage_3D, Button, Image>()},
