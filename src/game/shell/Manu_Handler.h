@@ -28,7 +28,7 @@ class Manu_Handler : public Component {
  public:
   // Shown once a session when progress lives in memory only (the store could not open its file).
   static constexpr std::string_view kMemoryOnlyNotice = "Progress cannot be saved this session";
-  static constexpr std::string_view kRestoredNotice = "Saved progress was damaged; restored the last good copy";
+  static constexpr std::string_view kRestoredNotice = "Progress restored from its last copy";
 
   std::shared_ptr<VehicleData> vehicleData;
   Ref<LevelList> stuntsEventsManager;
