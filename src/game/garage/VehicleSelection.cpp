@@ -15,6 +15,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/World.h"
 #include "platform/io/AtomicFile.h"
+#include "platform/io/DataFolder.h"
 #include "platform/tween/TweenAnimation.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleSceneManager.h"
@@ -154,14 +155,22 @@ bool VehicleSelection::MarkOwned(int index, VehicleDataManager* manager, const s
 }
 
 void VehicleSelection::ReconcileOwnership() {
+  DataFolder* folder = engine().Get<DataFolder>();
+  Data_Info_Handler* handler = Data_Info_Handler::instance.get();
   int owned = 0;
   for (int i = 0; i < int(Vehicles.size()); ++i) {
     VehicleDataManager* manager = Vehicles[i] ? Vehicles[i]->GetComponent<VehicleDataManager>() : nullptr;
     std::shared_ptr<VehicleData> record = manager ? manager->data : nullptr;
-    // A car not shown yet has not read its save file; it is read here, as showing it would.
-    if (manager && record && i != carindex) {
-      bool wasActive = Vehicles[i]->activeSelf();
-      if (!wasActive) manager->LoadVehicleData();
+    // A car not shown yet may not have read its save file: its ownership is read from it here
+    // (the rest of the record is read when the car is shown).
+    if (record && i != carindex && !record->isUnlocked && !Vehicles[i]->activeSelf() && folder && handler) {
+      if (auto paths = MakeSaveFilePaths(folder->root, handler->PathName, record->recordName)) {
+        VehicleData saved = *record;
+        std::error_code ec;
+        if (std::filesystem::exists(paths.Value().file, ec) &&
+            LoadVehicleSaveFile(paths.Value().file, saved, log()) == LoadResult::Loaded)
+          record->isUnlocked = saved.isUnlocked;
+      }
     }
     if (MarkOwned(i, manager, record)) ++owned;
   }
@@ -171,7 +180,8 @@ void VehicleSelection::ReconcileOwnership() {
                    keys::Get(store, keys::TotalUnlockedCars));
     keys::Set(store, keys::TotalUnlockedCars, owned);
   }
-  CallOn("Manu_Handler", "ShowUnlockedCars");
+  // The menu's CARS label, when the garage sits in the menu (it read the count before this).
+  if (world().FindComponentByClass("Manu_Handler")) CallOn("Manu_Handler", "ShowUnlockedCars");
 }
 
 // Only an owned car becomes the player's car, so a player's car whose record says locked lost its
