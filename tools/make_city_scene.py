@@ -169,19 +169,49 @@ def park(bi, bj):
     return kids
 
 
+SOLID_KINDS = (0, 3, 6, 7)  # the prop kinds with a collider
+# Kept whole in the drawn part: the low quality levels hide them, and a hidden prop must not
+# leave an invisible wall behind.
+WHOLE = ("Fountain", "FountainWater", "FountainPillar", "WindTurbine")
+
+
+def split_solid(o):
+    """The part of a block's object tree that collides: copies of its solid props (collider only,
+    same names and poses) and the groups that hold them; None when nothing in it collides. The
+    props left behind keep only their look."""
+    kids = [c for c in (split_solid(k) for k in o.get("children", [])) if c]
+    comps = o.get("components", [])
+    props = [c for c in comps if c.get("class") == "CityProp" and c["kind"] in SOLID_KINDS]
+    if not props and not kids:
+        return None
+    copy = {"name": o["name"]}
+    if "transform" in o:
+        copy["transform"] = o["transform"]
+    if props:
+        copy["components"] = [dict({k: v for k, v in props[0].items() if k in ("class", "kind", "size", "tilt")}, drawn=False)]
+        props[0]["solid"] = False
+    if kids:
+        copy["children"] = kids
+    return copy
+
+
 def blocks():
-    roots, zones = [], []
+    roots, solids, zones = [], [], []
     k = 0
     for bj in range(NODES - 1):
         for bi in range(NODES - 1):
             cx, cz = block_origin(bi, bj)
             kids = park(bi, bj) if (bi, bj) == PARK_BLOCK else buildings(bi, bj)
+            solid = [c for c in (split_solid(o) for o in kids if o["name"] not in WHOLE) if c]
             roots.append(group(f"CityBlock_{k}", kids, at=[cx, 0, cz]))
+            # The colliders stay whatever the zones: cars and pursuers far from the player drive
+            # among the same buildings the player sees.
+            solids.append(group(f"CityBlockSolid_{k}", solid, at=[cx, 0, cz]))
             # Drawn while the car is within about a block of it.
             zones.append(prop(f"BlockZone_{k}", 2, [PITCH * 2.6, 40, PITCH * 2.6], [cx, 10, cz],
                               extra=[{"class": "City_Optimisation", "CityBlock": f"CityBlocks/CityBlock_{k}"}]))
             k += 1
-    return group("CityBlocks", roots), group("BlockZones", zones)
+    return group("CityBlocks", roots), group("CityBlockSolids", solids), group("BlockZones", zones)
 
 
 def road_network():
@@ -585,12 +615,12 @@ def widgets():
 
 
 def main():
-    city_blocks, zones = blocks()
+    city_blocks, block_solids, zones = blocks()
     far = PITCH * (NODES - 1)
     objects = [
         prop("Ground", 0, [far + 400, 2, far + 400], [far / 2, -1, far / 2], [0.55, 0.62, 0.5, 1], "city/grass", [80, 80]),
         group("Streets", streets()),
-        city_blocks, zones,
+        city_blocks, block_solids, zones,
         speed_cameras(),
         group("PadestriansParent", [], comps=[sidewalks(), {"class": "PedestrianSpawner", "count": 40,
                                                            "templates": ["Templates/FemaleWalker", "Templates/MaleWalker"]}]),

@@ -54,6 +54,8 @@ void CityProp::RegisterOperations() {
   Field("textureScale", &CityProp::textureScale);
   Field("tilt", &CityProp::tilt);
   Field("emissive", &CityProp::emissive);
+  Field("drawn", &CityProp::drawn);
+  Field("solid", &CityProp::solid);
 }
 
 void CityProp::OnCreate() {
@@ -61,20 +63,23 @@ void CityProp::OnCreate() {
   built_ = true;
   GameObject* o = gameObject();
   auto material = SharedMaterial(color, texture, textureScale, emissive);
+  auto look = [&](std::shared_ptr<Mesh> mesh) {
+    if (drawn) Look(o, std::move(mesh), material);
+  };
   switch (kind) {
     case Kind::Block:
     case Kind::Ramp: {
       if (kind == Kind::Ramp) transform()->SetLocalRotation(transform()->localRotation * EulerToQuat({-tilt, 0, 0}));
-      o->AddComponent<BoxCollider>()->size = size;
-      Look(o, BoxMesh(size), material);
+      if (solid) o->AddComponent<BoxCollider>()->size = size;
+      look(BoxMesh(size));
       break;
     }
     case Kind::Paint:
     case Kind::Look:
-      Look(o, BoxMesh(size), material);
+      look(BoxMesh(size));
       break;
     case Kind::Solid:
-      o->AddComponent<BoxCollider>()->size = size;
+      if (solid) o->AddComponent<BoxCollider>()->size = size;
       break;
     case Kind::Trigger: {
       auto* b = o->AddComponent<BoxCollider>();
@@ -83,20 +88,25 @@ void CityProp::OnCreate() {
       break;
     }
     case Kind::Pole: {
-      auto* c = o->AddComponent<CapsuleCollider>();
-      c->radius = size.x * 0.5f;
-      c->height = std::max(size.y, size.x);
+      if (solid) {
+        auto* c = o->AddComponent<CapsuleCollider>();
+        c->radius = size.x * 0.5f;
+        c->height = std::max(size.y, size.x);
+      }
       static std::map<std::pair<float, float>, std::shared_ptr<Mesh>> cache;
       auto& m = cache[{size.x, size.y}];
       if (!m) m = Mesh::Cylinder(size.x * 0.5f, size.y, 12);
-      Look(o, m, material);
+      look(m);
       break;
     }
     case Kind::Foliage: {
-      static std::map<float, std::shared_ptr<Mesh>> cache;
-      auto& m = cache[size.x];
-      if (!m) m = Mesh::Sphere(size.x * 0.5f, 10);
-      Look(o, m, material);
+      static std::map<float, std::pair<std::shared_ptr<Mesh>, std::shared_ptr<Mesh>>> cache;
+      auto& [m, far] = cache[size.x];
+      if (!m) m = Mesh::Sphere(size.x * 0.5f, 10), far = Mesh::Sphere(size.x * 0.5f, 6);
+      look(m);
+      // The walkers' heads and the trees: six sides stray from the ball by under half a pixel
+      // beyond 170 radii.
+      if (auto* r = o->GetComponent<MeshRenderer>()) r->lods = {{far, 170 * size.x * 0.5f}};
       break;
     }
   }

@@ -12,6 +12,10 @@
 //   Ramp      a solid wedge-like slab tilted up along +Z by `tilt` degrees; size: the slab
 //   Solid     a box collider of `size` with no look (props drawn by their children)
 //
+// `drawn` and `solid` split a prop in two: a city block's look is hidden with its zone while its
+// colliders stand in a part of the scene that stays active, so cars far from the player still
+// meet the buildings.
+//
 // Also here, the other pieces the file names that are built from a few numbers: a ragdoll
 // (jointed bodies), broken pieces that scatter, and a police car of the chase.
 #include <glm/glm.hpp>
@@ -33,6 +37,8 @@ class CityProp : public Component {
   glm::vec2 textureScale{1, 1};  // repeats of the texture across the faces
   float tilt = 0;                // Ramp: degrees
   bool emissive = false;         // glows (lamps, the flash)
+  bool drawn = true;             // false: the collider alone
+  bool solid = true;             // false: the look alone (kinds that have a collider)
 
   void OnCreate() override;
   void RegisterOperations() override;

@@ -16,6 +16,7 @@ void RoadNetwork::RegisterOperations() {
   Field("signals", &RoadNetwork::signals);
   Field("greenSeconds", &RoadNetwork::greenSeconds);
   Field("signalOffsetPerNode", &RoadNetwork::signalOffsetPerNode);
+  Field("clearSeconds", &RoadNetwork::clearSeconds);
 }
 
 int RoadNetwork::AddNode(glm::vec3 p) {
@@ -64,7 +65,9 @@ bool RoadNetwork::Green(int node, int from, double time) {
   if (!signals || degree(node) <= 2 || from < 0) return true;
   glm::vec3 d = LaneDirection(from, node);
   bool alongX = std::abs(d.x) > std::abs(d.z);
-  int phase = int(std::floor((time + node * signalOffsetPerNode) / greenSeconds)) & 1;
+  double t = (time + node * signalOffsetPerNode) / greenSeconds;
+  int phase = int(std::floor(t)) & 1;
+  if ((t - std::floor(t)) * greenSeconds < clearSeconds) return false;
   return alongX == (phase == 0);
 }
 

@@ -19,6 +19,9 @@ class RoadNetwork : public Component {
   bool signals = true;                // false: every junction is always green
   float greenSeconds = 9;             // each signal phase
   float signalOffsetPerNode = 2.3f;   // s: neighbouring junctions do not switch together
+  // s at the start of each phase with every road red, so the cars still crossing on the last
+  // green clear the junction before the cross road sets off.
+  float clearSeconds = 2;
 
   int AddNode(glm::vec3 p);
   void AddRoad(int a, int b);

@@ -8,15 +8,158 @@
 #include "platform/core/Random.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
 #include "platform/traffic/RoadNetwork.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleSceneManager.h"
 
 namespace tv {
 
+namespace {
+
+constexpr float kPi = 3.14159265f;
+glm::vec2 Flat(glm::vec3 v) { return {v.x, v.z}; }
+glm::vec2 RightOf(glm::vec2 d) { return {d.y, -d.x}; }
+float Cross(glm::vec2 a, glm::vec2 b) { return a.x * b.y - a.y * b.x; }  // > 0: b is left of a
+glm::vec2 Rotate(glm::vec2 v, float a) {
+  float c = std::cos(a), s = std::sin(a);
+  return {c * v.x - s * v.y, s * v.x + c * v.y};
+}
+
+// How far a ground point lies from a line of points.
+float OffLine(const TrafficCar::Line& line, glm::vec2 q) {
+  float best = 1e9f;
+  for (size_t i = 0; i + 1 < line.points.size(); ++i) {
+    glm::vec2 a = line.points[i], ab = line.points[i + 1] - a;
+    float len2 = glm::dot(ab, ab);
+    float t = len2 > 1e-8f ? std::clamp(glm::dot(q - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+    best = std::min(best, glm::distance(q, a + ab * t));
+  }
+  return best;
+}
+
+// The arc through junction `via` from the lane of the road from `a` onto the lane of the road to
+// `b`, tangent to both; nothing when the road runs straight on. A dead end's U-turn is half a
+// circle round the junction's centre, lane to lane.
+void AppendTurn(RoadNetwork& net, int a, int via, int b, float leftR, float rightR, std::vector<glm::vec2>& out) {
+  glm::vec2 d = Flat(net.LaneDirection(a, via)), d2 = Flat(net.LaneDirection(via, b));
+  glm::vec2 c = Flat(net.nodes[via]);
+  float lane = net.laneOffset, cosT = glm::dot(d, d2);
+  if (cosT > 0.97f) return;
+  if (cosT < -0.9f) {
+    for (int i = 0; i <= 10; ++i) out.push_back(c + Rotate(RightOf(d) * lane, kPi * float(i) / 10));
+    return;
+  }
+  bool left = Cross(d, d2) > 0;
+  glm::vec2 p1 = c + RightOf(d) * lane, p2 = c + RightOf(d2) * lane;
+  glm::vec2 corner = p1 + d * (Cross(p2 - p1, d2) / Cross(d, d2));
+  float theta = std::acos(std::clamp(cosT, -1.0f, 1.0f));
+  float r = left ? leftR : rightR;
+  glm::vec2 start = corner - d * (r * std::tan(theta / 2));
+  glm::vec2 centre = start + (left ? -RightOf(d) : RightOf(d)) * r;
+  int steps = std::max(2, int(std::ceil(r * theta)));
+  for (int i = 0; i <= steps; ++i) out.push_back(centre + Rotate(start - centre, (left ? theta : -theta) * float(i) / float(steps)));
+}
+
+}  // namespace
+
+TrafficCar::Line TrafficCar::Path(RoadNetwork& net) const {
+  Line line;
+  auto& pts = line.points;
+  const int n = int(net.nodes.size());
+  auto node = [n](int i) { return i >= 0 && i < n; };
+  auto arc = [&](int a, int via, int b) {
+    size_t first = pts.size();
+    AppendTurn(net, a, via, b, leftTurnRadius, rightTurnRadius, pts);
+    return pts.size() > first ? int(first) : -1;
+  };
+  std::vector<std::pair<int, int>> arcs;  // first and last point of each arc
+  if (node(prevNode_) && prevNode_ != fromNode)
+    if (int first = arc(prevNode_, fromNode, toNode); first >= 0) arcs.push_back({first, int(pts.size()) - 1});
+  if (pts.empty()) pts.push_back(Flat(net.LanePoint(fromNode, toNode, 0)));
+  // Back along the way in: a car arrives at a junction before its centre.
+  glm::vec2 in = Flat(node(prevNode_) && prevNode_ != fromNode ? net.LaneDirection(prevNode_, fromNode) : net.LaneDirection(fromNode, toNode));
+  pts.insert(pts.begin(), pts.front() - in * 10.0f);
+  for (auto& [s, e] : arcs) ++s, ++e;
+  glm::vec2 onward = Flat(net.LaneDirection(fromNode, toNode));
+  int ahead = -1;
+  if (node(nextNode_) && nextNode_ != toNode) {
+    ahead = arc(fromNode, toNode, nextNode_);
+    onward = Flat(net.LaneDirection(toNode, nextNode_));
+  }
+  if (ahead >= 0) arcs.push_back({ahead, int(pts.size()) - 1});
+  else pts.push_back(Flat(net.LanePoint(fromNode, toNode, 1)));
+  pts.push_back(pts.back() + onward * 40.0f);
+  line.at.assign(pts.size(), 0);
+  for (size_t i = 1; i < pts.size(); ++i) line.at[i] = line.at[i - 1] + glm::distance(pts[i - 1], pts[i]);
+  for (auto [s, e] : arcs) line.arcs.push_back({line.at[s], line.at[e]});
+  return line;
+}
+
+// Pure pursuit: the wheel angle (radians, positive right) that takes the rear axle on a circle
+// through a point of the line ahead. On an arc that circle is the arc itself, so the car keeps its
+// lane through the turn instead of cutting across to a point on the next road.
+TrafficCar::Track TrafficCar::Steer(const Line& line, glm::vec3 p, glm::vec3 f) const {
+  Track track;
+  const auto& pts = line.points;
+  glm::vec2 q = Flat(p), fwd = Flat(f);
+  float best = 1e9f, along = 0;
+  glm::vec2 tangent = fwd, nearest = q;
+  for (size_t i = 0; i + 1 < pts.size(); ++i) {
+    glm::vec2 ab = pts[i + 1] - pts[i];
+    float len2 = glm::dot(ab, ab);
+    if (len2 < 1e-8f) continue;
+    float t = std::clamp(glm::dot(q - pts[i], ab) / len2, 0.0f, 1.0f);
+    float dist = glm::distance(q, pts[i] + ab * t);
+    if (dist < best)
+      best = dist, along = line.at[i] + t * (line.at[i + 1] - line.at[i]), tangent = ab / std::sqrt(len2), nearest = pts[i] + ab * t;
+  }
+  // Off its line: away from it, or facing well across it.
+  track.facing = glm::dot(tangent, fwd);
+  track.lineLeft = Cross(fwd, tangent);
+  track.offLine = track.facing < 0.8f ? std::max(best, 10.0f) : best;
+  float speed = car_ ? std::max(0.0f, car_->speed / 3.6f) : 0.0f;
+  // A longer look ahead at speed keeps the steering from swinging about the lane; a short one in
+  // the turns keeps the car on the arc.
+  float look = lookAhead + 0.5f * speed;
+  for (auto [s0, s1] : line.arcs) {
+    if (along <= s1) {
+      look = std::min(look, turnLookAhead + std::max(0.0f, s0 - along));
+      track.toArc = std::min(track.toArc, std::max(0.0f, s0 - along));
+    } else {
+      look = std::min(look, turnLookAhead + (along - s1));
+    }
+  }
+  auto pointAt = [&](float target) {
+    for (size_t i = 0; i + 1 < pts.size(); ++i)
+      if (line.at[i + 1] >= target) {
+        float seg = line.at[i + 1] - line.at[i];
+        return glm::mix(pts[i], pts[i + 1], seg > 1e-6f ? (target - line.at[i]) / seg : 0.0f);
+      }
+    return pts.back();
+  };
+  glm::vec2 aim = pointAt(along + look);
+  track.ahead = pointAt(along + 9);
+  glm::vec2 rear = q - fwd * (wheelBase * 0.5f);
+  glm::vec2 to = aim - rear;
+  float ahead = glm::dot(to, fwd), side = glm::dot(to, RightOf(fwd));
+  if (ahead <= 0) {  // behind: full lock towards it
+    track.wheel = side >= 0 ? 1.0f : -1.0f;
+    return track;
+  }
+  float alpha = std::atan2(side, ahead);
+  float l = std::max(glm::length(to), 1.0f);
+  track.wheel = std::atan(2 * std::sin(alpha) * wheelBase / l);
+  // The tyres slip a little in a tight arc and the car drifts wide: steer back by the drift.
+  if (track.facing > 0.9f)
+    track.wheel -= std::atan(crossTrackGain * std::clamp(glm::dot(q - nearest, RightOf(tangent)), -1.0f, 1.0f));
+  return track;
+}
+
 void TrafficCar::RegisterOperations() {
   Field("fromNode", &TrafficCar::fromNode);
   Field("toNode", &TrafficCar::toNode);
+  Field("nextNode", &TrafficCar::nextNode_);  // -1: chosen at random on the way
   Field("cruiseKmh", &TrafficCar::cruiseKmh);
   Field("turnKmh", &TrafficCar::turnKmh);
   Field("lookAhead", &TrafficCar::lookAhead);
@@ -30,6 +173,17 @@ void TrafficCar::RegisterOperations() {
   Field("blockedAhead", &TrafficCar::blockedAhead);
   Field("yieldSeconds", &TrafficCar::yieldSeconds);
   Field("givingWay", &TrafficCar::givingWay);
+  Field("leftTurnRadius", &TrafficCar::leftTurnRadius);
+  Field("rightTurnRadius", &TrafficCar::rightTurnRadius);
+  Field("turnLookAhead", &TrafficCar::turnLookAhead);
+  Field("wheelBase", &TrafficCar::wheelBase);
+  Field("crossTrackGain", &TrafficCar::crossTrackGain);
+  Field("stuckSeconds", &TrafficCar::stuckSeconds);
+  Field("reverseSeconds", &TrafficCar::reverseSeconds);
+  Field("respawnSeconds", &TrafficCar::respawnSeconds);
+  Field("hiddenBeyondMetres", &TrafficCar::hiddenBeyondMetres);
+  Field("recovering", &TrafficCar::recovering);
+  Field("respawns", &TrafficCar::respawns);
 }
 
 void TrafficCar::OnEnable() {
@@ -39,8 +193,10 @@ void TrafficCar::OnEnable() {
     // Calm drivers: the aids keep a car that brakes or accelerates in a turn on its line.
     car_->TCS = car_->ESP = car_->ABS = true;
   }
-  nextNode_ = -1;
+  nextNode_ = prevNode_ = -1;
   sensed_ = false;
+  recovering = false;
+  stuckFor_ = reverseFor_ = lostFor_ = respawnTryAt_ = 0;
   if (std::find(driving_.begin(), driving_.end(), this) == driving_.end()) driving_.push_back(this);
   // Neighbours in spawn order skip on alternate steps, so the casts spread evenly.
   static unsigned spread = 0;
@@ -83,9 +239,68 @@ bool TrafficCar::OncomingTraffic(RoadNetwork& net) const {
 
 void TrafficCar::Arrive(RoadNetwork& net) {
   int next = nextNode_ >= 0 ? nextNode_ : net.NextNode(toNode, fromNode, GameRandom::Value());
+  prevNode_ = fromNode;
   fromNode = toNode;
   toNode = next;
   nextNode_ = -1;
+}
+
+
+// Whether the player could see a car at `p`: near the player's car, or in front of a camera with
+// nothing solid between.
+bool TrafficCar::Seen(glm::vec3 p) const {
+  if (VehicleSceneManager* vsm = VehicleSceneManager::instance.get())
+    if (VehicleController* player = vsm->currentVehicle())
+      if (glm::distance(player->transform()->position(), p) < hiddenBeyondMetres) return true;
+  PhysicsWorld* physics = engine().Get<PhysicsWorld>();
+  for (Camera* cam : const_cast<TrafficCar*>(this)->world().Registered<Camera>()) {
+    glm::vec3 eye = cam->transform()->position(), to = p + glm::vec3(0, 1, 0) - eye;
+    float dist = glm::length(to);
+    if (dist < 1e-3f) return true;
+    if (dist > cam->farClip || glm::dot(to / dist, cam->transform()->forward()) < 0.34f) continue;  // outside 70° of its view
+    RaycastHit hit;
+    bool blocked = physics && physics->Raycast(eye, to / dist, dist - 3, &hit, kAllLayers, QueryTriggers::Ignore) && !hit.rigidbody;
+    if (!blocked) return true;
+  }
+  return false;
+}
+
+// Puts the car on a lane out of the player's sight, at least 20 m from every other car; false
+// when no such place turned up.
+bool TrafficCar::Respawn(RoadNetwork& net) {
+  const int n = int(net.nodes.size());
+  size_t roads = std::min(net.edgeFrom.size(), net.edgeTo.size());
+  if (roads == 0) return false;
+  for (int tries = 0; tries < 40; ++tries) {
+    size_t k = size_t(GameRandom::Range(0, int(roads)));
+    int a = net.edgeFrom[k], b = net.edgeTo[k];
+    if (a < 0 || b < 0 || a >= n || b >= n || a == b) continue;
+    if (GameRandom::Value() < 0.5f) std::swap(a, b);
+    float length = glm::distance(Flat(net.nodes[a]), Flat(net.nodes[b]));
+    if (length < 33) continue;
+    float along = GameRandom::Range(15.0f, length - 18);
+    glm::vec3 q = net.LanePoint(a, b, along / length);
+    bool clear = true;
+    for (TrafficCar* o : driving_)
+      if (o != this && glm::distance(Flat(o->transform()->position()), Flat(q)) < 20) clear = false;
+    if (!clear || Seen(q)) continue;
+    transform()->SetPosition(q + glm::vec3(0, 0.7f, 0));
+    transform()->SetRotation(glm::quatLookAt(-net.LaneDirection(a, b), glm::vec3(0, 1, 0)));
+    if (Rigidbody* rb = car_->rigid()) {
+      rb->SetVelocity(glm::vec3(0));
+      rb->SetAngularVelocity(glm::vec3(0));
+    }
+    fromNode = a;
+    toNode = b;
+    nextNode_ = prevNode_ = -1;
+    car_->reversing = recovering = false;
+    stuckFor_ = reverseFor_ = lostFor_ = respawnTryAt_ = 0;
+    sensed_ = false;
+    ++respawns;
+    log().Infof("TrafficCar: {} was stuck; back on the road from junction {} to {}", gameObject()->name(), a, b);
+    return true;
+  }
+  return false;
 }
 
 void TrafficCar::OnPhysicsStep() {
@@ -93,6 +308,7 @@ void TrafficCar::OnPhysicsStep() {
   if (!car_ || !net || net->nodes.size() < 2) return;
   int n = int(net->nodes.size());
   if (fromNode < 0 || fromNode >= n || toNode < 0 || toNode >= n || fromNode == toNode) return;
+  const float dt = time().deltaTime();
   Transform* t = transform();
   glm::vec3 p = t->position(), f = t->forward();
   f.y = 0;
@@ -110,30 +326,19 @@ void TrafficCar::OnPhysicsStep() {
     return;
   }
 
-  // Aim along the lane; near the end, round the corner onto the next road's lane.
-  glm::vec3 aim;
-  // A longer look ahead at speed keeps the steering from swinging about the lane.
-  float aimAlong = along + lookAhead + 0.5f * std::max(0.0f, car_->speed / 3.6f);
-  bool turning = false;
-  if (aimAlong < length - net->laneOffset || nextNode_ < 0) {
-    aim = net->LanePoint(fromNode, toNode, std::clamp(aimAlong / std::max(length, 1e-3f), 0.0f, 1.0f));
-  } else {
-    glm::vec3 d2 = net->LaneDirection(toNode, nextNode_);
-    turning = glm::dot(d, d2) < 0.7f;
-    float beyond = aimAlong - (length - net->laneOffset);
-    aim = net->nodes[toNode] + glm::cross(glm::vec3(0, 1, 0), d2) * net->laneOffset + d2 * (net->laneOffset + beyond);
-  }
-  glm::vec3 to = aim - p;
-  to.y = 0;
-  glm::vec3 right = glm::cross(glm::vec3(0, 1, 0), f);
-  float heading = std::atan2(glm::dot(to, right), glm::dot(to, f));  // positive: aim is to the right
-  car_->steerInput = std::clamp(heading / glm::radians(maxSteerDegrees), -1.0f, 1.0f);
+  std::array<float, 7> key{float(prevNode_), float(fromNode), float(toNode), float(nextNode_), net->laneOffset, leftTurnRadius, rightTurnRadius};
+  if (key != lineFor_) line_ = Path(*net), lineFor_ = key;
+  const Line& line = line_;
+  Track track = Steer(line, p, f);
+  const float wheel = track.wheel, offLine = track.offLine, toArc = track.toArc;
+  float kmh = car_->speed;
+  float lock = car_->maxSteerAngle + (car_->highSpeedSteerAngle - car_->maxSteerAngle) * std::clamp(std::abs(kmh) / 200.0f, 0.0f, 1.0f);
+  float limit = std::min(maxSteerDegrees, lock) / std::max(lock, 1.0f);
+  car_->steerInput = std::clamp(glm::degrees(wheel) / std::max(lock, 1.0f), -limit, limit);
 
   wantedKmh = cruiseKmh;
-  // Slow down ahead of a turn, so the car comes round on its lane.
-  if (turning) wantedKmh = std::min(wantedKmh, turnKmh);
-  else if (nextNode_ >= 0 && glm::dot(d, net->LaneDirection(toNode, nextNode_)) < 0.7f)
-    wantedKmh = std::min(wantedKmh, turnKmh + std::max(0.0f, toGo - 14) * 1.0f);
+  // Slow down ahead of a turn, so the car comes round on its arc.
+  if (toArc < 1e8f) wantedKmh = std::min(wantedKmh, turnKmh + std::max(0.0f, toArc - 4) * 1.0f);
   waitingAtSignal = false;
   double now = engine().time().time();
   if (toGo > stopLine - 3 && toGo < stopLine + 18 && !net->Green(toNode, fromNode, now)) {
@@ -155,12 +360,21 @@ void TrafficCar::OnPhysicsStep() {
   if (cast && physics) {
     RaycastHit hit;
     glm::vec3 origin = p + f * 2.6f + glm::vec3(0, 0.4f, 0);
-    sensed_ = physics->Raycast(origin, f, sensorLength, &hit, kAllLayers, QueryTriggers::Ignore, car_->rigid());
+    // In a turn the cast looks round it, along the line, not straight across the other lanes.
+    glm::vec3 look = f;
+    if (track.toArc < 6 && track.offLine < 1.5f) {
+      glm::vec3 to(track.ahead.x - origin.x, 0, track.ahead.y - origin.z);
+      if (glm::dot(to, f) > 0.5f) look = glm::normalize(to);
+    }
+    sensed_ = physics->Raycast(origin, look, sensorLength, &hit, kAllLayers, QueryTriggers::Ignore, car_->rigid());
+    // What stands beside the line (a car waiting in the cross road, seen across a bend) is not in
+    // the way; on the line or straight in front of the bumper it is.
+    if (sensed_ && hit.distance > keepDistance * 0.5f && OffLine(line, Flat(hit.point)) > 2.2f) sensed_ = false;
     sensedDistance_ = hit.distance;
     sensedMoving_ = sensed_ && hit.rigidbody && !hit.rigidbody->isKinematic;
   } else if (sensed_) {
     // As if what was ahead stood still: the gap shrinks by this car's own travel.
-    sensedDistance_ -= std::max(0.0f, car_->speed / 3.6f) * time().deltaTime();
+    sensedDistance_ -= std::max(0.0f, kmh / 3.6f) * dt;
   }
   if (physics && sensed_) {
     // Static scenery straight ahead is the road's edge in a bend: only moving things count.
@@ -169,7 +383,56 @@ void TrafficCar::OnPhysicsStep() {
       wantedKmh = std::min(wantedKmh, std::max(0.0f, (sensedDistance_ - keepDistance) * 2.2f));
     }
   }
-  float kmh = car_->speed;
+
+  // Stuck: standing with nothing to wait for, facing scenery it cannot pass, knocked off its line
+  // against another car, or on its side. A queue behind a car on the lane is no reason.
+  bool upright = t->up().y > 0.5f;
+  bool standing = std::abs(kmh) < 1.5f;
+  bool queued = blockedAhead && sensedMoving_ && offLine < 1.5f;
+  bool stuck = !upright || (standing && !waitingAtSignal && !givingWay && !queued && (blockedAhead || wantedKmh > 2));
+  // Lost from its first back-off (or on its side) until it is on its way again; waiting at a
+  // signal meanwhile does not count.
+  if (kmh > 12 && offLine < 2) lostFor_ = respawnTryAt_ = 0;
+  else if (!upright || recovering || (lostFor_ > 0 && !waitingAtSignal && !givingWay)) lostFor_ += dt;
+  // Once a second at most: while the player watches, or no lane is free, the looks add up.
+  if (lostFor_ > respawnSeconds && lostFor_ >= respawnTryAt_) {
+    respawnTryAt_ = lostFor_ + 1;
+    if (!Seen(p) && Respawn(*net)) return;
+  }
+  if (recovering) {
+    reverseFor_ += dt;
+    RaycastHit hit;
+    bool behind = physics && physics->Raycast(p - f * 2.4f + glm::vec3(0, 0.4f, 0), -f, 1.5f, &hit, kAllLayers,
+                                              QueryTriggers::Ignore, car_->rigid());
+    // Far enough back once facing along the line again.
+    bool turned = track.facing > 0.9f && glm::distance(Flat(p), Flat(reverseFrom_)) > 2;
+    if (reverseFor_ > reverseSeconds || glm::distance(Flat(p), Flat(reverseFrom_)) > 6 || behind || turned) {
+      recovering = car_->reversing = false;
+      stuckFor_ = 0;
+    } else {
+      car_->reversing = true;
+      car_->steerInput = reverseSteer_;
+      car_->throttleInput = kmh > -8 ? 0.3f : 0.0f;
+      car_->brakeInput = car_->handbrakeInput = 0;
+      return;
+    }
+  }
+  if (kmh < -1) {
+    // Still rolling back from a back-off: stop before driving on, the steering is for going ahead.
+    car_->throttleInput = car_->handbrakeInput = 0;
+    car_->brakeInput = 1;
+    return;
+  }
+  stuckFor_ = stuck && upright ? stuckFor_ + dt : 0;
+  if (stuckFor_ > stuckSeconds) {
+    recovering = true;
+    reverseFor_ = 0;
+    reverseFrom_ = p;
+    stuckFor_ = 0;
+    // Backing off with the wheels turned away from the line swings the nose towards it.
+    reverseSteer_ = track.lineLeft > 0.05f ? 1.0f : track.lineLeft < -0.05f ? -1.0f : 0.0f;
+  }
+
   float err = wantedKmh - kmh;
   car_->handbrakeInput = 0;
   if (wantedKmh < 0.5f && kmh < 2) {

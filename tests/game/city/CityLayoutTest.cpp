@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "content/CityProp.h"
+#include "game/city/CityProps.h"
 #include "game/city/PedestrianTriggers.h"
+#include "platform/physics/Collider.h"
 #include "platform/core/World.h"
 #include "platform/scene/SceneFile.h"
 #include "platform/traffic/RoadNetwork.h"
@@ -182,6 +184,52 @@ TEST(CityLayoutTest, APropAtTheShoulderOfALoopIsCaught) {
     p->kind = content::CityProp::Kind::Pole;
     p->size = {0.35f, 0.9f, 0.35f};
     EXPECT_EQ(!PropsInWalkersWay(t.world).empty(), c.caught);
+  }
+}
+
+// A block's zone hides its drawing while the player is away; its buildings must still stop the
+// traffic and the pursuers there. Every building keeps exactly one active collider of its own
+// size and place, whether its block is shown or not, and what the zone hides is only drawing.
+TEST(CityLayoutTest, EveryBuildingCollidesWhateverTheZones) {
+  GameFiles game;
+  TestEngine t;
+  SceneLoad city = LoadSceneFile(t.world, "scenes/city.json", nullptr, game.options);
+  ASSERT_TRUE(city) << city.error;
+  t.Frames(1);
+  std::vector<GameObject*> blocks;
+  for (GameObject* o : t.world.FindAllMatching("*"))
+    if (auto* zone = o->GetComponent<City_Optimisation>()) {
+      ASSERT_TRUE(zone->CityBlock) << o->name();
+      blocks.push_back(zone->CityBlock.get());
+    }
+  ASSERT_EQ(blocks.size(), 9u);
+  auto colliders = [&] {
+    std::vector<BoxCollider*> out;
+    for (GameObject* o : t.world.FindAllMatching("*"))
+      if (auto* b = o->GetComponent<BoxCollider>(); b && b->enabled() && !b->isTrigger && o->activeInHierarchy()) out.push_back(b);
+    return out;
+  };
+  for (bool shown : {true, false}) {
+    SCOPED_TRACE(shown ? "blocks shown" : "blocks hidden");
+    for (GameObject* b : blocks) b->SetActive(shown);
+    t.Frames(1);
+    auto solid = colliders();
+    int buildings = 0;
+    for (GameObject* block : blocks)
+      for (Transform* c : block->transform()->children()) {
+        GameObject* o = c->gameObject();
+        if (o->name().rfind("Building_", 0) != 0) continue;
+        ++buildings;
+        auto* look = o->GetComponent<content::CityProp>();
+        ASSERT_NE(look, nullptr) << o->name();
+        EXPECT_EQ(o->GetComponent<BoxCollider>(), nullptr) << block->name() << "/" << o->name() << ": a collider that hides with the drawing";
+        int matching = 0;
+        for (BoxCollider* b : solid)
+          if (glm::distance(b->transform()->position(), o->transform()->position()) < 0.01f && glm::distance(b->size, look->size) < 0.01f)
+            ++matching;
+        EXPECT_EQ(matching, 1) << block->name() << "/" << o->name();
+      }
+    EXPECT_EQ(buildings, 8 * 8) << "eight blocks of eight buildings round a courtyard";
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/core/Random.h"
 #include "platform/physics/PhysicsScene.h"
+#include "platform/render/Camera.h"
 #include "platform/traffic/RoadNetwork.h"
 #include "platform/traffic/TrafficCar.h"
 #include "platform/traffic/TrafficSpawner.h"
@@ -104,7 +105,11 @@ TEST_F(Grid, ACarWaitsAtARedSignalAndGoesOnGreen) {
   EXPECT_LT(x, kBlock - waiting->stopLine + 3) << "stopped before the stop line";
   EXPECT_GT(x, kBlock - waiting->stopLine - 8) << "and close to it";
   glm::vec3 stopped = w->transform()->position();
-  Seconds(6);  // green from 18 s
+  // Z goes red at 18 s and X green at 20 s: the cars still crossing on Z's green clear it first.
+  Seconds(3);
+  EXPECT_TRUE(waiting->waitingAtSignal) << "every road red while the junction clears";
+  EXPECT_LT(w->transform()->position().x, kBlock - waiting->stopLine + 3) << "still behind the line";
+  Seconds(6);
   EXPECT_FALSE(waiting->waitingAtSignal);
   EXPECT_GT(glm::distance(w->transform()->position(), stopped), 15) << "through the junction";
   EXPECT_NE(waiting->fromNode, 3) << "onto the next road";
@@ -302,9 +307,9 @@ namespace tv::test {
 namespace {
 
 // Junction 4 at (90, 90) with the city's lanes: a car from 5 turns left to 1 on green while one
-// from 1 waits at red on the road it turns into. The turn cuts the corner past the waiting
-// car's front bumper, so the stop line must leave room for it (with the line at 10 m they pass
-// 3.3 m apart centre to centre here, and in the city the turning car shoved the waiting one).
+// from 1 waits at red on the road it turns into. The turn swings past the waiting car's front
+// bumper, so the stop line must leave room for it (in the city a turning car once shoved the
+// waiting one).
 TEST_F(Grid, ACarTurningLeftClearsOneWaitingAtRedInTheRoadItEnters) {
   net->laneOffset = 3;
   net->signalOffsetPerNode = 0;  // roads along X are green for the first 9 s
@@ -319,6 +324,206 @@ TEST_F(Grid, ACarTurningLeftClearsOneWaitingAtRedInTheRoadItEnters) {
   EXPECT_TRUE(waiting->GetComponent<TrafficCar>()->waitingAtSignal);
   EXPECT_EQ(turning->GetComponent<TrafficCar>()->fromNode, 4) << "turned through the junction";
   EXPECT_GT(closest, 3.5f) << "passed within a hand's width of the waiting car";
+}
+
+}  // namespace
+}  // namespace tv::test
+
+namespace tv::test {
+namespace {
+
+// Through junction 4 at (90, 90) with the city's road (12 m wide, lanes 3 m off the centre line):
+// whichever way the car goes on, no corner of its body crosses a kerb, and on the road it enters
+// it is in its own lane, not the oncoming one. Cutting across to the next lane did both.
+TEST_F(Grid, TurnsFollowTheirLanesArcs) {
+  net->signals = false;
+  net->laneOffset = 3;
+  const glm::vec2 centre(90, 90);
+  constexpr float kHalfRoad = 6, kHalfWidth = 0.9f, kHalfLength = 2.2f;
+  struct Case {
+    const char* name;
+    int next;
+  };
+  for (Case c : {Case{"left", 3}, Case{"right", 5}, Case{"straight on", 7}}) {
+    SCOPED_TRACE(c.name);
+    GameObject* o = Car(1, 4, 0.5f);
+    auto* tc = o->GetComponent<TrafficCar>();
+    tc->PlanNext(c.next);
+    glm::vec2 out = glm::vec2(net->nodes[c.next].x, net->nodes[c.next].z) - centre;
+    out = glm::normalize(out);
+    glm::vec2 outRight(out.y, -out.x);
+    float worstKerb = 0, worstLane = 0;
+    bool through = false;
+    for (int i = 0; i < 14 * 60 && !through; ++i) {
+      Frames(1);
+      Transform* t = o->transform();
+      glm::vec3 f = t->forward(), r = t->right();
+      for (float sf : {-1.0f, 1.0f})
+        for (float sr : {-1.0f, 1.0f}) {
+          glm::vec3 corner = t->position() + f * (sf * kHalfLength) + r * (sr * kHalfWidth);
+          glm::vec2 q = glm::abs(glm::vec2(corner.x, corner.z) - centre);
+          if (q.x > kHalfRoad && q.y > kHalfRoad) worstKerb = std::max(worstKerb, std::min(q.x, q.y) - kHalfRoad);
+        }
+      glm::vec2 p = glm::vec2(t->position().x, t->position().z) - centre;
+      // Out of the junction on the road it turned into: its offset from that road's centre line.
+      if (glm::dot(p, out) > kHalfRoad + kHalfLength) worstLane = std::max(worstLane, std::abs(glm::dot(p, outRight) - 3));
+      through = glm::dot(p, out) > 30;
+    }
+    EXPECT_TRUE(through) << "drove on into the road to " << c.next;
+    EXPECT_EQ(tc->fromNode, 4);
+    EXPECT_LT(worstKerb, 0.01f) << "m a corner of the car went over the kerb";
+    EXPECT_LT(worstLane, 1.0f) << "m off its lane on the road it entered";
+    world.DestroyImmediate(o);
+  }
+}
+
+// The gap on the ground between two cars' bodies (1.8 m by 4.4 m boxes); negative: they overlap.
+float BodyGap(Transform* a, Transform* b) {
+  auto flat = [](glm::vec3 v) { return glm::vec2(v.x, v.z); };
+  auto inside = [&](Transform* t, glm::vec2 q) {  // distance outside t's box (negative: in it)
+    glm::vec2 d = q - flat(t->position()), f = glm::normalize(flat(t->forward())), r(f.y, -f.x);
+    glm::vec2 o = glm::abs(glm::vec2(glm::dot(d, r), glm::dot(d, f))) - glm::vec2(0.9f, 2.2f);
+    return glm::length(glm::max(o, glm::vec2(0))) + std::min(std::max(o.x, o.y), 0.0f);
+  };
+  float gap = 1e9f;
+  for (auto [s, t] : {std::pair{a, b}, std::pair{b, a}}) {
+    glm::vec2 f = glm::normalize(flat(s->forward())), r(f.y, -f.x), c = flat(s->position());
+    for (int i = 0; i <= 20; ++i)
+      for (float side : {-1.0f, 1.0f}) {
+        float u = -1 + i / 10.0f;
+        gap = std::min({gap, inside(t, c + f * (2.2f * u) + r * (0.9f * side)), inside(t, c + r * (0.9f * u) + f * (2.2f * side))});
+      }
+  }
+  return gap;
+}
+
+// Two cars turning left from opposite sides at once (neither gives way to the other) pass each
+// other in the junction with room between.
+TEST_F(Grid, OppositeLeftTurnsPassClear) {
+  net->signals = false;
+  net->laneOffset = 3;
+  GameObject* north = Car(1, 4, 0.6f);
+  GameObject* south = Car(7, 4, 0.6f);
+  north->GetComponent<TrafficCar>()->PlanNext(3);
+  south->GetComponent<TrafficCar>()->PlanNext(5);
+  float closest = 1e9f;
+  for (int i = 0; i < 12 * 60; ++i) {
+    Frames(1);
+    closest = std::min(closest, BodyGap(north->transform(), south->transform()));
+  }
+  EXPECT_EQ(north->GetComponent<TrafficCar>()->toNode, 3);
+  EXPECT_EQ(south->GetComponent<TrafficCar>()->toNode, 5);
+  EXPECT_GT(closest, 0.5f) << "m between the cars' bodies as they passed";
+}
+
+}  // namespace
+}  // namespace tv::test
+
+namespace tv::test {
+namespace {
+
+// Road 0 -> 1 runs along +X; its lane is 3 m to the -Z side. A car knocked round to face a wall
+// beside the road stood before it for good; it backs off, steers back and drives on.
+TEST_F(Grid, ACarKnockedAgainstAWallBacksOffAndDrivesOn) {
+  net->signals = false;
+  net->laneOffset = 3;
+  Box("Wall", {40, 1.5f, -9}, {20, 3, 1});
+  GameObject* o = Car(0, 1, 0.5f);
+  o->transform()->SetPosition({40, 0.7f, -4.5f});
+  o->transform()->SetRotation(glm::quatLookAt(-glm::normalize(glm::vec3(0.34f, 0, -0.94f)), glm::vec3(0, 1, 0)));
+  auto* tc = o->GetComponent<TrafficCar>();
+  bool backedOff = false;
+  for (int i = 0; i < 10 * 60; ++i) {
+    Frames(1);
+    backedOff |= tc->recovering;
+  }
+  EXPECT_TRUE(backedOff);
+  glm::vec3 p = o->transform()->position();
+  EXPECT_GT(p.x, 60) << "drove on down its road";
+  EXPECT_LT(OffLane(p), 1.0f) << "in its lane";
+  EXPECT_GT(o->GetComponent<VehicleController>()->speed, 20);
+  EXPECT_EQ(tc->respawns, 0) << "found its own way back";
+}
+
+// Wedged across the road between two walls it cannot back off or drive on: once the player cannot
+// see it, it is put back on a free lane; in the player's sight (near the player's car, or in
+// front of a camera with nothing between) it stays where it is.
+TEST_F(Grid, ACarStuckForGoodIsPutBackOnALaneOutOfSight) {
+  net->signals = false;
+  net->laneOffset = 3;
+  auto* vsm = world.CreateObject("VehicleSceneManager")->AddComponent<VehicleSceneManager>();
+  VehicleBlueprint bp;
+  bp.visuals = false;
+  GameObject* player = BuildVehicle(world, bp, {40, 0.8f, 30});
+  vsm->activePlayerVehicle = player->GetComponent<VehicleController>();
+  GameObject* eye = world.CreateObject("Camera");
+  eye->AddComponent<Camera>();
+  struct Case {
+    const char* name;
+    glm::vec3 player, eye, look;
+    bool seen;
+  };
+  const glm::vec3 far(-200, 0.8f, -200), away(0, 0, 1), towards(0, 0, -1);  // a camera looks along its +Z
+  for (const Case& c : {Case{"the player near", {40, 0.8f, 30}, {40, 40, -100}, away, true},
+                        // 100 m down the road, high enough to see over the wall in front of it
+                        Case{"in a camera's view", far, {40, 40, -100}, towards, true},
+                        Case{"a camera's view blocked by the wall", far, {40, 4, -100}, towards, false},
+                        Case{"unseen", far, {40, 40, -100}, away, false}}) {
+    SCOPED_TRACE(c.name);
+    GameRandom::Seed(4);
+    player->transform()->SetPosition(c.player);
+    eye->transform()->SetPosition(c.eye);
+    eye->transform()->SetRotation(glm::quatLookAt(c.look, glm::vec3(0, 1, 0)));
+    GameObject* front = Box("Front", {40, 1.5f, -6.3f}, {8, 3, 0.6f});
+    GameObject* back = Box("Back", {40, 1.5f, 2.3f}, {8, 3, 0.6f});
+    GameObject* o = Car(0, 1, 0.5f);
+    o->transform()->SetPosition({40, 0.7f, -2});
+    o->transform()->SetRotation(glm::quatLookAt(glm::vec3(0, 0, 1), glm::vec3(0, 1, 0)));  // facing -Z
+    GameObject* other = Car(3, 4, 0.5f);  // somewhere for the respawn to keep clear of
+    auto* tc = o->GetComponent<TrafficCar>();
+    Seconds(14);
+    glm::vec3 p = o->transform()->position();
+    if (c.seen) {
+      EXPECT_EQ(tc->respawns, 0);
+      EXPECT_LT(glm::distance(p, glm::vec3(40, 0.7f, -2)), 2.0f) << "still wedged";
+    } else {
+      EXPECT_EQ(tc->respawns, 1);
+      EXPECT_LT(OffLane(p), 1.0f) << "on a lane";
+      EXPECT_GT(glm::distance(p, other->transform()->position()), 20);
+      EXPECT_TRUE(engine.log().Contains("TrafficCar: " + o->name() + " was stuck; back on the road"));
+    }
+    for (GameObject* g : {front, back, o, other}) world.DestroyImmediate(g);
+  }
+}
+
+}  // namespace
+}  // namespace tv::test
+
+namespace tv::test {
+namespace {
+
+// Junction 4 at (90, 90), X roads green: a car from 3 turns right into the road to 1, where a car
+// waits at red to turn left into the road the first came from. Mid-turn the first car faces the
+// waiting one across the lanes; it must not take it for a car in its way (and the waiting car,
+// giving way to it once green, then waited for ever too).
+TEST_F(Grid, ACarInATurnIsNotHeldByOneWaitingBesideItsArc) {
+  net->laneOffset = 3;
+  net->signalOffsetPerNode = 0;
+  GameObject* waiting = Car(1, 4, 0.75f);
+  waiting->GetComponent<TrafficCar>()->PlanNext(3);
+  GameObject* turning = Car(3, 4, 0.7f);
+  turning->GetComponent<TrafficCar>()->PlanNext(1);
+  auto* tc = turning->GetComponent<TrafficCar>();
+  auto* wc = waiting->GetComponent<TrafficCar>();
+  double turnedAt = -1, waitingTurnedAt = -1;
+  for (int i = 0; i < 30 * 60 && waitingTurnedAt < 0; ++i) {
+    Frames(1);
+    if (turnedAt < 0 && tc->fromNode == 4 && turning->transform()->position().z < 70) turnedAt = i / 60.0;
+    if (wc->fromNode == 4 && waiting->transform()->position().x < 70) waitingTurnedAt = i / 60.0;
+  }
+  EXPECT_GE(turnedAt, 0) << "the turning car got 20 m down the road to 1";
+  EXPECT_LT(turnedAt, 8) << "s: without stopping for the car beside its arc";
+  EXPECT_GE(waitingTurnedAt, 0) << "the waiting car turned left once green";
 }
 
 }  // namespace
