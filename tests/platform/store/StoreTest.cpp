@@ -27,6 +27,13 @@ using namespace std::string_literals;
 namespace tv {
 namespace {
 
+// The writer checkpoints inline: no thread races the test for the file.
+Store::Options WithoutThread() {
+  Store::Options o;
+  o.checkpointThread = false;
+  return o;
+}
+
 class StoreTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -572,9 +579,15 @@ TEST_F(StoreTest, DamagedStoreComesBackFromItsBackupCopy) {
     EXPECT_EQ(store->TakeRestoredNotice(), restored);
     EXPECT_FALSE(store->TakeRestoredNotice()) << "told once";
     EXPECT_EQ(log_.Count("restored the last good copy"), restored ? 1u : 0u);
-    if (c.damageStore) EXPECT_TRUE(ReadFile(file_.string() + ".corrupt") == damaged) << "damaged store kept aside";
-    if (c.copy == Copy::Damaged) EXPECT_TRUE(ReadFile(backup.string() + ".corrupt") == copyBytes) << "damaged copy kept aside";
-    if (!c.damageStore) EXPECT_TRUE(ReadFile(backup) == copyBytes) << "a healthy store leaves its copy alone";
+    if (c.damageStore) {
+      EXPECT_TRUE(ReadFile(file_.string() + ".corrupt") == damaged) << "damaged store kept aside";
+    }
+    if (c.copy == Copy::Damaged) {
+      EXPECT_TRUE(ReadFile(backup.string() + ".corrupt") == copyBytes) << "damaged copy kept aside";
+    }
+    if (!c.damageStore) {
+      EXPECT_TRUE(ReadFile(backup) == copyBytes) << "a healthy store leaves its copy alone";
+    }
     store->SetInt("TotalCash", 5);
     store.reset();
     EXPECT_EQ(Open()->GetInt("TotalCash"), 5) << "the store after the open works";
@@ -603,7 +616,7 @@ TEST_F(StoreTest, BackupCopyFollowsWritesDuringPlay) {
       if (!ec) {
         Log quiet;
         quiet.SetEcho(false, false);
-        seen = Store::Open(copy, quiet, Store::Options{.checkpointThread = false})->GetInt("TotalDiamond");
+        seen = Store::Open(copy, quiet, WithoutThread())->GetInt("TotalDiamond");
       }
       if (seen != 8) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
@@ -625,7 +638,7 @@ TEST_F(StoreTest, CrashWhileBackingUpLeavesTheOldCopyUsable) {
       close(pipeFds[0]);
       Log log;
       log.SetEcho(false, false);
-      auto store = Store::Open(file_, log, Store::Options{.checkpointThread = false});
+      auto store = Store::Open(file_, log, WithoutThread());
       for (int i = 0; i < 400; ++i) store->SetString(fmt::format("Key{}", i), std::string(200, char('a' + i % 26)));
       store->SetInt("TotalCash", 3000);
       if (!store->Backup()) _exit(1);
@@ -650,7 +663,7 @@ TEST_F(StoreTest, CrashWhileBackingUpLeavesTheOldCopyUsable) {
     fs::remove(copy);
     fs::copy_file(backup, copy);
     log_.Clear();
-    auto store = Store::Open(copy, log_, Store::Options{.checkpointThread = false});
+    auto store = Store::Open(copy, log_, WithoutThread());
     EXPECT_EQ(log_.Count("moved it to"), 0u);
     EXPECT_EQ(store->GetInt("TotalCash"), 3000);
     EXPECT_EQ(store->GetString("Key399"), std::string(200, char('a' + 399 % 26)));
