@@ -169,7 +169,7 @@ bool PolicePursuer::Rejoin(RoadNetwork* net, GameObject* player, float dt) {
       if (n == a || std::abs(glm::dot(side, way)) > 0.3f || sideLen < 50) continue;
       glm::vec3 at = net->LanePoint(n, b, 1 - 35 / sideLen);
       bool taken = false;
-      for (PolicePursuer* other : world().FindObjectsOfType<PolicePursuer>())
+      for (PolicePursuer* other : world().Registered<PolicePursuer>())
         taken |= other != this && Flat(other->transform()->position(), at) < 12;
       if (taken) continue;
       world().engine().log().Infof("{}: lost the player, rejoins ahead to cut it off", gameObject()->name());
@@ -199,7 +199,7 @@ bool PolicePursuer::Rejoin(RoadNetwork* net, GameObject* player, float dt) {
   }
   glm::vec3 at = net->LanePoint(u, v, std::min(t, 1 - Trim(*net, u, v)));
   if (Flat(at, q) < 25) return false;  // no room behind the player out of view
-  for (PolicePursuer* other : world().FindObjectsOfType<PolicePursuer>())
+  for (PolicePursuer* other : world().Registered<PolicePursuer>())
     if (other != this && Flat(other->transform()->position(), at) < 12) return false;
   float v0 = 0;
   if (auto* rb = player->GetComponent<Rigidbody>()) v0 = glm::length(XZ(rb->velocity()));
@@ -215,7 +215,7 @@ void PolicePursuer::TakeTurns(glm::vec3 q) {
   // could never get past the one behind the player: whichever of the two is well nearer the
   // player rides beside, so a pursuer stays in the camera's view.
   float mine = Flat(transform()->position(), q);
-  for (PolicePursuer* other : world().FindObjectsOfType<PolicePursuer>()) {
+  for (PolicePursuer* other : world().Registered<PolicePursuer>()) {
     if (other == this || (other->role_ < 0 ? other->slot : other->role_) != 0) continue;
     if (Flat(other->transform()->position(), q) > mine + 25) other->role_ = 1, role_ = 0;
     return;
@@ -269,7 +269,7 @@ void PolicePursuer::Chase(GameObject* player) {
     if (role_ == 0) {
       // Another pursuer coming the other way down the player's road, ahead of it: out of its
       // lane and behind the player until it has gone past.
-      for (PolicePursuer* other : world().FindObjectsOfType<PolicePursuer>()) {
+      for (PolicePursuer* other : world().Registered<PolicePursuer>()) {
         if (other == this) continue;
         glm::vec2 rel = XZ(other->transform()->position() - q);
         float lon = glm::dot(rel, pf), lat = glm::dot(rel, glm::vec2(right3.x, right3.z));

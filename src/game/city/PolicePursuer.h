@@ -14,6 +14,7 @@ class RoadNetwork;
 
 class PolicePursuer : public Component {
  public:
+  using RegistryBase = PolicePursuer;  // listed by World::Registered: each one looks at the others every frame
   float chaseSpeed = 150;     // km/h the driver aims for on a straight
   float turnKmh = 35;         // km/h at a junction where the way turns
   float brakeDecel = 4.5f;    // m/s² it counts on to slow for a turn ahead: later braking is faster
