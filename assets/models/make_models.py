@@ -7,11 +7,16 @@ smooth normals per file position, so each part written with its own vertices kee
 Run it again after changing a shape: `python3 assets/models/make_models.py`.
 
   car_body.obj    lower body shell: rounded edges, nose and tail, wheel arches at z = +-0.34
+  car_body_low.obj  the same shell with a tenth of the faces, for its shadow (a caster that moves
+                  is drawn into the shadow map every frame, where its curves are finer than a texel)
   car_cabin.obj   the cabin: sloped windscreen, rear window and sides
   car_glass.obj   the cabin's windows, just outside its faces
   spoiler.obj     a wing on two struts with end plates, standing on y = -0.5
   tyre.obj        a tyre around the X axis: outer radius 1, open inside radius 0.66, width 1
+  tyre_low.obj    the same with half the sides and a plainer profile, for a car seen from the
+                  driving camera and further (its outline strays by under half a pixel there)
   rim_barrel.obj  rim lip, barrel, dish and hub around the X axis (radius 1), face at x = -0.5
+  rim_barrel_low.obj  the same with half the sides, beside tyre_low.obj
   rim_spoke.obj   one spoke along +Y on the rim's face (the code repeats it round the axle)
 """
 import math
@@ -97,9 +102,10 @@ def rounded_rect(half_w, bottom, top, top_r, bottom_r, steps=4):
     return pts
 
 
-def car_body():
-    obj = Obj("Car body shell, unit box; wheel arches at z = +-0.34")
-    zs = sorted(set([round(-0.5 + i / 40, 4) for i in range(41)] + [0.44, -0.44, 0.47, -0.47, 0.49, -0.49]))
+def car_body(name="car_body.obj", rows_along=40, corner_steps=4):
+    obj = Obj("Car body shell, unit box; wheel arches at z = +-0.34"
+              + ("" if name == "car_body.obj" else "; few faces, to cast its shadow"))
+    zs = sorted(set([round(-0.5 + i / rows_along, 4) for i in range(rows_along + 1)] + [0.44, -0.44, 0.47, -0.47, 0.49, -0.49]))
 
     def shape(z):
         end = max(0.0, (abs(z) - 0.42) / 0.08)
@@ -117,7 +123,7 @@ def car_body():
     rows, centres = [], []
     for z in zs:
         hw, b, t = shape(z)
-        rows.append([(x, y, z) for x, y in rounded_rect(hw, b, t, (0.1, 0.22), (0.04, 0.08))])
+        rows.append([(x, y, z) for x, y in rounded_rect(hw, b, t, (0.1, 0.22), (0.04, 0.08), corner_steps)])
         centres.append((b + t) / 2)
 
     def outward(c):
@@ -128,7 +134,7 @@ def car_body():
     grid(obj, rows, outward, lambda r, c, p: (p[2] + 0.5, p[1] + 0.5), True)
     for row, sign in ((rows[0], -1), (rows[-1], 1)):  # nose and tail caps, flat
         obj.polygon(row, [0, 0, sign], lambda p: (p[0] + 0.5, p[1] + 0.5))
-    obj.write("car_body.obj")
+    obj.write(name)
 
 
 def cabin_corners():
@@ -249,17 +255,22 @@ def profile_normals(points, centre):
     return out
 
 
-def tyre():
-    obj = Obj("Tyre round the X axis: outer radius 1, inner radius 0.66, width 1")
-    pts = [(-0.42, 1.0), (0.0, 1.01), (0.42, 1.0), (0.48, 0.97), (0.5, 0.9), (0.49, 0.76), (0.44, 0.68), (0.38, 0.66),
-           (-0.38, 0.66), (-0.44, 0.68), (-0.49, 0.76), (-0.5, 0.9), (-0.48, 0.97), (-0.42, 1.0)]
-    pts = [(x, r / 1.01) for x, r in pts]
-    revolve(obj, {"points": pts, "normals": profile_normals(pts, (0.0, 0.83))}, 36, u_repeat=6.0)
-    obj.write("tyre.obj")
+def tyre(name="tyre.obj", segments=36):
+    low = name != "tyre.obj"
+    obj = Obj("Tyre round the X axis: outer radius 1, inner radius 0.66, width 1" + ("; few faces, seen from afar" if low else ""))
+    if low:
+        pts = [(-0.42, 1.0), (0.42, 1.0), (0.5, 0.9), (0.44, 0.68), (0.38, 0.66), (-0.38, 0.66), (-0.44, 0.68), (-0.5, 0.9),
+               (-0.42, 1.0)]
+    else:
+        pts = [(-0.42, 1.0), (0.0, 1.01), (0.42, 1.0), (0.48, 0.97), (0.5, 0.9), (0.49, 0.76), (0.44, 0.68), (0.38, 0.66),
+               (-0.38, 0.66), (-0.44, 0.68), (-0.49, 0.76), (-0.5, 0.9), (-0.48, 0.97), (-0.42, 1.0)]
+        pts = [(x, r / 1.01) for x, r in pts]
+    revolve(obj, {"points": pts, "normals": profile_normals(pts, (0.0, 0.83))}, segments, u_repeat=6.0)
+    obj.write(name)
 
 
-def rim_barrel():
-    obj = Obj("Rim round the X axis: radius 1, width 1, face at x = -0.5")
+def rim_barrel(name="rim_barrel.obj", segments=32):
+    obj = Obj("Rim round the X axis: radius 1, width 1, face at x = -0.5" + ("" if name == "rim_barrel.obj" else "; few faces, seen from afar"))
     parts = [
         # lip: outer face, then the outer rim edge
         ([(-0.5, 0.86), (-0.5, 1.0)], [(-1, 0)]),
@@ -272,8 +283,8 @@ def rim_barrel():
         ([(-0.42, 0.2), (-0.48, 0.14), (-0.48, 0.0)], [(-1, 1), (-1, 0)]),
     ]
     for points, normals in parts:
-        revolve(obj, {"points": points, "normals": normals}, 32)
-    obj.write("rim_barrel.obj")
+        revolve(obj, {"points": points, "normals": normals}, segments)
+    obj.write(name)
 
 
 def rim_spoke():
@@ -284,9 +295,12 @@ def rim_spoke():
 
 if __name__ == "__main__":
     car_body()
+    car_body("car_body_low.obj", rows_along=10, corner_steps=1)
     car_cabin()
     car_glass()
     spoiler()
     tyre()
+    tyre("tyre_low.obj", 18)
     rim_barrel()
+    rim_barrel("rim_barrel_low.obj", 16)
     rim_spoke()

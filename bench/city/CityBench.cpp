@@ -9,7 +9,8 @@
 // CHASE=1 (the police chase instead of free roam).
 // For profiling, one setting of the level can be overridden: AA (samples), SHADOWS (0/1),
 // SOFT (0/1), SHADOW_RES (texels), SCALE (percent), SHADOW_CACHE (0/1: the cached layer of unmoving
-// shadow casters); the line then says "quality=<level>+custom".
+// shadow casters), LAYER_COPY (0/1: that layer copied into the shadow map, or read beside it);
+// the line then says "quality=<level>+custom".
 // SHOT=FILE writes the last frame drawn as PNG, to look at what was measured. EDGE=0 multisamples
 // even on a software rasteriser (where antialiasing levels otherwise use the edge pass).
 #include <SDL.h>
@@ -185,6 +186,7 @@ int main(int argc, char** argv) {
     override("SHADOW_RES", quality.shadowResolution);
     if (render) override("EDGE", static_cast<GlRenderer*>(renderer.get())->edgeSmoothing);
     if (render) override("SHADOW_CACHE", static_cast<GlRenderer*>(renderer.get())->shadowCache);
+    if (render) override("LAYER_COPY", static_cast<GlRenderer*>(renderer.get())->shadowLayerCopy);
     if (const char* v = std::getenv("SCALE"); v && *v) quality.SetResolutionScale(std::atoi(v) / 100.0f), custom = true;
   }
   h->StartVehicleEngine();

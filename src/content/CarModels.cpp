@@ -49,6 +49,10 @@ GameObject* ShapedPart(World& w, const std::string& name, Transform* parent, con
 // pointer null and the part keeps its simple shape.
 struct CarMeshes {
   std::shared_ptr<Mesh> body, cabin, glass, spoiler, tyre, rimBarrel, rimSpoke;
+  // Shadow stand-ins: the body with few faces, and a solid wheel that holds the tyre and its rim.
+  std::shared_ptr<Mesh> bodyShadow, tyreShadow;
+  // Wheels with fewer sides beyond kWheelLodDistance: what the driving camera sees.
+  std::shared_ptr<Mesh> tyreLow, rimBarrelLow;
   std::shared_ptr<Material> glassMaterial, flameMaterial;
 };
 
@@ -64,12 +68,21 @@ CarMeshes LoadCarMeshes(World& w) {
   m.tyre = files.Get("models/tyre.obj");
   m.rimBarrel = files.Get("models/rim_barrel.obj");
   m.rimSpoke = files.Get("models/rim_spoke.obj");
+  m.bodyShadow = files.Get("models/car_body_low.obj");
+  m.tyreShadow = Mesh::Wheel(1, 1, 12);  // the unit tyre's outline
+  m.tyreLow = files.Get("models/tyre_low.obj");
+  m.rimBarrelLow = files.Get("models/rim_barrel_low.obj");
   m.glassMaterial = Material::Make("Glass", {0.06f, 0.08f, 0.11f, 1});
   m.glassMaterial->smoothness = 0.9f;
   m.flameMaterial = Material::Make("ExhaustFlame", {1, 0.55f, 0.1f, 1});
   m.flameMaterial->emission = {1, 0.45f, 0.05f};
   return m;
 }
+
+// From here on (m from the camera to the wheel) a wheel's outline with half the sides strays from
+// the full one by a third of a pixel; the driving camera sits further back than this, the garage's
+// orbit mostly nearer.
+constexpr float kWheelLodDistance = 10;
 
 // Tyre widths per step, metres; the rim shrinks to match (VehicleDataManager's ScaleLevel).
 constexpr float kTyreWidths[4] = {0.22f, 0.25f, 0.28f, 0.31f};
@@ -84,13 +97,14 @@ void Merge(Mesh& out, const Mesh& part, const glm::mat4& m) {
   for (uint32_t i : part.indices) out.indices.push_back(base + i);
 }
 
-std::shared_ptr<Mesh> RimMesh(const RimSpec& rimSpec, const CarMeshes& files) {
+// `barrel`: the rim_barrel model to build it from (the full one or the one with fewer sides).
+std::shared_ptr<Mesh> RimMesh(const RimSpec& rimSpec, const CarMeshes& files, const std::shared_ptr<Mesh>& barrel) {
   auto mesh = std::make_shared<Mesh>();
   mesh->name = rimSpec.name;
-  if (files.rimBarrel && files.rimSpoke) {
+  if (barrel && files.rimSpoke) {
     // Inside the tyre: radius 0.68 of the tyre's, 0.2 m wide, its face outwards on the left (-X).
     glm::mat4 size = glm::scale(glm::mat4(1), {0.2f, rimSpec.radius * 0.68f, rimSpec.radius * 0.68f});
-    Merge(*mesh, *files.rimBarrel, size);
+    Merge(*mesh, *barrel, size);
     for (int i = 0; i < rimSpec.spokes; ++i) {
       float a = glm::two_pi<float>() * float(i) / float(rimSpec.spokes);
       Merge(*mesh, *files.rimSpoke, glm::rotate(glm::mat4(1), a, glm::vec3(1, 0, 0)) * size);
@@ -112,11 +126,23 @@ GameObject* BuildRim(World& w, const RimSpec& rimSpec, std::shared_ptr<Material>
   GameObject* root = w.CreateObject(rimSpec.name.empty() ? "Rim" : rimSpec.name);
   root->SetActive(false);
   auto* tw = root->AddComponent<TireWidth>();
-  tw->Rim = Part(w, "Rim", root->transform(), RimMesh(rimSpec, files), rimPaint, {});
+  GameObject* rim = Part(w, "Rim", root->transform(), RimMesh(rimSpec, files, files.rimBarrel), rimPaint, {});
+  auto* rimLook = rim->GetComponent<MeshRenderer>();
+  // The tyre's solid shadow covers the rim's.
+  if (files.tyre) rimLook->castShadows = false;
+  if (files.rimBarrel && files.rimBarrelLow && files.rimSpoke) {
+    rimLook->lods = {{RimMesh(rimSpec, files, files.rimBarrelLow), kWheelLodDistance}};
+  }
+  tw->Rim = rim;
   for (int i = 0; i < 4; ++i) {
     std::string name = "Width_" + std::to_string(i);
     GameObject* t = files.tyre ? ShapedPart(w, name, root->transform(), files.tyre, {kTyreWidths[i], rimSpec.radius, rimSpec.radius}, tyre, {})
                                : Part(w, name, root->transform(), Mesh::Wheel(rimSpec.radius, kTyreWidths[i]), tyre, {});
+    if (files.tyre) {
+      auto* look = t->GetComponent<MeshRenderer>();
+      look->shadowMesh = files.tyreShadow;
+      look->lods = {{files.tyreLow, kWheelLodDistance}};
+    }
     t->SetActive(i == 0);
     tw->Width.push_back(t);
   }
@@ -162,7 +188,9 @@ GameObject* BuildCar(World& w, const CarEntry& entry, const std::shared_ptr<Vehi
   manager->data = record;
   manager->vehicleCustomization = custom;
 
-  ShapedPart(w, "Body", root->transform(), files.body, {m.width, bodyHeight, m.length}, shared.BodyMaterial, {0, r + bodyHeight * 0.5f, 0});
+  GameObject* bodyPart =
+      ShapedPart(w, "Body", root->transform(), files.body, {m.width, bodyHeight, m.length}, shared.BodyMaterial, {0, r + bodyHeight * 0.5f, 0});
+  if (files.body) bodyPart->GetComponent<MeshRenderer>()->shadowMesh = files.bodyShadow;
   GameObject* cabin = ShapedPart(w, "Cabin", root->transform(), files.cabin, {m.width * 0.85f, m.height - bodyHeight, m.length * 0.5f},
                                  shared.BodyMaterial, {0, r + bodyHeight + (m.height - bodyHeight) * 0.5f, -m.length * 0.05f});
   // The windows sit on the shaped cabin only (they follow its sloped faces), in the cabin's scale.

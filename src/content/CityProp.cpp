@@ -100,10 +100,13 @@ void CityProp::OnCreate() {
       break;
     }
     case Kind::Foliage: {
-      static std::map<float, std::shared_ptr<Mesh>> cache;
-      auto& m = cache[size.x];
-      if (!m) m = Mesh::Sphere(size.x * 0.5f, 10);
+      static std::map<float, std::pair<std::shared_ptr<Mesh>, std::shared_ptr<Mesh>>> cache;
+      auto& [m, far] = cache[size.x];
+      if (!m) m = Mesh::Sphere(size.x * 0.5f, 10), far = Mesh::Sphere(size.x * 0.5f, 6);
       look(m);
+      // The walkers' heads and the trees: six sides stray from the ball by under half a pixel
+      // beyond 170 radii.
+      if (auto* r = o->GetComponent<MeshRenderer>()) r->lods = {{far, 170 * size.x * 0.5f}};
       break;
     }
   }

@@ -70,6 +70,10 @@ bool GlRenderer::Init(const WindowDef& def, std::string& error) {
       if (name.find(soft) != std::string::npos) software_ = true;
     edgeSmoothing = software_;
   }
+  canCopyImages_ = gles_ ? epoxy_gl_version() >= 32 || epoxy_has_gl_extension("GL_EXT_copy_image") ||
+                               epoxy_has_gl_extension("GL_OES_copy_image")
+                         : epoxy_gl_version() >= 43 || epoxy_has_gl_extension("GL_ARB_copy_image");
+  shadowLayerCopy = canCopyImages_;
   meshes_ = std::make_unique<MeshCache>();
   textures_ = std::make_unique<TextureCache>([this](const std::string& n) { return ResolveAsset(n); }, log);
 

@@ -86,6 +86,11 @@ class GlRenderer final : public Renderer {
   // and copy it in each frame, drawing only the moving casters over it: the city's buildings cost
   // their fill once instead of every frame. Tests switch it off to compare against a full redraw.
   bool shadowCache = true;
+  // With the cache: copy the layer's part under this frame's box into the shadow map and draw the
+  // moving casters over it, so the lit shader reads one map instead of both. Set at start where GL
+  // copies between textures (4.3, ES 3.2 or the copy-image extensions); tests set it to reach either.
+  bool shadowLayerCopy = false;
+  bool canCopyImages() const { return canCopyImages_; }
 
  private:
   explicit GlRenderer(Engine& engine);
@@ -143,6 +148,7 @@ class GlRenderer final : public Renderer {
   SafeInsets safeInsets_;
   bool gles_ = false;
   bool software_ = false;
+  bool canCopyImages_ = false;
   std::unique_ptr<MeshCache> meshes_;
   std::unique_ptr<TextureCache> textures_;
   Font font_;
@@ -159,7 +165,7 @@ class GlRenderer final : public Renderer {
   // Per-instance matrices, one buffer per pass so the scene's upload never waits for shadow draws.
   GLuint shadowInstances_ = 0, sceneInstances_ = 0;
   std::vector<Instance> instances_;
-  std::vector<DrawItem> items_, passItems_, partItems_;
+  std::vector<DrawItem> items_, casterItems_, passItems_, partItems_;  // casterItems_: items_ with their shadow meshes
   float shadowBiasScale_ = 1;  // this camera's, for its shadow map's depth range
   bool shadowLayered_ = false;  // this camera's map holds only the moving casters: read the layer too
   glm::vec3 layerFrom_{0};      // where the map lies in the layer (see the lit shader's uLayerFrom)

@@ -351,15 +351,32 @@ void GlRenderer::DrawShadowMap(const Light& light, const Camera& cam, glm::mat4&
   lightViewProj = LightBox(axes, texel, corner, cornerHi, st.nearS, st.farS);
   // The bias was set for a range of six radii: the same distance in the world at any depth.
   shadowBiasScale_ = 6 * radius / (st.farS - st.nearS);
-  // The layer is not copied into the map: the lit shader reads both, the map holding only the
-  // moving casters. (Copying 2048x2048 depth texels each frame cost more than all the rest of the
-  // shadows, and a depth blit raced with the frame's later draws on llvmpipe.)
-  const glm::ivec2 from = ((corner % n) + n) % n;
-  shadowLayered_ = true;
-  layerFrom_ = glm::vec3(glm::vec2(from) / float(n), float(shadowSize_) / float(n));
+  // Both maps share the texel grid and the depth range, so the layer's part under the box (up to
+  // four pieces where it wraps) is copied in and the moving casters drawn over it: the lit shader
+  // then reads one map. Without the copy the shader reads both.
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
   glViewport(0, 0, shadowSize_, shadowSize_);
-  glClear(GL_DEPTH_BUFFER_BIT);
+  shadowLayered_ = !shadowLayerCopy || !canCopyImages_;
+  if (shadowLayered_) {
+    const glm::ivec2 from = ((corner % n) + n) % n;
+    layerFrom_ = glm::vec3(glm::vec2(from) / float(n), float(shadowSize_) / float(n));
+    glClear(GL_DEPTH_BUFFER_BIT);
+  } else {
+    // llvmpipe does not hold a copy back for every queued pass that draws into or reads either
+    // texture: the layer's new strips, or the last frame's passes over the map, went on under it
+    // (shadows came out wrong under load, even when no strip was drawn this frame). Wait for
+    // everything before it instead.
+    if (software_) {
+      if (GLsync done = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0)) {
+        glClientWaitSync(done, GL_SYNC_FLUSH_COMMANDS_BIT, GLuint64(1'000'000'000));
+        glDeleteSync(done);
+      }
+    }
+    ForEachPiece(corner, cornerHi, n, [&](glm::ivec2 pieceLo, glm::ivec2 pieceHi, glm::ivec2 base) {
+      const glm::ivec2 from = pieceLo - base, to = pieceLo - corner, size = pieceHi - pieceLo;
+      glCopyImageSubData(st.map, GL_TEXTURE_2D, 0, from.x, from.y, 0, shadowMap_, GL_TEXTURE_2D, 0, to.x, to.y, 0, size.x, size.y, 1);
+    });
+  }
   stats_.shadowStatic.renderers += int(st.casters.size());
   stats_.shadowStatic.triangles += st.triangles;
   Frustum box = FrustumOf(lightViewProj);
@@ -408,6 +425,11 @@ bool GlRenderer::DrawScene(glm::ivec2 size) {
     items_.push_back({r, &m, &g, mainTex, normalTex, model, glm::vec3(model * glm::vec4(c, 1)), abs3 * e, 0,
                       glm::determinant(glm::mat3(model)) < 0});
   }
+  // The shadow passes draw each renderer's stand-in where it has one.
+  casterItems_ = items_;
+  for (DrawItem& it : casterItems_)
+    if (const auto& proxy = it.renderer->shadowMesh; proxy && !proxy->indices.empty())
+      if (const GpuMesh& p = meshes_->Get(proxy); p.indexCount > 0) it.mesh = &p;
 
   // What has not moved since the oldest of these counts as unmoving for the shadow cache.
   frameStamps_.push_back(Transform::CurrentStamp());
@@ -421,7 +443,7 @@ bool GlRenderer::DrawScene(glm::ivec2 size) {
     // One cached layer, for the first camera: a second one's box would push it back and forth. Past
     // the largest level's map the layer would cost more memory (and texture size) than it saves.
     const bool cached = shadowCache && ci == 0 && quality_.shadowResolution * kStaticScale <= 4096;
-    if (shadows) DrawShadowMap(*light, *cam, lightViewProj, items_, cached);
+    if (shadows) DrawShadowMap(*light, *cam, lightViewProj, casterItems_, cached);
 
     float aspect = float(size.x) / float(size.y);
     glm::mat4 proj = glm::perspective(glm::radians(std::clamp(cam->fieldOfView, 1.0f, 179.0f)), aspect,
@@ -436,6 +458,12 @@ bool GlRenderer::DrawScene(glm::ivec2 size) {
     for (DrawItem it : items_) {
       if (Outside(frustum, it.center, it.extent)) continue;
       it.depth = glm::distance(camPos, it.center);
+      const MeshRenderer::DetailLevel* level = nullptr;
+      for (const auto& l : it.renderer->lods)
+        if (l.mesh && !l.mesh->indices.empty() && l.distance > 0 && it.depth > l.distance && (!level || l.distance > level->distance))
+          level = &l;
+      if (level)
+        if (const GpuMesh& g = meshes_->Get(level->mesh); g.indexCount > 0) it.mesh = &g;
       passItems_.push_back(it);
     }
     auto opaqueEnd = std::stable_partition(passItems_.begin(), passItems_.end(), [](const DrawItem& it) { return it.material->color.a >= 1; });

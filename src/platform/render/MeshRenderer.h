@@ -20,6 +20,17 @@ class MeshRenderer : public Component {
   std::vector<std::shared_ptr<Material>> sharedMaterials;  // one per submesh; usually one
   bool castShadows = true;
   bool receiveShadows = true;
+  // Far copies: beyond a level's distance (m from the camera to the mesh's middle) the scene draws
+  // its mesh in place of `mesh`, the farthest level passed winning: fewer vertices where the detail
+  // is a pixel or two. A level without a mesh or with a distance of 0 is skipped.
+  struct DetailLevel {
+    std::shared_ptr<Mesh> mesh;
+    float distance = 0;
+  };
+  std::vector<DetailLevel> lods;
+  // A cheaper stand-in for the shadow pass, which draws a moving caster every frame; it must fit
+  // inside `mesh`'s bounds. None: `mesh` casts.
+  std::shared_ptr<Mesh> shadowMesh;
   // Scene-set: "box" (size x y z), "plane" (x by z, facing +Y), "cylinder" (radius x, height y,
   // axis Y), "sphere" (radius x); empty: the mesh is set in code. `segments` for round shapes.
   std::string shape;

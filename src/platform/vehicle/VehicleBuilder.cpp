@@ -7,6 +7,15 @@
 
 namespace tv {
 
+namespace {
+// Past 30 m the round parts are drawn with half their sides and past 60 m with six (four for the
+// thin steering wheel): each strays from the circle by under half a pixel there. The shadows, whose
+// texels are coarser still, always take octagons. Traffic fills the streets with these cars, so
+// their vertices are much of the frame's.
+constexpr float kFarDistance = 30, kFartherDistance = 60;  // m
+constexpr int kShadowSegments = 8;
+}  // namespace
+
 GameObject* BuildVehicle(World& world, const VehicleBlueprint& bp, const glm::vec3& position, const glm::quat& rotation) {
   World::Batch batch(world);
   GameObject* car = world.CreateObject(bp.name);
@@ -48,6 +57,8 @@ GameObject* BuildVehicle(World& world, const VehicleBlueprint& bp, const glm::ve
       model->transform()->SetLocalPosition(mount->transform()->localPosition - glm::vec3(0, bp.wheel.suspensionRestLength, 0));
       auto* mr = model->AddComponent<MeshRenderer>();
       mr->mesh = Mesh::Wheel(bp.wheel.radius, 0.25f);
+      mr->lods = {{Mesh::Wheel(bp.wheel.radius, 0.25f, 10), kFarDistance}, {Mesh::Wheel(bp.wheel.radius, 0.25f, 6), kFartherDistance}};
+      mr->shadowMesh = Mesh::Wheel(bp.wheel.radius, 0.25f, kShadowSegments);
       mr->SetSharedMaterial(tyre);
       wc->wheelModel = model->transform();
     }
@@ -58,6 +69,8 @@ GameObject* BuildVehicle(World& world, const VehicleBlueprint& bp, const glm::ve
     sw->transform()->SetLocalPosition({-0.35f, 0.35f, 0.5f});
     auto* mr = sw->AddComponent<MeshRenderer>();
     mr->mesh = Mesh::Cylinder(0.18f, 0.03f, 16);
+    mr->lods = {{Mesh::Cylinder(0.18f, 0.03f, 8), kFarDistance}, {Mesh::Cylinder(0.18f, 0.03f, 4), kFartherDistance}};
+    mr->shadowMesh = Mesh::Cylinder(0.18f, 0.03f, 6);
     mr->SetSharedMaterial(tyre);
     sw->transform()->SetLocalRotation(glm::angleAxis(1.5707963f, glm::vec3(1, 0, 0)));
     vc->steeringWheel = sw->transform();

@@ -3,6 +3,7 @@
 // by more than a visible step. Set TV_UPDATE_REFERENCES=1 to rewrite the references.
 #include <stb/stb_image.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -40,6 +41,17 @@ inline ImageDiff Compare(const FrameImage& img, const std::filesystem::path& ref
   }
   stbi_image_free(ref);
   return d;
+}
+
+// Pixels of two frames of one size with a channel off by more than a visible step.
+inline long long VisiblyDiffering(const FrameImage& a, const FrameImage& b) {
+  long long n = 0;
+  for (size_t i = 0; i + 2 < a.rgb.size() && i + 2 < b.rgb.size(); i += 3) {
+    int worst = 0;
+    for (int c = 0; c < 3; ++c) worst = std::max(worst, std::abs(int(a.rgb[i + c]) - int(b.rgb[i + c])));
+    n += worst > 24;
+  }
+  return n;
 }
 
 inline bool UpdatingReferences() {

@@ -9,22 +9,12 @@
 #include <vector>
 
 #include "GlFixture.h"
+#include "ImageCompare.h"
 #include "platform/core/GameObject.h"
 #include "support/RenderScenes.h"
 
 namespace tv::test {
 namespace {
-
-// Pixels with a channel off by more than a visible step.
-long long Differing(const FrameImage& a, const FrameImage& b) {
-  long long n = 0;
-  for (size_t i = 0; i + 2 < a.rgb.size(); i += 3) {
-    int worst = 0;
-    for (int c = 0; c < 3; ++c) worst = std::max(worst, std::abs(int(a.rgb[i + c]) - int(b.rgb[i + c])));
-    n += worst > 24;
-  }
-  return n;
-}
 
 // The car scene at High with the sun low from the side, so every post's shadow lies on open
 // ground beside it, not hidden behind it.
@@ -99,34 +89,42 @@ TEST_P(ShadowCacheTest, CachedShadowsMatchAFullRedrawWhateverChanges) {
     EXPECT_EQ(stats.shadowStaticParts > 0, c.layer == Layer::Patched) << c.name;
     FrameImage cached = renderer->CaptureFrame();
     FrameImage full = FullRedraw();
-    EXPECT_GT(Differing(before, full), 300) << c.name << ": the change shows";
-    EXPECT_LT(Differing(cached, full), 40) << c.name << ": the cached layer went stale";
+    EXPECT_GT(VisiblyDiffering(before, full), 300) << c.name << ": the change shows";
+    EXPECT_LT(VisiblyDiffering(cached, full), 40) << c.name << ": the cached layer went stale";
   }
 }
 
 // Driving along, the layer moves on a strip at a time and wraps around: it is never drawn whole
 // again, and every frame on the way looks as a full redraw does (a strip drawn at the wrong place
-// or a piece copied from the wrong corner of the layer shows as a shadow gone or doubled).
+// or a piece copied from the wrong corner of the layer shows as a shadow gone or doubled), both
+// with the layer copied into the shadow map and read beside it.
 TEST_P(ShadowCacheTest, ShadowLayerFollowsADrivingCameraInStripsThatLookLikeAFullRedraw) {
   // A road with a row of posts along it, so there are shadows to lose wherever the camera is.
   AddShape(t.world, "Road", Mesh::Plane(40, 240), Material::Make("Road", {0.45f, 0.5f, 0.42f, 1}), {0, -0.01f, 120})->castShadows = false;
   for (int i = 0; i < 24; ++i) AddPost("Post_" + std::to_string(i), glm::vec3(-4 + (i % 2) * 8, 2, 6 + 5 * i));
-  t.Frames(2);
   Transform* camera = cam->transform();
-  int parts = 0, redraws = 0;
-  long long worst = 0;
-  for (int step = 0; step < 40; ++step) {
-    camera->SetLocalPosition(camera->localPosition + glm::vec3(0.2f, 0, 2.5f));
-    t.Frames(1);
-    parts += renderer->lastFrameStats().shadowStaticParts;
-    redraws += renderer->lastFrameStats().shadowStaticDraws;
-    if (step % 4 != 3) continue;
-    FrameImage cached = renderer->CaptureFrame();
-    worst = std::max(worst, Differing(cached, FullRedraw()));
+  const glm::vec3 start = camera->localPosition;
+  for (bool copy : {true, false}) {
+    if (copy && !renderer->canCopyImages()) continue;
+    SCOPED_TRACE(copy ? "layer copied into the map" : "layer read beside the map");
+    renderer->shadowLayerCopy = copy;
+    camera->SetLocalPosition(start);
+    t.Frames(2);
+    int parts = 0, redraws = 0;
+    long long worst = 0;
+    for (int step = 0; step < 40; ++step) {
+      camera->SetLocalPosition(camera->localPosition + glm::vec3(0.2f, 0, 2.5f));
+      t.Frames(1);
+      parts += renderer->lastFrameStats().shadowStaticParts;
+      redraws += renderer->lastFrameStats().shadowStaticDraws;
+      if (step % 4 != 3) continue;
+      FrameImage cached = renderer->CaptureFrame();
+      worst = std::max(worst, VisiblyDiffering(cached, FullRedraw()));
+    }
+    EXPECT_EQ(redraws, 0) << "100 m of driving moves the layer on; it is never drawn whole";
+    EXPECT_GE(parts, 3) << "the layer moved on in strips";
+    EXPECT_LT(worst, 40) << "a frame on the way differs from a full redraw";
   }
-  EXPECT_EQ(redraws, 0) << "100 m of driving moves the layer on; it is never drawn whole";
-  EXPECT_GE(parts, 3) << "the layer moved on in strips";
-  EXPECT_LT(worst, 40) << "a frame on the way differs from a full redraw";
 }
 
 }  // namespace
