@@ -101,21 +101,21 @@ def car_sheet():
     # Name and class star share the top row side by side; price and ownership share one slot
     # (only one shows), and so do the buy and owned buttons.
     w = 360
-    return panel("CarSheet", rect([1, 1], [-24, -88], [w, 468], [1, 1]), CARD, [
+    return panel("CarSheet", rect([1, 1], [-24, -80], [w, 448], [1, 1]), CARD, [
         image("VehicleIcon", rect([0, 1], [16, -16], [128, 72], [0, 1]), WHITE),
         label("NameText", rect([0, 1], [156, -16], [188, 40], [0, 1]), "", 28, WHITE, LEFT, True),
         image("StarIcon", rect([0, 1], [156, -60], [84, 28], [0, 1]), WHITE),
-        label("ClassText", rect([0, 1], [16, -100], [w - 32, 30], [0, 1]), "", 22, DIM, LEFT),
-        label("StatusText", rect([0, 1], [16, -132], [w - 32, 30], [0, 1]), "", 22, DIM, LEFT),
-        label("PriceText", rect([0, 1], [16, -164], [w - 32, 30], [0, 1]), "", 24, GOLD, LEFT, True),
-        label("OwnedText", rect([0, 1], [16, -164], [w - 32, 30], [0, 1]), "Owned", 24, [0.45, 0.85, 0.5, 1], LEFT, True),
-    ] + stat_row("Speed", "Speed", "speedValue_Txt", -212)
-      + stat_row("Acceleration", "Acceleration", "AccelerationValue_Txt", -248)
-      + stat_row("Handling", "Handling", "HandlingValue_Txt", -284) + [
-        button("buyBtn", rect([0.5, 0], [0, 84], [w - 32, 56], [0.5, 0]), "Buy", GREEN,
+        label("ClassText", rect([0, 1], [16, -96], [w - 32, 30], [0, 1]), "", 22, DIM, LEFT),
+        label("StatusText", rect([0, 1], [16, -126], [w - 32, 30], [0, 1]), "", 22, DIM, LEFT),
+        label("PriceText", rect([0, 1], [16, -156], [w - 32, 30], [0, 1]), "", 24, GOLD, LEFT, True),
+        label("OwnedText", rect([0, 1], [16, -156], [w - 32, 30], [0, 1]), "Owned", 24, [0.45, 0.85, 0.5, 1], LEFT, True),
+    ] + stat_row("Speed", "Speed", "speedValue_Txt", -200)
+      + stat_row("Acceleration", "Acceleration", "AccelerationValue_Txt", -234)
+      + stat_row("Handling", "Handling", "HandlingValue_Txt", -268) + [
+        button("buyBtn", rect([0.5, 0], [0, 78], [w - 32, 54], [0.5, 0]), "Buy", GREEN,
                [call("Garage", "VehicleSelection.UnlockVehicle")], 26),
-        button("carrierbtn", rect([0.5, 0], [0, 84], [w - 32, 56], [0.5, 0]), "Owned", GREY, None, 24),
-        button("rewardedCarBtn", rect([0.5, 0], [0, 16], [w - 32, 56], [0.5, 0]), "Watch to unlock", ORANGE,
+        button("carrierbtn", rect([0.5, 0], [0, 78], [w - 32, 54], [0.5, 0]), "Owned", GREY, None, 24),
+        button("rewardedCarBtn", rect([0.5, 0], [0, 14], [w - 32, 54], [0.5, 0]), "Watch to unlock", ORANGE,
                [call("Garage", "VehicleSelection.WatchVideosToUnlockCar")], 22, active=False, children=[
                    label("adsToWatchText", rect([1, 0.5], [-12, 0], [70, 40], [1, 0.5]), "0/0", 22, WHITE, RIGHT, True)]),
     ])
@@ -123,9 +123,11 @@ def car_sheet():
 
 def garage_header():
     # Over every garage screen but the inspection view: the balances stay in sight while buying.
-    return panel("GarageHeader", {"anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1], "size": [0, 64]}, HEADER, [
+    # The screens sit in the safe area; the bar runs OVERSCAN past its sides, so it still meets the
+    # screen's edges beside a notch (and runs off a desktop's screen).
+    return panel("GarageHeader", {"anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1], "size": [2 * OVERSCAN, 64]}, HEADER, [
         label("GarageTitle", rect([0.5, 0.5], [0, 0], [400, 44]), "GARAGE", 30, GOLD, CENTRE, True),
-        obj("GarageBalances", rect([1, 0.5], [-16, 0], [420, 48], [1, 0.5]),
+        obj("GarageBalances", rect([1, 0.5], [-16 - OVERSCAN, 0], [420, 48], [1, 0.5]),
             [{"class": "ShowCash", "cash_txt": "./CashBox/cash_txt", "diamond_txt": "./DiamondBox/diamond_txt"}], [
                 image("CashBox", rect([0, 0.5], [0, 0], [204, 48], [0, 0.5]), TRACK, children=[
                     image("Icon", rect([0, 0.5], [8, 0], [36, 36], [0, 0.5]), WHITE, "ui/icon_cash.png"),
@@ -138,7 +140,7 @@ def garage_header():
 
 
 def garage_main():
-    actions = panel("ActionsPanel", rect([0, 1], [24, -88], [280, 400], [0, 1]), CARD, [
+    actions = panel("ActionsPanel", rect([0, 1], [24, -80], [280, 400], [0, 1]), CARD, [
         title("CAR", 280),
         button("GoToEventSelection", rect([0.5, 1], [0, -64], [248, 64], [0.5, 1]), "Play", GREEN, None, 30),
         button("InspectVehicle_Btn", rect([0.5, 1], [0, -140], [248, 52], [0.5, 1]), "Inspect"),
@@ -151,10 +153,15 @@ def garage_main():
     ])
     # The car strip: the builder adds one CarBtn per car to its Items, left to right; arrows at
     # its ends page through more cars than fit.
-    strip = panel("CarScroller", {"anchorMin": [0, 0], "anchorMax": [1, 0], "pivot": [0.5, 0], "size": [0, 148]}, PANEL, [
-        item_row({"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [-2 * ARROW, 0]}, 12, 8, "CarScroller"),
-        arrow("CarScroller_Prev", rect([0, 0.5], [4, 0], [ARROW - 8, 120], [0, 0.5]), "<", "PageBack"),
-        arrow("CarScroller_Next", rect([1, 0.5], [-4, 0], [ARROW - 8, 120], [1, 0.5]), ">", "PageForward")])
+    # Its panel runs OVERSCAN past the safe area's sides and bottom, under a phone's home
+    # indicator, while the cars and arrows keep to the STRIP units inside.
+    strip = panel("CarScroller", {"anchorMin": [0, 0], "anchorMax": [1, 0], "pivot": [0.5, 0], "position": [0, -OVERSCAN],
+                                  "size": [2 * OVERSCAN, STRIP + OVERSCAN]}, PANEL, [
+        item_row({"anchorMin": [0, 0], "anchorMax": [1, 0], "pivot": [0.5, 0], "position": [0, OVERSCAN],
+                  "size": [-2 * OVERSCAN - 2 * ARROW, STRIP]}, 12, 8, "CarScroller"),
+        arrow("CarScroller_Prev", rect([0, 0], [OVERSCAN + 4, OVERSCAN + 10], [ARROW - 8, STRIP - 20], [0, 0]), "<", "PageBack"),
+        arrow("CarScroller_Next", rect([1, 0], [-OVERSCAN - 4, OVERSCAN + 10], [ARROW - 8, STRIP - 20], [1, 0]), ">",
+              "PageForward")])
     back = button("Garage_Back_Btn", rect([0, 1], [16, -10], [140, 44], [0, 1]), "Back", GREY)
     # The screen itself is clear: drags over the car reach the showroom camera.
     body = obj("ToBeDisableDuringUpgrades", fill(), None, [back, actions, car_sheet(), strip])
@@ -179,7 +186,7 @@ def customise_menu():
         y -= 60
     kids.append(button("SmokeCustomization_Btn", rect([0.5, 1], [0, y], [248, 50], [0.5, 1]), "Smoke"))
     kids.append(button("CustomizationBack_Btn", rect([0.5, 0], [0, 16], [248, 50], [0.5, 0]), "Back", GREY))
-    return panel("CustomizationPanel", rect([0, 1], [24, -88], [280, 556], [0, 1]), CARD, kids)
+    return panel("CustomizationPanel", rect([0, 1], [24, -80], [280, 556], [0, 1]), CARD, kids)
 
 
 def item_screen(panel_name, heading, back, grids, commits, price=None, extra=None, height=184):
@@ -201,6 +208,10 @@ def item_screen(panel_name, heading, back, grids, commits, price=None, extra=Non
 
 
 ARROW = 48  # the width of the car strip's page arrows, with their margins
+STRIP = 140  # the car strip's height, its cars' 120 and margins
+# How far the bars along the edges run past the safe area the screens sit in, so their panels
+# still reach the screen's edges beside a notch or over a home indicator.
+OVERSCAN = 200
 
 
 def item_row(r, spacing, padding, arrows):
@@ -336,7 +347,9 @@ def more_info():
     ] + [label(n, rect([0, 1], [32, y], [536, 32], [0, 1]), "", 22, WHITE, LEFT) for n, y in rows] + [
         button("VehicleMoreInfoBack_Btn", rect([0.5, 0], [0, 20], [220, 50], [0.5, 0]), "Back", GREY),
     ])
-    return panel("MoreInfoScreen", fill(), [0, 0, 0, 0.55], [card])
+    # The dimmer runs past the safe area on every side, so it covers the whole screen.
+    return panel("MoreInfoScreen", {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [2 * OVERSCAN, 2 * OVERSCAN]},
+                 [0, 0, 0, 0.55], [card])
 
 
 def part_marker(name, operation):
@@ -351,11 +364,14 @@ def part_marker(name, operation):
 
 def inspect_view():
     # Clear, so drags over the car turn the camera; the part markers over everything else.
+    # The back button and the hint keep to the safe area; the markers stay over the whole screen,
+    # where the camera's view of the car is.
     return obj("VehicleInspectPanel", fill(), None, [
-        button("InspectVehicleBack_Btn", rect([0, 1], [24, -24], [150, 50], [0, 1]), "Back", GREY),
-        image("InspectHint", rect([0.5, 0], [0, 20], [940, 44], [0.5, 0]), [0.05, 0.06, 0.08, 0.85], children=[
-            label("HintText", fill(), "Drag to turn the car, scroll to zoom. Tap a marker to open a door, the hood or the trunk.",
-                  20, DIM)]),
+        obj("SafeArea", fill(), [{"class": "SafeAreaFit"}], [
+            button("InspectVehicleBack_Btn", rect([0, 1], [24, -24], [150, 50], [0, 1]), "Back", GREY),
+            image("InspectHint", rect([0.5, 0], [0, 20], [940, 44], [0.5, 0]), [0.05, 0.06, 0.08, 0.85], children=[
+                label("HintText", fill(), "Drag to turn the car, scroll to zoom. Tap a marker to open a door, the hood or the trunk.",
+                      20, DIM)])]),
         obj("PartMarkers", fill(), None, [
             part_marker("leftDoorButton", "LeftDoorBtn"), part_marker("rightDoorButton", "RightDoorBtn"),
             part_marker("hoodButton", "HoodBtn"), part_marker("trunkButton", "TrunkBtn")]),
@@ -455,7 +471,8 @@ def main():
         "SpoilerBtn": item_template("Spoiler", picker="ApplySpoiler"),
         "SkooperBtn": item_template("Skooper", picker="ApplySkoopers"),
     }
-    screens = obj("GarageScreens", fill(), None, [
+    # Fitted to the safe area, clear of a phone's notch, corners and home indicator.
+    screens = obj("GarageScreens", fill(), [{"class": "SafeAreaFit"}], [
         obj("MainGarageAnim", rect([0, 0], [0, 0], [0, 0])),
         garage_header(),
         garage_main(), customise_menu()] + customise_screens() + [more_info(), upgrades()])

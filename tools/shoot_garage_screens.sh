@@ -3,12 +3,24 @@
 # first-run notices seen and enough money to show a purchase.
 # usage: tools/shoot_garage_screens.sh OUT_DIR SUFFIX [SCREEN...]
 #   files: OUT_DIR/garage_<screen>_<SUFFIX>.png; with SCREENs only those (main, buy, paint ...)
+#   SIZE=WxH (default 1280x720) and SAFE_AREA=L,T,R,B shoot a phone-shaped window full screen on
+#   an Xvfb screen of that size, as tools/shoot_driving_screens.sh does.
 set -euo pipefail
 out=${1:?output folder} suffix=${2:?suffix, e.g. after}
 shift 2
 only=" $* "
 game=${GAME:-build/app/torqueville}
+size=${SIZE:-1280x720}
 mkdir -p "$out"
+run() {
+  if [ "$size" = 1280x720 ] && [ -z "${SAFE_AREA:-}" ]; then
+    "$game" --fast "$@"
+  else
+    xvfb-run -a -s "-screen 0 ${size}x24" "$game" --fast --fullscreen "$@"
+  fi
+}
+safe=()
+[ -n "${SAFE_AREA:-}" ] && safe=(--safe-area "$SAFE_AREA")
 # screen name, then the clicks that open it from the main menu (KEY=N sets a store key first)
 screens=(
   "main|"
@@ -48,7 +60,7 @@ for entry in "${screens[@]}"; do
     done
     echo "wait 1.5"
   } >"$script"
-  "$game" --fast --data-dir "$data" --script "$script" --quit-after "$quit" --screenshot "$out/garage_${name}_${suffix}.png" >/dev/null 2>"$data/err.txt" ||
+  run "${safe[@]}" --data-dir "$data" --script "$script" --quit-after "$quit" --screenshot "$out/garage_${name}_${suffix}.png" >/dev/null 2>"$data/err.txt" ||
     { echo "$name failed:"; cat "$data/err.txt"; }
   rm -rf "$data" "$script"
 done

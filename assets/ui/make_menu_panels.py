@@ -90,11 +90,13 @@ def bounce(tid):
 
 
 def header(title, back_name, back_label="Back"):
-    """The strip along the top of a full-screen panel: a back button at the left and the title."""
-    return obj("Header", {"anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1], "size": [0, 80]},
-               [image(HEADER)],
-               [button(back_name, at((0, 0.5), (24, 0), (180, 52)), back_label),
-                label("Title", at((0.5, 0.5), (0, 0), (640, 50)), title, 32, TITLE, True)])
+    """The strip along the top of a full-screen panel: a back button at the left and the title.
+    It is a group fitted to the screen's safe area, so the back button keeps clear of a phone's
+    notch and corners; its bar runs on past the safe area's sides to the screen's edges."""
+    return obj("Header", fill(), [{"class": "SafeAreaFit"}],
+               [obj("Bar", {"anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1], "size": [400, 80]}, [image(HEADER)]),
+                button(back_name, at((0, 1), (24, -40), (180, 52), (0, 0.5)), back_label),
+                label("Title", at((0.5, 1), (0, -40), (640, 50), (0.5, 0.5)), title, 32, TITLE, True)])
 
 
 def closing_fade(name, flag, panel_path):
@@ -418,7 +420,8 @@ def start_panel():
           "The first-run mode picker: a card at the right of the menu, so the privacy notice beside it can be "
           "read and accepted meanwhile. It is drawn over the profile panels and under the menu's other panels.",
           [obj("Startpanel", fill(), [{"class": "Startpanel", "mainpanel": "Startpanel/mainpanel",
-                                        "timerText": "Startpanel/mainpanel/timerText"}], [card])])
+                                        "timerText": "Startpanel/mainpanel/timerText"},
+                                       {"class": "SafeAreaFit"}], [card])])  # clear of a phone's notch
 
 
 # The fades over every panel -------------------------------------------------------------------

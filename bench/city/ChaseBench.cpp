@@ -4,7 +4,8 @@
 // Prints every 2 s each pursuer's distance from the player, then BENCH lines: the median
 // distance of the nearest pursuer and of all of them after the first 15 s, the share of that
 // time with a pursuer in the chase camera's view within 60 m (the chase on screen), the
-// seconds any pursuer stood still while chasing, and the logic-and-physics time per frame.
+// seconds any pursuer stood still while chasing, the spins and the runs off the road of the
+// pursuers, and the logic-and-physics time per frame (EVENTS=1 prints each spin and run off).
 // JUMP=SECONDS[:X:Z] moves the player at that time (a teleport): 60 m on along its road, or to
 // the point (X, Z).
 #include <algorithm>
@@ -136,7 +137,7 @@ int main(int argc, char** argv) {
   GameObject* aim = engine.world().CreateObject("PlayerAim");
   driver->target = aim->transform();
   size_t seg = 0;
-  // Each frame: the aim a look-ahead along the line from the car, the speed down to 30 km/h by
+  // Each frame: the aim a look-ahead along the line from the car, the speed down to 20 km/h by
   // the next corner.
   auto steer = [&]() {
     glm::vec3 at = player->transform()->position();
@@ -168,13 +169,25 @@ int main(int argc, char** argv) {
       if (look < 0 && toCorner < 1e8f) break;
     }
     aim->transform()->SetPosition({aimAt.x, at.y, aimAt.z});
-    float turn = 30 / 3.6f;
-    driver->maxSpeed = std::min(kmh, std::sqrt(turn * turn + 2 * 4.0f * std::max(0.0f, toCorner - 6)) * 3.6f);
+    // 20 km/h through the corner, braking at 3 m/s² to 10 m before it: any faster and the car
+    // runs wide onto the pavement, and the figures would measure the route, not the pursuers.
+    float turn = 20 / 3.6f;
+    driver->maxSpeed = std::min(kmh, std::sqrt(turn * turn + 2 * 3.0f * std::max(0.0f, toCorner - 10)) * 3.6f);
   };
 
   std::vector<double> frameMs, nearest, all;
   int frames = int(seconds * 60), onScreen = 0, measured = 0, offRoad = 0;
   std::vector<float> still(police.size(), 0);
+  // Spins (sliding more than 40° off its heading above 20 km/h) and overshoots (off the 12 m
+  // road), each counted once until the car has been clean for 2 s again.
+  std::vector<float> spinClean(police.size(), 2), offClean(police.size(), 2);
+  std::vector<bool> spinning(police.size(), false), off(police.size(), false);
+  int spins = 0, overshoots = 0;
+  auto fromRoad = [&](glm::vec3 at) {
+    float along = 0;
+    int r = net->NearestRoad(at, &along);
+    return Flat(glm::mix(net->nodes[net->edgeFrom[r]], net->nodes[net->edgeTo[r]], along), at);
+  };
   {
     auto* a = player->GetComponent<VehicleController>();
     auto* b = police[0]->GetComponent<VehicleController>();
@@ -209,12 +222,27 @@ int main(int argc, char** argv) {
       if (glm::length(to) < 60 && glm::dot(glm::normalize(to), glm::normalize(glm::vec2(fw.x, fw.z))) > 0.707f) visible = true;
       if (t > 15) all.push_back(d);
       if (t > 3 && std::abs(police[i]->GetComponent<VehicleController>()->speed) < 3) still[i] += 1 / 60.0f;
+      if (t > 3) {
+        glm::vec3 v = police[i]->GetComponent<Rigidbody>()->velocity(), h = police[i]->transform()->forward();
+        glm::vec2 v2(v.x, v.z), h2(h.x, h.z);
+        bool slide = glm::length(v2) > 20 / 3.6f && glm::length(h2) > 0.1f &&
+                     glm::dot(glm::normalize(v2), glm::normalize(h2)) < std::cos(glm::radians(40.0f));
+        bool wide = fromRoad(c) > 7;
+        auto count = [&](bool now, std::vector<bool>& state, std::vector<float>& clean, int& n, const char* what) {
+          clean[i] = now ? 0 : clean[i] + 1 / 60.0f;
+          if (now && !state[i]) {
+            state[i] = true, ++n;
+            if (std::getenv("EVENTS")) std::printf("# %.1f s: pursuer %zu %s at %.0f %.0f\n", t, i, what, c.x, c.z);
+          }
+          if (clean[i] > 2) state[i] = false;
+        };
+        count(slide, spinning, spinClean, spins, "spins");
+        count(wide, off, offClean, overshoots, "off the road");
+      }
     }
-    {
-      float along = 0;
-      int r = net->NearestRoad(q, &along);
-      glm::vec3 c = glm::mix(net->nodes[net->edgeFrom[r]], net->nodes[net->edgeTo[r]], along);
-      offRoad += Flat(c, q) > 7;
+    if (fromRoad(q) > 7) {
+      ++offRoad;
+      if (std::getenv("EVENTS") && fr % 30 == 0) std::printf("# %.1f s: player off the road at %.0f %.0f\n", t, q.x, q.z);
     }
     if (t > 15) {
       nearest.push_back(best);
@@ -242,6 +270,8 @@ int main(int argc, char** argv) {
   std::printf("BENCH city_chase_in_view %.2f share  # a pursuer in the chase camera's view, within 60 m\n",
               measured ? double(onScreen) / measured : 0.0);
   std::printf("BENCH city_chase_still_s %.1f s  # the longest any pursuer stood after 3 s\n", stillMax);
+  std::printf("BENCH city_chase_spins %d count  # a pursuer sliding 40° off its heading\n", spins);
+  std::printf("BENCH city_chase_overshoots %d count  # a pursuer off the road\n", overshoots);
   std::printf("# the player was off the roads %.0f%% of the time\n", 100.0 * offRoad / std::max(frames, 1));
   std::printf("BENCH city_chase_frame_ms %.3f ms  # logic and physics, median\n", Median(frameMs));
   engine.RemoveSystem(&audio);

@@ -145,7 +145,7 @@ void BuildGarage(World& w, GameObject* canvas, Manu_Handler* m) {
       {"GarageScreens/Smoke_CustomizePanel/SmokeCustomizationBack_Btn", "SmokeCustomizationBack_Btn"},
       {"GarageScreens/Rims_CustomizePanel/ChangeRimColor_Btn", "RimsCustomization_ChangeRimColor_Btn"},
       {"GarageScreens/Rims_CustomizePanel/ChangeRim_Btn", "RimsCustomization_ChangeRim_Btn"},
-      {"VehicleInspectPanel/InspectVehicleBack_Btn", "InspectVehicleBack_Btn"},
+      {"VehicleInspectPanel/SafeArea/InspectVehicleBack_Btn", "InspectVehicleBack_Btn"},
       {"GarageScreens/MoreInfoScreen/InfoCard/VehicleMoreInfoBack_Btn", "VehicleMoreInfoBack_Btn"},
       {"GarageScreens/UpGradesPanel/UpgradeTabs/UpGradesBack_Btn", "UpGradesBack_Btn"},
   };

@@ -169,7 +169,7 @@ bool PolicePursuer::Rejoin(RoadNetwork* net, GameObject* player, float dt) {
       if (n == a || std::abs(glm::dot(side, way)) > 0.3f || sideLen < 50) continue;
       glm::vec3 at = net->LanePoint(n, b, 1 - 35 / sideLen);
       bool taken = false;
-      for (PolicePursuer* other : world().FindObjectsOfType<PolicePursuer>())
+      for (PolicePursuer* other : world().Registered<PolicePursuer>())
         taken |= other != this && Flat(other->transform()->position(), at) < 12;
       if (taken) continue;
       world().engine().log().Infof("{}: lost the player, rejoins ahead to cut it off", gameObject()->name());
@@ -199,13 +199,27 @@ bool PolicePursuer::Rejoin(RoadNetwork* net, GameObject* player, float dt) {
   }
   glm::vec3 at = net->LanePoint(u, v, std::min(t, 1 - Trim(*net, u, v)));
   if (Flat(at, q) < 25) return false;  // no room behind the player out of view
-  for (PolicePursuer* other : world().FindObjectsOfType<PolicePursuer>())
+  for (PolicePursuer* other : world().Registered<PolicePursuer>())
     if (other != this && Flat(other->transform()->position(), at) < 12) return false;
   float v0 = 0;
   if (auto* rb = player->GetComponent<Rigidbody>()) v0 = glm::length(XZ(rb->velocity()));
   world().engine().log().Infof("{}: lost the player, rejoins behind", gameObject()->name());
   PutAt({at.x, q.y + 0.3f, at.z}, net->LaneDirection(u, v), v0);
   return true;
+}
+
+void PolicePursuer::TakeTurns(glm::vec3 q) {
+  if (role_ < 0 || (slot != 0 && slot != 1)) role_ = slot;
+  if (role_ != 1) return;
+  // Left far back (after a spin, or queued behind the others at a turn) the one riding beside
+  // could never get past the one behind the player: whichever of the two is well nearer the
+  // player rides beside, so a pursuer stays in the camera's view.
+  float mine = Flat(transform()->position(), q);
+  for (PolicePursuer* other : world().Registered<PolicePursuer>()) {
+    if (other == this || (other->role_ < 0 ? other->slot : other->role_) != 0) continue;
+    if (Flat(other->transform()->position(), q) > mine + 25) other->role_ = 1, role_ = 0;
+    return;
+  }
 }
 
 void PolicePursuer::Chase(GameObject* player) {
@@ -227,6 +241,7 @@ void PolicePursuer::Chase(GameObject* player) {
   freshPlan_ = std::max(0.0f, freshPlan_ - dt);
   if (Recover(net, player, dt) || Rejoin(net, player, dt)) return;
 
+  TakeTurns(q);
   ai->chased = nullptr;  // on the way, the player's car is driven round like any other
   ai->mode = AIDriver::Mode::FollowTarget;
   ai->drive = true;
@@ -249,8 +264,19 @@ void PolicePursuer::Chase(GameObject* player) {
   auto holdSlot = [&]() {
     // Beside the player in the other lane (in view of the player's camera), behind it in its
     // lane, or further back beside.
-    float back = slot == 0 ? 0.0f : slot == 1 ? -10.0f : -16.0f;
-    float side = slot == 1 ? 0.0f : -3.6f;  // negative: the player's left
+    float back = role_ == 0 ? 0.0f : role_ == 1 ? -10.0f : -16.0f;
+    float side = role_ == 1 ? 0.0f : -3.6f;  // negative: the player's left
+    if (role_ == 0) {
+      // Another pursuer coming the other way down the player's road, ahead of it: out of its
+      // lane and behind the player until it has gone past.
+      for (PolicePursuer* other : world().Registered<PolicePursuer>()) {
+        if (other == this) continue;
+        glm::vec2 rel = XZ(other->transform()->position() - q);
+        float lon = glm::dot(rel, pf), lat = glm::dot(rel, glm::vec2(right3.x, right3.z));
+        if (lon > -5 && lon < 120 && lat < -1 && lat > -8 && glm::dot(Unit(XZ(other->transform()->forward())), pf) < -0.5f)
+          back = -20, side = 0;
+      }
+    }
     glm::vec3 at = q + fwd3 * back + right3 * side;
     // Its place is beside the player's car, so that car is no obstacle to steer round here.
     ai->chased = player->transform();

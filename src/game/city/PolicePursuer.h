@@ -14,12 +14,14 @@ class RoadNetwork;
 
 class PolicePursuer : public Component {
  public:
+  using RegistryBase = PolicePursuer;  // listed by World::Registered: each one looks at the others every frame
   float chaseSpeed = 150;     // km/h the driver aims for on a straight
   float turnKmh = 35;         // km/h at a junction where the way turns
   float brakeDecel = 4.5f;    // m/s² it counts on to slow for a turn ahead: later braking is faster
   float turnBackMetres = 80;  // turning round costs as much as driving this much further
   // Where it goes close up: 0 beside the player, 1 behind it, 2 heads for the junction ahead
-  // of the player while far, then falls in further back on the player's left.
+  // of the player while far, then falls in further back on the player's left. Slots 0 and 1
+  // change places when the one beside is left far behind.
   int slot = 0;
   // This far from the player for 2 s, it comes back on the player's road behind it, out of the
   // camera's sight (0: never).
@@ -31,6 +33,7 @@ class PolicePursuer : public Component {
   GameObject* Aim();
   void Chase(GameObject* player);
   void Lights(bool on);
+  void TakeTurns(glm::vec3 q);
   bool Recover(RoadNetwork* net, GameObject* player, float dt);
   bool Rejoin(RoadNetwork* net, GameObject* player, float dt);
   void PutAt(glm::vec3 at, glm::vec3 dir, float metresPerSecond);
@@ -41,6 +44,7 @@ class PolicePursuer : public Component {
   float stuckFor_ = 0, flippedFor_ = 0, lostFor_ = 0;
   glm::vec3 stuckFrom_{0};
   bool lightsOn_ = false;
+  int role_ = -1;             // the slot it takes now: slots 0 and 1 change places (-1: not yet)
 };
 
 }  // namespace tv

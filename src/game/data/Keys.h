@@ -47,6 +47,8 @@ inline constexpr int kPlayerVehicleMissingInParkour = -1;  // the parkour start 
 inline constexpr IntKey CurrentVehicleID{"CurrentVehicleID"};
 inline constexpr IntKey TotalUnlockedCars{"TotalUnlockedCars"};  // the main menu stores 1 when missing
 inline constexpr IntKey RimColorIndex{"RimColorIndex"};
+// 1 once car <index> is bought, beside the car's save file, so losing either keeps the car owned.
+inline constexpr IndexedIntKey VehicleOwned{"VehicleOwned_"};
 
 // Modes and levels
 inline constexpr IntKey PoliceChaseGameplay{"PoliceChaseGameplay"};  // 0/1

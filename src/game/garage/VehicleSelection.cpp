@@ -15,6 +15,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/World.h"
 #include "platform/io/AtomicFile.h"
+#include "platform/io/DataFolder.h"
 #include "platform/tween/TweenAnimation.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleSceneManager.h"
@@ -122,7 +123,65 @@ void VehicleSelection::SpawnVehicle() {
   if (!ShowModel(player)) return;
   carindex = player;
   KeepPlayersCarOwned();
+  ReconcileOwnership();
   StartFunctionCall();
+}
+
+void VehicleSelection::RewriteRecord(int index, VehicleDataManager* manager, const std::shared_ptr<VehicleData>& record) {
+  if (!manager || manager->data != record) return;
+  auto save = manager->PrepareSave();
+  if (!save) return;
+  if (IoStatus s = WriteFileAtomic(save.Value().file, save.Value().bytes, manager->FileLayer()); !s)
+    log().Errorf("VehicleSelection: the repaired record of car {} was not saved: {}", index, s.Error());
+}
+
+// True when car `index` is owned, by its record (as loaded from its save file) or by the store.
+bool VehicleSelection::MarkOwned(int index, VehicleDataManager* manager, const std::shared_ptr<VehicleData>& record) {
+  Store& store = ProgressStore(engine());
+  if (index == 0) return true;  // the starter car is always owned
+  bool inStore = keys::Get(store, keys::VehicleOwned, index) == 1;
+  bool inRecord = record && record->isUnlocked;
+  if (inRecord && !inStore) {
+    log().Warningf("VehicleSelection: car {} is owned by its save file but not in the progress store; marked there again",
+                   index);
+    keys::Set(store, keys::VehicleOwned, index, 1);
+  } else if (inStore && !inRecord && record) {
+    log().Warningf("VehicleSelection: car {} is owned in the progress store but locked in its record (its save file was lost); it stays owned",
+                   index);
+    record->isUnlocked = true;
+    RewriteRecord(index, manager, record);
+  }
+  return inStore || inRecord;
+}
+
+void VehicleSelection::ReconcileOwnership() {
+  DataFolder* folder = engine().Get<DataFolder>();
+  Data_Info_Handler* handler = Data_Info_Handler::instance.get();
+  int owned = 0;
+  for (int i = 0; i < int(Vehicles.size()); ++i) {
+    VehicleDataManager* manager = Vehicles[i] ? Vehicles[i]->GetComponent<VehicleDataManager>() : nullptr;
+    std::shared_ptr<VehicleData> record = manager ? manager->data : nullptr;
+    // A car not shown yet may not have read its save file: its ownership is read from it here
+    // (the rest of the record is read when the car is shown).
+    if (record && i != carindex && !record->isUnlocked && !Vehicles[i]->activeSelf() && folder && handler) {
+      if (auto paths = MakeSaveFilePaths(folder->root, handler->PathName, record->recordName)) {
+        VehicleData saved = *record;
+        std::error_code ec;
+        if (std::filesystem::exists(paths.Value().file, ec) &&
+            LoadVehicleSaveFile(paths.Value().file, saved, log()) == LoadResult::Loaded)
+          record->isUnlocked = saved.isUnlocked;
+      }
+    }
+    if (MarkOwned(i, manager, record)) ++owned;
+  }
+  Store& store = ProgressStore(engine());
+  if (owned > 0 && keys::Get(store, keys::TotalUnlockedCars) != owned) {
+    log().Warningf("VehicleSelection: {} cars are owned but the count said {}; counting what is owned", owned,
+                   keys::Get(store, keys::TotalUnlockedCars));
+    keys::Set(store, keys::TotalUnlockedCars, owned);
+  }
+  // The menu's CARS label, when the garage sits in the menu (it read the count before this).
+  if (world().FindComponentByClass("Manu_Handler")) CallOn("Manu_Handler", "ShowUnlockedCars");
 }
 
 // Only an owned car becomes the player's car, so a player's car whose record says locked lost its
@@ -133,12 +192,7 @@ void VehicleSelection::KeepPlayersCarOwned() {
   log().Warningf("VehicleSelection: the player's car {} is locked in its record (its save file was lost); it stays owned",
                  carindex);
   vehicleData->isUnlocked = true;
-  VehicleDataManager* manager = SavingManager();
-  if (!manager || manager->data != vehicleData) return;
-  auto save = manager->PrepareSave();
-  if (!save) return;
-  if (IoStatus s = WriteFileAtomic(save.Value().file, save.Value().bytes, manager->FileLayer()); !s)
-    log().Errorf("VehicleSelection: the repaired record of car {} was not saved: {}", carindex, s.Error());
+  RewriteRecord(carindex, SavingManager(), vehicleData);
 }
 
 // The class star of the car on show; any other class value leaves it unchanged.
@@ -185,7 +239,7 @@ void VehicleSelection::SelectVehicle(int index) {
 void VehicleSelection::ReadVehicleData() {
   if (!vehicleData) return;
   Store& store = ProgressStore(engine());
-  IsUnlocked = carindex == 0 || vehicleData->isUnlocked;  // the starter car is always owned
+  IsUnlocked = MarkOwned(carindex, SavingManager(), vehicleData);
   if (!IsUnlocked) {
     SetTextOn(PriceText, "Price: " + std::to_string(vehicleData->price));
     Show(PriceText);
@@ -270,6 +324,7 @@ void VehicleSelection::UnlockVehicle() {
   bool bought = Spend(store, keys::TotalDiamond, record->price, purchase, log(), manager->FileLayer());
   if (bought) {
     // Stored once the car is paid and saved: the player never drives a car the files do not own.
+    keys::Set(store, keys::VehicleOwned, carindex, 1);
     keys::Set(store, keys::PlayerVehicleID, carindex);
     keys::Set(store, keys::TotalUnlockedCars, SaturatingAdd(keys::Get(store, keys::TotalUnlockedCars), 1));
   }
@@ -296,6 +351,7 @@ void VehicleSelection::RewardedCar() {
   if (watchedAds < adsToWatch || !vehicleData) return;
   Store& store = ProgressStore(engine());
   vehicleData->isUnlocked = true;
+  keys::Set(store, keys::VehicleOwned, carindex, 1);
   keys::Set(store, keys::PlayerVehicleID, carindex);
   keys::Set(store, keys::TotalUnlockedCars, keys::Get(store, keys::TotalUnlockedCars) + 1);
   Hide(rewardedCarBtn);

@@ -74,6 +74,11 @@ class VehicleSelection : public Component {
   VehicleDataManager* SavingManager();
   void SaveRecord();
   void KeepPlayersCarOwned();
+  // A car is owned when its save file or the progress store says so; the one that lost it is
+  // written again. Also the CARS count, from what is owned.
+  void ReconcileOwnership();
+  bool MarkOwned(int index, VehicleDataManager* manager, const std::shared_ptr<VehicleData>& record);
+  void RewriteRecord(int index, VehicleDataManager* manager, const std::shared_ptr<VehicleData>& record);
 };
 
 }  // namespace tv

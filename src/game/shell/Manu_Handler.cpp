@@ -46,6 +46,7 @@ void Manu_Handler::RegisterOperations() {
   Field("TotalCash", &Manu_Handler::TotalCash);
   Field("TotalDiamond", &Manu_Handler::TotalDiamond);
   Field("NumberofUnlockedCars", &Manu_Handler::NumberofUnlockedCars);
+  Op("ShowUnlockedCars", &Manu_Handler::ShowUnlockedCars);
   Field("anim", &Manu_Handler::anim);
   Field("adsToWatchText", &Manu_Handler::adsToWatchText);
   Field("rewardedCarBtn", &Manu_Handler::rewardedCarBtn);
@@ -217,6 +218,10 @@ void Manu_Handler::OnStart() {
   ProfileAtStart();
   // A store that fell back to memory loses everything at exit: say so once, where the player looks.
   memoryNoticeDue_ = ProgressStore(engine()).TakeMemoryOnlyNotice();
+  if (!memoryNoticeDue_ && ProgressStore(engine()).TakeRestoredNotice()) {
+    memoryNoticeDue_ = true;
+    memoryNoticeText_ = kRestoredNotice;
+  }
   PlayAnimations(MainTopBar_Panel.get());
   CheckScreens_ForAnimation();
   keys::Set(ProgressStore(engine()), keys::PoliceChaseGameplay, 0);
@@ -252,7 +257,7 @@ void Manu_Handler::OnFrame() {
     bool covered = sdk && sdk->fullScreenShowing();
     if (memoryNoticeDue_ && !covered) {
       memoryNoticeDue_ = false;
-      memoryNotice_ = SSTools::ShowMessage(world(), kMemoryOnlyNotice, SSTools::Position::top, SSTools::Time::threeSecond);
+      memoryNotice_ = SSTools::ShowMessage(world(), memoryNoticeText_, SSTools::Position::top, SSTools::Time::threeSecond);
     } else if (GameObject* notice = memoryNotice_.get(); notice && notice->activeSelf() == covered) {
       notice->SetActive(!covered);
     }

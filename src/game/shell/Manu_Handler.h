@@ -28,6 +28,7 @@ class Manu_Handler : public Component {
  public:
   // Shown once a session when progress lives in memory only (the store could not open its file).
   static constexpr std::string_view kMemoryOnlyNotice = "Progress cannot be saved this session";
+  static constexpr std::string_view kRestoredNotice = "Progress restored from its last copy";
 
   std::shared_ptr<VehicleData> vehicleData;
   Ref<LevelList> stuntsEventsManager;
@@ -153,6 +154,7 @@ class Manu_Handler : public Component {
   // The memory-only notice: owed from the start, and hidden (its time stopped) while a
   // full-screen ad covers the menu, so the player gets its whole time.
   bool memoryNoticeDue_ = false;
+  std::string_view memoryNoticeText_ = kMemoryOnlyNotice;
   Ref<GameObject> memoryNotice_;
   void GarageEnter(bool writeStartPanel);
   void ShowUnlockedCars();

@@ -103,9 +103,22 @@ std::unique_ptr<Store> Store::Open(const fs::path& file, Log& log, const Options
   if (result == OpenResult::Damaged) {
     std::string aside, moveError;
     if (store->MoveAside(aside, moveError)) {
-      log.Errorf("Store: \"{}\" could not be opened: {}; moved it to \"{}\" and started a fresh store",
-                 file.string(), error, aside);
-      result = store->OpenFile(error);
+      std::string restoreError;
+      if (store->RestoreBackup(restoreError)) {
+        log.Warningf("Store: \"{}\" could not be opened: {}; moved it to \"{}\" and restored the last good copy \"{}\"",
+                     file.string(), error, aside, store->BackupFile().string());
+        result = store->OpenFile(error);
+        store->restoredFromBackup_ = result == OpenResult::Ok;
+        if (result == OpenResult::Damaged && store->MoveAside(aside, moveError)) {
+          log.Errorf("Store: the restored copy could not be opened either: {}; moved it to \"{}\" and started a fresh store",
+                     error, aside);
+          result = store->OpenFile(error);
+        }
+      } else {
+        log.Errorf("Store: \"{}\" could not be opened: {}; moved it to \"{}\" and started a fresh store{}",
+                   file.string(), error, aside, restoreError.empty() ? "" : " (" + restoreError + ")");
+        result = store->OpenFile(error);
+      }
     } else {
       if (!moveError.empty()) error += "; " + moveError;
       result = OpenResult::Unavailable;
@@ -119,6 +132,11 @@ std::unique_ptr<Store> Store::Open(const fs::path& file, Log& log, const Options
                copied ? "its values are read, and changes are kept in memory for this run only"
                       : "progress is kept in memory for this run only");
     return store;
+  }
+  {
+    std::error_code ec;
+    // Without a copy yet, the first writes get one soon instead of after a whole period.
+    if (fs::exists(store->BackupFile(), ec)) store->lastBackup_ = std::chrono::steady_clock::now();
   }
   store->StartCheckpoints();
   return store;
@@ -144,6 +162,8 @@ Store::~Store() {
     if (!DrainQueue(db_, statements_))
       log_.Errorf("Store: \"{}\" stayed locked; {} queued writes are lost", file_.string(), QueuedWrites());
   }
+  // A run that changed nothing leaves the copy it found.
+  if (db_ && (backupDirty_ || restoredFromBackup_)) Backup();
   CloseFile();
 }
 
@@ -306,24 +326,26 @@ void Store::CloseFile() {
 
 // Moves the store file and its WAL and index aside under the first free ".corrupt" name, so an
 // earlier moved-aside file is never overwritten. False when nothing could (or needed to) be moved.
-bool Store::MoveAside(std::string& aside, std::string& error) {
+bool Store::MoveAside(std::string& aside, std::string& error) { return MoveAside(file_, aside, error); }
+
+bool Store::MoveAside(const fs::path& file, std::string& aside, std::string& error) {
   std::error_code ec;
   fs::path target;
   for (int i = 0; i < 1000 && target.empty(); ++i) {
-    fs::path candidate = WithSuffix(file_, i == 0 ? ".corrupt" : fmt::format(".corrupt.{}", i));
+    fs::path candidate = WithSuffix(file, i == 0 ? ".corrupt" : fmt::format(".corrupt.{}", i));
     if (!fs::exists(candidate, ec) && !fs::exists(WithSuffix(candidate, "-wal"), ec)) target = candidate;
   }
   if (target.empty()) {
     error = "no free name to move it aside";
     return false;
   }
-  if (fs::exists(file_, ec) && !fs::is_regular_file(file_, ec)) {
+  if (fs::exists(file, ec) && !fs::is_regular_file(file, ec)) {
     error = "it is not a regular file";
     return false;
   }
   bool moved = false;
   for (std::string_view suffix : {"", "-wal", "-shm"}) {
-    fs::path from = WithSuffix(file_, suffix);
+    fs::path from = WithSuffix(file, suffix);
     if (!fs::exists(from, ec)) continue;
     fs::rename(from, WithSuffix(target, suffix), ec);
     if (ec) {
@@ -335,6 +357,121 @@ bool Store::MoveAside(std::string& aside, std::string& error) {
   }
   aside = target.string();
   return moved;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Backup copy
+
+fs::path Store::BackupFile() const { return WithSuffix(file_, ".bak"); }
+
+namespace {
+
+// Copies every page of `from` into the database file `to` (made or replaced), as one plain file
+// in rollback mode, synced to disk.
+int CopyDatabase(sqlite3* from, const fs::path& to, const char* vfs, std::string& error) {
+  std::error_code ec;
+  for (std::string_view suffix : {"", "-journal", "-wal", "-shm"}) fs::remove(WithSuffix(to, suffix), ec);
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(to.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, vfs);
+  if (rc == SQLITE_OK) {
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_backup* backup = sqlite3_backup_init(db, "main", from, "main");
+    if (!backup) {
+      rc = sqlite3_errcode(db);
+    } else {
+      rc = sqlite3_backup_step(backup, -1);
+      int finish = sqlite3_backup_finish(backup);
+      rc = rc == SQLITE_DONE ? finish : rc;
+    }
+  }
+  // The copy takes the source's WAL mode; one plain file is simpler to keep, move and check.
+  std::string mode;
+  if (rc == SQLITE_OK) rc = QueryText(db, "PRAGMA journal_mode = DELETE", mode);
+  if (rc != SQLITE_OK) error = ErrorText(db, rc);
+  int closed = sqlite3_close_v2(db);
+  if (rc == SQLITE_OK && closed != SQLITE_OK) {
+    rc = closed;
+    error = ErrorText(nullptr, rc);
+  }
+  if (rc != SQLITE_OK)
+    for (std::string_view suffix : {"", "-journal", "-wal", "-shm"}) fs::remove(WithSuffix(to, suffix), ec);
+  return rc;
+}
+
+}  // namespace
+
+bool Store::BackupDue() {
+  std::lock_guard lock(backupMutex_);
+  return backupDirty_.load() && std::chrono::steady_clock::now() - lastBackup_ >= options_.backupPeriod;
+}
+
+bool Store::Backup() {
+  if (!db_) return false;
+  return BackupFrom(db_);
+}
+
+// Written under a temporary name and renamed over the old copy only once complete, so a crash
+// mid-copy leaves the old copy as it was.
+bool Store::BackupFrom(sqlite3* source) {
+  std::lock_guard lock(backupMutex_);
+  backupDirty_.store(false);
+  fs::path target = BackupFile();
+  fs::path temp = WithSuffix(target, ".tmp");
+  std::string error;
+  int rc = CopyDatabase(source, temp, Vfs(), error);
+  std::error_code ec;
+  if (rc == SQLITE_OK) {
+    fs::rename(temp, target, ec);
+    if (ec) {
+      error = fmt::format("could not rename \"{}\": {}", temp.string(), ec.message());
+      fs::remove(temp, ec);
+    }
+  }
+  lastBackup_ = std::chrono::steady_clock::now();
+  if (!error.empty()) {
+    backupDirty_.store(true);
+    if (!backupWarned_) log_.Warningf("Store: could not write the backup copy \"{}\": {}", target.string(), error);
+    backupWarned_ = true;
+    return false;
+  }
+  return true;
+}
+
+// Only a copy that passes the checks a store gets at open replaces the (moved aside) store. A
+// damaged copy is moved aside too, so the next good backup does not destroy it.
+bool Store::RestoreBackup(std::string& error) {
+  fs::path backupFile = BackupFile();
+  std::error_code ec;
+  if (!fs::is_regular_file(backupFile, ec)) return false;
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(backupFile.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, Vfs());
+  std::string check, kvTable;
+  if (rc == SQLITE_OK) sqlite3_extended_result_codes(db, 1);
+  if (rc == SQLITE_OK) rc = QueryText(db, "PRAGMA quick_check", check);
+  if (rc == SQLITE_OK) rc = QueryText(db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'kv'", kvTable);
+  bool sound = rc == SQLITE_OK && check == "ok" && !kvTable.empty();
+  std::string copyError;
+  if (sound) {
+    fs::path temp = WithSuffix(file_, ".restore");
+    rc = CopyDatabase(db, temp, Vfs(), copyError);
+    if (rc == SQLITE_OK) fs::rename(temp, file_, ec);
+    if (rc != SQLITE_OK || ec) {
+      error = fmt::format("the backup copy could not be restored: {}", rc != SQLITE_OK ? copyError : ec.message());
+      fs::remove(temp, ec);
+      sqlite3_close_v2(db);
+      return false;
+    }
+    sqlite3_close_v2(db);
+    return true;
+  }
+  error = rc != SQLITE_OK ? ErrorText(db, rc) : check != "ok" ? "damaged: " + check : "not a progress store";
+  sqlite3_close_v2(db);
+  std::string aside, moveError;
+  if (MoveAside(backupFile, aside, moveError))
+    error = fmt::format("the backup copy is unusable too: {}; moved it to \"{}\"", error, aside);
+  else
+    error = fmt::format("the backup copy is unusable too: {}", error);
+  return false;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -455,7 +592,14 @@ void Store::CheckpointLoop() {
       // A wake during the drain is for the queue itself, not a reason to hurry.
       continue;
     }
-    if (!walDirty_.exchange(false)) continue;
+    if (!walDirty_.exchange(false)) {
+      if (checkpointDb_ && BackupDue()) {
+        lock.unlock();
+        BackupFrom(checkpointDb_);
+        lock.lock();
+      }
+      continue;
+    }
     lock.unlock();
     int walFrames = 0, copied = 0;
     int rc;
@@ -465,6 +609,7 @@ void Store::CheckpointLoop() {
     }
     // Frames still in use by a reader, or written meanwhile, are copied on a later round.
     if (rc != SQLITE_OK || copied < walFrames) walDirty_.store(true);
+    if (BackupDue()) BackupFrom(checkpointDb_);
     if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_BUSY && !warned) {
       log_.Warningf("Store: background checkpoint failed: {}", ErrorText(checkpointDb_, rc));
       warned = true;
@@ -584,6 +729,7 @@ bool Store::DrainQueue(sqlite3* db, Statements& st) {
     }
     int rc = Apply(db, st, batch);
     if (IsLocked(rc)) return false;
+    if (rc == SQLITE_OK) backupDirty_.store(true);
     if (rc != SQLITE_OK && !queueErrorReported_.exchange(true))
       log_.Errorf("Store: a queued write to \"{}\" failed: {}; it is kept in memory only", file_.string(),
                   ErrorText(db, rc));
@@ -608,7 +754,12 @@ void Store::Write(std::vector<Change> batch) {
   if (queued_ > 0 && !checkpointThread_.joinable()) DrainQueue(db_, statements_);
   if (queued_ == 0) {
     int rc = Apply(db_, statements_, batch);
-    if (rc == SQLITE_OK) return;
+    if (rc == SQLITE_OK) {
+      backupDirty_.store(true);
+      // Without a background thread, the writer keeps the backup copy itself.
+      if (!checkpointThread_.joinable() && BackupDue()) BackupFrom(db_);
+      return;
+    }
     if (!IsLocked(rc)) {
       const Change& c = batch.front();
       log_.Errorf("Store: could not {} key \"{}\": {}", c.kind == Change::Kind::Set ? "save" : "delete",
@@ -647,6 +798,7 @@ bool Store::CommitNow(const std::vector<Change>& changes) {
                   ErrorText(db_, rc));
     return false;
   }
+  backupDirty_.store(true);
   ApplyToCache(changes);
   return true;
 }

@@ -11,6 +11,9 @@
 //   quick_check) is moved aside for a fresh store. Any other trouble (a full disk, a read-only
 //   file, a newer file version, another program's database) leaves the file as it is: its values
 //   are read when they can be, and the session runs from memory, said once in the log.
+// - A last good copy is kept beside it ("<file>.bak", SQLite's online backup, written under a
+//   temporary name and renamed): at a clean close and, while writes come in, at most once per
+//   backupPeriod. A store found damaged at open is moved aside and this copy takes its place.
 // - A write never waits for a lock: when another program holds the file, the write is queued and
 //   retried in the background, in order, and the lock is reported once.
 //
@@ -68,6 +71,8 @@ class Store {
     std::chrono::milliseconds checkpointPeriod{2000};
     // How often queued writes are tried again while another program holds the file.
     std::chrono::milliseconds retryPeriod{50};
+    // Writes older than this reach the backup copy in the background (and at a clean close).
+    std::chrono::milliseconds backupPeriod{std::chrono::minutes(3)};
     // The SQLite file layer by name (empty: the default); tests register one that fails on cue.
     std::string vfs;
   };
@@ -114,6 +119,18 @@ class Store {
     memoryNoticeTaken_ = true;
     return true;
   }
+  // True the first time it is asked in a session whose damaged store came back from its backup
+  // copy (what changed after the copy was made is lost), so the game tells the player once.
+  bool TakeRestoredNotice() {
+    if (!restoredFromBackup_ || restoredNoticeTaken_) return false;
+    restoredNoticeTaken_ = true;
+    return true;
+  }
+  bool RestoredFromBackup() const { return restoredFromBackup_; }
+  // Writes the backup copy now (false, logged, when it could not); the old copy stays until the
+  // new one is complete.
+  bool Backup();
+  std::filesystem::path BackupFile() const;
   // Writes waiting for another program to release the file.
   size_t QueuedWrites() const;
   const std::filesystem::path& File() const { return file_; }
@@ -139,6 +156,11 @@ class Store {
   Store(std::filesystem::path file, Log& log, const Options& options);
   OpenResult OpenFile(std::string& error);
   bool MoveAside(std::string& aside, std::string& error);
+  static bool MoveAside(const std::filesystem::path& file, std::string& aside, std::string& error);
+  // Puts a sound backup copy in place of the (moved aside) store file; false when there is none.
+  bool RestoreBackup(std::string& error);
+  bool BackupFrom(sqlite3* source);
+  bool BackupDue();
   bool ReadOnlyCopy(std::string& error);
   const char* Vfs() const { return options_.vfs.empty() ? nullptr : options_.vfs.c_str(); }
   int LoadCache(sqlite3* db);
@@ -176,6 +198,13 @@ class Store {
   std::atomic<size_t> queued_{0};
   bool lockReported_ = false;
   bool memoryNoticeTaken_ = false;
+  bool restoredFromBackup_ = false;
+  bool restoredNoticeTaken_ = false;
+  // Backups: the thread's periodic ones and Backup() never overlap.
+  std::mutex backupMutex_;
+  std::atomic<bool> backupDirty_{false};  // commits the backup copy does not hold yet
+  std::chrono::steady_clock::time_point lastBackup_{};
+  bool backupWarned_ = false;
   std::atomic<bool> queueErrorReported_{false};
 
   // Checkpoint thread. checkpointMutex_ keeps its passive checkpoints and Save's full one apart.

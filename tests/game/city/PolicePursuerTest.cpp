@@ -75,6 +75,53 @@ TEST_F(Pursuit, ComesUpBesideTheDrivingPlayerAndHoldsItsPace) {
   EXPECT_NEAR(Kmh(), 60, 10);
 }
 
+// Riding beside the player, the first pursuer makes way for another pursuer coming the other
+// way down that lane ahead of the player: behind the player in its lane, and beside again once
+// the lane is clear.
+TEST_F(Pursuit, TheBesideRiderMakesWayForOneComingTheOtherWay) {
+  spawnAt = {23, 0.8f, 20};
+  Chase({{20, 0, -40}, {20, 0, 1400}}, {{0, 1}});
+  car()->AddComponent<CruiseControl>()->targetKmh = 60;
+  Seconds(30);
+  ASSERT_NEAR((at() - car()->transform()->position()).x, -3.6f, 1.5f) << "beside the player to begin with";
+  GameObject* oncoming = Obj("Oncoming");
+  oncoming->AddComponent<PolicePursuer>()->slot = 2;  // no driver of its own: only its pose counts
+  oncoming->transform()->SetRotation(EulerToQuat({0, 180, 0}));
+  float nearest = 1e9f;
+  for (int i = 0; i < 8 * 60; ++i) {
+    oncoming->transform()->SetPosition(car()->transform()->position() + glm::vec3(-3.6f, 0, 40));
+    Frames(1);
+    nearest = std::min(nearest, glm::distance(at(), oncoming->transform()->position()));
+  }
+  glm::vec3 d = at() - car()->transform()->position();
+  EXPECT_NEAR(d.x, 0, 1.5f) << "in the player's lane";
+  EXPECT_LT(d.z, -8) << "behind the player";
+  EXPECT_GT(nearest, 20) << "drove at the oncoming one";
+  oncoming->SetActive(false);
+  Seconds(15);
+  EXPECT_NEAR((at() - car()->transform()->position()).x, -3.6f, 1.5f) << "beside again";
+}
+
+// Behind the player while the one meant to ride beside is left far back (after a spin, or
+// queued behind at a turn), the second pursuer takes its place beside instead, in the camera's
+// view.
+TEST_F(Pursuit, TheSecondRidesBesideWhileTheFirstIsFarBehind) {
+  spawnAt = {23, 0.8f, 20};
+  Chase({{20, 0, -40}, {20, 0, 1400}}, {{0, 1}});
+  pursuer->slot = 1;
+  pursuer->rejoinMetres = 0;
+  car()->AddComponent<CruiseControl>()->targetKmh = 60;
+  GameObject* first = Obj("FirstPursuer");
+  first->AddComponent<PolicePursuer>()->slot = 0;  // no driver of its own: only its pose counts
+  for (int i = 0; i < 35 * 60; ++i) {
+    first->transform()->SetPosition(car()->transform()->position() + glm::vec3(0, 0, -150));
+    Frames(1);
+  }
+  glm::vec3 d = at() - car()->transform()->position();
+  EXPECT_NEAR(d.x, -3.6f, 1.5f) << "beside the player, on its left";
+  EXPECT_NEAR(d.z, 0, 5) << "level with the player";
+}
+
 // Chasing north at speed, the player jumps (a teleport) to 100 m behind the pursuer: it brakes
 // at once, turns round and comes back to the player, instead of driving on or circling.
 TEST_F(Pursuit, TurnsRoundAtOnceWhenThePlayerJumpsBehindIt) {

@@ -123,6 +123,7 @@ TEST_F(Purchases, AFailingDiskOrALockedStoreRefusesThePurchaseWhole) {
       // Back to the starting state for the next case.
       Record(k.car) = before;
       std::filesystem::remove(SaveFile(k));
+      store->DeleteKey(keys::VehicleOwned.At(k.car));  // the store's mark of a bought car too
     }
   }
 }

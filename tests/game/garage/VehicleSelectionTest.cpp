@@ -134,6 +134,54 @@ TEST_F(Selection, ThePlayersCarStaysOwnedWhenItsSaveFileWasLost) {
   EXPECT_FALSE(Record(1).isUnlocked);
 }
 
+// Ownership is kept in the progress store beside the save file: a bought car that is not the
+// player's car stays owned when its save file is lost, and the file is written again.
+TEST_F(Selection, ABoughtCarStaysOwnedWhenItsSaveFileIsLost) {
+  SetKey(keys::TotalDiamond, 100);
+  ASSERT_TRUE(Click("CarBtn_1"));
+  ASSERT_TRUE(Click("buyBtn"));
+  EXPECT_EQ(store->GetInt("VehicleOwned_1"), 1);
+  ASSERT_TRUE(Click("CarBtn_0"));
+  ASSERT_EQ(Key(keys::PlayerVehicleID), 0);
+  // As the next start finds it: no save file, the record as the assets give it.
+  auto file = dir.path / "Saves" / "Second" / "Second_Save.txt";
+  ASSERT_TRUE(std::filesystem::remove(file));
+  Record(1).isUnlocked = false;
+  selection->SpawnVehicle();
+  EXPECT_TRUE(Record(1).isUnlocked);
+  EXPECT_TRUE(Saved("Second").isUnlocked) << "written again";
+  EXPECT_TRUE(engine.log().Contains("car 1 is owned in the progress store"));
+  ASSERT_TRUE(Click("CarBtn_1"));
+  EXPECT_EQ(TextOf("StatusText"), "Status: Unlocked");
+  EXPECT_FALSE(Active("buyBtn"));
+  EXPECT_EQ(Key(keys::TotalDiamond), 0) << "not charged again";
+}
+
+// The other way round: the store lost (a fresh one), the save files still own the cars. The
+// store's mark comes back and the CARS count counts what is owned.
+TEST_F(Selection, ALostStoreKeepsTheCarsTheSaveFilesOwn) {
+  SetKey(keys::TotalDiamond, 100);
+  ASSERT_TRUE(Click("CarBtn_1"));
+  ASSERT_TRUE(Click("buyBtn"));
+  selection->watchedAds = 0;
+  ASSERT_TRUE(Click("CarBtn_2"));
+  selection->RewardedCar();
+  selection->RewardedCar();
+  ASSERT_EQ(Key(keys::TotalUnlockedCars), 3);
+  store->DeleteAll();
+  SetKey(keys::TotalUnlockedCars, 1);  // what the menu stores when the key is missing
+  Record(1).isUnlocked = false;  // read again from the save files below
+  Record(2).isUnlocked = false;
+  Click("CarBtn_0");
+  selection->SpawnVehicle();
+  EXPECT_EQ(Key(keys::TotalUnlockedCars), 3);
+  EXPECT_EQ(TextOf("NumberofUnlockedCars"), "3");
+  EXPECT_EQ(store->GetInt("VehicleOwned_1"), 1);
+  EXPECT_EQ(store->GetInt("VehicleOwned_2"), 1);
+  ASSERT_TRUE(Click("CarBtn_2"));
+  EXPECT_EQ(TextOf("StatusText"), "Status: Unlocked");
+}
+
 TEST_F(Selection, BadIndicesAreRefusedWithAWarning) {
   selection->SelectVehicle(7);
   selection->SelectVehicle(-1);

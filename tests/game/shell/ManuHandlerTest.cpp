@@ -2,6 +2,8 @@
 // the field-of-view step, the police-chase lock and the launches.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "MenuFixture.h"
 #include "game/data/VehicleData.h"
 #include "game/garage/Garage_Customization.h"
@@ -43,11 +45,14 @@ TEST_F(ManuHandlerTest, StartWritesItsKeysAndShowsThePrivacyNoticeOnAFreshStore)
   EXPECT_TRUE(m->MainTopBar_Panel->activeSelf());
 }
 
-// A store that could not open its file keeps progress in memory only: the player reads it on the
-// menu once a session, not again when the menu opens a second time; a healthy store shows nothing.
+// A store that could not open its file keeps progress in memory only, and a damaged one that came
+// back from its last good copy lost what changed since: the player reads it on the menu once a
+// session, not again when the menu opens a second time; a healthy store shows nothing.
 TEST(ManuHandlerNotice, MemoryOnlyProgressIsToldOnceASession) {
-  for (bool memoryOnly : {true, false}) {
-    SCOPED_TRACE(memoryOnly ? "memory only" : "on disk");
+  enum class Mode { Disk, MemoryOnly, Restored };
+  for (Mode mode : {Mode::MemoryOnly, Mode::Disk, Mode::Restored}) {
+    SCOPED_TRACE(int(mode));
+    bool memoryOnly = mode == Mode::MemoryOnly;
     MenuFixture f;
     AssetFolder assets{TV_TEST_ASSETS};
     f.t.engine.Provide<AssetFolder>(&assets);
@@ -59,6 +64,18 @@ TEST(ManuHandlerNotice, MemoryOnlyProgressIsToldOnceASession) {
       vfs.Reset();
       ASSERT_FALSE(f.store->IsPersistent());
     }
+    if (mode == Mode::Restored) {
+      f.store->SetInt("TotalCash", 5);
+      std::filesystem::path file = f.store->File();
+      f.store.reset();
+      std::ofstream(file, std::ios::binary) << std::string(5000, 'Z');
+      std::filesystem::remove(file.string() + "-wal");
+      f.store = ProvideTestStore(f.dir.path, f.t.engine);
+      ASSERT_TRUE(f.store->RestoredFromBackup());
+    }
+    std::vector<std::string> expected;
+    if (memoryOnly) expected = {std::string(Manu_Handler::kMemoryOnlyNotice)};
+    if (mode == Mode::Restored) expected = {std::string(Manu_Handler::kRestoredNotice)};
     auto shown = [&] {
       std::vector<std::string> texts;
       for (GameObject* o : f.world.FindAllMatching("Message"))
@@ -67,8 +84,7 @@ TEST(ManuHandlerNotice, MemoryOnlyProgressIsToldOnceASession) {
     };
     f.Build();
     f.t.Frames(1);
-    EXPECT_EQ(shown(), memoryOnly ? std::vector<std::string>{std::string(Manu_Handler::kMemoryOnlyNotice)}
-                                  : std::vector<std::string>{});
+    EXPECT_EQ(shown(), expected);
     f.t.Seconds(3.5);
     EXPECT_TRUE(shown().empty());
     // The menu again (back from a drive): no second notice.

@@ -27,6 +27,13 @@ using namespace std::string_literals;
 namespace tv {
 namespace {
 
+// The writer checkpoints inline: no thread races the test for the file.
+Store::Options WithoutThread() {
+  Store::Options o;
+  o.checkpointThread = false;
+  return o;
+}
+
 class StoreTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -308,6 +315,7 @@ TEST_F(StoreTest, DamagedFileIsMovedAsideAndAFreshStoreIsUsed) {
       {"damaged pages",
        [](const fs::path& f, Log& log) {
          WriteBigStore(f, log);
+         fs::remove(f.string() + ".bak");  // no last good copy to come back from
          std::string bytes = ReadFile(f);
          ASSERT_GT(bytes.size(), 3 * 4096u);
          for (size_t i = 2 * 4096; i < bytes.size(); ++i) bytes[i] = char(i * 37 + 11);
@@ -515,6 +523,153 @@ TEST_F(StoreTest, SecondDamagedFileDoesNotOverwriteTheFirst) {
   EXPECT_TRUE(store->IsPersistent());
   EXPECT_EQ(ReadFile(file_.string() + ".corrupt"), "first garbage");
   EXPECT_EQ(ReadFile(file_.string() + ".corrupt.1"), "second garbage");
+}
+
+// The store at open, against the copy kept beside it: a damaged store comes back from a sound
+// copy; with the copy damaged too (or none), a fresh store as before, and nothing is deleted; a
+// healthy store is never replaced by its copy.
+TEST_F(StoreTest, DamagedStoreComesBackFromItsBackupCopy) {
+  enum class Copy { Sound, Damaged, Missing };
+  struct Case {
+    const char* name;
+    bool damageStore;
+    Copy copy;
+    int cash;  // expected after the open
+  };
+  const Case cases[] = {
+      {"damaged store, older sound copy", true, Copy::Sound, 900},
+      {"damaged store, damaged copy", true, Copy::Damaged, 0},
+      {"damaged store, no copy", true, Copy::Missing, 0},
+      {"healthy store, older copy", false, Copy::Sound, 1200},
+  };
+  fs::path backup = file_.string() + ".bak";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    Log quiet;
+    quiet.SetEcho(false, false);
+    auto makeStore = [&](const fs::path& file, int cash) {
+      auto store = Store::Open(file, quiet);
+      store->SetInt("TotalCash", cash);
+      store->SetInt("TotalDiamond", 35);
+    };
+    makeStore(file_, 1200);
+    ASSERT_TRUE(fs::exists(backup)) << "a clean close keeps a copy";
+    if (c.copy == Copy::Sound) {
+      makeStore(dir_ / "older.db", 900);
+      fs::rename(dir_ / "older.db.bak", backup);
+    }
+    if (c.copy == Copy::Damaged) WriteFile(backup, std::string(3000, '\x33'));
+    if (c.copy == Copy::Missing) fs::remove(backup);
+    if (c.damageStore) {
+      WriteFile(file_, std::string(5000, '\x5A'));
+      fs::remove(file_.string() + "-wal");
+    }
+    std::string damaged = ReadFile(file_);
+    std::string copyBytes = ReadFile(backup);
+    log_.Clear();
+
+    auto store = Open();
+    ASSERT_TRUE(store->IsPersistent());
+    EXPECT_EQ(store->GetInt("TotalCash"), c.cash);
+    EXPECT_EQ(store->GetInt("TotalDiamond"), c.cash ? 35 : 0);
+    bool restored = c.damageStore && c.copy == Copy::Sound;
+    EXPECT_EQ(store->RestoredFromBackup(), restored);
+    EXPECT_EQ(store->TakeRestoredNotice(), restored);
+    EXPECT_FALSE(store->TakeRestoredNotice()) << "told once";
+    EXPECT_EQ(log_.Count("restored the last good copy"), restored ? 1u : 0u);
+    if (c.damageStore) {
+      EXPECT_TRUE(ReadFile(file_.string() + ".corrupt") == damaged) << "damaged store kept aside";
+    }
+    if (c.copy == Copy::Damaged) {
+      EXPECT_TRUE(ReadFile(backup.string() + ".corrupt") == copyBytes) << "damaged copy kept aside";
+    }
+    if (!c.damageStore) {
+      EXPECT_TRUE(ReadFile(backup) == copyBytes) << "a healthy store leaves its copy alone";
+    }
+    store->SetInt("TotalCash", 5);
+    store.reset();
+    EXPECT_EQ(Open()->GetInt("TotalCash"), 5) << "the store after the open works";
+  }
+}
+
+// Writes reach the copy during play, without a clean close, both with and without the thread.
+TEST_F(StoreTest, BackupCopyFollowsWritesDuringPlay) {
+  for (bool thread : {true, false}) {
+    SCOPED_TRACE(thread ? "checkpoint thread" : "writer checkpoints");
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    Store::Options options;
+    options.checkpointThread = thread;
+    options.checkpointPeriod = std::chrono::milliseconds(5);
+    options.backupPeriod = std::chrono::milliseconds(0);
+    auto store = Open(options);
+    store->SetInt("TotalCash", 77);
+    store->SetInt("TotalDiamond", 8);
+    fs::path copy = dir_ / "copy.db";
+    std::optional<int> seen;
+    for (int i = 0; i < 400 && seen != 8; ++i) {
+      std::error_code ec;
+      fs::remove(copy, ec);
+      fs::copy_file(file_.string() + ".bak", copy, ec);
+      if (!ec) {
+        Log quiet;
+        quiet.SetEcho(false, false);
+        seen = Store::Open(copy, quiet, WithoutThread())->GetInt("TotalDiamond");
+      }
+      if (seen != 8) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(seen, 8);
+    fs::remove(copy.string() + ".bak");
+  }
+}
+
+// A crash in the middle of writing the copy leaves the previous copy whole.
+TEST_F(StoreTest, CrashWhileBackingUpLeavesTheOldCopyUsable) {
+  fs::path backup = file_.string() + ".bak";
+  for (int round = 0; round < 6; ++round) {
+    SCOPED_TRACE(round);
+    int pipeFds[2];
+    ASSERT_EQ(pipe(pipeFds), 0);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      close(pipeFds[0]);
+      Log log;
+      log.SetEcho(false, false);
+      auto store = Store::Open(file_, log, WithoutThread());
+      for (int i = 0; i < 400; ++i) store->SetString(fmt::format("Key{}", i), std::string(200, char('a' + i % 26)));
+      store->SetInt("TotalCash", 3000);
+      if (!store->Backup()) _exit(1);
+      char done = 1;
+      if (write(pipeFds[1], &done, 1) != 1) _exit(1);
+      for (int n = 0;; ++n) {
+        store->SetInt("Counter", n);
+        store->Backup();
+      }
+    }
+    close(pipeFds[1]);
+    char done = 0;
+    ASSERT_EQ(read(pipeFds[0], &done, 1), 1) << "child did not make its first copy";
+    close(pipeFds[0]);
+    std::this_thread::sleep_for(std::chrono::milliseconds(3 + 7 * round));
+    ASSERT_EQ(kill(pid, SIGKILL), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    fs::path copy = dir_ / "copy.db";
+    fs::remove(copy);
+    fs::copy_file(backup, copy);
+    log_.Clear();
+    auto store = Store::Open(copy, log_, WithoutThread());
+    EXPECT_EQ(log_.Count("moved it to"), 0u);
+    EXPECT_EQ(store->GetInt("TotalCash"), 3000);
+    EXPECT_EQ(store->GetString("Key399"), std::string(200, char('a' + 399 % 26)));
+    store.reset();
+    fs::remove(copy.string() + ".bak");
+  }
 }
 
 // No file can be created: the store still works for this run, from memory.
