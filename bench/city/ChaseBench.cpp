@@ -17,25 +17,15 @@
 #include <random>
 #include <vector>
 
-#include "content/GameComponentTypes.h"
-#include "content/Scenes.h"
+#include "common/HeadlessCity.h"
 #include "game/city/Gameplay_Handler.h"
 #include "game/data/Keys.h"
-#include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/input/Input.h"
-#include "platform/io/AssetFolder.h"
-#include "platform/io/DataFolder.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/render/NullRenderer.h"
-#include "platform/store/Store.h"
 #include "platform/traffic/RoadNetwork.h"
-#include "platform/ui/UiSystem.h"
 #include "platform/vehicle/AIDriver.h"
 #include "platform/vehicle/VehicleController.h"
-#include "platform/vehicle/VehicleSettings.h"
 
 using namespace tv;
 using Steady = std::chrono::steady_clock;
@@ -58,39 +48,9 @@ int main(int argc, char** argv) {
   // JUMP=SECONDS[:X:Z]: the player is moved at that time, 60 m on along its road or to (X, Z).
   float jumpAt = -1, jumpX = 0, jumpZ = 0;
   int jumpTo = std::getenv("JUMP") ? std::sscanf(std::getenv("JUMP"), "%f:%f:%f", &jumpAt, &jumpX, &jumpZ) : 0;
-  auto dir = std::filesystem::temp_directory_path() / ("tv_city_chase_" + std::to_string(getpid()));
-  std::filesystem::create_directories(dir);
-
-  ManualClock manualClock(60);
-  Engine engine(manualClock);
-  engine.log().SetEcho(false, false);
-  auto store = Store::Open(dir / "progress.db", engine.log());
-  engine.Provide<Store>(store.get());
-  DataFolder data{dir};
-  engine.Provide<DataFolder>(&data);
-  AssetFolder assets{TORQUEVILLE_ASSETS_DIR};
-  engine.Provide<AssetFolder>(&assets);
-  ComponentTypes types;
-  content::RegisterGameComponents(types);
-  engine.Provide<ComponentTypes>(&types);
-  NullRenderer renderer;
-  Input input;
-  engine.Provide<Input>(&input);
-  engine.AddSystem(&input);
-  UiSystem ui(engine, input, renderer);
-  engine.Provide<UiSystem>(&ui);
-  engine.AddSystem(&ui);
-  AudioSystem audio(engine, std::make_unique<NullAudioDevice>());
-  engine.Provide<AudioSystem>(&audio);
-  engine.AddSystem(&audio);
-  engine.Provide<Renderer>(&renderer);
-  engine.Provide<Screen>(static_cast<Screen*>(&renderer));
-  engine.AddSystem(&renderer);
-  PhysicsWorld physics(engine);
-  VehicleSettings vehicleSettings;
-  engine.Provide<VehicleSettings>(&vehicleSettings);
-  content::RegisterScenes(engine);
-  keys::Set(*store, keys::PoliceChaseGameplay, 1);
+  bench::HeadlessCity game("tv_city_chase", TORQUEVILLE_ASSETS_DIR);
+  Engine& engine = game.engine;
+  keys::Set(*game.store, keys::PoliceChaseGameplay, 1);
   engine.scenes().LoadScene("Gameplay_City");
   engine.scenes().ApplyPendingSwitch();
   engine.StepFrame(1);
@@ -274,7 +234,5 @@ int main(int argc, char** argv) {
   std::printf("BENCH city_chase_overshoots %d count  # a pursuer off the road\n", overshoots);
   std::printf("# the player was off the roads %.0f%% of the time\n", 100.0 * offRoad / std::max(frames, 1));
   std::printf("BENCH city_chase_frame_ms %.3f ms  # logic and physics, median\n", Median(frameMs));
-  engine.RemoveSystem(&audio);
-  std::filesystem::remove_all(dir);
   return 0;
 }

@@ -9,26 +9,17 @@
 #include <string>
 #include <unistd.h>
 
-#include "content/GameComponentTypes.h"
-#include "content/Scenes.h"
+#include "common/HeadlessCity.h"
 #include "game/city/Gameplay_Handler.h"
-#include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
-#include "platform/input/Input.h"
-#include "platform/io/AssetFolder.h"
-#include "platform/io/DataFolder.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/render/NullRenderer.h"
-#include "platform/store/Store.h"
 #include "platform/traffic/RoadNetwork.h"
 #include "platform/traffic/TrafficCar.h"
 #include "platform/traffic/TrafficSpawner.h"
-#include "platform/ui/UiSystem.h"
 #include "platform/vehicle/VehicleController.h"
-#include "platform/vehicle/VehicleSettings.h"
 
 using namespace tv;
 
@@ -71,39 +62,10 @@ struct Counter : Component {
 };
 
 int Run(unsigned seed, float seconds, int cars) {
-  auto dir = std::filesystem::temp_directory_path() / ("tv_city_contacts_" + std::to_string(getpid()));
-  std::filesystem::create_directories(dir);
   int contacts = 0;
   {
-    ManualClock manualClock(60);
-    Engine engine(manualClock);
-    engine.log().SetEcho(false, false);
-    auto store = Store::Open(dir / "progress.db", engine.log());
-    engine.Provide<Store>(store.get());
-    DataFolder data{dir};
-    engine.Provide<DataFolder>(&data);
-    AssetFolder assets{TORQUEVILLE_ASSETS_DIR};
-    engine.Provide<AssetFolder>(&assets);
-    ComponentTypes types;
-    content::RegisterGameComponents(types);
-    engine.Provide<ComponentTypes>(&types);
-    NullRenderer renderer;
-    Input input;
-    engine.Provide<Input>(&input);
-    engine.AddSystem(&input);
-    UiSystem ui(engine, input, renderer);
-    engine.Provide<UiSystem>(&ui);
-    engine.AddSystem(&ui);
-    AudioSystem audio(engine, std::make_unique<NullAudioDevice>());
-    engine.Provide<AudioSystem>(&audio);
-    engine.AddSystem(&audio);
-    engine.Provide<Renderer>(&renderer);
-    engine.Provide<Screen>(static_cast<Screen*>(&renderer));
-    engine.AddSystem(&renderer);
-    PhysicsWorld physics(engine);
-    VehicleSettings vehicleSettings;
-    engine.Provide<VehicleSettings>(&vehicleSettings);
-    content::RegisterScenes(engine);
+    bench::HeadlessCity game("tv_city_contacts", TORQUEVILLE_ASSETS_DIR);
+    Engine& engine = game.engine;
     GameRandom::Seed(seed);
     engine.scenes().LoadScene("Gameplay_City");
     engine.scenes().ApplyPendingSwitch();
@@ -123,9 +85,7 @@ int Run(unsigned seed, float seconds, int cars) {
     int respawns = 0;
     for (TrafficCar* c : engine.world().FindObjectsOfType<TrafficCar>()) respawns += c->respawns;
     std::printf("# seed=%u contacts=%d respawns=%d\n", seed, contacts, respawns);
-    engine.RemoveSystem(&audio);
   }
-  std::filesystem::remove_all(dir);
   return contacts;
 }
 
