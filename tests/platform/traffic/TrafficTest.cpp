@@ -242,12 +242,6 @@ TEST_F(Grid, TheSpawnerFillsTheLanesAsAsked) {
   }
 }
 
-}  // namespace
-}  // namespace tv::test
-
-namespace tv::test {
-namespace {
-
 // Junctions are numbered z * 3 + x, 90 m apart.
 TEST_F(Grid, ARouteFollowsTheRoadsTheShortestWay) {
   struct Case {
@@ -270,12 +264,6 @@ TEST_F(Grid, ARouteFollowsTheRoadsTheShortestWay) {
   EXPECT_EQ(net->Route({40, 0, 2}, {80, 0, 88}, {-1, 0, 0}, 80), (std::vector<int>{0, 3}));
   EXPECT_EQ(net->Route({40, 0, 2}, {80, 0, 88}, {1, 0, 0}, 80), (std::vector<int>{1, 4}));
 }
-
-}  // namespace
-}  // namespace tv::test
-
-namespace tv::test {
-namespace {
 
 // Junction 4 at (90, 90), no signals: a car from 1 turns left to 3 while one from 7 comes
 // straight on to 1. The turning car waits for it and then turns; they never touch.
@@ -300,12 +288,6 @@ TEST_F(Grid, ACarTurningLeftGivesWayToOncomingTraffic) {
   EXPECT_LT(left->transform()->position().x, 75) << "and drove on";
 }
 
-}  // namespace
-}  // namespace tv::test
-
-namespace tv::test {
-namespace {
-
 // Junction 4 at (90, 90) with the city's lanes: a car from 5 turns left to 1 on green while one
 // from 1 waits at red on the road it turns into. The turn swings past the waiting car's front
 // bumper, so the stop line must leave room for it (in the city a turning car once shoved the
@@ -325,12 +307,6 @@ TEST_F(Grid, ACarTurningLeftClearsOneWaitingAtRedInTheRoadItEnters) {
   EXPECT_EQ(turning->GetComponent<TrafficCar>()->fromNode, 4) << "turned through the junction";
   EXPECT_GT(closest, 3.5f) << "passed within a hand's width of the waiting car";
 }
-
-}  // namespace
-}  // namespace tv::test
-
-namespace tv::test {
-namespace {
 
 // Through junction 4 at (90, 90) with the city's road (12 m wide, lanes 3 m off the centre line):
 // whichever way the car goes on, no corner of its body crosses a kerb, and on the road it enters
@@ -416,12 +392,6 @@ TEST_F(Grid, OppositeLeftTurnsPassClear) {
   EXPECT_GT(closest, 0.5f) << "m between the cars' bodies as they passed";
 }
 
-}  // namespace
-}  // namespace tv::test
-
-namespace tv::test {
-namespace {
-
 // Road 0 -> 1 runs along +X; its lane is 3 m to the -Z side. A car knocked round to face a wall
 // beside the road stood before it for good; it backs off, steers back and drives on.
 TEST_F(Grid, ACarKnockedAgainstAWallBacksOffAndDrivesOn) {
@@ -496,12 +466,6 @@ TEST_F(Grid, ACarStuckForGoodIsPutBackOnALaneOutOfSight) {
   }
 }
 
-}  // namespace
-}  // namespace tv::test
-
-namespace tv::test {
-namespace {
-
 // Junction 4 at (90, 90), X roads green: a car from 3 turns right into the road to 1, where a car
 // waits at red to turn left into the road the first came from. Mid-turn the first car faces the
 // waiting one across the lanes; it must not take it for a car in its way (and the waiting car,
@@ -525,12 +489,6 @@ TEST_F(Grid, ACarInATurnIsNotHeldByOneWaitingBesideItsArc) {
   EXPECT_LT(turnedAt, 8) << "s: without stopping for the car beside its arc";
   EXPECT_GE(waitingTurnedAt, 0) << "the waiting car turned left once green";
 }
-
-}  // namespace
-}  // namespace tv::test
-
-namespace tv::test {
-namespace {
 
 // A car standing in the lane for good (the player's, parked): the traffic car behind waits a few
 // seconds, goes round it on the oncoming lane once that is clear, and is back in its lane after.
