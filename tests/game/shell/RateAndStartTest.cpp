@@ -139,12 +139,6 @@ TEST_F(StartpanelTest, NotShownOnceUsed) {
   EXPECT_EQ(loader->SceneName, "");
 }
 
-}  // namespace
-}  // namespace tv::test
-
-namespace tv::test {
-namespace {
-
 TEST(MusicHandlerTest, PlaysOneOfItsClipsOnTheMusicSource) {
   TestEngine t;
   GameObject* o = t.world.CreateObject("Music");

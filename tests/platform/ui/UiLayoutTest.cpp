@@ -340,12 +340,6 @@ TEST_F(UiFixture, WidgetsWithoutRectTransformsFlowInsteadOfCoveringEachOther) {
   EXPECT_EQ(hiddenClicks, 0);
 }
 
-}  // namespace
-}  // namespace tv::test
-
-namespace tv::test {
-namespace {
-
 // A group fitted to the safe area: what it holds in the top-right corner and at the bottom centre
 // keeps its distance from the insets rather than from the screen's edges (pixels, y down).
 TEST_F(UiFixture, ASafeAreaGroupMovesItsContentsInFromTheInsets) {
