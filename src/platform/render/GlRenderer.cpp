@@ -295,6 +295,9 @@ void GlRenderer::DrawFrame(bool forCapture) {
   // resolved (whose formats must match), or the frame is drawn for a capture.
   stats_ = {};
   const bool drawn = DrawScene(scene);
+  // The scene goes to the rasteriser now, and the interface is laid out while it draws.
+  glFlush();
+  const std::vector<UiElement> layout = LayoutUi(engine_.world(), glm::vec2(frame));
   const bool copied = drawn && (edge || (sceneFbo_ && !resolveFbo_ && samples_ == 0));
   const GLuint out = forCapture || (drawn && !copied) ? frameFbo_ : 0;
   if (!drawn) {
@@ -318,7 +321,7 @@ void GlRenderer::DrawFrame(bool forCapture) {
   }
 
   glBindFramebuffer(GL_FRAMEBUFFER, out);
-  DrawUi(frame);
+  DrawUi(frame, layout);
 
   if (out == frameFbo_ && !forCapture) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, frameFbo_);

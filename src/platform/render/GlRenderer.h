@@ -139,7 +139,7 @@ class GlRenderer final : public Renderer {
   void RedrawStaticPart(glm::ivec2 lo, glm::ivec2 hi, const glm::mat4& axes, const std::vector<DrawItem>& items,
                         uint64_t settled, bool adopt);
   void BindInstances(GLuint buffer, const GpuMesh& mesh, size_t first);
-  void DrawUi(glm::ivec2 size);
+  void DrawUi(glm::ivec2 size, const std::vector<UiElement>& layout);
   std::filesystem::path ResolveAsset(const std::string& name) const;
 
   Engine& engine_;

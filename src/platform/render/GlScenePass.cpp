@@ -397,12 +397,6 @@ bool GlRenderer::DrawScene(glm::ivec2 size) {
   std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
   const GLuint target = sceneFbo_ ? sceneFbo_ : frameFbo_;
 
-  glBindFramebuffer(GL_FRAMEBUFFER, target);
-  glViewport(0, 0, size.x, size.y);
-  glm::vec4 clear = cameras.front()->clearColor;
-  glClearColor(clear.r, clear.g, clear.b, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
   Light* light = nullptr;
   for (Light* l : world.Registered<Light>())
     if (l->isActiveAndEnabled()) {
@@ -443,7 +437,12 @@ bool GlRenderer::DrawScene(glm::ivec2 size) {
     // One cached layer, for the first camera: a second one's box would push it back and forth. Past
     // the largest level's map the layer would cost more memory (and texture size) than it saves.
     const bool cached = shadowCache && ci == 0 && quality_.shadowResolution * kStaticScale <= 4096;
-    if (shadows) DrawShadowMap(*light, *cam, lightViewProj, casterItems_, cached);
+    if (shadows) {
+      DrawShadowMap(*light, *cam, lightViewProj, casterItems_, cached);
+      // A software rasteriser starts on the map now, while this camera's view is culled and sorted
+      // below; left queued, it would start only when the scene pass binds its target.
+      glFlush();
+    }
 
     float aspect = float(size.x) / float(size.y);
     glm::mat4 proj = glm::perspective(glm::radians(std::clamp(cam->fieldOfView, 1.0f, 179.0f)), aspect,
@@ -483,7 +482,15 @@ bool GlRenderer::DrawScene(glm::ivec2 size) {
 
     glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(0, 0, size.x, size.y);
-    if (ci > 0) glClear(GL_DEPTH_BUFFER_BIT);
+    // Cleared here, after the shadow pass, not at the frame's start: a clear queued before the
+    // shadow pass would be drawn on its own, and the shadow pass would wait for it.
+    if (ci == 0) {
+      const glm::vec4 clear = cameras.front()->clearColor;
+      glClearColor(clear.r, clear.g, clear.b, 1);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else {
+      glClear(GL_DEPTH_BUFFER_BIT);
+    }
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glEnable(GL_CULL_FACE);

@@ -175,8 +175,7 @@ void GlUiPainter::Element(const UiElement& e) {
   }
 }
 
-void GlRenderer::DrawUi(glm::ivec2 size) {
-  auto layout = LayoutUi(engine_.world(), glm::vec2(size));
+void GlRenderer::DrawUi(glm::ivec2 size, const std::vector<UiElement>& layout) {
   if (layout.empty()) return;
   glViewport(0, 0, size.x, size.y);
   glDisable(GL_DEPTH_TEST);
