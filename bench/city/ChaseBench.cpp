@@ -7,7 +7,7 @@
 // seconds any pursuer stood still while chasing, the spins and the runs off the road of the
 // pursuers, and the logic-and-physics time per frame (EVENTS=1 prints each spin and run off).
 // JUMP=SECONDS[:X:Z] moves the player at that time (a teleport): 60 m on along its road, or to
-// the point (X, Z).
+// the point (X, Z). At the end it prints how far each pursuer stands from a road's centre line.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -225,6 +225,14 @@ int main(int argc, char** argv) {
     }
   }
   float stillMax = still.empty() ? 0 : *std::max_element(still.begin(), still.end());
+  // Where they end: a pursuer standing by a standing player belongs on the road (the roads are
+  // 12 m wide), not on the pavement.
+  float endKerb = 0;
+  for (size_t i = 0; i < police.size(); ++i) {
+    glm::vec3 c = police[i]->transform()->position();
+    endKerb = std::max(endKerb, fromRoad(c));
+    std::printf("# pursuer %zu ends at %.1f %.1f, %.1f m from the road's centre line\n", i, c.x, c.z, fromRoad(c));
+  }
   std::printf("BENCH city_chase_nearest_m %.1f m  # median after 15 s, seed=%u\n", Median(nearest), seed);
   std::printf("BENCH city_chase_all_m %.1f m  # median of every pursuer after 15 s\n", Median(all));
   std::printf("BENCH city_chase_in_view %.2f share  # a pursuer in the chase camera's view, within 60 m\n",
@@ -232,6 +240,7 @@ int main(int argc, char** argv) {
   std::printf("BENCH city_chase_still_s %.1f s  # the longest any pursuer stood after 3 s\n", stillMax);
   std::printf("BENCH city_chase_spins %d count  # a pursuer sliding 40° off its heading\n", spins);
   std::printf("BENCH city_chase_overshoots %d count  # a pursuer off the road\n", overshoots);
+  std::printf("BENCH city_chase_end_from_centre_m %.1f m  # the furthest pursuer from a road's centre line at the end\n", endKerb);
   std::printf("# the player was off the roads %.0f%% of the time\n", 100.0 * offRoad / std::max(frames, 1));
   std::printf("BENCH city_chase_frame_ms %.3f ms  # logic and physics, median\n", Median(frameMs));
   return 0;

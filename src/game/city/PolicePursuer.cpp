@@ -20,15 +20,22 @@ constexpr float kJunctionHalf = 7;  // m from a junction's centre to where its l
 constexpr float kCloseUp = 45;      // m: on the player's road and this near, take the slot
 constexpr float kHeadOff = 70;      // m: the cutting-off pursuer heads for the junction beyond this
 constexpr float kStuckSeconds = 5, kFlippedSeconds = 2;
+constexpr float kReplanSeconds = 0.5f;  // s between plans of the way while neither car changes road
 constexpr float kUTurnKmh = 14;     // km/h of a turn round in the street, on full lock
+// m: the arcs of the turns at a junction from lane to lane. A right turn's arc keeps the car
+// clear of the kerb's corner inside it (the lanes 3 m from the centre of 12 m roads); a left
+// turn's crosses the junction and stays as far from the kerb inside it.
+constexpr float kRightRadius = 4.5f, kLeftRadius = 11;
 
 glm::vec2 XZ(glm::vec3 v) { return {v.x, v.z}; }
 float Flat(glm::vec3 a, glm::vec3 b) { return glm::length(XZ(a - b)); }
 glm::vec2 Unit(glm::vec2 v) { return glm::length(v) > 1e-4f ? glm::normalize(v) : glm::vec2(0, 1); }
 
 // The point `ahead` metres along a polyline from the point of it nearest to `p` (its last point
-// beyond the end).
-glm::vec3 Along(const std::vector<glm::vec3>& path, glm::vec3 p, float ahead) {
+// beyond the end). With the polyline's running lengths given, `here` is how far along it that
+// nearest point lies.
+glm::vec3 Along(const std::vector<glm::vec3>& path, glm::vec3 p, float ahead, float* here = nullptr,
+                const std::vector<float>* lengths = nullptr) {
   if (path.size() < 2) return path.empty() ? p : path.back();
   size_t seg = 0;
   float best = 1e30f, bestT = 0;
@@ -40,6 +47,7 @@ glm::vec3 Along(const std::vector<glm::vec3>& path, glm::vec3 p, float ahead) {
     if (dist < best) best = dist, seg = i, bestT = t;
   }
   glm::vec3 at = glm::mix(path[seg], path[seg + 1], bestT);
+  if (here && lengths) *here = glm::mix((*lengths)[seg], (*lengths)[seg + 1], bestT);
   for (size_t i = seg; i + 1 < path.size(); ++i) {
     glm::vec3 end = path[i + 1];
     float len = Flat(at, end);
@@ -58,6 +66,20 @@ glm::vec3 OnLane(const RoadNetwork& net, int a, int b, glm::vec3 p, float lo = 0
   return net.LanePoint(a, b, std::clamp(t, lo, hi));
 }
 
+// `p`, moved onto the road nearest to it when it lies out beyond the lanes (a car's width inside
+// the kerb).
+glm::vec3 OnRoad(const RoadNetwork& net, glm::vec3 p) {
+  float t = 0;
+  int road = net.NearestRoad(p, &t);
+  if (road < 0) return p;
+  glm::vec3 centre = glm::mix(net.nodes[net.edgeFrom[road]], net.nodes[net.edgeTo[road]], t);
+  glm::vec2 off = XZ(p - centre);
+  float most = net.laneOffset + 1.2f, len = glm::length(off);
+  if (len <= most) return p;
+  off *= most / len;
+  return {centre.x + off.x, p.y, centre.z + off.y};
+}
+
 // Share of a road's length, from either end, taken by the junction there.
 float Trim(const RoadNetwork& net, int a, int b) {
   return std::min(0.45f, kJunctionHalf / std::max(Flat(net.nodes[a], net.nodes[b]), 1.0f));
@@ -69,6 +91,8 @@ void PolicePursuer::RegisterOperations() {
   Field("turnKmh", &PolicePursuer::turnKmh);
   Field("brakeDecel", &PolicePursuer::brakeDecel);
   Field("turnBackMetres", &PolicePursuer::turnBackMetres);
+  Field("cornerGrip", &PolicePursuer::cornerGrip);
+  Field("steerGrip", &PolicePursuer::steerGrip);
   Field("slot", &PolicePursuer::slot);
   Field("rejoinMetres", &PolicePursuer::rejoinMetres);
 }
@@ -245,6 +269,7 @@ void PolicePursuer::Chase(GameObject* player) {
   ai->chased = nullptr;  // on the way, the player's car is driven round like any other
   ai->mode = AIDriver::Mode::FollowTarget;
   ai->drive = true;
+  ai->lateralGrip = steerGrip;
   ai->stopDistance = 0;  // the aim point runs ahead of the car: driven at, never stopped at
   GameObject* aim = Aim();
   ai->target = aim->transform();
@@ -278,11 +303,18 @@ void PolicePursuer::Chase(GameObject* player) {
       }
     }
     glm::vec3 at = q + fwd3 * back + right3 * side;
+    // A player standing askew or at the kerb would put that place on the pavement: it stays on
+    // the road, as near to it as the lanes allow.
+    if (net) at = OnRoad(*net, at);
     // Its place is beside the player's car, so that car is no obstacle to steer round here.
     ai->chased = player->transform();
     float gap = glm::dot(XZ(at - p), pf);
     glm::vec3 aimAt = at + fwd3 * std::max(8.0f, kmh / 3.6f * 0.6f);
+    if (net) aimAt = OnRoad(*net, aimAt);
     aim->transform()->SetPosition({aimAt.x, p.y, aimAt.z});
+    // Close up, the driver's quick steering: its place moves with the player's car, and the
+    // gentler steering bound by grip lags behind it and swings, changing lanes behind the player.
+    ai->lateralGrip = 0;
     // Closing in at most 35 km/h faster than the player: braking hard at a slant spins the car.
     ai->maxSpeed = std::clamp(playerKmh + std::min(3 * gap, 35.0f), 0.0f, junctionCap);
     // Still behind the player's car on the way to its place: not into its back.
@@ -307,11 +339,11 @@ void PolicePursuer::Chase(GameObject* player) {
     bool sideStreet = mine != r && (ma == ahead || mb == ahead);
     float toMouth = Flat(p, j), playerTo = glm::dot(XZ(j - q), pf);
     // A player who stands will not come past: then it drives to the player like the others.
-    if (sideStreet && playerTo > 8 && playerTo < 250 && playerKmh > 15) {
+    if (sideStreet && playerTo > 3 && playerTo < 250 && playerKmh > 15) {
       int from = ma == ahead ? mb : ma;
       glm::vec3 mouth = net->LanePoint(from, ahead, 1);
       aim->transform()->SetPosition({mouth.x, p.y, mouth.z});
-      ai->maxSpeed = std::min(top, brakeFor(toMouth + kJunctionHalf - 11, 0));
+      ai->maxSpeed = std::min(top, brakeFor(toMouth + kJunctionHalf - 12, 0));
       return;
     }
   }
@@ -324,11 +356,19 @@ void PolicePursuer::Chase(GameObject* player) {
     int ahead = glm::dot(XZ(pv), XZ(net->nodes[b] - net->nodes[a])) > 0 ? b : a;
     if (Flat(p, net->nodes[ahead]) > 20) goal = net->nodes[ahead], headOff = true;
   }
-  // Turning round in the street takes the car over the kerbs: only worth it for a much shorter
-  // way, or straight after the player jumped.
-  std::vector<int> route = net->Route(p, goal, transform()->forward(), freshPlan_ > 0 ? 0.0f : turnBackMetres);
+  // The way changes when either car reaches another road or the goal does; in between it is
+  // planned again only now and then, not every frame.
   float s = 0;
-  int road = net->NearestRoad(p, &s);
+  int road = net->NearestRoad(p, &s), goalRoad = net->NearestRoad(goal);
+  replanIn_ -= dt;
+  if (road != plannedFrom_ || goalRoad != plannedTo_ || headOff != plannedHeadOff_ || freshPlan_ > 0 || replanIn_ <= 0) {
+    // Turning round in the street takes the car over the kerbs: only worth it for a much
+    // shorter way, or straight after the player jumped.
+    route_ = net->Route(p, goal, transform()->forward(), freshPlan_ > 0 ? 0.0f : turnBackMetres);
+    plannedFrom_ = road, plannedTo_ = goalRoad, plannedHeadOff_ = headOff;
+    replanIn_ = kReplanSeconds;
+  }
+  const std::vector<int>& route = route_;
   int a = net->edgeFrom[road], b = net->edgeTo[road];
   int from, to;
   if (!route.empty()) {
@@ -354,50 +394,80 @@ void PolicePursuer::Chase(GameObject* player) {
   for (size_t i = 1; i < route.size(); ++i) legs.push_back(route[i]);
   if (!sameRoad) {
     // The last road, from its junction on to the goal.
-    int r = net->NearestRoad(goal);
+    int r = goalRoad;
     int last = legs.back();
     int other = net->edgeFrom[r] == last ? net->edgeTo[r] : net->edgeFrom[r];
     if (other != last) legs.push_back(other);
   }
-  // The lane lines of the way, meeting at each junction: the look-ahead rounds the corners.
+  // The lane lines of the way, joined at each junction by an arc tangent to both lanes: a
+  // right turn keeps inside its lane clear of the kerb's corner, a left turn sweeps wider across
+  // the junction. Each turn is slowed for to the speed its arc holds with the grip planned on.
+  struct Turn {
+    float from, radius;  // m along the path where its arc begins; the arc's radius
+  };
   std::vector<glm::vec3> path{net->LanePoint(legs[0], legs[1], 0)};
+  std::vector<float> along{0};
+  std::vector<Turn> turns;
+  auto add = [&](glm::vec3 at) {
+    along.push_back(along.back() + Flat(path.back(), at));
+    path.push_back(at);
+  };
   for (size_t i = 1; i + 1 < legs.size(); ++i) {
     int u = legs[i - 1], v = legs[i], w = legs[i + 1];
     glm::vec2 p1 = XZ(net->LanePoint(u, v, 1)), d1 = XZ(net->LaneDirection(u, v));
     glm::vec2 p2 = XZ(net->LanePoint(v, w, 0)), d2 = XZ(net->LaneDirection(v, w));
     float cross = d1.x * d2.y - d1.y * d2.x;
+    float y = net->nodes[v].y;
     if (std::abs(cross) < 0.2f) {  // straight on, or round at the junction
-      path.push_back(net->LanePoint(u, v, 1));
-      path.push_back(net->LanePoint(v, w, 0));
+      add(net->LanePoint(u, v, 1));
+      add(net->LanePoint(v, w, 0));
+      if (glm::dot(d1, d2) < 0) turns.push_back({along.back() - 10, kRightRadius});
       continue;
     }
     glm::vec2 d = p2 - p1;
-    float t = (d.x * d2.y - d.y * d2.x) / cross;
-    glm::vec2 c = p1 + d1 * t;
-    path.push_back({c.x, net->nodes[v].y, c.y});
+    glm::vec2 c = p1 + d1 * ((d.x * d2.y - d.y * d2.x) / cross);
+    float radius = cross < 0 ? kRightRadius : kLeftRadius;  // x-z axes: a negative cross turns right
+    float angle = std::acos(std::clamp(glm::dot(d1, d2), -1.0f, 1.0f));
+    float tangent = radius * std::tan(angle / 2);
+    glm::vec2 start = c - d1 * tangent, n = Unit(d2 - d1 * glm::dot(d1, d2)), centre = start + n * radius;
+    add({start.x, y, start.y});
+    turns.push_back({along.back(), radius});
+    for (int k = 1; k <= 6; ++k) {
+      float phi = angle * k / 6;
+      glm::vec2 at = centre + radius * (-n * std::cos(phi) + d1 * std::sin(phi));
+      add({at.x, y, at.y});
+    }
   }
-  path.push_back(OnLane(*net, legs[legs.size() - 2], legs.back(), goal));
-  float look = std::clamp(kmh / 3.6f * 0.8f, 8.0f, 30.0f);
-  glm::vec3 aimAt = Along(path, p, look);
+  add(OnLane(*net, legs[legs.size() - 2], legs.back(), goal));
+  // Short at turning speed, or the aim on the arc of a right turn pulls the car over the kerb
+  // inside it.
+  float look = std::clamp(kmh / 3.6f * 0.5f, 5.0f, 30.0f);
+  float here = 0;
+  glm::vec3 aimAt = Along(path, p, look, &here, &along);
+  // Turning round, the lane it wants runs close beside it the other way: an aim point that near
+  // and behind reads to the driver as one to back out of, and it would steer the wrong way.
+  auto behindNear = [&](glm::vec3 a) { return Flat(a, p) < 10 && glm::dot(heading, XZ(a - p)) < 0; };
+  for (float more = 4; behindNear(aimAt) && more <= 16; more += 4) aimAt = Along(path, p, look + more);
   aim->transform()->SetPosition({aimAt.x, p.y, aimAt.z});
 
-  // Slow for each turn still ahead, more the nearer it is.
-  float want = junctionCap, ahead = Flat(p, net->nodes[legs[1]]);
-  for (size_t i = 1; i + 1 < legs.size(); ++i) {
-    // The junction it is in, with the turn there made already (the nearest road may still be
-    // the one it came by).
-    glm::vec2 leave = Unit(XZ(net->nodes[legs[i + 1]] - net->nodes[legs[i]]));
-    if (i == 1 && ahead < kJunctionHalf + 2 && glm::dot(heading, leave) > 0.9f) {
-      ahead += Flat(net->nodes[legs[i]], net->nodes[legs[i + 1]]);
-      continue;
-    }
-    glm::vec2 in = XZ(net->nodes[legs[i]] - net->nodes[legs[i - 1]]), out = XZ(net->nodes[legs[i + 1]] - net->nodes[legs[i]]);
-    if (glm::dot(Unit(in), Unit(out)) < 0.7f) {
-      // A right turn is the tight one, from the near lane into the near lane.
-      bool right = Unit(in).x * Unit(out).y - Unit(in).y * Unit(out).x < 0;
-      want = std::min(want, brakeFor(ahead, turnKmh * (right ? 0.75f : 1.0f)));
-    }
-    ahead += glm::length(out);
+  // Slow for each turn still ahead, more the nearer it is; in the turn, no faster than it holds.
+  float want = junctionCap;
+  for (const Turn& t : turns) {
+    if (here > t.from + t.radius * 1.6f) continue;  // through it already
+    float kmhThere = std::min(turnKmh, std::sqrt(cornerGrip * t.radius) * 3.6f);
+    float v = kmhThere / 3.6f;
+    want = std::min(want, std::sqrt(v * v + 2 * brakeDecel * std::max(0.0f, t.from - here)) * 3.6f);
+  }
+  // Nor into the back of another pursuer ahead in its way (slowing for the same turn, say): a
+  // car's length behind it at most, at its pace.
+  for (PolicePursuer* other : world().Registered<PolicePursuer>()) {
+    if (other == this) continue;
+    glm::vec2 rel = XZ(other->transform()->position() - p);
+    float lon = glm::dot(rel, heading), lat = std::abs(rel.x * heading.y - rel.y * heading.x);
+    if (lon < 3 || lon > 60 || lat > 2.5f) continue;
+    auto* theirs = other->gameObject()->GetComponent<VehicleController>();
+    float theirKmh = theirs ? std::max(0.0f, theirs->speed) : 0.0f;
+    want = std::min(want, theirKmh + brakeFor(lon + kJunctionHalf - 8, 0));
   }
   // Never into the player's car: on its road, stop short of it whichever way it faces.
   if (sameRoad) want = std::min(want, playerKmh + brakeFor(Flat(p, q) + kJunctionHalf - 8, 0));

@@ -19,6 +19,11 @@ class PolicePursuer : public Component {
   float turnKmh = 35;         // km/h at a junction where the way turns
   float brakeDecel = 4.5f;    // m/s² it counts on to slow for a turn ahead: later braking is faster
   float turnBackMetres = 80;  // turning round costs as much as driving this much further
+  // m/s² sideways its turns are planned with: a turn of radius r at sqrt(cornerGrip·r), no
+  // faster than turnKmh. Below what the tyres hold, so a turn taken late still stays on the road.
+  float cornerGrip = 6.5f;
+  // m/s²: the most sideways grip its steering asks for at speed (the tyres hold some 7).
+  float steerGrip = 8;
   // Where it goes close up: 0 beside the player, 1 behind it, 2 heads for the junction ahead
   // of the player while far, then falls in further back on the player's left. Slots 0 and 1
   // change places when the one beside is left far behind.
@@ -44,6 +49,10 @@ class PolicePursuer : public Component {
   float stuckFor_ = 0, flippedFor_ = 0, lostFor_ = 0;
   glm::vec3 stuckFrom_{0};
   bool lightsOn_ = false;
+  std::vector<int> route_;    // the junctions of the way planned last
+  int plannedFrom_ = -1, plannedTo_ = -1;  // the roads of the car and of the goal it was planned for
+  bool plannedHeadOff_ = false;
+  float replanIn_ = 0;        // s until the way is planned again anyway
   int role_ = -1;             // the slot it takes now: slots 0 and 1 change places (-1: not yet)
 };
 

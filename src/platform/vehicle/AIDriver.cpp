@@ -7,6 +7,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/vehicle/VehicleController.h"
+#include "platform/vehicle/WheelCollider.h"
 
 namespace tv {
 
@@ -23,6 +24,7 @@ void AIDriver::RegisterOperations() {
   Field("stopDistance", &AIDriver::stopDistance);
   Field("sensorLength", &AIDriver::sensorLength);
   Field("obstacleMask", &AIDriver::obstacleMask);
+  Field("lateralGrip", &AIDriver::lateralGrip);
   Field("currentWaypoint", &AIDriver::currentWaypoint);
   Field("wantedSpeed", &AIDriver::wantedSpeed);
   Field("obstacleAhead", &AIDriver::obstacleAhead);
@@ -38,6 +40,30 @@ void AIDriver::OnDisable() {
 }
 
 void AIDriver::OnPhysicsStep() { Drive(time().fixedDeltaTime()); }
+
+float AIDriver::GripSteer(const VehicleController& car, float heading, float dist, float avoid, float* used) {
+  if (wheelBase_ <= 0) {
+    float front = -1e9f, rear = 1e9f;
+    for (WheelCollider* w : gameObject()->GetComponentsInChildren<WheelCollider>()) {
+      float z = transform()->InverseTransformPoint(w->transform()->position()).z;
+      front = std::max(front, z), rear = std::min(rear, z);
+    }
+    wheelBase_ = front > rear + 0.5f ? front - rear : 2.6f;
+  }
+  // The arc from the car through the aim point (its curvature 2 sin(angle) / distance), no
+  // tighter than the grip holds at this speed; the wall casts' share within the same bound.
+  float v = std::abs(car.speed) / 3.6f;
+  float most = lateralGrip / std::max(v * v, 1.0f);
+  float curve = 2 * std::sin(heading) / std::max(dist, 1.0f) + avoid * most;
+  if (std::abs(heading) > 1.5707963f) curve = (heading > 0 ? 1 : -1) * 1e3f;  // behind: full lock
+  curve = std::clamp(curve, -most, most);
+  *used = std::abs(curve) / most;
+  // The wheel angle of that arc as a share of the lock the controller gives at this speed.
+  float share = std::clamp(std::abs(car.speed) / 200.0f, 0.0f, 1.0f);
+  float lock = car.maxSteerAngle + (car.highSpeedSteerAngle - car.maxSteerAngle) * share;
+  float angle = glm::degrees(std::atan(curve * wheelBase_));
+  return std::clamp(angle / std::max(lock, 1.0f), -1.0f, 1.0f);
+}
 
 void AIDriver::Drive(float dt) {
   VehicleController* car = car_ ? car_ : GetComponent<VehicleController>();
@@ -136,6 +162,8 @@ void AIDriver::Drive(float dt) {
   wantedSpeed = std::max(want, 0.0f);
 
   float steer = std::clamp(heading * 2.0f + avoid, -1.0f, 1.0f);
+  float gripUsed = 0;  // share of the sideways grip the turn takes (lateralGrip set)
+  if (lateralGrip > 0 && haveAim) steer = GripSteer(*car, heading, dist, avoid, &gripUsed);
   // Stuck against something: back off for a moment with the wheel turned the other way.
   if (drive && haveAim && car->throttleInput > 0.5f && std::abs(car->speed) < 2) stuckTime_ += dt;
   else if (std::abs(car->speed) > 5) stuckTime_ = 0;
@@ -159,6 +187,13 @@ void AIDriver::Drive(float dt) {
   car->steerInput = haveAim ? steer : 0.0f;
   car->throttleInput = err > 0 ? std::clamp(err / 10.0f, 0.0f, 1.0f) : 0.0f;
   car->brakeInput = err < -3 ? std::clamp(-err / 15.0f, 0.0f, 1.0f) : 0.0f;
+  if (gripUsed > 0) {
+    // The tyres' grip is shared between turning and driving or braking: in a turn taking most
+    // of it, full throttle or a hard stop breaks the rear loose and spins the car.
+    float left = std::max(0.15f, 1 - gripUsed);
+    car->throttleInput = std::min(car->throttleInput, left);
+    car->brakeInput = std::min(car->brakeInput, std::max(0.4f, left));
+  }
   car->handbrakeInput = 0;
   car->boostInput = 0;
 }

@@ -25,6 +25,11 @@ class AIDriver : public Component {
   float stopDistance = 4;                  // m from the target: brake to a stop
   float sensorLength = 18;                 // m of the centre cast; the side casts are 2/3 of it
   int obstacleMask = -1;                   // layers the casts see (bits); -1: every layer
+  // m/s² (0: off). Set, it steers along the arc through the aim point and never asks for a turn
+  // tighter than this much sideways grip allows at the car's speed: at speed a small correction
+  // is a small turn of the wheel, so the car does not spin. Off, it steers in proportion to the
+  // angle to the aim.
+  float lateralGrip = 0;
 
   int currentWaypoint = 0;
   float wantedSpeed = 0;                   // km/h chosen this step
@@ -37,9 +42,11 @@ class AIDriver : public Component {
   void Drive(float dt);  // one decision: writes the controller's inputs
 
  private:
+  float GripSteer(const VehicleController& car, float heading, float dist, float avoid, float* used);
   VehicleController* car_ = nullptr;
   int avoidSide_ = 0;  // +1 right, -1 left while going round an obstacle
   float stuckTime_ = 0, reverseTime_ = 0;
+  float wheelBase_ = 0;  // m, front to rear axle (0: not measured yet)
 };
 
 }  // namespace tv

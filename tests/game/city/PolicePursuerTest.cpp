@@ -28,6 +28,31 @@ struct Pursuit : CityFixture {
     h->StartVehicleEngine();
     h->startPoliceChase();
   }
+  // The city's pursuer car: its engine, brakes and aids.
+  void AsInTheCity() {
+    auto* vc = police->GetComponent<VehicleController>();
+    vc->maxEngineTorque = 1000;
+    vc->brakeTorque = 4000;
+    vc->downForce = 100;
+    vc->ABS = vc->TCS = true;
+    police->GetComponent<AIDriver>()->sensorLength = 10;
+  }
+  // Metres from the centre line of the nearest road. The roads are 12 m wide and the car 1.8 m:
+  // a car whose centre is further out than kOnRoad has a wheel over the kerb.
+  static constexpr float kOnRoad = 5.1f;
+  float FromCentre(glm::vec3 p) const {
+    float t = 0;
+    int r = net->NearestRoad(p, &t);
+    glm::vec3 c = glm::mix(net->nodes[net->edgeFrom[r]], net->nodes[net->edgeTo[r]], t);
+    return glm::length(glm::vec2(p.x - c.x, p.z - c.z));
+  }
+  // Degrees between where the car points and where it goes (0 when under 20 km/h).
+  float Slide() const {
+    glm::vec3 v = police->GetComponent<Rigidbody>()->velocity(), f = police->transform()->forward();
+    glm::vec2 v2(v.x, v.z), f2(f.x, f.z);
+    if (glm::length(v2) < 20 / 3.6f) return 0;
+    return glm::degrees(std::acos(std::clamp(glm::dot(glm::normalize(v2), glm::normalize(f2)), -1.0f, 1.0f)));
+  }
   glm::vec3 at() const { return police->transform()->position(); }
   float Kmh() const { return police->GetComponent<VehicleController>()->speed; }
   // As the script driver's `place` does it: a new pose, no motion.
@@ -203,6 +228,73 @@ TEST_F(Pursuit, OnItsRoofItIsPutBackOnItsWheelsInTheLane) {
   EXPECT_NEAR(at().x, 23, 1.5f) << "in its lane";
   EXPECT_TRUE(engine.log().Contains("stuck, put back on the road"));
 }
+
+// Coming up the long road north at chase speed to the player standing round the corner, the
+// pursuer brakes in time for the turn and takes it on the road, right or left, without
+// sliding, and still comes up to the player.
+struct Turn {
+  const char* name;
+  glm::vec3 far, player;  // the road's far end east or west, and where the player stands
+  float yaw;
+};
+void PrintTo(const Turn& t, std::ostream* os) { *os << t.name; }
+struct PursuitTurn : Pursuit, ::testing::WithParamInterface<Turn> {};
+
+TEST_P(PursuitTurn, TakesTheTurnAtTheEndOfAFastStraightOnTheRoad) {
+  const Turn& c = GetParam();
+  spawnAt = c.player;
+  Chase({{20, 0, -40}, {20, 0, 400}, c.far}, {{0, 1}, {1, 2}});
+  AsInTheCity();
+  pursuer->rejoinMetres = 0;
+  Place(car(), c.player, c.yaw);
+  float fastest = 0, widest = 0, slide = 0;
+  glm::vec3 wideAt(0);
+  for (int i = 0; i < 30 * 60 && glm::distance(at(), car()->transform()->position()) > 20; ++i) {
+    Frames(1);
+    fastest = std::max(fastest, Kmh());
+    if (FromCentre(at()) > widest) widest = FromCentre(at()), wideAt = at();
+    slide = std::max(slide, Slide());
+  }
+  EXPECT_GT(fastest, 110) << "at speed before the turn";
+  EXPECT_LT(widest, kOnRoad) << "off the road at " << wideAt.x << " " << wideAt.z;
+  EXPECT_LT(slide, 20) << "slid through the turn";
+  EXPECT_LT(glm::distance(at(), car()->transform()->position()), 20) << "never came up to the player";
+}
+
+INSTANTIATE_TEST_SUITE_P(RightAndLeft, PursuitTurn,
+                         ::testing::Values(Turn{"right", {420, 0, 400}, {220, 0.8f, 397}, 90},
+                                           Turn{"left", {-380, 0, 400}, {-180, 0.8f, 403}, -90}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Riding beside the player when the player pulls over to the far kerb (or up onto the
+// pavement) and stops, the pursuer stops beside it on the road, never on the pavement.
+struct Standing {
+  const char* name;
+  float x;  // where the player stops across the road (its centre line at 20, kerbs at 14 and 26)
+};
+void PrintTo(const Standing& c, std::ostream* os) { *os << c.name; }
+struct PursuitStanding : Pursuit, ::testing::WithParamInterface<Standing> {};
+
+TEST_P(PursuitStanding, StopsOnTheRoadBesideThePlayerPulledOver) {
+  spawnAt = {23, 0.8f, 20};
+  Chase({{20, 0, -40}, {20, 0, 1400}}, {{0, 1}});
+  AsInTheCity();
+  pursuer->rejoinMetres = 0;
+  auto* cruise = car()->AddComponent<CruiseControl>();
+  cruise->targetKmh = 60;
+  Seconds(30);
+  ASSERT_NEAR((at() - car()->transform()->position()).x, -3.6f, 1.5f) << "beside the player to begin with";
+  cruise->targetKmh = 0;
+  Place(car(), {GetParam().x, 0.8f, car()->transform()->position().z + 30}, 0);  // as far as it takes to stop
+  Seconds(20);
+  EXPECT_LT(std::abs(Kmh()), 3) << "came to a stop";
+  EXPECT_LT(glm::distance(at(), car()->transform()->position()), 15) << "by the player";
+  EXPECT_LT(FromCentre(at()), kOnRoad) << "stands on the pavement at x " << at().x;
+}
+
+INSTANTIATE_TEST_SUITE_P(KerbAndPavement, PursuitStanding,
+                         ::testing::Values(Standing{"AtTheFarKerb", 15.5f}, Standing{"OnThePavement", 12.5f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Parked, its light bar is dark and the siren silent; chasing, the red and the blue half take
 // turns and the siren sounds.
