@@ -245,5 +245,14 @@ int main(int argc, char** argv) {
   engine.RemoveSystem(&timed);
   engine.RemoveSystem(&audio);
   std::filesystem::remove_all(dir);
+  // A figure from a run that logged an error (a shader that did not compile draws nothing, and
+  // fast) is not a figure: say so and fail the group.
+  int errors = 0;
+  for (const LogLine& line : engine.log().Lines())
+    if (line.level == LogLevel::Error && ++errors <= 3) std::fprintf(stderr, "error logged during the run: %s\n", line.text.c_str());
+  if (errors) {
+    std::printf("# %d errors logged during the run: the figures above do not count\n", errors);
+    return 1;
+  }
   return 0;
 }

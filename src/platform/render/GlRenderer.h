@@ -154,7 +154,7 @@ class GlRenderer final : public Renderer {
   Font font_;
 
   std::array<LitProgram, 24> litPrograms_{};  // 12 lit per pixel, 4 per vertex, 8 reading the cached layer
-  GLuint depthProgram_ = 0, uiProgram_ = 0, emptyVao_ = 0;
+  GLuint depthProgram_ = 0, uiProgram_ = 0, uiSolidProgram_ = 0, emptyVao_ = 0;
   // The edge pass when it scales the scene up, and when the scene has the frame's size.
   struct EdgeProgram {
     GLuint id = 0;
@@ -225,7 +225,7 @@ class GlRenderer final : public Renderer {
     float r, g, b, a;
   };
   std::vector<UiVertex> uiBatch_;
-  GLuint uiBatchTexture_ = 0;
+  GLuint uiBatchTexture_ = 0, uiBatchProgram_ = 0;
   UiRect uiBatchClip_;
   friend class GlUiPainter;
 };

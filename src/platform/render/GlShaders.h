@@ -239,12 +239,18 @@ void main() {
   float lm = Luma(m);
   float lo = min(lm, min(min(nw, ne), min(sw, se)));
   float hi = max(lm, max(max(nw, ne), max(sw, se)));
-  vec2 dir = vec2((sw + se) - (nw + ne), (nw + sw) - (ne + se));
-  float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
-  dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), -8.0, 8.0) * uTexel;
-  vec3 a = 0.5 * (texture(uScene, vUv - dir / 6.0).rgb + texture(uScene, vUv + dir / 6.0).rgb);
+  vec3 color = m;
+  // A loop, not an if, so that a block of pixels with no edge skips the two filtered reads: software
+  // GL runs both sides of an if, but leaves a loop as soon as no pixel of its group goes round.
   bool edge = hi - lo >= max(0.05, hi * 0.125);
-  fragColor = vec4(edge ? a : m, 1.0);
+  while (edge) {
+    vec2 dir = vec2((sw + se) - (nw + ne), (nw + sw) - (ne + se));
+    float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
+    dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), -8.0, 8.0) * uTexel;
+    color = 0.5 * (texture(uScene, vUv - dir / 6.0).rgb + texture(uScene, vUv + dir / 6.0).rgb);
+    edge = false;
+  }
+  fragColor = vec4(color, 1.0);
 }
 )";
 
@@ -272,6 +278,15 @@ in vec4 vColor;
 uniform sampler2D uTex;
 out vec4 fragColor;
 void main() { fragColor = vColor * texture(uTex, vUv); }
+)";
+
+// Plain colour (panels, bars, the default widget look): no texture read, which on a software
+// rasteriser is most of what a pixel of interface costs.
+inline constexpr const char* kUiSolidFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
 )";
 
 }  // namespace tv::shaders
