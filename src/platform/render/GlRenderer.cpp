@@ -262,8 +262,10 @@ void GlRenderer::EnsureShadowMap(int size) {
   if (size == shadowSize_) return;
   shadowSize_ = size;
   // 16 bits over the light's box (twice the shadow distance deep) are steps of 2 mm at High, far
-  // finer than the shadow bias, for half the memory to clear and read each frame.
-  MakeShadowTarget(shadowMap_, shadowFbo_, size, GL_CLAMP_TO_EDGE);
+  // finer than the shadow bias, for half the memory to clear and read each frame. It wraps: with the
+  // cached layer it is a window on the light's grid that moves with the box (`mapWindow_`).
+  MakeShadowTarget(shadowMap_, shadowFbo_, size, GL_REPEAT);
+  mapWindow_.valid = false;
 }
 
 void GlRenderer::EnsureStaticShadowMap(int size) {

@@ -86,6 +86,8 @@ uniform vec3 uLayerFrom;
 #endif
 uniform float uShadowTexel;
 uniform float uShadowBiasScale;
+// Where the box's corner lies in the map, which wraps around (0 where the map is drawn whole).
+uniform vec2 uMapFrom;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uCameraPos;
@@ -110,7 +112,9 @@ float Shadow(vec3 n) {
   return 1.0;
 #else
   vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
-  if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
+  // A texel short of the box's edge: the map wraps, and the filter would read the far side's depth.
+  float t = uShadowTexel;
+  if (p.x < t || p.x > 1.0 - t || p.y < t || p.y > 1.0 - t || p.z > 1.0) return 1.0;
   // The bias is in units of the map's depth range: a deeper range (the cached layer's) scales it
   // down, so it stays the same distance in the world.
   float bias = max(0.0015 * (1.0 - dot(n, uToLight)), 0.0005) * uShadowBiasScale;
@@ -118,6 +122,7 @@ float Shadow(vec3 n) {
 #if LAYERED
   vec3 q = vec3(uLayerFrom.xy + p.xy * uLayerFrom.z, p.z);
 #endif
+  p.xy += uMapFrom;
 #if SHADOW_MODE == 1
 #if LAYERED
   return texture(uShadowMap, p) * texture(uLayerMap, q);
