@@ -393,12 +393,12 @@ void GlRenderer::DrawShadowMap(const Light& light, const Camera& cam, glm::mat4&
     } else {
       w.valid = false;
     }
-    const bool anything = !wrapped || std::find(w.stale.begin(), w.stale.end(), uint8_t(1)) != w.stale.end();
     // llvmpipe does not hold a copy back for every queued pass that draws into or reads either
     // texture: the layer's new strips, or the last frame's passes over the map, went on under it
     // (shadows came out wrong under load, even when no strip was drawn this frame). Wait for
-    // everything before it instead.
-    if (software_ && anything) {
+    // everything before it instead, even in a frame with nothing to copy: skipping the wait then
+    // left a band of the next scene pass undrawn (the edge-smoothing render test, every run).
+    if (software_) {
       if (GLsync done = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0)) {
         glClientWaitSync(done, GL_SYNC_FLUSH_COMMANDS_BIT, GLuint64(1'000'000'000));
         glDeleteSync(done);
