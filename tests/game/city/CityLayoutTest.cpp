@@ -261,9 +261,10 @@ TEST(CityLayoutTest, EverySolidPropOfABlockCollidesWhateverTheZones) {
 
 // The low-end mode does without the park's fountain and turbine: their drawing and their
 // colliders go together, so the player never hits a fountain that is not there, and come back
-// together. Checked through the physics world itself, with a ray down onto each, and over the
-// whole city: with the blocks shown, every live collider-only prop has its drawing live too.
-TEST(CityLayoutTest, LowEndModeHidesTheParksPiecesWithTheirColliders) {
+// together; the zone, though, hides only their drawing. Checked through the physics world itself,
+// with a ray down onto each, and over the whole city: with the blocks shown, every live
+// collider-only prop has its drawing live too.
+TEST(CityLayoutTest, LowEndModeHidesTheParksPiecesWithTheirCollidersAndTheZoneOnlyTheirLook) {
   GameFiles game;
   PhysicsScene t;
   SceneLoad city = LoadSceneFile(t.world, "scenes/city.json", nullptr, game.options);
@@ -273,7 +274,6 @@ TEST(CityLayoutTest, LowEndModeHidesTheParksPiecesWithTheirColliders) {
   ASSERT_NE(handler, nullptr);
   std::vector<GameObject*> blocks = ZoneBlocks(t.world);
   GameObject* solids = t.world.FindAllMatching("CityBlockSolids").at(0);
-  for (GameObject* b : blocks) b->SetActive(true);
   struct Piece {
     const char* path;
     float top;  // where a ray down onto it stops, when it is there
@@ -281,30 +281,33 @@ TEST(CityLayoutTest, LowEndModeHidesTheParksPiecesWithTheirColliders) {
   // A pole's capsule is never shorter than it is wide: the squat fountain's is a ball of its
   // width, so a ray meets it half that width above its centre; the mast's top is its height.
   const Piece pieces[] = {{"CityBlocks/CityBlock_4/Fountain", 4.5f}, {"CityBlocks/CityBlock_4/WindTurbine/Mast", 18}};
-  for (bool lowEnd : {true, false, true}) {
-    SCOPED_TRACE(lowEnd ? "low end" : "high end");
-    lowEnd ? handler->ApplyLowEndDeviceSettings() : handler->ApplyHighEndDeviceSettings();
-    t.Frames(1);
-    for (const Piece& p : pieces) {
-      GameObject* look = t.world.Find(p.path);
-      ASSERT_NE(look, nullptr) << p.path;
-      EXPECT_EQ(look->activeInHierarchy(), !lowEnd) << p.path;
-      glm::vec3 at = look->transform()->position();
-      RaycastHit hit;
-      ASSERT_TRUE(t.physics.Raycast({at.x, 40, at.z}, {0, -1, 0}, 60, &hit)) << p.path << ": not even the ground";
-      EXPECT_NEAR(hit.point.y, lowEnd ? 0 : p.top, 0.05f) << p.path << " (hit " << hit.collider->gameObject()->name() << ")";
+  for (bool shown : {true, false})
+    for (bool lowEnd : {true, false, true}) {
+      SCOPED_TRACE(std::string(shown ? "blocks shown, " : "blocks hidden, ") + (lowEnd ? "low end" : "high end"));
+      for (GameObject* b : blocks) b->SetActive(shown);
+      lowEnd ? handler->ApplyLowEndDeviceSettings() : handler->ApplyHighEndDeviceSettings();
+      t.Frames(1);
+      for (const Piece& p : pieces) {
+        GameObject* look = t.world.Find(p.path);
+        ASSERT_NE(look, nullptr) << p.path;
+        EXPECT_EQ(look->activeInHierarchy(), shown && !lowEnd) << p.path;
+        glm::vec3 at = look->transform()->position();
+        RaycastHit hit;
+        ASSERT_TRUE(t.physics.Raycast({at.x, 40, at.z}, {0, -1, 0}, 60, &hit)) << p.path << ": not even the ground";
+        EXPECT_NEAR(hit.point.y, lowEnd ? 0 : p.top, 0.05f) << p.path << " (hit " << hit.collider->gameObject()->name() << ")";
+      }
+      if (!shown) continue;
+      for (content::CityProp* stand : SolidPropsUnder(solids)) {
+        GameObject* o = stand->gameObject();
+        if (!o->activeInHierarchy()) continue;
+        bool drawn = false;
+        for (GameObject* other : t.world.FindAllMatching(o->name()))
+          if (auto* p = other->GetComponent<content::CityProp>(); p && p->drawn && other->activeInHierarchy() &&
+                                                                   glm::distance(other->transform()->position(), o->transform()->position()) < 0.01f)
+            drawn = true;
+        EXPECT_TRUE(drawn) << o->name() << " collides where nothing is drawn";
+      }
     }
-    for (content::CityProp* stand : SolidPropsUnder(solids)) {
-      GameObject* o = stand->gameObject();
-      if (!o->activeInHierarchy()) continue;
-      bool drawn = false;
-      for (GameObject* other : t.world.FindAllMatching(o->name()))
-        if (auto* p = other->GetComponent<content::CityProp>(); p && p->drawn && other->activeInHierarchy() &&
-                                                                 glm::distance(other->transform()->position(), o->transform()->position()) < 0.01f)
-          drawn = true;
-      EXPECT_TRUE(drawn) << o->name() << " collides where nothing is drawn";
-    }
-  }
 }
 
 }  // namespace
