@@ -219,25 +219,27 @@ int TwinColliders(World& world, const content::CityProp& look) {
   return n;
 }
 
-std::vector<GameObject*> ZoneBlocks(World& world) {
+// The city file loaded with a physics world, and the blocks its zones show and hide.
+struct CityBlockSolids : ::testing::Test {
+  GameFiles game;
+  PhysicsScene t;
   std::vector<GameObject*> blocks;
-  for (GameObject* o : world.FindAllMatching("*"))
-    if (auto* zone = o->GetComponent<City_Optimisation>(); zone && zone->CityBlock) blocks.push_back(zone->CityBlock.get());
-  return blocks;
-}
+
+  void SetUp() override {
+    SceneLoad city = LoadSceneFile(t.world, "scenes/city.json", nullptr, game.options);
+    ASSERT_TRUE(city) << city.error;
+    t.Frames(1);
+    for (GameObject* o : t.world.FindAllMatching("*"))
+      if (auto* zone = o->GetComponent<City_Optimisation>(); zone && zone->CityBlock) blocks.push_back(zone->CityBlock.get());
+    ASSERT_EQ(blocks.size(), 9u);
+  }
+};
 
 // A block's zone hides its drawing while the player is away; its buildings, trees, ramps and the
 // park's fountain and turbine must still stop the traffic and the pursuers there. Every solid
 // prop of a block keeps exactly one active collider of its own size and place, whether its block
 // is shown or not, and what the zone hides is only drawing.
-TEST(CityLayoutTest, EverySolidPropOfABlockCollidesWhateverTheZones) {
-  GameFiles game;
-  TestEngine t;
-  SceneLoad city = LoadSceneFile(t.world, "scenes/city.json", nullptr, game.options);
-  ASSERT_TRUE(city) << city.error;
-  t.Frames(1);
-  std::vector<GameObject*> blocks = ZoneBlocks(t.world);
-  ASSERT_EQ(blocks.size(), 9u);
+TEST_F(CityBlockSolids, EverySolidPropOfABlockCollidesWhateverTheZones) {
   for (bool shown : {true, false}) {
     SCOPED_TRACE(shown ? "blocks shown" : "blocks hidden");
     for (GameObject* b : blocks) b->SetActive(shown);
@@ -264,15 +266,9 @@ TEST(CityLayoutTest, EverySolidPropOfABlockCollidesWhateverTheZones) {
 // together; the zone, though, hides only their drawing. Checked through the physics world itself,
 // with a ray down onto each, and over the whole city: with the blocks shown, every live
 // collider-only prop has its drawing live too.
-TEST(CityLayoutTest, LowEndModeHidesTheParksPiecesWithTheirCollidersAndTheZoneOnlyTheirLook) {
-  GameFiles game;
-  PhysicsScene t;
-  SceneLoad city = LoadSceneFile(t.world, "scenes/city.json", nullptr, game.options);
-  ASSERT_TRUE(city) << city.error;
-  t.Frames(1);
+TEST_F(CityBlockSolids, LowEndModeHidesTheParksPiecesWithTheirCollidersAndTheZoneOnlyTheirLook) {
   auto* handler = t.world.FindObjectOfType<Gameplay_Handler>(true);
   ASSERT_NE(handler, nullptr);
-  std::vector<GameObject*> blocks = ZoneBlocks(t.world);
   GameObject* solids = t.world.FindAllMatching("CityBlockSolids").at(0);
   struct Piece {
     const char* path;
