@@ -5,7 +5,6 @@
 #include <fstream>
 #include <limits>
 #include <map>
-#include <set>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -138,7 +137,6 @@ class PageImage {
     uint32_t s[2] = {0, 0};
     WalChecksum(bigEndian, w, 24, s);
     if (s[0] != Be32(w + 24) || s[1] != Be32(w + 28)) return;
-    if (!headerValid_) pageSize_ = usable_ = pageSize;
     std::vector<std::pair<uint32_t, const uint8_t*>> pending;
     std::map<uint32_t, const uint8_t*> committed;
     size_t frameSize = 24 + size_t(pageSize);
@@ -159,6 +157,7 @@ class PageImage {
       }
     }
     if (committed.empty() || committedCount > committed.rbegin()->first + (wal.size() + db_.size()) / pageSize) return;
+    if (!headerValid_) pageSize_ = usable_ = pageSize;
     count = committedCount;
     pages_.assign(count, nullptr);
     for (auto& [n, data] : committed)
@@ -359,7 +358,13 @@ class Reader {
   std::map<std::string, Store::Value> rows_;
 };
 
+// A progress store is a few pages; a file far larger is not one worth holding in memory.
+constexpr uintmax_t kLargestFile = 256u << 20;
+
 std::string ReadAll(const fs::path& path) {
+  std::error_code ec;
+  uintmax_t size = fs::file_size(path, ec);
+  if (ec || size > kLargestFile) return {};
   std::ifstream in(path, std::ios::binary);
   if (!in) return {};
   return std::string(std::istreambuf_iterator<char>(in), {});

@@ -124,8 +124,17 @@ class SalvageTest : public testing::Test {
     EXPECT_EQ(Open()->GetInt("TotalCash"), 7);
   }
 
+  // The store holds `newer`; its copy, made earlier, `older` (the same layout, other values).
+  void WriteStoreAndOlderCopy() {
+    WriteStore(dir_ / "older.db", older);
+    WriteStore(file_, newer);
+    fs::rename(dir_ / "older.db.bak", backup_);
+  }
+
   fs::path dir_, file_, backup_;
   Log log_;
+  const std::map<std::string, Store::Value> newer = Progress(1500, 'n');
+  const std::map<std::string, Store::Value> older = Progress(900, 'o');
 };
 
 // A store found damaged with no sound copy gives back every row it still holds; what it lost is
@@ -198,11 +207,7 @@ TEST_F(SalvageTest, DamagedStoreWithoutASoundCopyGivesBackWhatItStillHolds) {
 // Both the store and its copy damaged, on different pages: a key readable in both takes the
 // store's value (written later), a key the store lost comes from the copy, a key both lost is gone.
 TEST_F(SalvageTest, DamagedStoreAndCopyGiveBackWhatEitherStillHolds) {
-  const auto newer = Progress(1500, 'n');
-  const auto older = Progress(900, 'o');
-  WriteStore(dir_ / "older.db", older);
-  WriteStore(file_, newer);
-  fs::rename(dir_ / "older.db.bak", backup_);
+  WriteStoreAndOlderCopy();
   std::string store = ReadFile(file_), copy = ReadFile(backup_);
   ASSERT_EQ(PageOf(store, "TotalCash"), 7u);
   ASSERT_EQ(PageOf(copy, "TotalCash"), 7u);
@@ -246,11 +251,7 @@ TEST_F(SalvageTest, DamagedStoreAndCopyGiveBackWhatEitherStillHolds) {
 // A sound copy still comes back, and the damaged store's readable rows, newer than the copy, go on
 // top of it: only what the store lost is as old as the copy.
 TEST_F(SalvageTest, SoundCopyComesBackWithTheStoresReadableRowsOnTop) {
-  const auto newer = Progress(1500, 'n');
-  const auto older = Progress(900, 'o');
-  WriteStore(dir_ / "older.db", older);
-  WriteStore(file_, newer);
-  fs::rename(dir_ / "older.db.bak", backup_);
+  WriteStoreAndOlderCopy();
   std::string store = ReadFile(file_);
   Scribble(store, 4);
   WriteFile(file_, store);
