@@ -208,9 +208,8 @@ Store::OpenResult Store::OpenFile(std::string& error) {
   // The store never leaves an empty file once it has written (and made a copy): an empty one
   // beside a copy lost its contents, and SQLite would take it for a new store.
   auto empty = [&](const fs::path& path) { return fs::is_regular_file(path, ec) && fs::file_size(path, ec) == 0; };
-  fs::path wal = WithSuffix(file_, "-wal");
-  bool walEmpty = !fs::exists(wal, ec) || empty(wal);
-  if (empty(file_) && walEmpty && fs::is_regular_file(BackupFile(), ec))
+  if (empty(file_) && (!fs::exists(WithSuffix(file_, "-wal"), ec) || empty(WithSuffix(file_, "-wal"))) &&
+      fs::is_regular_file(BackupFile(), ec))
     return fail(SQLITE_NOTADB, "the file is empty");
 
   int rc = sqlite3_open_v2(file_.c_str(), &db_,
