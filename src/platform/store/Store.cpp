@@ -81,6 +81,18 @@ bool IsLocked(int rc) {
 
 unsigned TypeBit(Store::Type type) { return 1u << unsigned(type); }
 
+void ReportSalvage(Log& log, const Salvage& s, const std::string& file) {
+  std::string lost;
+  if (s.unreadablePages == 0 && s.unreadableRows == 0)
+    lost = "none were lost";
+  else if (s.unreadablePages > 0 && s.averageRowsPerPage == 0)  // no sound page to estimate from
+    lost = fmt::format("the rows of its {} unreadable pages were lost", s.unreadablePages);
+  else
+    lost = fmt::format("about {} were lost ({} unreadable pages, {} unreadable rows)", s.EstimatedLost(),
+                       s.unreadablePages, s.unreadableRows);
+  log.Warningf("Store: read back {} entries from the damaged \"{}\"; {}", s.entries.size(), file, lost);
+}
+
 }  // namespace
 
 const char* TypeName(Store::Type type) {
@@ -101,6 +113,7 @@ std::unique_ptr<Store> Store::Open(const fs::path& file, Log& log, const Options
   std::unique_ptr<Store> store(new Store(file, log, options));
   std::string error;
   OpenResult result = store->OpenFile(error);
+  bool damagedInPlace = false;
   if (result == OpenResult::Damaged) {
     std::string aside, moveError;
     if (store->MoveAside(aside, moveError)) {
@@ -126,12 +139,20 @@ std::unique_ptr<Store> Store::Open(const fs::path& file, Log& log, const Options
     } else {
       if (!moveError.empty()) error += "; " + moveError;
       result = OpenResult::Unavailable;
+      damagedInPlace = true;
     }
   }
   if (result != OpenResult::Ok) {
     // The file is left exactly as it is; its values are used when they can be read.
     std::string readError;
     bool copied = result == OpenResult::Unavailable && store->ReadOnlyCopy(readError);
+    // SQLite stops at the first bad page; the rest of a damaged file is still the player's.
+    if (!copied && damagedInPlace) {
+      Salvage salvage = SalvageFile(file);
+      ReportSalvage(log, salvage, file.string());
+      for (Entry& e : salvage.entries) store->cache_.insert_or_assign(std::move(e.key), Item{std::move(e.value)});
+      copied = !salvage.entries.empty();
+    }
     log.Errorf("Progress cannot be saved this session. Store: cannot use \"{}\": {}; {}", file.string(), error,
                copied ? "its values are read, and changes are kept in memory for this run only"
                       : "progress is kept in memory for this run only");
@@ -500,19 +521,8 @@ void Store::AddSalvage(const Salvage& fromStore, const std::string& storeAside, 
   if (!copyAside.empty()) fromCopy = SalvageFile(copyAside);
   for (const Entry& e : fromCopy.entries) rows.insert_or_assign(e.key, e.value);
   for (const Entry& e : fromStore.entries) rows.insert_or_assign(e.key, e.value);
-  auto report = [&](const Salvage& s, const std::string& file) {
-    std::string lost;
-    if (s.unreadablePages == 0 && s.unreadableRows == 0)
-      lost = "none were lost";
-    else if (s.unreadablePages > 0 && s.averageRowsPerPage == 0)  // no sound page to estimate from
-      lost = fmt::format("the rows of its {} unreadable pages were lost", s.unreadablePages);
-    else
-      lost = fmt::format("about {} were lost ({} unreadable pages, {} unreadable rows)", s.EstimatedLost(),
-                         s.unreadablePages, s.unreadableRows);
-    log_.Warningf("Store: read back {} entries from the damaged \"{}\"; {}", s.entries.size(), file, lost);
-  };
-  report(fromStore, storeAside);
-  if (!copyAside.empty()) report(fromCopy, copyAside);
+  ReportSalvage(log_, fromStore, storeAside);
+  if (!copyAside.empty()) ReportSalvage(log_, fromCopy, copyAside);
   std::vector<Change> batch;
   for (auto& [key, value] : rows) {
     auto it = cache_.find(key);

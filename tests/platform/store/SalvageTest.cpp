@@ -353,5 +353,27 @@ TEST_F(SalvageTest, ReaderTakesTheWalUpToItsLastWholeCommit) {
   EXPECT_TRUE(SalvageBytes(db, "").entries.empty()) << "the main file held only what a checkpoint copied";
 }
 
+
+// A damaged file that cannot be moved aside (every spare name taken) stays exactly as it is, and
+// the session runs from memory on the rows it still holds.
+TEST_F(SalvageTest, DamagedFileLeftInPlaceStillGivesItsRowsToTheSession) {
+  WriteStore(file_, newer);
+  fs::remove(backup_);
+  std::string bytes = ReadFile(file_);
+  Scribble(bytes, 4);
+  WriteFile(file_, bytes);
+  for (int i = 0; i < 1000; ++i) WriteFile(file_.string() + (i ? fmt::format(".corrupt.{}", i) : ".corrupt"), "");
+
+  auto store = Open();
+  EXPECT_FALSE(store->IsPersistent());
+  EXPECT_TRUE(store->TakeMemoryOnlyNotice());
+  EXPECT_EQ(store->GetInt("TotalCash"), 1500);
+  EXPECT_EQ(store->GetInt("VehicleOwned_3"), 1);
+  EXPECT_EQ(store->All().size(), newer.size() - 61);
+  EXPECT_EQ(log_.Count("read back 254 entries"), 1u);
+  store.reset();
+  EXPECT_TRUE(ReadFile(file_) == bytes) << "the file is left as it was";
+}
+
 }  // namespace
 }  // namespace tv
