@@ -6,6 +6,8 @@
 //   store_worst_frame_ms  longest single SetInt over 2,000 frames of one write each, checkpoint
 //                     work it triggers included (the frame budget is 16.6 ms)
 //   store_open_us     median µs to open (and close) a healthy store of 400 keys, closed cleanly
+//   store_salvage_open_ms  median ms to open the same store with one page overwritten and no copy:
+//                     the rows read back from the damaged file into a fresh store, and its copy made
 //
 // Usage: tv_store_bench [folder]   (default: a fresh folder under the system temp folder)
 #include <sqlite3.h>
@@ -15,6 +17,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -33,6 +36,7 @@ constexpr int kRounds = 5;
 constexpr int kFrames = 2000;
 constexpr int kOpenKeys = 400;
 constexpr int kOpens = 200;
+constexpr int kSalvageOpens = 20;
 
 double Micros(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
 
@@ -167,6 +171,30 @@ int main(int argc, char** argv) {
       opens.push_back(Micros(Clock::now() - start));
     }
     std::printf("BENCH store_open_us %.1f us\n", Median(opens));
+
+    // The same file with its third page overwritten, as a store found damaged at a start.
+    std::string bytes;
+    {
+      std::ifstream in(file, std::ios::binary);
+      bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    if (bytes.size() < 4 * 4096) return 1;
+    for (size_t i = 2 * 4096; i < 3 * 4096; ++i) bytes[i] = char(i * 37 + 11);
+    fs::path damaged = dir / "damaged";
+    tv::Log salvageLog;  // its warnings are expected
+    salvageLog.SetEcho(false, false);
+    std::vector<double> salvageOpens;
+    for (int i = 0; i < kSalvageOpens; ++i) {
+      fs::remove_all(damaged);
+      fs::create_directories(damaged);
+      std::ofstream(damaged / "progress.db", std::ios::binary) << bytes;
+      auto start = Clock::now();
+      auto store = tv::Store::Open(damaged / "progress.db", salvageLog);
+      if (!store->Salvaged() || store->All().empty()) return 1;
+      store.reset();
+      salvageOpens.push_back(Micros(Clock::now() - start) / 1000.0);
+    }
+    std::printf("BENCH store_salvage_open_ms %.2f ms\n", Median(salvageOpens));
   }
 
   if (argc <= 1) fs::remove_all(dir);
