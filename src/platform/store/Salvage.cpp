@@ -61,7 +61,8 @@ void WalChecksum(bool bigEndian, const uint8_t* data, size_t size, uint32_t s[2]
       x1 = Be32(data + i + 4);
     } else {
       x0 = uint32_t(data[i]) | uint32_t(data[i + 1]) << 8 | uint32_t(data[i + 2]) << 16 | uint32_t(data[i + 3]) << 24;
-      x1 = uint32_t(data[i + 4]) | uint32_t(data[i + 5]) << 8 | uint32_t(data[i + 6]) << 16 | uint32_t(data[i + 7]) << 24;
+      x1 = uint32_t(data[i + 4]) | uint32_t(data[i + 5]) << 8 | uint32_t(data[i + 6]) << 16 |
+           uint32_t(data[i + 7]) << 24;
     }
     s[0] += x0 + s[1];
     s[1] += x1 + s[0];
@@ -89,7 +90,8 @@ class PageImage {
       // Beyond the file's end (a file cut short) its pages are missing, and lost.
       size_t inFile = (db.size() + pageSize - 1) / pageSize;
       uint32_t inHeader = Be32(bytes + 28);
-      count = inHeader != 0 && Be32(bytes + 24) == Be32(bytes + 92) ? std::min<size_t>(inHeader, inFile + 65536) : inFile;
+      count =
+          inHeader != 0 && Be32(bytes + 24) == Be32(bytes + 92) ? std::min<size_t>(inHeader, inFile + 65536) : inFile;
     } else {
       pageSize_ = usable_ = kDefaultPageSize;
       count = (db.size() + pageSize_ - 1) / pageSize_;

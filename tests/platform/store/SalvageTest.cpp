@@ -5,7 +5,6 @@
 #include <stdlib.h>
 
 #include <bit>
-#include <cstring>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -83,7 +82,8 @@ void Scribble(std::string& bytes, uint32_t number) {
 }
 
 bool Same(const Store::Value& a, const Store::Value& b) {
-  if (auto* f = std::get_if<float>(&a)) return b.index() == 1 && std::bit_cast<uint32_t>(*f) == std::bit_cast<uint32_t>(std::get<float>(b));
+  if (auto* f = std::get_if<float>(&a))
+    return b.index() == 1 && std::bit_cast<uint32_t>(*f) == std::bit_cast<uint32_t>(std::get<float>(b));
   return a == b;
 }
 
@@ -194,10 +194,13 @@ TEST_F(SalvageTest, DamagedStoreWithoutASoundCopyGivesBackWhatItStillHolds) {
     EXPECT_TRUE(store->TakeSalvagedNotice());
     EXPECT_FALSE(store->TakeSalvagedNotice()) << "told once";
     size_t back = rows.size() - lost.size();
-    EXPECT_EQ(log_.Count(fmt::format("read back {} entries from the damaged \"{}.corrupt\"", back, file_.string())), 1u);
+    EXPECT_EQ(log_.Count(fmt::format("read back {} entries from the damaged \"{}.corrupt\"", back, file_.string())),
+              1u);
     EXPECT_EQ(log_.Count("none were lost"), lost.empty() ? 1u : 0u);
-    if (std::string(c.name) == "two pages of garbage") EXPECT_EQ(log_.Count("(2 unreadable pages, 0 unreadable rows)"), 1u);
-    if (std::string(c.name).starts_with("cut short")) EXPECT_EQ(log_.Count("about 1 were lost (0 unreadable pages, 1 unreadable rows)"), 1u);
+    if (std::string(c.name) == "two pages of garbage")
+      EXPECT_EQ(log_.Count("(2 unreadable pages, 0 unreadable rows)"), 1u);
+    if (std::string(c.name).starts_with("cut short"))
+      EXPECT_EQ(log_.Count("about 1 were lost (0 unreadable pages, 1 unreadable rows)"), 1u);
     EXPECT_TRUE(ReadFile(file_.string() + ".corrupt") == bytes) << "damaged file kept aside as it was";
     store.reset();
     ExpectWorksAfterReopen(back);
@@ -246,7 +249,6 @@ TEST_F(SalvageTest, DamagedStoreAndCopyGiveBackWhatEitherStillHolds) {
   EXPECT_TRUE(ReadFile(file_.string() + ".corrupt") == store);
   EXPECT_TRUE(ReadFile(backup_.string() + ".corrupt") == copy);
 }
-
 
 // A sound copy still comes back, and the damaged store's readable rows, newer than the copy, go on
 // top of it: only what the store lost is as old as the copy.
@@ -352,7 +354,6 @@ TEST_F(SalvageTest, ReaderTakesTheWalUpToItsLastWholeCommit) {
   EXPECT_EQ(cash(SalvageBytes(db, badChecksum)), 1500);
   EXPECT_TRUE(SalvageBytes(db, "").entries.empty()) << "the main file held only what a checkpoint copied";
 }
-
 
 // A damaged file that cannot be moved aside (every spare name taken) stays exactly as it is, and
 // the session runs from memory on the rows it still holds.
