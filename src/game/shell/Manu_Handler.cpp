@@ -222,6 +222,10 @@ void Manu_Handler::OnStart() {
     memoryNoticeDue_ = true;
     memoryNoticeText_ = kRestoredNotice;
   }
+  if (!memoryNoticeDue_ && ProgressStore(engine()).TakeSalvagedNotice()) {
+    memoryNoticeDue_ = true;
+    memoryNoticeText_ = kSalvagedNotice;
+  }
   PlayAnimations(MainTopBar_Panel.get());
   CheckScreens_ForAnimation();
   keys::Set(ProgressStore(engine()), keys::PoliceChaseGameplay, 0);
