@@ -263,9 +263,12 @@ def customise_screens():
         "ShowRimsPrice_Txt", tabs)
     # The width slider sits under the tyres, its four steps marked along it.
     # A track with its fill and handle; the chosen step is marked under the track.
-    marks = [image("TireWidthSelection_%d" % i, rect([i / 3, 0], [0, -10], [16, 16], [0.5, 1]), GOLD, "ui/tick.png",
-                   active=(i == 0)) for i in range(4)]
-    handle = obj("Handle", {"anchorMin": [0, 0], "anchorMax": [0, 1], "size": [18, 12]},
+    # The handle's middle travels half its width in from each end of the track, so each mark
+    # sits under the handle's middle at its step.
+    handle_w = 18
+    marks = [image("TireWidthSelection_%d" % i, rect([i / 3, 0], [round(handle_w * (0.5 - i / 3), 3), -10], [16, 16], [0.5, 1]),
+                   GOLD, "ui/tick.png", active=(i == 0)) for i in range(4)]
+    handle = obj("Handle", {"anchorMin": [0, 0], "anchorMax": [0, 1], "size": [handle_w, 12]},
                  [{"class": "Image", "color": WHITE, "raycastTarget": False}])
     width = [label("WidthCaption", rect([0, 0], [16, 26], [90, 36], [0, 0]), "Width", 22, DIM, LEFT),
              obj("TireWidthSlider", rect([0, 0], [124, 38], [320, 12], [0, 0]),
