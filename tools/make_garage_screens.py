@@ -361,8 +361,12 @@ def part_marker(name, operation):
     return obj(name, rect([0, 0], [0, 0], [36, 36]), [
         {"class": "Image", "sprite": "ui/marker_open.png"},
         {"class": "Button", "targetGraphic": ".", "onClick": [call("Garage", "DoorsHandler." + operation)]},
-        {"class": "CanvasGarage_3D", "image": ".", "screenSize": [1280, 720]},
+        {"class": "CanvasGarage_3D", "image": "."},
     ], active=False)
+
+
+MOUSE_HINT = "Drag to turn the car, scroll to zoom. Click a marker to open a door, the hood or the trunk."
+TOUCH_HINT = "Drag to turn the car, pinch to zoom. Tap a marker to open a door, the hood or the trunk."
 
 
 def inspect_view():
@@ -373,8 +377,9 @@ def inspect_view():
         obj("SafeArea", fill(), [{"class": "SafeAreaFit"}], [
             button("InspectVehicleBack_Btn", rect([0, 1], [24, -24], [150, 50], [0, 1]), "Back", GREY),
             image("InspectHint", rect([0.5, 0], [0, 20], [940, 44], [0.5, 0]), [0.05, 0.06, 0.08, 0.85], children=[
-                label("HintText", fill(), "Drag to turn the car, scroll to zoom. Tap a marker to open a door, the hood or the trunk.",
-                      20, DIM)])]),
+                # Named for the pointer in use: the wheel zooms with a mouse, two fingers with a touch.
+                label("HintText", fill(), MOUSE_HINT, 20, DIM, extra=[
+                    {"class": "PointerHint", "label": ".", "mouseText": MOUSE_HINT, "touchText": TOUCH_HINT}])])]),
         obj("PartMarkers", fill(), None, [
             part_marker("leftDoorButton", "LeftDoorBtn"), part_marker("rightDoorButton", "RightDoorBtn"),
             part_marker("hoodButton", "HoodBtn"), part_marker("trunkButton", "TrunkBtn")]),
