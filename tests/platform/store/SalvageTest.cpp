@@ -197,10 +197,12 @@ TEST_F(SalvageTest, DamagedStoreWithoutASoundCopyGivesBackWhatItStillHolds) {
     EXPECT_EQ(log_.Count(fmt::format("read back {} entries from the damaged \"{}.corrupt\"", back, file_.string())),
               1u);
     EXPECT_EQ(log_.Count("none were lost"), lost.empty() ? 1u : 0u);
-    if (std::string(c.name) == "two pages of garbage")
+    if (std::string(c.name) == "two pages of garbage") {
       EXPECT_EQ(log_.Count("(2 unreadable pages, 0 unreadable rows)"), 1u);
-    if (std::string(c.name).starts_with("cut short"))
+    }
+    if (std::string(c.name).starts_with("cut short")) {
       EXPECT_EQ(log_.Count("about 1 were lost (0 unreadable pages, 1 unreadable rows)"), 1u);
+    }
     EXPECT_TRUE(ReadFile(file_.string() + ".corrupt") == bytes) << "damaged file kept aside as it was";
     store.reset();
     ExpectWorksAfterReopen(back);
@@ -267,7 +269,7 @@ TEST_F(SalvageTest, SoundCopyComesBackWithTheStoresReadableRowsOnTop) {
   for (auto& [key, value] : newer) {
     SCOPED_TRACE(key);
     const auto& expected = PageOf(layout, key) == 4 ? older.at(key) : value;
-    if (auto* text = std::get_if<std::string>(&expected)) EXPECT_EQ(opened->GetString(key), *text);
+    if (auto* text = std::get_if<std::string>(&expected)) { EXPECT_EQ(opened->GetString(key), *text); }
   }
   opened.reset();
   ExpectWorksAfterReopen(newer.size());
@@ -310,7 +312,7 @@ TEST_F(SalvageTest, FilesWithNothingToReadBackStillOpen) {
     EXPECT_EQ(store->RestoredFromBackup(), c.copy);
     EXPECT_FALSE(store->Salvaged());
     EXPECT_EQ(fs::exists(file_.string() + ".corrupt"), c.movedAside);
-    if (c.movedAside) EXPECT_TRUE(ReadFile(file_.string() + ".corrupt") == c.bytes);
+    if (c.movedAside) { EXPECT_TRUE(ReadFile(file_.string() + ".corrupt") == c.bytes); }
     store.reset();
     ExpectWorksAfterReopen(c.copy ? Progress(900).size() : 0);
   }
