@@ -181,6 +181,8 @@ void TrafficCar::RegisterOperations() {
   Field("stopLine", &TrafficCar::stopLine);
   Field("keepDistance", &TrafficCar::keepDistance);
   Field("sensorLength", &TrafficCar::sensorLength);
+  Field("sensorHeight", &TrafficCar::sensorHeight);
+  Field("sensorSpread", &TrafficCar::sensorSpread);
   Field("maxSteerDegrees", &TrafficCar::maxSteerDegrees);
   Field("fullRateWithinMetres", &TrafficCar::fullRateWithinMetres);
   Field("wantedKmh", &TrafficCar::wantedKmh);
@@ -314,7 +316,7 @@ bool TrafficCar::OncomingLaneClear(RoadNetwork& net, float along, float until) c
   PhysicsWorld* physics = engine().Get<PhysicsWorld>();
   if (!physics) return true;
   glm::vec3 side = -glm::cross(glm::vec3(0, 1, 0), d) * (2 * net.laneOffset);
-  glm::vec3 origin = transform()->position() + side + glm::vec3(0, 0.4f, 0);
+  glm::vec3 origin = transform()->position() + side + glm::vec3(0, sensorHeight, 0);
   RaycastHit hit;
   return !physics->Raycast(origin, d, std::max(1.0f, until - along), &hit, kAllLayers, QueryTriggers::Ignore, car_->rigid());
 }
@@ -472,18 +474,30 @@ void TrafficCar::OnPhysicsStep() {
   bool cast = fullRate || (++steps_ & 1u) == 0;
   PhysicsWorld* physics = engine().Get<PhysicsWorld>();
   if (cast && physics) {
-    RaycastHit hit;
-    glm::vec3 origin = p + f * 2.6f + glm::vec3(0, 0.4f, 0);
+    glm::vec3 origin = p + f * 2.6f + glm::vec3(0, sensorHeight, 0);
     // In a turn the cast looks round it, along the line, not straight across the other lanes.
     glm::vec3 look = f;
     if (track.toArc < 6 && track.offLine < 1.5f) {
       glm::vec3 to(track.ahead.x - origin.x, 0, track.ahead.y - origin.z);
       if (glm::dot(to, f) > 0.5f) look = glm::normalize(to);
     }
-    sensed_ = physics->Raycast(origin, look, sensorLength, &hit, kAllLayers, QueryTriggers::Ignore, car_->rigid());
-    // What stands beside the line (a car waiting in the cross road, seen across a bend) is not in
-    // the way; on the line or straight in front of the bumper it is.
-    if (sensed_ && hit.distance > keepDistance * 0.5f && OffLine(line, Flat(hit.point)) > 2.2f) sensed_ = false;
+    // Three rays across the car's width, low enough to meet a low car's body: one ray down the
+    // middle slips past a car standing off-centre, and at bonnet height over a sports car.
+    glm::vec3 across = glm::cross(look, glm::vec3(0, 1, 0)) * sensorSpread;
+    PhysicsWorld::Ray rays[3];
+    for (int i = 0; i < 3; ++i) rays[i] = {origin + across * float(i - 1), look, sensorLength};
+    RaycastHit hits[3];
+    bool met[3];
+    physics->RaycastNearby(rays, 3, hits, met, QueryTriggers::Ignore, car_->rigid());
+    RaycastHit hit;
+    sensed_ = false;
+    for (int i = 0; i < 3; ++i) {
+      // What stands beside the line (a car waiting in the cross road, seen across a bend) is not
+      // in the way; on the line or straight in front of the bumper it is.
+      if (!met[i] || (hits[i].distance > keepDistance * 0.5f && OffLine(line, Flat(hits[i].point)) > 2.2f)) continue;
+      if (!sensed_ || hits[i].distance < hit.distance) hit = hits[i];
+      sensed_ = true;
+    }
     sensedDistance_ = hit.distance;
     sensedMoving_ = sensed_ && hit.rigidbody && !hit.rigidbody->isKinematic;
     sensedWaits_ = false;
@@ -523,7 +537,7 @@ void TrafficCar::OnPhysicsStep() {
   if (recovering) {
     reverseFor_ += dt;
     RaycastHit hit;
-    bool behind = physics && physics->Raycast(p - f * 2.4f + glm::vec3(0, 0.4f, 0), -f, 1.5f, &hit, kAllLayers,
+    bool behind = physics && physics->Raycast(p - f * 2.4f + glm::vec3(0, sensorHeight, 0), -f, 1.5f, &hit, kAllLayers,
                                               QueryTriggers::Ignore, car_->rigid());
     // Far enough back once facing along the line again.
     bool turned = track.facing > 0.9f && glm::distance(Flat(p), Flat(reverseFrom_)) > 2;

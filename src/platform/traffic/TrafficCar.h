@@ -28,6 +28,10 @@ class TrafficCar : public Component {
   float stopLine = 12;
   float keepDistance = 6;       // m of gap kept to the car ahead at standstill
   float sensorLength = 22;      // m of the forward cast
+  // m above the car's centre (about 0.6 m above the road): below the top of the lowest car's body
+  // and above the kerbs.
+  float sensorHeight = -0.15f;
+  float sensorSpread = 0.7f;    // m either side of the middle ray to the outer two
   float maxSteerDegrees = 35;
   // Beyond this distance from the player's car the forward cast runs every other step (the gap
   // in between is the last one less the road covered since): out there no one sees the difference.
