@@ -6,6 +6,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
+#include "platform/physics/Collision.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
@@ -183,6 +184,7 @@ void TrafficCar::RegisterOperations() {
   Field("sensorLength", &TrafficCar::sensorLength);
   Field("sensorHeight", &TrafficCar::sensorHeight);
   Field("sensorSpread", &TrafficCar::sensorSpread);
+  Field("touchHoldSeconds", &TrafficCar::touchHoldSeconds);
   Field("maxSteerDegrees", &TrafficCar::maxSteerDegrees);
   Field("fullRateWithinMetres", &TrafficCar::fullRateWithinMetres);
   Field("wantedKmh", &TrafficCar::wantedKmh);
@@ -227,7 +229,24 @@ void TrafficCar::OnEnable() {
   steps_ = spread++;
 }
 
-void TrafficCar::OnDisable() { std::erase(driving_, this); }
+void TrafficCar::OnDisable() {
+  std::erase(driving_, this);
+  touchingAhead_.clear();
+}
+
+void TrafficCar::OnCollisionEnter(const Collision& c) {
+  if (!c.collider || !c.gameObject || !c.gameObject->GetComponent<VehicleController>()) return;
+  Transform* t = transform();
+  for (const ContactPoint& k : c.contacts)
+    if (glm::dot(k.point - t->position(), t->forward()) > 1.2f) {  // at the front, not the flank or the tail
+      touchingAhead_.emplace_back(c.collider);
+      return;
+    }
+}
+
+void TrafficCar::OnCollisionExit(const Collision& c) {
+  std::erase_if(touchingAhead_, [&](const Ref<Collider>& r) { return !r.get() || r.get() == c.collider; });
+}
 // A world torn down does not disable its objects first.
 TrafficCar::~TrafficCar() { std::erase(driving_, this); }
 
@@ -398,6 +417,8 @@ bool TrafficCar::Respawn(RoadNetwork& net) {
     waitedBehind_ = 0;
     stuckFor_ = reverseFor_ = lostFor_ = respawnTryAt_ = 0;
     sensed_ = sensedWaits_ = false;
+    touchingAhead_.clear();
+    touchHeld_ = 0;
     ++respawns;
     log().Infof("TrafficCar: {} was stuck; back on the road from junction {} to {}", gameObject()->name(), a, b);
     return true;
@@ -475,6 +496,9 @@ void TrafficCar::OnPhysicsStep() {
   PhysicsWorld* physics = engine().Get<PhysicsWorld>();
   if (cast && physics) {
     glm::vec3 origin = p + f * 2.6f + glm::vec3(0, sensorHeight, 0);
+    // The rays set off at the nose, not at the point distances are measured from: one starting
+    // inside a car that stands right against the bumper would not meet it.
+    constexpr float kBack = 0.6f;
     // In a turn the cast looks round it, along the line, not straight across the other lanes.
     glm::vec3 look = f;
     if (track.toArc < 6 && track.offLine < 1.5f) {
@@ -485,7 +509,7 @@ void TrafficCar::OnPhysicsStep() {
     // middle slips past a car standing off-centre, and at bonnet height over a sports car.
     glm::vec3 across = glm::cross(look, glm::vec3(0, 1, 0)) * sensorSpread;
     PhysicsWorld::Ray rays[3];
-    for (int i = 0; i < 3; ++i) rays[i] = {origin + across * float(i - 1), look, sensorLength};
+    for (int i = 0; i < 3; ++i) rays[i] = {origin - look * kBack + across * float(i - 1), look, sensorLength + kBack};
     RaycastHit hits[3];
     bool met[3];
     physics->RaycastNearby(rays, 3, hits, met, QueryTriggers::Ignore, car_->rigid());
@@ -494,11 +518,11 @@ void TrafficCar::OnPhysicsStep() {
     for (int i = 0; i < 3; ++i) {
       // What stands beside the line (a car waiting in the cross road, seen across a bend) is not
       // in the way; on the line or straight in front of the bumper it is.
-      if (!met[i] || (hits[i].distance > keepDistance * 0.5f && OffLine(line, Flat(hits[i].point)) > 2.2f)) continue;
+      if (!met[i] || (hits[i].distance > keepDistance * 0.5f + kBack && OffLine(line, Flat(hits[i].point)) > 2.2f)) continue;
       if (!sensed_ || hits[i].distance < hit.distance) hit = hits[i];
       sensed_ = true;
     }
-    sensedDistance_ = hit.distance;
+    sensedDistance_ = std::max(0.0f, hit.distance - kBack);
     sensedMoving_ = sensed_ && hit.rigidbody && !hit.rigidbody->isKinematic;
     sensedWaits_ = false;
     if (sensed_ && hit.rigidbody)
@@ -514,6 +538,15 @@ void TrafficCar::OnPhysicsStep() {
       blockedAhead = true;
       wantedKmh = std::min(wantedKmh, std::max(0.0f, (sensedDistance_ - keepDistance) * 2.2f));
     }
+  }
+  // A collider gone without a parting report is no longer touched.
+  std::erase_if(touchingAhead_, [](const Ref<Collider>& r) { return !r.get(); });
+  // Held a moment past the parting too: bodies that bump part and touch again, and a car that
+  // drove on at each parting would push in fits and starts.
+  touchHeld_ = touchingAhead_.empty() ? std::max(0.0f, touchHeld_ - dt) : touchHoldSeconds;
+  if (touchHeld_ > 0) {
+    blockedAhead = true;
+    wantedKmh = 0;
   }
 
   // Stuck: standing with nothing to wait for, facing scenery it cannot pass, knocked off its line
@@ -594,6 +627,7 @@ void TrafficCar::OnPhysicsStep() {
   } else {
     car_->throttleInput = 0;
     car_->brakeInput = kmh > 3 ? std::clamp(-err / 15.0f, 0.0f, 1.0f) : 0.0f;
+    if (touchHeld_ > 0) car_->brakeInput = 1;  // hard, against the car it touches
   }
 }
 

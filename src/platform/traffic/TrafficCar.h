@@ -11,9 +11,11 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 
 namespace tv {
 
+class Collider;
 class RoadNetwork;
 class VehicleController;
 
@@ -32,6 +34,7 @@ class TrafficCar : public Component {
   // and above the kerbs.
   float sensorHeight = -0.15f;
   float sensorSpread = 0.7f;    // m either side of the middle ray to the outer two
+  float touchHoldSeconds = 1;   // stood still after a car touching its front has parted
   float maxSteerDegrees = 35;
   // Beyond this distance from the player's car the forward cast runs every other step (the gap
   // in between is the last one less the road covered since): out there no one sees the difference.
@@ -70,6 +73,8 @@ class TrafficCar : public Component {
   void OnEnable() override;
   void OnDisable() override;
   void OnPhysicsStep() override;
+  void OnCollisionEnter(const Collision& c) override;
+  void OnCollisionExit(const Collision& c) override;
   void RegisterOperations() override;
   // The road taken after `toNode` (normally chosen at random 16 m before it).
   void PlanNext(int node) { nextNode_ = node; }
@@ -112,6 +117,9 @@ class TrafficCar : public Component {
   bool sensed_ = false, sensedMoving_ = false;
   bool sensedWaits_ = false;  // what is ahead is a car queued or waiting itself: no passing it
   float sensedDistance_ = 0;
+  // Cars touching the front of this one: it stops, whatever the casts saw, rather than push them.
+  std::vector<Ref<Collider>> touchingAhead_;
+  float touchHeld_ = 0;  // s the car still stands for a touch that has parted
   unsigned steps_ = 0;
   unsigned order_ = 0;  // when the car joined the traffic: of two equals, the earlier goes first
   float stuckFor_ = 0, reverseFor_ = 0, lostFor_ = 0, respawnTryAt_ = 0;

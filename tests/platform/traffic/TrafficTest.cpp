@@ -598,5 +598,26 @@ TEST_F(Grid, ACarTurningIntoARoadWaitsForALeftTurnerAlreadyInIt) {
   }
 }
 
+// A touch at the front stops the car whatever its casts saw (here they pass over the car ahead,
+// as they once passed over the low ones): it bumps a car standing on its handbrake, the bump at
+// 15 km/h moving it under a metre, and stands rather than shove it on down the lane.
+TEST_F(Grid, ACarThatTouchesOneStandingAheadStopsPushing) {
+  net->signals = false;
+  GameObject* standing = Car(0, 1, 0.5f);
+  standing->GetComponent<TrafficCar>()->SetEnabled(false);
+  standing->GetComponent<VehicleController>()->handbrakeInput = 1;
+  GameObject* o = Car(0, 1, 0.3f, 15);
+  o->GetComponent<TrafficCar>()->sensorHeight = 0.6f;
+  Seconds(1);
+  const glm::vec3 before = standing->transform()->position();
+  float closest = 1e9f;
+  for (int i = 0; i < 10 * 60; ++i) {
+    Frames(1);
+    closest = std::min(closest, BodyGap(o->transform(), standing->transform()));
+  }
+  EXPECT_LT(closest, 0) << "m: ran into it (the test needs the touch)";
+  EXPECT_LT(glm::distance(standing->transform()->position(), before), 1.5f) << "m it was pushed";
+}
+
 }  // namespace
 }  // namespace tv::test
