@@ -266,9 +266,13 @@ bool TrafficCar::OncomingTraffic(RoadNetwork& net) const {
     if (o->toNode == toNode) {
       if (glm::dot(net.LaneDirection(o->fromNode, o->toNode), d) > -0.7f) continue;
       float v = o->car_ ? std::abs(o->car_->speed) / 3.6f : 0;
+      // Caught by the red past its stop line, it brakes but rolls on into the junction: not
+      // waiting until it has stopped.
+      bool rolling = o->waitingAtSignal && v > 1.5f && glm::dot(centre - p, net.LaneDirection(o->fromNode, o->toNode)) < o->stopLine;
+      bool waits = o->waitingAtSignal && !rolling;
       if (o->TurnsLeft(net)) {
-        bool committed = o->goOnClearance_ || gap < stopLine - 3;
-        bool coming = gap < stopLine + 18 && !o->waitingAtSignal && o->order_ < order_;
+        bool committed = o->goOnClearance_ || rolling || gap < stopLine - 3;
+        bool coming = gap < stopLine + 18 && !waits && o->order_ < order_;
         if (committed || coming) return true;
         continue;
       }
@@ -277,7 +281,7 @@ bool TrafficCar::OncomingTraffic(RoadNetwork& net) const {
       // One turning right into the same road shares its lane with this car's way out: slow as it
       // is, it is let through from further off.
       float horizon = o->nextNode_ >= 0 && o->nextNode_ == nextNode_ ? 2 * yieldSeconds : yieldSeconds;
-      if (!o->waitingAtSignal && !standing && (gap < stopLine + 2 || gap < v * horizon)) return true;
+      if (!waits && !standing && (gap < stopLine + 2 || gap < v * horizon)) return true;
     } else if (o->fromNode == toNode && gap < net.laneOffset + 6) {
       // Still crossing: heading where this car came from, or into the road it turns into, or in
       // its own left turn from the other side.
