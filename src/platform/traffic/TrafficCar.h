@@ -33,7 +33,7 @@ class TrafficCar : public Component {
   // m above the car's centre (about 0.6 m above the road): below the top of the lowest car's body
   // and above the kerbs.
   float sensorHeight = -0.15f;
-  float sensorSpread = 0.7f;    // m either side of the middle ray to the outer two
+  float sensorSpread = 0.85f;   // m either side of the middle ray to the outer two (about the body's edges)
   float touchHoldSeconds = 1;   // stood still after a car touching its front has parted
   float maxSteerDegrees = 35;
   // Beyond this distance from the player's car the forward cast runs every other step (the gap
