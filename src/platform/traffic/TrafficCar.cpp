@@ -222,6 +222,7 @@ void TrafficCar::OnEnable() {
   recovering = passing = turnWaited_ = goOnClearance_ = false;
   waitedBehind_ = 0;
   stuckFor_ = reverseFor_ = lostFor_ = respawnTryAt_ = 0;
+  placedFrom_.reset();
   if (std::find(driving_.begin(), driving_.end(), this) == driving_.end()) driving_.push_back(this);
   // Neighbours in spawn order skip on alternate steps, so the casts spread evenly.
   static unsigned spread = 0;
@@ -370,6 +371,21 @@ void TrafficCar::Arrive(RoadNetwork& net) {
 }
 
 
+void TrafficCar::TakeRoadAt(RoadNetwork& net, glm::vec3 p, glm::vec3 f) {
+  int k = net.NearestRoad(p);
+  if (k < 0) return;
+  int a = net.edgeFrom[size_t(k)], b = net.edgeTo[size_t(k)];
+  if (glm::dot(f, net.LaneDirection(a, b)) < 0) std::swap(a, b);
+  if (a == fromNode && b == toNode) return;
+  fromNode = a;
+  toNode = b;
+  nextNode_ = prevNode_ = -1;
+  car_->reversing = recovering = passing = turnWaited_ = goOnClearance_ = false;
+  waitedBehind_ = 0;
+  stuckFor_ = reverseFor_ = lostFor_ = respawnTryAt_ = 0;
+  sensed_ = sensedWaits_ = false;
+}
+
 // Whether the player could see a car at `p`: near the player's car, or in front of a camera with
 // nothing solid between.
 bool TrafficCar::Seen(glm::vec3 p) const {
@@ -423,6 +439,7 @@ bool TrafficCar::Respawn(RoadNetwork& net) {
     sensed_ = sensedWaits_ = false;
     touchingAhead_.clear();
     touchHeld_ = 0;
+    placedFrom_ = q;
     ++respawns;
     log().Infof("TrafficCar: {} was stuck; back on the road from junction {} to {}", gameObject()->name(), a, b);
     return true;
@@ -440,6 +457,11 @@ void TrafficCar::OnPhysicsStep() {
   glm::vec3 p = t->position(), f = t->forward();
   f.y = 0;
   f = glm::length(f) > 1e-4f ? glm::normalize(f) : glm::vec3(0, 0, 1);
+
+  // Moved further in a step than any car drives (put down somewhere by a script): it drives on
+  // from the road it now stands on, the way it faces, not the one it was taken from.
+  if (placedFrom_ && glm::distance(Flat(p), Flat(*placedFrom_)) > 3) TakeRoadAt(*net, p, f);
+  placedFrom_ = p;
 
   glm::vec3 a = net->nodes[fromNode], b = net->nodes[toNode];
   glm::vec3 d = net->LaneDirection(fromNode, toNode);

@@ -8,6 +8,7 @@
 // Writes the inputs of the VehicleController on its object.
 #include <array>
 #include <glm/glm.hpp>
+#include <optional>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -106,6 +107,8 @@ class TrafficCar : public Component {
   Track Steer(const Line& line, glm::vec3 p, glm::vec3 f) const;
   bool Seen(glm::vec3 p) const;
   bool Respawn(RoadNetwork& net);
+  // Onto the lane of the road nearest to `p`, the way `f` faces.
+  void TakeRoadAt(RoadNetwork& net, glm::vec3 p, glm::vec3 f);
   static inline std::vector<TrafficCar*> driving_;  // every enabled car, for giving way
   VehicleController* car_ = nullptr;
   int nextNode_ = -1;
@@ -120,6 +123,7 @@ class TrafficCar : public Component {
   // Cars touching the front of this one: it stops, whatever the casts saw, rather than push them.
   std::vector<Ref<Collider>> touchingAhead_;
   float touchHeld_ = 0;  // s the car still stands for a touch that has parted
+  std::optional<glm::vec3> placedFrom_;  // where the last step left it
   unsigned steps_ = 0;
   unsigned order_ = 0;  // when the car joined the traffic: of two equals, the earlier goes first
   float stuckFor_ = 0, reverseFor_ = 0, lostFor_ = 0, respawnTryAt_ = 0;

@@ -656,5 +656,32 @@ TEST_F(Grid, ALeftTurnerWaitsForAnOncomingCarTheRedCaughtPastItsLine) {
   }
 }
 
+// A car put down on another road (as a script's `place` does) drives on along the lane it now
+// stands on, the way it faces; it once made for the road it was taken from, across the block.
+TEST_F(Grid, ACarPutDownOnAnotherRoadDrivesThatRoadsLane) {
+  net->signals = false;
+  struct Case {
+    const char* name;
+    int from, to;  // the lane it is put on, facing along it
+  };
+  for (const Case& c : {Case{"along +X", 3, 4}, Case{"along -X", 4, 3}}) {
+    SCOPED_TRACE(c.name);
+    GameObject* o = Car(0, 1, 0.5f);
+    Seconds(1);
+    glm::vec3 d = net->LaneDirection(c.from, c.to), at = net->LanePoint(c.from, c.to, 0.3f);
+    o->transform()->SetPosition(at + glm::vec3(0, 0.7f, 0));
+    o->transform()->SetRotation(glm::quatLookAt(-d, glm::vec3(0, 1, 0)));
+    o->GetComponent<Rigidbody>()->SetVelocity(glm::vec3(0));
+    Seconds(4);
+    auto* tc = o->GetComponent<TrafficCar>();
+    EXPECT_EQ(tc->fromNode, c.from);
+    EXPECT_EQ(tc->toNode, c.to);
+    glm::vec3 p = o->transform()->position();
+    EXPECT_GT(glm::dot(p - at, d), 15) << "m on down that lane";
+    EXPECT_LT(OffLane(p), 1.0f);
+    world.DestroyImmediate(o);
+  }
+}
+
 }  // namespace
 }  // namespace tv::test
