@@ -222,7 +222,6 @@ void TrafficCar::OnEnable() {
   recovering = passing = turnWaited_ = goOnClearance_ = false;
   waitedBehind_ = 0;
   stuckFor_ = reverseFor_ = lostFor_ = respawnTryAt_ = 0;
-  placedFrom_.reset();
   if (std::find(driving_.begin(), driving_.end(), this) == driving_.end()) driving_.push_back(this);
   // Neighbours in spawn order skip on alternate steps, so the casts spread evenly.
   static unsigned spread = 0;

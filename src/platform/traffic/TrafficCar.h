@@ -123,7 +123,7 @@ class TrafficCar : public Component {
   // Cars touching the front of this one: it stops, whatever the casts saw, rather than push them.
   std::vector<Ref<Collider>> touchingAhead_;
   float touchHeld_ = 0;  // s the car still stands for a touch that has parted
-  std::optional<glm::vec3> placedFrom_;  // where the last step left it
+  std::optional<glm::vec3> placedFrom_;  // where the last step left it (kept while disabled)
   unsigned steps_ = 0;
   unsigned order_ = 0;  // when the car joined the traffic: of two equals, the earlier goes first
   float stuckFor_ = 0, reverseFor_ = 0, lostFor_ = 0, respawnTryAt_ = 0;

@@ -656,18 +656,21 @@ TEST_F(Grid, ALeftTurnerWaitsForAnOncomingCarTheRedCaughtPastItsLine) {
   }
 }
 
-// A car put down on another road (as a script's `place` does) drives on along the lane it now
-// stands on, the way it faces; it once made for the road it was taken from, across the block.
+// A car put down on another road (as a script's `place` does, the car shown again just before)
+// drives on along the lane it now stands on, the way it faces; it once made for the road it was
+// taken from, across the block.
 TEST_F(Grid, ACarPutDownOnAnotherRoadDrivesThatRoadsLane) {
   net->signals = false;
   struct Case {
     const char* name;
     int from, to;  // the lane it is put on, facing along it
+    bool hidden;   // hidden and shown again in the same frame as it is moved
   };
-  for (const Case& c : {Case{"along +X", 3, 4}, Case{"along -X", 4, 3}}) {
+  for (const Case& c : {Case{"along +X", 3, 4, false}, Case{"along -X", 4, 3, false}, Case{"shown again", 3, 4, true}}) {
     SCOPED_TRACE(c.name);
     GameObject* o = Car(0, 1, 0.5f);
     Seconds(1);
+    if (c.hidden) o->SetActive(false), o->SetActive(true);
     glm::vec3 d = net->LaneDirection(c.from, c.to), at = net->LanePoint(c.from, c.to, 0.3f);
     o->transform()->SetPosition(at + glm::vec3(0, 0.7f, 0));
     o->transform()->SetRotation(glm::quatLookAt(-d, glm::vec3(0, 1, 0)));
