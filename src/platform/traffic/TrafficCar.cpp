@@ -219,6 +219,7 @@ void TrafficCar::OnEnable() {
   }
   nextNode_ = prevNode_ = -1;
   sensed_ = sensedWaits_ = false;
+  sideSensed_ = {};
   recovering = passing = turnWaited_ = goOnClearance_ = false;
   waitedBehind_ = 0;
   stuckFor_ = reverseFor_ = lostFor_ = respawnTryAt_ = 0;
@@ -383,6 +384,7 @@ void TrafficCar::TakeRoadAt(RoadNetwork& net, glm::vec3 p, glm::vec3 f) {
   waitedBehind_ = 0;
   stuckFor_ = reverseFor_ = lostFor_ = respawnTryAt_ = 0;
   sensed_ = sensedWaits_ = false;
+  sideSensed_ = {};
 }
 
 // Whether the player could see a car at `p`: near the player's car, or in front of a camera with
@@ -436,6 +438,7 @@ bool TrafficCar::Respawn(RoadNetwork& net) {
     waitedBehind_ = 0;
     stuckFor_ = reverseFor_ = lostFor_ = respawnTryAt_ = 0;
     sensed_ = sensedWaits_ = false;
+    sideSensed_ = {};
     touchingAhead_.clear();
     touchHeld_ = 0;
     placedFrom_ = q;
@@ -531,28 +534,44 @@ void TrafficCar::OnPhysicsStep() {
       if (glm::dot(to, f) > 0.5f) look = glm::normalize(to);
     }
     // Three rays across the car's width, low enough to meet a low car's body: one ray down the
-    // middle slips past a car standing off-centre, and at bonnet height over a sports car.
-    glm::vec3 across = glm::cross(look, glm::vec3(0, 1, 0)) * sensorSpread;
-    PhysicsWorld::Ray rays[3];
-    for (int i = 0; i < 3; ++i) rays[i] = {origin - look * kBack + across * float(i - 1), look, sensorLength + kBack};
+    // middle slips past a car standing off-centre, and at bonnet height over a sports car. The
+    // middle one every time, the two along the body's edges every other time (what they met comes
+    // closer by the car's own travel in between): they find what stands off-centre, and that is
+    // not going anywhere fast.
+    sideTurn_ = !sideTurn_;
+    const int count = sideTurn_ ? 3 : 1;
+    glm::vec3 across = glm::cross(look, glm::vec3(0, 1, 0)) * sensorSpread, start = origin - look * kBack;
+    PhysicsWorld::Ray rays[3] = {{start, look, sensorLength + kBack}, {start - across, look, sensorLength + kBack},
+                                 {start + across, look, sensorLength + kBack}};
     RaycastHit hits[3];
     bool met[3];
-    physics->RaycastNearby(rays, 3, hits, met, QueryTriggers::Ignore, car_->rigid());
-    RaycastHit hit;
-    sensed_ = false;
-    for (int i = 0; i < 3; ++i) {
+    physics->RaycastNearby(rays, count, hits, met, QueryTriggers::Ignore, car_->rigid());
+    auto seen = [&](int i) {
+      Sensed s;
       // What stands beside the line (a car waiting in the cross road, seen across a bend) is not
       // in the way; on the line or straight in front of the bumper it is.
-      if (!met[i] || (hits[i].distance > keepDistance * 0.5f + kBack && OffLine(line, Flat(hits[i].point)) > 2.2f)) continue;
-      if (!sensed_ || hits[i].distance < hit.distance) hit = hits[i];
-      sensed_ = true;
+      if (!met[i] || (hits[i].distance > keepDistance * 0.5f + kBack && OffLine(line, Flat(hits[i].point)) > 2.2f)) return s;
+      s.met = true;
+      s.distance = std::max(0.0f, hits[i].distance - kBack);
+      if (Rigidbody* rb = hits[i].rigidbody) {
+        s.moving = !rb->isKinematic;
+        if (auto* ahead = rb->gameObject()->GetComponent<TrafficCar>())
+          s.waits = ahead->waitingAtSignal || ahead->givingWay || ahead->blockedAhead || ahead->passing;
+      }
+      return s;
+    };
+    if (sideTurn_) {
+      Sensed left = seen(1), right = seen(2);
+      sideSensed_ = !right.met || (left.met && left.distance < right.distance) ? left : right;
+    } else if (sideSensed_.met) {
+      sideSensed_.distance -= std::max(0.0f, kmh / 3.6f) * dt;
     }
-    sensedDistance_ = std::max(0.0f, hit.distance - kBack);
-    sensedMoving_ = sensed_ && hit.rigidbody && !hit.rigidbody->isKinematic;
-    sensedWaits_ = false;
-    if (sensed_ && hit.rigidbody)
-      if (auto* ahead = hit.rigidbody->gameObject()->GetComponent<TrafficCar>())
-        sensedWaits_ = ahead->waitingAtSignal || ahead->givingWay || ahead->blockedAhead || ahead->passing;
+    Sensed best = seen(0);
+    if (sideSensed_.met && (!best.met || sideSensed_.distance < best.distance)) best = sideSensed_;
+    sensed_ = best.met;
+    sensedDistance_ = best.distance;
+    sensedMoving_ = best.moving;
+    sensedWaits_ = best.waits;
   } else if (sensed_) {
     // As if what was ahead stood still: the gap shrinks by this car's own travel.
     sensedDistance_ -= std::max(0.0f, kmh / 3.6f) * dt;

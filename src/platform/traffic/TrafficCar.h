@@ -120,6 +120,13 @@ class TrafficCar : public Component {
   bool sensed_ = false, sensedMoving_ = false;
   bool sensedWaits_ = false;  // what is ahead is a car queued or waiting itself: no passing it
   float sensedDistance_ = 0;
+  // What the two outer rays met, for the steps that cast only the middle one.
+  struct Sensed {
+    bool met = false, moving = false, waits = false;
+    float distance = 0;
+  };
+  Sensed sideSensed_;
+  bool sideTurn_ = false;
   // Cars touching the front of this one: it stops, whatever the casts saw, rather than push them.
   std::vector<Ref<Collider>> touchingAhead_;
   float touchHeld_ = 0;  // s the car still stands for a touch that has parted
