@@ -170,9 +170,10 @@ def park(bi, bj):
 
 
 SOLID_KINDS = (0, 3, 6, 7)  # the prop kinds with a collider
-# Kept whole in the drawn part: the low quality levels hide them, and a hidden prop must not
-# leave an invisible wall behind.
-WHOLE = ("Fountain", "FountainWater", "FountainPillar", "WindTurbine")
+# The park's costly pieces a low-end machine does without: the controller hides both their
+# drawing and their colliders, so none leaves an invisible wall behind; the zone hides only the
+# drawing, as for the buildings.
+LOW_END_PARK = ("Fountain", "FountainWater", "FountainPillar", "WindTurbine")
 
 
 def split_solid(o):
@@ -202,7 +203,7 @@ def blocks():
         for bi in range(NODES - 1):
             cx, cz = block_origin(bi, bj)
             kids = park(bi, bj) if (bi, bj) == PARK_BLOCK else buildings(bi, bj)
-            solid = [c for c in (split_solid(o) for o in kids if o["name"] not in WHOLE) if c]
+            solid = [c for c in (split_solid(o) for o in kids) if c]
             roots.append(group(f"CityBlock_{k}", kids, at=[cx, 0, cz]))
             # The colliders stay whatever the zones: cars and pursuers far from the player drive
             # among the same buildings the player sees.
@@ -578,6 +579,7 @@ def hud():
 
 
 def controller():
+    park = PARK_BLOCK[1] * (NODES - 1) + PARK_BLOCK[0]  # the blocks are numbered row by row
     c = {"class": "Gameplay_Handler", "PlayerSpawnPoint": "PlayerSpawnPoint",
          "PoliceChaseElements": "PoliceChaseElements", "SpeedCamerasParent": "SpeedCamerasParent",
          "PadestriansParent": "PadestriansParent", "TransficSpawner": "TransficSpawner",
@@ -592,9 +594,9 @@ def controller():
          "newLevelsPanel": [f"CityCanvas/OfferCards/newLevelsPanel_{i}" for i in range(3)],
          "panelTimerText": [f"CityCanvas/OfferCards/newLevelsPanel_{i}/panelTimerText_{i}" for i in range(3)],
          # Costly scenery a low-end machine does without: the billboards alone are dozens of draws.
-         "ObjectsToTweek": ["CityBlocks/CityBlock_4/Fountain", "CityBlocks/CityBlock_4/FountainWater",
-                            "CityBlocks/CityBlock_4/FountainPillar", "CityBlocks/CityBlock_4/WindTurbine",
-                            "Props/Crane", "Billboards"],
+         "ObjectsToTweek": [f"CityBlocks/CityBlock_{park}/{n}" for n in LOW_END_PARK]
+                           + [f"CityBlockSolids/CityBlockSolid_{park}/{n}" for n in LOW_END_PARK]
+                           + ["Props/Crane", "Billboards"],
          "DashboardSpeedText": "CityCanvas/SpeedText",
          "StreetFx": "CitySounds/StreetFx", "FlashAudio": "CitySounds/FlashAudio",
          "SpeedCamSuccess_Sfx": "CitySounds/SpeedCamSuccess_Sfx", "SpeedCamSuccess_Music": "CitySounds/SpeedCamSuccess_Music",

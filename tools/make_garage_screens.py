@@ -263,9 +263,12 @@ def customise_screens():
         "ShowRimsPrice_Txt", tabs)
     # The width slider sits under the tyres, its four steps marked along it.
     # A track with its fill and handle; the chosen step is marked under the track.
-    marks = [image("TireWidthSelection_%d" % i, rect([i / 3, 0], [0, -10], [16, 16], [0.5, 1]), GOLD, "ui/tick.png",
-                   active=(i == 0)) for i in range(4)]
-    handle = obj("Handle", {"anchorMin": [0, 0], "anchorMax": [0, 1], "size": [18, 12]},
+    # The handle's middle travels half its width in from each end of the track, so each mark
+    # sits under the handle's middle at its step.
+    handle_w = 18
+    marks = [image("TireWidthSelection_%d" % i, rect([i / 3, 0], [round(handle_w * (0.5 - i / 3), 3), -10], [16, 16], [0.5, 1]),
+                   GOLD, "ui/tick.png", active=(i == 0)) for i in range(4)]
+    handle = obj("Handle", {"anchorMin": [0, 0], "anchorMax": [0, 1], "size": [handle_w, 12]},
                  [{"class": "Image", "color": WHITE, "raycastTarget": False}])
     width = [label("WidthCaption", rect([0, 0], [16, 26], [90, 36], [0, 0]), "Width", 22, DIM, LEFT),
              obj("TireWidthSlider", rect([0, 0], [124, 38], [320, 12], [0, 0]),
@@ -358,8 +361,12 @@ def part_marker(name, operation):
     return obj(name, rect([0, 0], [0, 0], [36, 36]), [
         {"class": "Image", "sprite": "ui/marker_open.png"},
         {"class": "Button", "targetGraphic": ".", "onClick": [call("Garage", "DoorsHandler." + operation)]},
-        {"class": "CanvasGarage_3D", "image": ".", "screenSize": [1280, 720]},
+        {"class": "CanvasGarage_3D", "image": "."},
     ], active=False)
+
+
+MOUSE_HINT = "Drag to turn the car, scroll to zoom. Click a marker to open a door, the hood or the trunk."
+TOUCH_HINT = "Drag to turn the car, pinch to zoom. Tap a marker to open a door, the hood or the trunk."
 
 
 def inspect_view():
@@ -370,8 +377,9 @@ def inspect_view():
         obj("SafeArea", fill(), [{"class": "SafeAreaFit"}], [
             button("InspectVehicleBack_Btn", rect([0, 1], [24, -24], [150, 50], [0, 1]), "Back", GREY),
             image("InspectHint", rect([0.5, 0], [0, 20], [940, 44], [0.5, 0]), [0.05, 0.06, 0.08, 0.85], children=[
-                label("HintText", fill(), "Drag to turn the car, scroll to zoom. Tap a marker to open a door, the hood or the trunk.",
-                      20, DIM)])]),
+                # Named for the pointer in use: the wheel zooms with a mouse, two fingers with a touch.
+                label("HintText", fill(), MOUSE_HINT, 20, DIM, extra=[
+                    {"class": "PointerHint", "label": ".", "mouseText": MOUSE_HINT, "touchText": TOUCH_HINT}])])]),
         obj("PartMarkers", fill(), None, [
             part_marker("leftDoorButton", "LeftDoorBtn"), part_marker("rightDoorButton", "RightDoorBtn"),
             part_marker("hoodButton", "HoodBtn"), part_marker("trunkButton", "TrunkBtn")]),

@@ -21,7 +21,9 @@ run() {
 }
 safe=()
 [ -n "${SAFE_AREA:-}" ] && safe=(--safe-area "$SAFE_AREA")
-# screen name, then the clicks that open it from the main menu (KEY=N sets a store key first)
+# screen name, then the clicks that open it from the main menu (KEY=N sets a store key first;
+# +markers turns the camera to the car's front left and shows its four part markers at once,
+# where the game shows the one whose part the camera faces)
 screens=(
   "main|"
   "buy|CarBtn_1"
@@ -36,6 +38,7 @@ screens=(
   "upgrades|UpGrades_Btn"
   "moreinfo|VehicleMoreInfo_Btn"
   "closeup|InspectVehicle_Btn"
+  "markers|InspectVehicle_Btn +markers"
 )
 for entry in "${screens[@]}"; do
   name=${entry%%|*} clicks=${entry#*|}
@@ -55,9 +58,22 @@ for entry in "${screens[@]}"; do
     for c in $clicks; do
       case $c in
         *=*) echo "set-key ${c%%=*} int ${c#*=}" ;;
+        +markers)
+          echo "set-field GarageCam UltimateGarageCam.isAuomated false"
+          echo "set-field GarageCam UltimateGarageCam.rotationYAxis 135"
+          echo "wait 1"
+          for m in leftDoorButton rightDoorButton hoodButton trunkButton; do echo "set-active $m true"; done ;;
         *) echo "click $c"; echo "wait 1" ;;
       esac
     done
+    # A phone is used by touch, and the inspection's hint says so once touched: a tap on the car
+    # (which presses nothing) before the shot.
+    if [ -n "${SAFE_AREA:-}" ] && [[ "$clicks" == *InspectVehicle_Btn* ]]; then
+      w=${size%x*} h=${size#*x}
+      echo "touch 0 $((w / 2)) $((h / 2)) down"
+      echo "frames 2"
+      echo "touch 0 $((w / 2)) $((h / 2)) up"
+    fi
     echo "wait 1.5"
   } >"$script"
   run "${safe[@]}" --data-dir "$data" --script "$script" --quit-after "$quit" --screenshot "$out/garage_${name}_${suffix}.png" >/dev/null 2>"$data/err.txt" ||

@@ -196,6 +196,7 @@ int main(int argc, char** argv) {
   std::vector<double> frameMs, drawMs, cpuMs;
   double cpuStart = 0;
   int staticRedraws = 0, staticParts = 0;
+  long long copiedTexels = 0;
   for (int f = 0; f < warmup + frames; ++f) {
     if (f == warmup) cpuStart = CpuMs();
     const double cpuBefore = CpuMs();
@@ -209,6 +210,7 @@ int main(int argc, char** argv) {
     if (auto* gl = render ? static_cast<GlRenderer*>(renderer.get()) : nullptr) {
       staticRedraws += gl->lastFrameStats().shadowStaticDraws;
       staticParts += gl->lastFrameStats().shadowStaticParts;
+      copiedTexels += gl->lastFrameStats().shadowCopiedTexels;
     }
   }
   const double cpuPerFrame = (CpuMs() - cpuStart) / std::max(frames, 1);
@@ -234,8 +236,9 @@ int main(int argc, char** argv) {
                 s.scene.renderers, s.scene.draws, s.scene.triangles, s.shadow.renderers, s.shadow.draws, s.shadow.triangles,
                 aa.c_str(), quality.shadows ? (std::to_string(quality.shadowResolution) + (quality.softShadows ? " soft" : " hard")).c_str() : "off");
     std::printf("# shadow map: %d of its renderers from the cached layer of unmoving casters (%lld triangles); "
-                "that layer drawn anew whole %d times in the timed frames, in parts (strips, patches) %d times\n",
-                s.shadowStatic.renderers, s.shadowStatic.triangles, staticRedraws, staticParts);
+                "that layer drawn anew whole %d times in the timed frames, in parts (strips, patches) %d times; "
+                "%lld of its texels copied into the map per frame\n",
+                s.shadowStatic.renderers, s.shadowStatic.triangles, staticRedraws, staticParts, copiedTexels / std::max(frames, 1));
   }
   else
     std::printf("BENCH city_frame_ms %.3f ms  # cars=%d frames=%d%s%s\n", Median(frameMs), spawned, frames, chase ? " chase" : "",
@@ -245,5 +248,14 @@ int main(int argc, char** argv) {
   engine.RemoveSystem(&timed);
   engine.RemoveSystem(&audio);
   std::filesystem::remove_all(dir);
+  // A figure from a run that logged an error (a shader that did not compile draws nothing, and
+  // fast) is not a figure: say so and fail the group.
+  int errors = 0;
+  for (const LogLine& line : engine.log().Lines())
+    if (line.level == LogLevel::Error && ++errors <= 3) std::fprintf(stderr, "error logged during the run: %s\n", line.text.c_str());
+  if (errors) {
+    std::printf("# %d errors logged during the run: the figures above do not count\n", errors);
+    return 1;
+  }
   return 0;
 }

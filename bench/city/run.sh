@@ -40,7 +40,12 @@ city=$build/bench/city/tv_city_bench
 FRAMES=${FRAMES:-600} "$city" frame 30
 echo "# city_frame_ms by traffic cars:"
 for n in 30 100 200 300; do FRAMES=${FRAMES:-300} "$city" frame "$n" | sed 's/^BENCH /# /'; done
-FRAMES=${RENDER_FRAMES:-90} WARMUP=30 "$city" render 30
+# Three runs: a run's median frame moves by a millisecond or two with what else the machine is
+# doing, so the figure is the middle run's, and every run's line is printed.
+for i in 1 2 3; do FRAMES=${RENDER_FRAMES:-90} WARMUP=30 "$city" render 30 >"$tmp/render$i"; done
+sed 's/^BENCH /# run: /' "$tmp/render1" "$tmp/render2" "$tmp/render3" | grep '^# run: city_render_ms '
+mid=$(for i in 1 2 3; do awk '/^BENCH city_render_ms / {print $3, f}' f="$tmp/render$i" "$tmp/render$i"; done | sort -n | sed -n 2p | cut -d' ' -f2)
+grep -v '^# run:' "$mid"
 echo "# city_render_ms by traffic cars:"
 for n in 30 100 200 300; do FRAMES=${RENDER_FRAMES:-60} WARMUP=20 "$city" render "$n" | sed 's/^BENCH /# /'; done
 echo "# city_render_ms by traffic cars at Very Low:"

@@ -5,6 +5,9 @@
 //                     SQLite's stock settings otherwise (so its own checkpoints run inline)
 //   store_worst_frame_ms  longest single SetInt over 2,000 frames of one write each, checkpoint
 //                     work it triggers included (the frame budget is 16.6 ms)
+//   store_open_us     median µs to open (and close) a healthy store of 400 keys, closed cleanly
+//   store_salvage_open_ms  median ms to open the same store with one page overwritten and no copy:
+//                     the rows read back from the damaged file into a fresh store, and its copy made
 //
 // Usage: tv_store_bench [folder]   (default: a fresh folder under the system temp folder)
 #include <sqlite3.h>
@@ -14,6 +17,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -30,6 +34,9 @@ constexpr int kWarmup = 500;
 constexpr int kWritesPerRound = 4000;
 constexpr int kRounds = 5;
 constexpr int kFrames = 2000;
+constexpr int kOpenKeys = 400;
+constexpr int kOpens = 200;
+constexpr int kSalvageOpens = 20;
 
 double Micros(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
 
@@ -143,6 +150,51 @@ int main(int argc, char** argv) {
       worstUs = std::max(worstUs, Micros(Clock::now() - start));
     }
     std::printf("BENCH store_worst_frame_ms %.3f ms\n", worstUs / 1000.0);
+  }
+
+  // (3) Open of a healthy file: what every start pays before the first frame.
+  {
+    fs::path file = dir / "open.db";
+    {
+      auto store = tv::Store::Open(file, log);
+      if (!store->IsPersistent()) return 1;
+      std::vector<tv::Store::Change> rows;
+      for (int i = 0; i < kOpenKeys; ++i) rows.push_back(tv::Store::Change::Set("Key" + std::to_string(i), i));
+      if (!store->CommitNow(rows)) return 1;
+    }
+    std::vector<double> opens;
+    for (int i = 0; i < kOpens; ++i) {
+      auto start = Clock::now();
+      auto store = tv::Store::Open(file, log);
+      if (store->All().size() != size_t(kOpenKeys)) return 1;
+      store.reset();
+      opens.push_back(Micros(Clock::now() - start));
+    }
+    std::printf("BENCH store_open_us %.1f us\n", Median(opens));
+
+    // The same file with its third page overwritten, as a store found damaged at a start.
+    std::string bytes;
+    {
+      std::ifstream in(file, std::ios::binary);
+      bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    if (bytes.size() < 4 * 4096) return 1;
+    for (size_t i = 2 * 4096; i < 3 * 4096; ++i) bytes[i] = char(i * 37 + 11);
+    fs::path damaged = dir / "damaged";
+    tv::Log salvageLog;  // its warnings are expected
+    salvageLog.SetEcho(false, false);
+    std::vector<double> salvageOpens;
+    for (int i = 0; i < kSalvageOpens; ++i) {
+      fs::remove_all(damaged);
+      fs::create_directories(damaged);
+      std::ofstream(damaged / "progress.db", std::ios::binary) << bytes;
+      auto start = Clock::now();
+      auto store = tv::Store::Open(damaged / "progress.db", salvageLog);
+      if (!store->Salvaged() || store->All().empty()) return 1;
+      store.reset();
+      salvageOpens.push_back(Micros(Clock::now() - start) / 1000.0);
+    }
+    std::printf("BENCH store_salvage_open_ms %.2f ms\n", Median(salvageOpens));
   }
 
   if (argc <= 1) fs::remove_all(dir);

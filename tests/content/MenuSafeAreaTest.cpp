@@ -13,6 +13,7 @@
 #include "platform/io/AssetFolder.h"
 #include "platform/ui/SafeAreaFit.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiLayout.h"
 #include "support/BootToMenu.h"
@@ -182,6 +183,69 @@ TEST_F(MenuSafeAreaTest, GarageScreens) {
   Open([](Manu_Handler& m) { m.VehicleMoreInfoBack_Btn(); });
   Open([](Manu_Handler& m) { m.InspectVehicle_Btn(); });
   ExpectClear("inspection", {"VehicleInspectPanel"});
+}
+
+// Every slider's handle stays on its track at both ends of its range, at every size: at the
+// lowest value its left edge is on the track's left end, at the highest its right edge on the
+// right end. The tyre width's step marks sit under the handle's middle.
+TEST_F(MenuSafeAreaTest, SliderHandlesStayOnTheirTracksAtBothEnds) {
+  auto check = [&](const char* screenName, const std::vector<std::string>& sliders) {
+    for (const Phone& phone : kPhones) {
+      screen.size = phone.size;
+      screen.insets = phone.insets;
+      SCOPED_TRACE(testing::Message() << screenName << " on " << phone.size.x << " x " << phone.size.y << " insets "
+                                      << phone.insets.left);
+      for (const std::string& name : sliders) {
+        GameObject* o = world.Find(name);
+        auto* slider = o ? o->GetComponent<Slider>() : nullptr;
+        ASSERT_NE(slider, nullptr) << name;
+        ASSERT_NE(slider->handleRect.get(), nullptr) << name;
+        GameObject* handle = slider->handleRect->gameObject();
+        float was = slider->value();
+        for (float end : {slider->minValue, slider->maxValue}) {
+          slider->SetValueWithoutNotify(end);
+          UiRect track, knob;
+          LayoutUi(world, glm::vec2(phone.size));  // the handle follows the value in this pass
+          for (const UiElement& e : LayoutUi(world, glm::vec2(phone.size))) {
+            if (e.object == o) track = e.rect;
+            if (e.object == handle) knob = e.rect;
+          }
+          ASSERT_GT(track.w, 0) << name << " is not laid out";
+          EXPECT_GE(knob.x, track.x - 0.5f) << name << " at " << end << ": the handle starts left of the track";
+          EXPECT_LE(knob.x + knob.w, track.x + track.w + 0.5f) << name << " at " << end << ": the handle ends right of it";
+          float edge = end == slider->minValue ? knob.x - track.x : track.x + track.w - (knob.x + knob.w);
+          EXPECT_NEAR(edge, 0, 0.5f) << name << " at " << end << ": the handle does not reach the end";
+        }
+        slider->SetValueWithoutNotify(was);
+      }
+    }
+  };
+  Open([](Manu_Handler& m) { m.Settings_Btn(); });
+  GameObject* tilt = world.Find("TiltNeutralZone_Slider");
+  ASSERT_NE(tilt, nullptr);
+  for (Transform* up = tilt->transform(); up; up = up->parent()) up->gameObject()->SetActive(true);  // shown with tilt steering
+  check("settings", {"GeneralVol_Slider", "MusicVol_Sider", "DrivingVol_Slider", "SfxVol_Sider", "TiltNeutralZone_Slider"});
+  Open([](Manu_Handler& m) { m.Settings_Back(); });
+  Open([](Manu_Handler& m) { m.Garage_Btn(); });
+  Open([](Manu_Handler& m) { m.Customization_Btn(); });
+  Open([](Manu_Handler& m) { m.TiresCustomization_Btn(); });
+  check("tyres", {"TireWidthSlider"});
+
+  auto* width = world.Find("TireWidthSlider")->GetComponent<Slider>();
+  for (int step = 0; step <= 3; ++step) {
+    SCOPED_TRACE(testing::Message() << "tyre width step " << step);
+    width->SetValueWithoutNotify(float(step));
+    GameObject* mark = world.Find("TireWidthSelection_" + std::to_string(step));
+    ASSERT_NE(mark, nullptr);
+    mark->SetActive(true);
+    UiRect knob, tick;
+    LayoutUi(world, {1280, 720});
+    for (const UiElement& e : LayoutUi(world, {1280, 720})) {
+      if (e.object == width->handleRect->gameObject()) knob = e.rect;
+      if (e.object == mark) tick = e.rect;
+    }
+    EXPECT_NEAR(tick.center().x, knob.center().x, 0.5f);
+  }
 }
 
 }  // namespace

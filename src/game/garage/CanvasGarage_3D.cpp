@@ -2,9 +2,12 @@
 
 #include <cmath>
 
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Screen.h"
 
 namespace tv {
 
@@ -30,9 +33,32 @@ void CanvasGarage_3D::OnFrame() {
   Transform* point = target.get();
   Camera* cam = camera.get();
   if (!point || !cam) return;
-  screenPosition = WorldToScreen(*cam, point->position(), screenSize, &inFront);
-  if (place) place(*this, screenPosition);
-  else if (auto* r = GetComponent<RectTransform>()) r->anchoredPosition = screenPosition;
+  const Screen* screen = engine().Get<Screen>();
+  glm::vec2 size = screen ? glm::vec2(screen->ScreenSize()) : screenSize;
+  screenPosition = WorldToScreen(*cam, point->position(), size, &inFront);
+  if (place) {
+    place(*this, screenPosition);
+    return;
+  }
+  auto* r = GetComponent<RectTransform>();
+  if (!r) return;
+  float k = PixelsPerUnitOf(*gameObject(), size);
+  glm::vec2 at = screenPosition / k;  // canvas units from the screen's bottom-left
+  if (screen) {
+    UiRect safe = screen->SafeArea();
+    glm::vec2 lo = glm::vec2(safe.x, safe.y) / k + r->sizeDelta * r->pivot;
+    glm::vec2 hi = glm::vec2(safe.x + safe.w, safe.y + safe.h) / k - r->sizeDelta * (glm::vec2(1) - r->pivot);
+    at = glm::clamp(at, lo, glm::max(lo, hi));
+  }
+  // The anchor's point in the parent's rect, as the last layout pass placed the parent (the whole
+  // canvas for the inspection view's markers, whose rect does not move).
+  glm::vec2 anchor(0);
+  Transform* up = transform()->parent();
+  if (auto* parent = up ? up->gameObject()->GetComponent<RectTransform>() : nullptr) {
+    const UiRect& p = parent->lastRect;
+    anchor = glm::vec2(p.x, p.y) + r->anchorMin * glm::vec2(p.w, p.h);
+  }
+  r->anchoredPosition = at - anchor;
 }
 
 void CanvasGarage_3D::RegisterOperations() {

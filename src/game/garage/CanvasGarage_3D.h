@@ -1,7 +1,9 @@
 #pragma once
 // A screen marker that follows a world point (a door, the hood, the trunk) as `camera` sees it.
-// Each frame it works out the point's screen position and puts its own rectangle there, in
-// canvas units of `screenSize` (or hands the position to `place` when code sets one).
+// Each frame it works out the point's screen position from the camera's projection at the
+// screen's real size and puts its own rectangle there, in the canvas units of its parent, kept
+// inside the safe area so a marker near a notch stays pressable (or hands the position to
+// `place` when code sets one).
 #include <functional>
 #include <glm/glm.hpp>
 
@@ -17,7 +19,7 @@ class CanvasGarage_3D : public Component {
   Ref<Transform> target;
   Ref<Component> rectTransform;  // its own UI rectangle, taken on the first frame
   Ref<Image> image;
-  glm::vec2 screenSize{1280, 720};  // pixels
+  glm::vec2 screenSize{1280, 720};  // pixels; only without an engine screen (bare tests)
   // Where the target is on screen (pixels, origin bottom-left) and whether it is in front.
   glm::vec2 screenPosition{0, 0};
   bool inFront = false;

@@ -1,12 +1,13 @@
 #pragma once
 // The orbit both showroom cameras run each physics step around their centre: pointer drag and
-// idle rotation feed the yaw and pitch velocities, the wheel zooms within limits (a wheel over a
-// scroll list scrolls the list instead), occluders push the camera in, then the velocities
-// decay. `Cam` carries the orbit fields by their names.
+// idle rotation feed the yaw and pitch velocities, the wheel or a pinch zooms within limits (a
+// wheel over a scroll list scrolls the list instead), occluders push the camera in, then the
+// velocities decay. `Cam` carries the orbit fields by their names.
 #include <algorithm>
 #include <functional>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <iterator>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Transform.h"
@@ -41,12 +42,18 @@ inline glm::quat OrbitRotation(float pitchDegrees, float yawDegrees) {
 // What the pointer did since the last step: press and release edges (the input layer holds the
 // button state only), and the "Mouse X", "Mouse Y" and "Mouse ScrollWheel" deltas. Those axes
 // are the named axes (scripts hold them) plus the window pointer's own motion: 0.1 per pixel,
-// y up, and 0.1 per wheel notch, each frame's wheel counted once.
+// y up, and 0.1 per wheel notch, each frame's wheel counted once. On a touch screen two fingers
+// zoom as the wheel does: spreading them by kPinchPixels counts as a notch towards the car.
+// While two are down the pointer hops between them, so it does not turn the camera.
+inline constexpr float kPinchPixels = 100;
+
 struct PointerEdges {
   bool last = false;
   bool hasPosition = false;
   glm::vec2 lastPosition{0, 0};
   int64_t wheelFrame = -1;
+  size_t fingers = 0;   // touches down at the last step
+  float pinchSpan = -1;  // distance between the first two of them; -1: fewer were down
 
   void Read(const Input* input, bool& pressed, bool& released, bool& held) {
     bool down = input && input->pointerDown;
@@ -58,17 +65,23 @@ struct PointerEdges {
   // `ui`, when given, keeps a wheel turned over a scroll list for the list.
   glm::vec3 Deltas(const Input* input, int frame, const UiSystem* ui = nullptr) {
     if (!input) return glm::vec3(0);
-    glm::vec2 moved = hasPosition ? input->pointerPosition - lastPosition : glm::vec2(0);
-    lastPosition = input->pointerPosition;
-    hasPosition = true;
-    float wheel = 0;
+    float wheel = 0, pinch = 0;
     if (frame != wheelFrame) {
       wheelFrame = frame;
       for (const PointerEvent& e : input->pointerEvents())
         if (e.kind == PointerEvent::Kind::Wheel && !(ui && ui->ScrollListAt(e.position))) wheel += e.wheel;
     }
+    const auto& touches = input->touches();
+    float span = touches.size() >= 2 ? glm::distance(touches.begin()->second, std::next(touches.begin())->second) : -1;
+    if (span >= 0 && pinchSpan >= 0) pinch = (span - pinchSpan) / kPinchPixels;
+    pinchSpan = span;
+    if (touches.size() != fingers) hasPosition = false;  // the pointer now follows another finger
+    fingers = touches.size();
+    glm::vec2 moved = hasPosition && fingers < 2 ? input->pointerPosition - lastPosition : glm::vec2(0);
+    lastPosition = input->pointerPosition;
+    hasPosition = true;
     return {input->GetAxis("Mouse X") + moved.x * 0.1f, input->GetAxis("Mouse Y") - moved.y * 0.1f,
-            input->GetAxis("Mouse ScrollWheel") + wheel * 0.1f};
+            input->GetAxis("Mouse ScrollWheel") + (wheel + pinch) * 0.1f};
   }
 };
 

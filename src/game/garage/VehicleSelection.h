@@ -66,6 +66,10 @@ class VehicleSelection : public Component {
   // The upgrade screen hides the tune entry while it is open.
   void HideTuneButton();
   void ShowTuneButton();
+  // A car is owned when its save file or the progress store says so; the one that lost it is
+  // written again. Also the CARS count, from what is owned: the one place that counts the cars,
+  // for the garage and for the menu when it opens.
+  void ReconcileOwnership();
 
  private:
   void ShowClassStar(Garage_Customization& garage);
@@ -74,9 +78,6 @@ class VehicleSelection : public Component {
   VehicleDataManager* SavingManager();
   void SaveRecord();
   void KeepPlayersCarOwned();
-  // A car is owned when its save file or the progress store says so; the one that lost it is
-  // written again. Also the CARS count, from what is owned.
-  void ReconcileOwnership();
   bool MarkOwned(int index, VehicleDataManager* manager, const std::shared_ptr<VehicleData>& record);
   void RewriteRecord(int index, VehicleDataManager* manager, const std::shared_ptr<VehicleData>& record);
 };

@@ -193,6 +193,9 @@ void Manu_Handler::OnEnable() {
   Store& store = ProgressStore(engine());
   if (!keys::Has(store, keys::TotalUnlockedCars)) keys::Set(store, keys::TotalUnlockedCars, 1);
   RatingAtEnable();
+  // The stored count can lag what is owned (a save file or a store mark the other lost); the
+  // garage counts the cars as it would on opening, so the CARS label is right from the start.
+  OnGarage(world(), &VehicleSelection::ReconcileOwnership);
   ShowUnlockedCars();
 }
 
@@ -221,6 +224,10 @@ void Manu_Handler::OnStart() {
   if (!memoryNoticeDue_ && ProgressStore(engine()).TakeRestoredNotice()) {
     memoryNoticeDue_ = true;
     memoryNoticeText_ = kRestoredNotice;
+  }
+  if (!memoryNoticeDue_ && ProgressStore(engine()).TakeSalvagedNotice()) {
+    memoryNoticeDue_ = true;
+    memoryNoticeText_ = kSalvagedNotice;
   }
   PlayAnimations(MainTopBar_Panel.get());
   CheckScreens_ForAnimation();

@@ -29,6 +29,8 @@ class Manu_Handler : public Component {
   // Shown once a session when progress lives in memory only (the store could not open its file).
   static constexpr std::string_view kMemoryOnlyNotice = "Progress cannot be saved this session";
   static constexpr std::string_view kRestoredNotice = "Progress restored from its last copy";
+  // A damaged store with no sound copy: what could still be read came back, the rest is lost.
+  static constexpr std::string_view kSalvagedNotice = "Progress partly restored from a damaged save";
 
   std::shared_ptr<VehicleData> vehicleData;
   Ref<LevelList> stuntsEventsManager;

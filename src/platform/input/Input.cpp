@@ -84,8 +84,11 @@ void Input::BeginFrame() {
   for (auto& p : pointerEvents_) {
     if (p.kind == PointerEvent::Kind::Wheel) continue;
     pointerPosition = p.position;
-    if (p.kind == PointerEvent::Kind::Down) pointerDown = true;
+    if (p.kind == PointerEvent::Kind::Down) pointerDown = true, touchInput_ = p.id != 0;
     if (p.kind == PointerEvent::Kind::Up) pointerDown = false;
+    if (p.id == 0) continue;  // the mouse
+    if (p.kind == PointerEvent::Kind::Up) touches_.erase(p.id);
+    else if (p.kind == PointerEvent::Kind::Down || touches_.count(p.id)) touches_[p.id] = p.position;
   }
   text_.swap(textQueue_);
   textQueue_.clear();

@@ -76,6 +76,11 @@ class Input final : public EngineSystem {
   // Pointer in window pixels (origin top-left).
   glm::vec2 pointerPosition{0, 0};
   bool pointerDown = false;
+  // Whether the last press came from a finger on the screen rather than the mouse, so hints can
+  // name the gesture the player uses. Phones start out as touch.
+  bool touchInput() const { return touchInput_; }
+  // The fingers on the screen now, by pointer id (1 and up), in window pixels.
+  const std::map<int, glm::vec2>& touches() const { return touches_; }
 
   void BeginFrame() override;
 
@@ -95,6 +100,12 @@ class Input final : public EngineSystem {
   std::map<std::string, float, std::less<>> overrides_;
   std::map<std::string, std::map<std::string, float>, std::less<>> sources_;  // axis -> source -> value
   std::optional<glm::vec3> accelerometer_;
+  std::map<int, glm::vec2> touches_;
+#ifdef __ANDROID__
+  bool touchInput_ = true;
+#else
+  bool touchInput_ = false;
+#endif
 };
 
 }  // namespace tv

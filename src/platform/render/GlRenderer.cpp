@@ -55,6 +55,7 @@ bool GlRenderer::Init(const WindowDef& def, std::string& error) {
   glGenBuffers(1, &shadowInstances_);
   glGenBuffers(1, &sceneInstances_);
   uiProgram_ = CompileProgram(shaders::Prelude(gles_), shaders::kUiVertex, shaders::kUiFragment, log, "ui");
+  uiSolidProgram_ = CompileProgram(shaders::Prelude(gles_), shaders::kUiVertex, shaders::kUiSolidFragment, log, "ui solid");
   for (int sameSize = 0; sameSize < 2; ++sameSize) {
     EdgeProgram& e = edgePrograms_[sameSize];
     e.id = CompileProgram(shaders::Prelude(gles_), shaders::kFullScreenVertex, shaders::EdgeFragmentSource(sameSize).c_str(), log, "edge");
@@ -142,7 +143,7 @@ GlRenderer::~GlRenderer() {
     glDeleteVertexArrays(1, &emptyVao_);
     for (LitProgram& p : litPrograms_)
       if (p.id) glDeleteProgram(p.id);
-    for (GLuint p : {depthProgram_, uiProgram_, edgePrograms_[0].id, edgePrograms_[1].id}) glDeleteProgram(p);
+    for (GLuint p : {depthProgram_, uiProgram_, uiSolidProgram_, edgePrograms_[0].id, edgePrograms_[1].id}) glDeleteProgram(p);
     SDL_GL_DeleteContext(context_);
   }
   if (window_) SDL_DestroyWindow(window_);
@@ -261,8 +262,10 @@ void GlRenderer::EnsureShadowMap(int size) {
   if (size == shadowSize_) return;
   shadowSize_ = size;
   // 16 bits over the light's box (twice the shadow distance deep) are steps of 2 mm at High, far
-  // finer than the shadow bias, for half the memory to clear and read each frame.
-  MakeShadowTarget(shadowMap_, shadowFbo_, size, GL_CLAMP_TO_EDGE);
+  // finer than the shadow bias, for half the memory to clear and read each frame. It wraps: with the
+  // cached layer it is a window on the light's grid that moves with the box (`mapWindow_`).
+  MakeShadowTarget(shadowMap_, shadowFbo_, size, GL_REPEAT);
+  mapWindow_.valid = false;
 }
 
 void GlRenderer::EnsureStaticShadowMap(int size) {

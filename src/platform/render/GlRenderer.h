@@ -80,6 +80,7 @@ class GlRenderer final : public Renderer {
     PassStats shadowStatic;
     int shadowStaticDraws = 0;
     int shadowStaticParts = 0;
+    long long shadowCopiedTexels = 0;  // of the layer into the map this frame
   };
   const FrameStats& lastFrameStats() const { return stats_; }
   // Keep the depth of casters that have stopped moving in a map larger than the shadow map's box
@@ -107,7 +108,7 @@ class GlRenderer final : public Renderer {
   struct LitProgram {
     GLuint id = 0;
     GLint viewProj = -1, lightViewProj = -1, toLight = -1, lightColor = -1, cameraPos = -1, shadowTexel = -1, shadowBiasScale = -1;
-    GLint color = -1, emission = -1, smoothness = -1, uvScaleOffset = -1, layerFrom = -1;
+    GLint color = -1, emission = -1, smoothness = -1, uvScaleOffset = -1, layerFrom = -1, mapFrom = -1;
     uint64_t frameUniformsOf = 0;  // the camera pass whose uniforms it holds
   };
   LitProgram& Lit(int shadowMode, bool mainTexture, bool normalMap, bool vertexLight, bool layered);
@@ -154,7 +155,7 @@ class GlRenderer final : public Renderer {
   Font font_;
 
   std::array<LitProgram, 24> litPrograms_{};  // 12 lit per pixel, 4 per vertex, 8 reading the cached layer
-  GLuint depthProgram_ = 0, uiProgram_ = 0, emptyVao_ = 0;
+  GLuint depthProgram_ = 0, uiProgram_ = 0, uiSolidProgram_ = 0, emptyVao_ = 0;
   // The edge pass when it scales the scene up, and when the scene has the frame's size.
   struct EdgeProgram {
     GLuint id = 0;
@@ -184,6 +185,23 @@ class GlRenderer final : public Renderer {
   int samples_ = -1;
   GLuint shadowFbo_ = 0, shadowMap_ = 0;
   int shadowSize_ = 0;
+
+  // With the layer copied in, the map wraps like the layer (grid texel g at g modulo its side), so a
+  // frame copies only what went stale: the strips the box moved onto, where the layer was drawn
+  // anew and where the last frame's moving casters stood. Tracked in tiles of kMapTile texels on
+  // the grid, which never straddle the map's or the layer's seam.
+  static constexpr int kMapTile = 64;
+  struct MapWindow {
+    bool valid = false;           // holds the layer's depth over `lo`'s box (else all of it is stale)
+    glm::ivec2 lo{0};             // the box's lowest grid texel when it was last brought up to date
+    int tiles = 0;                // tiles along a side of the map
+    std::vector<uint8_t> stale;   // by the map's tile position
+  } mapWindow_;
+  glm::vec2 mapFrom_{0};        // where the box's corner lies in the wrapped map (see uMapFrom)
+  // Marks the grid texels [lo, hi) of the box at `boxLo` stale in the wrapped map.
+  void MarkMapStale(glm::ivec2 boxLo, glm::ivec2 lo, glm::ivec2 hi);
+  // Copies the stale tiles of the box [lo, hi) from the layer; returns the texels copied.
+  long long CopyStaleTiles(glm::ivec2 lo, glm::ivec2 hi);
 
   // The cached layer of unmoving casters: a depth map on the light's texel grid, `kStaticScale`
   // times the shadow map's side, so the camera can move and turn a while before it must be drawn
@@ -225,7 +243,7 @@ class GlRenderer final : public Renderer {
     float r, g, b, a;
   };
   std::vector<UiVertex> uiBatch_;
-  GLuint uiBatchTexture_ = 0;
+  GLuint uiBatchTexture_ = 0, uiBatchProgram_ = 0;
   UiRect uiBatchClip_;
   friend class GlUiPainter;
 };

@@ -128,7 +128,7 @@ GlRenderer::LitProgram& GlRenderer::Lit(int shadowMode, bool mainTexture, bool n
   auto U = [&p](const char* n) { return glGetUniformLocation(p.id, n); };
   p.viewProj = U("uViewProj"), p.lightViewProj = U("uLightViewProj"), p.toLight = U("uToLight");
   p.lightColor = U("uLightColor"), p.cameraPos = U("uCameraPos"), p.shadowTexel = U("uShadowTexel");
-  p.shadowBiasScale = U("uShadowBiasScale"), p.layerFrom = U("uLayerFrom");
+  p.shadowBiasScale = U("uShadowBiasScale"), p.layerFrom = U("uLayerFrom"), p.mapFrom = U("uMapFrom");
   p.color = U("uColor"), p.emission = U("uEmission"), p.smoothness = U("uSmoothness"), p.uvScaleOffset = U("uUvScaleOffset");
   glUseProgram(p.id);
   glUniform1i(U("uMainTex"), 0);
@@ -254,6 +254,8 @@ void GlRenderer::DrawShadowMap(const Light& light, const Camera& cam, glm::mat4&
     lightViewProj = LightBox(axes, texel, corner, cornerHi, centerS - 2 * radius + 0.1f, centerS + 2 * radius);
     shadowBiasScale_ = 1;
     shadowLayered_ = false;
+    mapFrom_ = glm::vec2(0);
+    mapWindow_.valid = false;
     Frustum box = FrustumOf(lightViewProj);
     passItems_.clear();
     for (const DrawItem& it : items)
@@ -300,6 +302,7 @@ void GlRenderer::DrawShadowMap(const Light& light, const Camera& cam, glm::mat4&
       for (auto i = st.casters.begin(); i != st.casters.end();) i = i->second.seen == st.frame ? std::next(i) : drop(i);
   }
 
+  std::vector<std::pair<glm::ivec2, glm::ivec2>> redrawn;  // the layer's parts drawn anew this frame
   // Drawn anew whole when the light turned, the box left the layer (a jump) or its depth range.
   // Two texels to spare: the filter reads past the box's edge, where the layer must not wrap.
   const bool inWindow =
@@ -326,10 +329,12 @@ void GlRenderer::DrawShadowMap(const Light& light, const Camera& cam, glm::mat4&
     st.farS = farS;
     RedrawStaticPart(st.origin, st.origin + n, axes, items, settled, true);
     stats_.shadowStaticDraws++;
+    mapWindow_.valid = false;
   } else {
     if (staleLo.x < staleHi.x) {
       RedrawStaticPart(staleLo, staleHi, axes, items, settled, false);
       stats_.shadowStaticParts++;
+      redrawn.push_back({staleLo, staleHi});
     }
     // Keep the box near the middle, one strip at a time: the strip that comes into the window is
     // the one that leaves it on the other side, at the same place in the map.
@@ -344,6 +349,7 @@ void GlRenderer::DrawShadowMap(const Light& light, const Camera& cam, glm::mat4&
       st.origin[axis] += step;
       RedrawStaticPart(lo, hi, axes, items, settled, true);
       stats_.shadowStaticParts++;
+      redrawn.push_back({lo, hi});
     }
   }
 
@@ -351,31 +357,63 @@ void GlRenderer::DrawShadowMap(const Light& light, const Camera& cam, glm::mat4&
   lightViewProj = LightBox(axes, texel, corner, cornerHi, st.nearS, st.farS);
   // The bias was set for a range of six radii: the same distance in the world at any depth.
   shadowBiasScale_ = 6 * radius / (st.farS - st.nearS);
-  // Both maps share the texel grid and the depth range, so the layer's part under the box (up to
-  // four pieces where it wraps) is copied in and the moving casters drawn over it: the lit shader
-  // then reads one map. Without the copy the shader reads both.
+  // Both maps share the texel grid and the depth range, so the layer's depth under the box is
+  // copied in and the moving casters drawn over it: the lit shader then reads one map. Without
+  // the copy the map holds only the moving casters and the shader reads both.
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
   glViewport(0, 0, shadowSize_, shadowSize_);
   shadowLayered_ = !shadowLayerCopy || !canCopyImages_;
+  const int m = shadowSize_;
+  // The map wraps like the layer where both sides are whole tiles (every level's are).
+  const bool wrapped = !shadowLayered_ && m % kMapTile == 0 && n % kMapTile == 0;
+  mapFrom_ = glm::vec2(0);
   if (shadowLayered_) {
     const glm::ivec2 from = ((corner % n) + n) % n;
     layerFrom_ = glm::vec3(glm::vec2(from) / float(n), float(shadowSize_) / float(n));
+    mapWindow_.valid = false;
     glClear(GL_DEPTH_BUFFER_BIT);
   } else {
+    MapWindow& w = mapWindow_;
+    if (wrapped) {
+      if (w.tiles != m / kMapTile) w = {false, glm::ivec2(0), m / kMapTile, std::vector<uint8_t>(size_t(m / kMapTile) * (m / kMapTile), 1)};
+      const glm::ivec2 shift = corner - w.lo;
+      if (!w.valid || std::abs(shift.x) >= m || std::abs(shift.y) >= m) {
+        std::fill(w.stale.begin(), w.stale.end(), uint8_t(1));
+      } else {
+        // What the box moved onto holds the depth a map's side away.
+        if (shift.x > 0) MarkMapStale(corner, {w.lo.x + m, corner.y}, cornerHi);
+        if (shift.x < 0) MarkMapStale(corner, corner, {w.lo.x, cornerHi.y});
+        if (shift.y > 0) MarkMapStale(corner, {corner.x, w.lo.y + m}, cornerHi);
+        if (shift.y < 0) MarkMapStale(corner, corner, {cornerHi.x, w.lo.y});
+        for (auto [lo, hi] : redrawn) MarkMapStale(corner, lo, hi);
+      }
+      w.valid = true;
+      w.lo = corner;
+      mapFrom_ = glm::vec2(((corner % m) + m) % m) / float(m);
+    } else {
+      w.valid = false;
+    }
     // llvmpipe does not hold a copy back for every queued pass that draws into or reads either
     // texture: the layer's new strips, or the last frame's passes over the map, went on under it
     // (shadows came out wrong under load, even when no strip was drawn this frame). Wait for
-    // everything before it instead.
+    // everything before it instead, even in a frame with nothing to copy: skipping the wait then
+    // left a band of the next scene pass undrawn (the edge-smoothing render test, every run).
     if (software_) {
       if (GLsync done = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0)) {
         glClientWaitSync(done, GL_SYNC_FLUSH_COMMANDS_BIT, GLuint64(1'000'000'000));
         glDeleteSync(done);
       }
     }
-    ForEachPiece(corner, cornerHi, n, [&](glm::ivec2 pieceLo, glm::ivec2 pieceHi, glm::ivec2 base) {
-      const glm::ivec2 from = pieceLo - base, to = pieceLo - corner, size = pieceHi - pieceLo;
-      glCopyImageSubData(st.map, GL_TEXTURE_2D, 0, from.x, from.y, 0, shadowMap_, GL_TEXTURE_2D, 0, to.x, to.y, 0, size.x, size.y, 1);
-    });
+    if (wrapped) {
+      stats_.shadowCopiedTexels += CopyStaleTiles(corner, cornerHi);
+    } else {
+      // The whole box, up to four pieces where the layer wraps.
+      ForEachPiece(corner, cornerHi, n, [&](glm::ivec2 pieceLo, glm::ivec2 pieceHi, glm::ivec2 base) {
+        const glm::ivec2 from = pieceLo - base, to = pieceLo - corner, size = pieceHi - pieceLo;
+        glCopyImageSubData(st.map, GL_TEXTURE_2D, 0, from.x, from.y, 0, shadowMap_, GL_TEXTURE_2D, 0, to.x, to.y, 0, size.x, size.y, 1);
+        stats_.shadowCopiedTexels += (long long)size.x * size.y;
+      });
+    }
   }
   stats_.shadowStatic.renderers += int(st.casters.size());
   stats_.shadowStatic.triangles += st.triangles;
@@ -385,7 +423,77 @@ void GlRenderer::DrawShadowMap(const Light& light, const Camera& cam, glm::mat4&
     if (Casts(it) && !st.casters.count(it.renderer) && !Outside(box, it.center, it.extent)) passItems_.push_back(it);
   stats_.shadow.renderers += int(st.casters.size());
   stats_.shadow.triangles += st.triangles;
-  DrawCasters(passItems_, lightViewProj, stats_.shadow);
+  if (!wrapped) {
+    DrawCasters(passItems_, lightViewProj, stats_.shadow);
+    return;
+  }
+  // The moving casters where the box lies in the wrapped map (up to four pieces, like the layer's),
+  // and their patches stale for the next frame, which copies the layer back over them.
+  PassStats drawn;
+  glEnable(GL_SCISSOR_TEST);
+  ForEachPiece(corner, cornerHi, m, [&](glm::ivec2 pieceLo, glm::ivec2 pieceHi, glm::ivec2 base) {
+    glScissor(pieceLo.x - base.x, pieceLo.y - base.y, pieceHi.x - pieceLo.x, pieceHi.y - pieceLo.y);
+    const Frustum piece = FrustumOf(LightBox(axes, texel, pieceLo, pieceHi, st.nearS, st.farS));
+    partItems_.clear();
+    for (const DrawItem& it : passItems_)
+      if (!Outside(piece, it.center, it.extent)) partItems_.push_back(it);
+    DrawCasters(partItems_, LightBox(axes, texel, base, base + m, st.nearS, st.farS), drawn);
+  });
+  glDisable(GL_SCISSOR_TEST);
+  for (const DrawItem& it : passItems_) {
+    const auto [lo, hi] = GridBox(axes, texel, it.center, it.extent);
+    MarkMapStale(corner, lo, hi);
+  }
+  stats_.shadow.renderers += int(passItems_.size());
+  stats_.shadow.draws += drawn.draws;
+  stats_.shadow.triangles += drawn.triangles;
+}
+
+void GlRenderer::MarkMapStale(glm::ivec2 boxLo, glm::ivec2 lo, glm::ivec2 hi) {
+  MapWindow& w = mapWindow_;
+  const int m = w.tiles * kMapTile;
+  lo = glm::max(lo, boxLo);
+  hi = glm::min(hi, boxLo + m);
+  if (lo.x >= hi.x || lo.y >= hi.y) return;
+  const glm::ivec2 tLo(FloorDiv(lo.x, kMapTile), FloorDiv(lo.y, kMapTile));
+  const glm::ivec2 tHi(FloorDiv(hi.x - 1, kMapTile), FloorDiv(hi.y - 1, kMapTile));
+  for (int ty = tLo.y; ty <= tHi.y; ++ty)
+    for (int tx = tLo.x; tx <= tHi.x; ++tx)
+      w.stale[size_t(((ty % w.tiles) + w.tiles) % w.tiles) * w.tiles + ((tx % w.tiles) + w.tiles) % w.tiles] = 1;
+}
+
+long long GlRenderer::CopyStaleTiles(glm::ivec2 lo, glm::ivec2 hi) {
+  MapWindow& w = mapWindow_;
+  const int m = w.tiles * kMapTile, n = static_.size;
+  auto mod = [](int a, int b) { return ((a % b) + b) % b; };
+  long long copied = 0;
+  // Each grid tile the box covers once (a tile position at the box's edge holds parts of two),
+  // runs of stale ones along a row in one copy where neither texture's seam cuts them.
+  const glm::ivec2 tLo(FloorDiv(lo.x, kMapTile), FloorDiv(lo.y, kMapTile));
+  const glm::ivec2 tHi(FloorDiv(hi.x - 1, kMapTile), FloorDiv(hi.y - 1, kMapTile));
+  auto copy = [&](int x0, int x1, int ty) {
+    const int gx0 = std::max(x0 * kMapTile, lo.x), gx1 = std::min((x1 + 1) * kMapTile, hi.x);
+    const int gy0 = std::max(ty * kMapTile, lo.y), gy1 = std::min((ty + 1) * kMapTile, hi.y);
+    if (gx0 >= gx1 || gy0 >= gy1) return;
+    glCopyImageSubData(static_.map, GL_TEXTURE_2D, 0, mod(gx0, n), mod(gy0, n), 0, shadowMap_, GL_TEXTURE_2D, 0, mod(gx0, m),
+                       mod(gy0, m), 0, gx1 - gx0, gy1 - gy0, 1);
+    copied += (long long)(gx1 - gx0) * (gy1 - gy0);
+  };
+  for (int ty = tLo.y; ty <= tHi.y; ++ty) {
+    const size_t row = size_t(mod(ty, w.tiles)) * w.tiles;
+    int run = 0;
+    bool open = false;
+    for (int tx = tLo.x; tx <= tHi.x; ++tx) {
+      const bool stale = w.stale[row + mod(tx, w.tiles)];
+      const bool seam = mod(tx * kMapTile, m) == 0 || mod(tx * kMapTile, n) == 0;
+      if (open && (!stale || seam)) copy(run, tx - 1, ty), open = false;
+      if (stale && !open) run = tx, open = true;
+    }
+    if (open) copy(run, tHi.x, ty);
+  }
+  // Both edge tiles of a position are copied above: only now is it up to date.
+  std::fill(w.stale.begin(), w.stale.end(), uint8_t(0));
+  return copied;
 }
 
 bool GlRenderer::DrawScene(glm::ivec2 size) {
@@ -548,6 +656,7 @@ bool GlRenderer::DrawScene(glm::ivec2 size) {
           glUniform1f(p.shadowTexel, shadowSize_ > 0 ? 1.0f / shadowSize_ : 0);
           glUniform1f(p.shadowBiasScale, shadowBiasScale_);
           glUniform3fv(p.layerFrom, 1, glm::value_ptr(layerFrom_));
+          glUniform2fv(p.mapFrom, 1, glm::value_ptr(mapFrom_));
         }
       }
       if (!material || LookOf(*it.material) != LookOf(*material)) {

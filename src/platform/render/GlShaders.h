@@ -86,6 +86,8 @@ uniform vec3 uLayerFrom;
 #endif
 uniform float uShadowTexel;
 uniform float uShadowBiasScale;
+// Where the box's corner lies in the map, which wraps around (0 where the map is drawn whole).
+uniform vec2 uMapFrom;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uCameraPos;
@@ -110,7 +112,9 @@ float Shadow(vec3 n) {
   return 1.0;
 #else
   vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
-  if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
+  // A texel short of the box's edge: the map wraps, and the filter would read the far side's depth.
+  float t = uShadowTexel;
+  if (p.x < t || p.x > 1.0 - t || p.y < t || p.y > 1.0 - t || p.z > 1.0) return 1.0;
   // The bias is in units of the map's depth range: a deeper range (the cached layer's) scales it
   // down, so it stays the same distance in the world.
   float bias = max(0.0015 * (1.0 - dot(n, uToLight)), 0.0005) * uShadowBiasScale;
@@ -118,6 +122,7 @@ float Shadow(vec3 n) {
 #if LAYERED
   vec3 q = vec3(uLayerFrom.xy + p.xy * uLayerFrom.z, p.z);
 #endif
+  p.xy += uMapFrom;
 #if SHADOW_MODE == 1
 #if LAYERED
   return texture(uShadowMap, p) * texture(uLayerMap, q);
@@ -239,12 +244,18 @@ void main() {
   float lm = Luma(m);
   float lo = min(lm, min(min(nw, ne), min(sw, se)));
   float hi = max(lm, max(max(nw, ne), max(sw, se)));
-  vec2 dir = vec2((sw + se) - (nw + ne), (nw + sw) - (ne + se));
-  float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
-  dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), -8.0, 8.0) * uTexel;
-  vec3 a = 0.5 * (texture(uScene, vUv - dir / 6.0).rgb + texture(uScene, vUv + dir / 6.0).rgb);
+  vec3 color = m;
+  // A loop, not an if, so that a block of pixels with no edge skips the two filtered reads: software
+  // GL runs both sides of an if, but leaves a loop as soon as no pixel of its group goes round.
   bool edge = hi - lo >= max(0.05, hi * 0.125);
-  fragColor = vec4(edge ? a : m, 1.0);
+  while (edge) {
+    vec2 dir = vec2((sw + se) - (nw + ne), (nw + sw) - (ne + se));
+    float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
+    dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), -8.0, 8.0) * uTexel;
+    color = 0.5 * (texture(uScene, vUv - dir / 6.0).rgb + texture(uScene, vUv + dir / 6.0).rgb);
+    edge = false;
+  }
+  fragColor = vec4(color, 1.0);
 }
 )";
 
@@ -272,6 +283,15 @@ in vec4 vColor;
 uniform sampler2D uTex;
 out vec4 fragColor;
 void main() { fragColor = vColor * texture(uTex, vUv); }
+)";
+
+// Plain colour (panels, bars, the default widget look): no texture read, which on a software
+// rasteriser is most of what a pixel of interface costs.
+inline constexpr const char* kUiSolidFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
 )";
 
 }  // namespace tv::shaders

@@ -55,6 +55,9 @@ void GlUiPainter::Flush() {
   if (batch.empty()) return;
   const UiRect& c = r_.uiBatchClip_;
   glScissor(GLint(std::floor(c.x)), GLint(std::floor(size_.y - (c.y + c.h))), GLsizei(std::ceil(c.w)), GLsizei(std::ceil(c.h)));
+  // The white texture stands for no picture: those batches take the program that reads none.
+  const GLuint program = r_.uiBatchTexture_ == r_.whiteTexture_ ? r_.uiSolidProgram_ : r_.uiProgram_;
+  if (program != r_.uiBatchProgram_) glUseProgram(r_.uiBatchProgram_ = program);
   glBindTexture(GL_TEXTURE_2D, r_.uiBatchTexture_);
   glBindBuffer(GL_ARRAY_BUFFER, r_.uiVbo_);
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(batch.size() * sizeof(GlRenderer::UiVertex)), batch.data(), GL_STREAM_DRAW);
@@ -183,9 +186,12 @@ void GlRenderer::DrawUi(glm::ivec2 size, const std::vector<UiElement>& layout) {
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glEnable(GL_SCISSOR_TEST);
-  glUseProgram(uiProgram_);
-  glUniform2f(glGetUniformLocation(uiProgram_, "uScreen"), float(size.x), float(size.y));
+  for (GLuint p : {uiSolidProgram_, uiProgram_}) {
+    glUseProgram(p);
+    glUniform2f(glGetUniformLocation(p, "uScreen"), float(size.x), float(size.y));
+  }
   glUniform1i(glGetUniformLocation(uiProgram_, "uTex"), 0);
+  uiBatchProgram_ = uiProgram_;
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(uiVao_);
   uiBatch_.clear();

@@ -7,6 +7,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/PointerHint.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollList.h"
 #include "platform/ui/Slider.h"
@@ -31,6 +32,7 @@ void RegisterPlatformComponents(ComponentTypes& types) {
   types.Add<TweenAnimation>();
   types.Add<ImageShine>();
   types.Add<CameraPath>();
+  types.Add<PointerHint>();
 }
 
 }  // namespace tv

@@ -9,6 +9,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/store/Salvage.h"
 
 namespace fs = std::filesystem;
 
@@ -80,6 +81,18 @@ bool IsLocked(int rc) {
 
 unsigned TypeBit(Store::Type type) { return 1u << unsigned(type); }
 
+void ReportSalvage(Log& log, const Salvage& s, const std::string& file) {
+  std::string lost;
+  if (s.unreadablePages == 0 && s.unreadableRows == 0)
+    lost = "none were lost";
+  else if (s.unreadablePages > 0 && s.averageRowsPerPage == 0)  // no sound page to estimate from
+    lost = fmt::format("the rows of its {} unreadable pages were lost", s.unreadablePages);
+  else
+    lost = fmt::format("about {} were lost ({} unreadable pages, {} unreadable rows)", s.EstimatedLost(),
+                       s.unreadablePages, s.unreadableRows);
+  log.Warningf("Store: read back {} entries from the damaged \"{}\"; {}", s.entries.size(), file, lost);
+}
+
 }  // namespace
 
 const char* TypeName(Store::Type type) {
@@ -100,18 +113,21 @@ std::unique_ptr<Store> Store::Open(const fs::path& file, Log& log, const Options
   std::unique_ptr<Store> store(new Store(file, log, options));
   std::string error;
   OpenResult result = store->OpenFile(error);
+  bool damagedInPlace = false;
   if (result == OpenResult::Damaged) {
     std::string aside, moveError;
     if (store->MoveAside(aside, moveError)) {
-      std::string restoreError;
-      if (store->RestoreBackup(restoreError)) {
+      // What the damaged file still holds is read before anything takes its place.
+      Salvage fromStore = SalvageFile(aside);
+      std::string restoreError, copyAside;
+      if (store->RestoreBackup(restoreError, copyAside)) {
         log.Warningf("Store: \"{}\" could not be opened: {}; moved it to \"{}\" and restored the last good copy \"{}\"",
                      file.string(), error, aside, store->BackupFile().string());
         result = store->OpenFile(error);
         store->restoredFromBackup_ = result == OpenResult::Ok;
-        if (result == OpenResult::Damaged && store->MoveAside(aside, moveError)) {
+        if (result == OpenResult::Damaged && store->MoveAside(copyAside, moveError)) {
           log.Errorf("Store: the restored copy could not be opened either: {}; moved it to \"{}\" and started a fresh store",
-                     error, aside);
+                     error, copyAside);
           result = store->OpenFile(error);
         }
       } else {
@@ -119,15 +135,24 @@ std::unique_ptr<Store> Store::Open(const fs::path& file, Log& log, const Options
                    file.string(), error, aside, restoreError.empty() ? "" : " (" + restoreError + ")");
         result = store->OpenFile(error);
       }
+      if (result == OpenResult::Ok) store->AddSalvage(fromStore, aside, copyAside);
     } else {
       if (!moveError.empty()) error += "; " + moveError;
       result = OpenResult::Unavailable;
+      damagedInPlace = true;
     }
   }
   if (result != OpenResult::Ok) {
     // The file is left exactly as it is; its values are used when they can be read.
     std::string readError;
     bool copied = result == OpenResult::Unavailable && store->ReadOnlyCopy(readError);
+    // SQLite stops at the first bad page; the rest of a damaged file is still the player's.
+    if (!copied && damagedInPlace) {
+      Salvage salvage = SalvageFile(file);
+      ReportSalvage(log, salvage, file.string());
+      for (Entry& e : salvage.entries) store->cache_.insert_or_assign(std::move(e.key), Item{std::move(e.value)});
+      copied = !salvage.entries.empty();
+    }
     log.Errorf("Progress cannot be saved this session. Store: cannot use \"{}\": {}; {}", file.string(), error,
                copied ? "its values are read, and changes are kept in memory for this run only"
                       : "progress is kept in memory for this run only");
@@ -201,6 +226,12 @@ Store::OpenResult Store::OpenFile(std::string& error) {
   // On a first run the data folder may not exist yet.
   std::error_code ec;
   if (file_.has_parent_path()) fs::create_directories(file_.parent_path(), ec);
+  // The store never leaves an empty file once it has written (and made a copy): an empty one
+  // beside a copy lost its contents, and SQLite would take it for a new store.
+  auto empty = [&](const fs::path& path) { return fs::is_regular_file(path, ec) && fs::file_size(path, ec) == 0; };
+  if (empty(file_) && (!fs::exists(WithSuffix(file_, "-wal"), ec) || empty(WithSuffix(file_, "-wal"))) &&
+      fs::is_regular_file(BackupFile(), ec))
+    return fail(SQLITE_NOTADB, "the file is empty");
 
   int rc = sqlite3_open_v2(file_.c_str(), &db_,
                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, Vfs());
@@ -276,24 +307,18 @@ int Store::LoadCache(sqlite3* db) {
   if (rc != SQLITE_OK) return rc;
   while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
     // Storage classes are read before any value, as reading a value may convert it.
-    bool ok = sqlite3_column_type(select, 0) == SQLITE_TEXT;
+    bool keyIsText = sqlite3_column_type(select, 0) == SQLITE_TEXT;
     int valueType = sqlite3_column_type(select, 2);
     std::string key = ColumnText(select, 0);
     int64_t type = sqlite3_column_int64(select, 1);
-    int64_t number = valueType == SQLITE_INTEGER ? sqlite3_column_int64(select, 2) : 0;
-    Value value;
-    if (ok && type == int64_t(Type::Int) && valueType == SQLITE_INTEGER &&
-        number >= std::numeric_limits<int32_t>::min() && number <= std::numeric_limits<int32_t>::max())
-      value = int32_t(number);
-    else if (ok && type == int64_t(Type::Float) && valueType == SQLITE_INTEGER && number >= 0 &&
-             number <= std::numeric_limits<uint32_t>::max())
-      value = std::bit_cast<float>(uint32_t(number));
-    else if (ok && type == int64_t(Type::String) && valueType == SQLITE_TEXT)
-      value = ColumnText(select, 2);
-    else
-      ok = false;
-    if (ok)
-      cache_.insert_or_assign(std::move(key), Item{std::move(value)});
+    StoredClass stored = valueType == SQLITE_INTEGER ? StoredClass::Integer
+                         : valueType == SQLITE_TEXT  ? StoredClass::Text
+                                                     : StoredClass::Other;
+    int64_t number = stored == StoredClass::Integer ? sqlite3_column_int64(select, 2) : 0;
+    std::string text = stored == StoredClass::Text ? ColumnText(select, 2) : std::string();
+    std::optional<Value> value = keyIsText ? RowValue(type, stored, number, text) : std::nullopt;
+    if (value)
+      cache_.insert_or_assign(std::move(key), Item{std::move(*value)});
     else
       log_.Warningf("Store: skipped unreadable entry \"{}\" in \"{}\"", key, file_.string());
   }
@@ -439,7 +464,7 @@ bool Store::BackupFrom(sqlite3* source) {
 
 // Only a copy that passes the checks a store gets at open replaces the (moved aside) store. A
 // damaged copy is moved aside too, so the next good backup does not destroy it.
-bool Store::RestoreBackup(std::string& error) {
+bool Store::RestoreBackup(std::string& error, std::string& copyAside) {
   fs::path backupFile = BackupFile();
   std::error_code ec;
   if (!fs::is_regular_file(backupFile, ec)) return false;
@@ -467,11 +492,47 @@ bool Store::RestoreBackup(std::string& error) {
   error = rc != SQLITE_OK ? ErrorText(db, rc) : check != "ok" ? "damaged: " + check : "not a progress store";
   sqlite3_close_v2(db);
   std::string aside, moveError;
-  if (MoveAside(backupFile, aside, moveError))
+  if (MoveAside(backupFile, aside, moveError)) {
     error = fmt::format("the backup copy is unusable too: {}; moved it to \"{}\"", error, aside);
-  else
+    copyAside = aside;
+  } else {
     error = fmt::format("the backup copy is unusable too: {}", error);
+  }
   return false;
+}
+
+namespace {
+
+// Bit for bit, so a -0 or a NaN payload read back counts as a difference.
+bool SameValue(const Store::Value& a, const Store::Value& b) {
+  if (a.index() != b.index()) return false;
+  if (auto* f = std::get_if<float>(&a)) return std::bit_cast<uint32_t>(*f) == std::bit_cast<uint32_t>(std::get<float>(b));
+  return a == b;
+}
+
+}  // namespace
+
+// The rows read back from the damaged store and from a damaged copy go into the store that took
+// their place. Rows carry no time, so where both hold a key the store's row wins: it was written
+// after the copy was made.
+void Store::AddSalvage(const Salvage& fromStore, const std::string& storeAside, const std::string& copyAside) {
+  std::map<std::string, Value, std::less<>> rows;
+  Salvage fromCopy;
+  if (!copyAside.empty()) fromCopy = SalvageFile(copyAside);
+  for (const Entry& e : fromCopy.entries) rows.insert_or_assign(e.key, e.value);
+  for (const Entry& e : fromStore.entries) rows.insert_or_assign(e.key, e.value);
+  ReportSalvage(log_, fromStore, storeAside);
+  if (!copyAside.empty()) ReportSalvage(log_, fromCopy, copyAside);
+  std::vector<Change> batch;
+  for (auto& [key, value] : rows) {
+    auto it = cache_.find(key);
+    if (it == cache_.end() || !SameValue(it->second.value, value)) batch.push_back(Change::Set(key, std::move(value)));
+  }
+  if (batch.empty()) return;
+  Write(std::move(batch));
+  salvaged_ = !restoredFromBackup_;
+  // The old copy is gone or older than what was just read back.
+  Backup();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -13,7 +13,8 @@
 //   are read when they can be, and the session runs from memory, said once in the log.
 // - A last good copy is kept beside it ("<file>.bak", SQLite's online backup, written under a
 //   temporary name and renamed): at a clean close and, while writes come in, at most once per
-//   backupPeriod. A store found damaged at open is moved aside and this copy takes its place.
+//   backupPeriod. A store found damaged at open is moved aside and this copy takes its place;
+//   the rows still readable in the damaged file (and in a damaged copy) are written on top.
 // - A write never waits for a lock: when another program holds the file, the write is queued and
 //   retried in the background, in order, and the lock is reported once.
 //
@@ -39,6 +40,7 @@ namespace tv {
 
 class Engine;
 class Log;
+struct Salvage;
 
 class Store {
  public:
@@ -127,6 +129,15 @@ class Store {
     return true;
   }
   bool RestoredFromBackup() const { return restoredFromBackup_; }
+  // True the first time it is asked in a session whose damaged store (and copy) had no sound copy
+  // to come back from but gave back some of its rows: the rest is lost, so the game tells the
+  // player once.
+  bool TakeSalvagedNotice() {
+    if (!salvaged_ || salvagedNoticeTaken_) return false;
+    salvagedNoticeTaken_ = true;
+    return true;
+  }
+  bool Salvaged() const { return salvaged_; }
   // Writes the backup copy now (false, logged, when it could not); the old copy stays until the
   // new one is complete.
   bool Backup();
@@ -158,7 +169,10 @@ class Store {
   bool MoveAside(std::string& aside, std::string& error);
   static bool MoveAside(const std::filesystem::path& file, std::string& aside, std::string& error);
   // Puts a sound backup copy in place of the (moved aside) store file; false when there is none.
-  bool RestoreBackup(std::string& error);
+  // A damaged copy is moved aside; `copyAside` names where.
+  bool RestoreBackup(std::string& error, std::string& copyAside);
+  // Writes the rows read back from the moved-aside store and copy into the store now open.
+  void AddSalvage(const Salvage& fromStore, const std::string& storeAside, const std::string& copyAside);
   bool BackupFrom(sqlite3* source);
   bool BackupDue();
   bool ReadOnlyCopy(std::string& error);
@@ -200,6 +214,8 @@ class Store {
   bool memoryNoticeTaken_ = false;
   bool restoredFromBackup_ = false;
   bool restoredNoticeTaken_ = false;
+  bool salvaged_ = false;
+  bool salvagedNoticeTaken_ = false;
   // Backups: the thread's periodic ones and Backup() never overlap.
   std::mutex backupMutex_;
   std::atomic<bool> backupDirty_{false};  // commits the backup copy does not hold yet

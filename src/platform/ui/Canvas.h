@@ -27,4 +27,12 @@ class Canvas : public Component {
   }
 };
 
+// The canvas whose scale lays this object out: the outermost one above it (or itself); null when
+// it is on none.
+const Canvas* RootCanvasOf(GameObject& object);
+// Pixels per canvas unit of the object on a screen of that size, worked out from the screen
+// itself (1 off any canvas): the layout pass that stores the scale on the canvas runs after the
+// frame's components, so the stored value is a frame old after a resize.
+float PixelsPerUnitOf(GameObject& object, glm::vec2 screenSize);
+
 }  // namespace tv

@@ -1,7 +1,9 @@
 #pragma once
 // A slider between minValue and maxValue, optionally in whole steps. Its look: either the
 // renderer's plain bar (no graphics set), or a fill image and a handle that every layout pass
-// moves to the value (the fill's fillAmount, the handle's horizontal anchors).
+// moves to the value (the fill's fillAmount, the handle's horizontal anchors). The handle's box
+// travels between the track's two ends, never past them: at the lowest value its left edge is
+// on the track's left end, at the highest its right edge on the right end.
 #include <algorithm>
 #include <cmath>
 
@@ -37,6 +39,21 @@ class Slider : public Component {
     value_ = v;
   }
 
+  // The handle's horizontal anchor, as a fraction of the slider's width (canvas units), for the
+  // value now; and the value's fraction at `x` units from the slider's left edge, the point
+  // under the handle's middle, so a dragged handle stays under the finger.
+  float HandleAnchor(float width) const {
+    if (width <= 0) return normalizedValue();
+    Travel t = TravelOn(width);
+    float pivot = handleRect ? handleRect->pivot.x : 0.5f;
+    return (t.start - t.handle * 0.5f + pivot * t.handle + std::clamp(normalizedValue(), 0.0f, 1.0f) * t.length) / width;
+  }
+  float NormalizedAt(float x, float width) const {
+    if (width <= 0) return 0;
+    Travel t = TravelOn(width);
+    return t.length > 0 ? std::clamp((x - t.start) / t.length, 0.0f, 1.0f) : 0.5f;
+  }
+
   void RegisterOperations() override {
     Field("minValue", &Slider::minValue);
     Field("maxValue", &Slider::maxValue);
@@ -49,6 +66,15 @@ class Slider : public Component {
   }
 
  private:
+  // Where the handle's middle runs along a slider `width` wide: from `start`, `length` long.
+  struct Travel {
+    float handle, start, length;
+  };
+  Travel TravelOn(float width) const {
+    float handle = handleRect ? std::max(handleRect->sizeDelta.x, 0.0f) : 0;
+    float length = std::max(width - handle, 0.0f);
+    return {handle, (width - length) * 0.5f, length};
+  }
   float value_ = 0;
 };
 

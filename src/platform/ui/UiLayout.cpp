@@ -79,7 +79,7 @@ void Walk(GameObject* o, const UiRect& parent, const UiRect& clip, Pass& p, bool
   if (auto* s = o->GetComponent<Slider>()) {
     float n = std::clamp(s->normalizedValue(), 0.0f, 1.0f);
     if (s->fillImage) s->fillImage->fillAmount = n;
-    if (s->handleRect) s->handleRect->anchorMin.x = s->handleRect->anchorMax.x = n;
+    if (s->handleRect) s->handleRect->anchorMin.x = s->handleRect->anchorMax.x = s->HandleAnchor(rect.w);
   }
 
   auto& children = o->transform()->children();

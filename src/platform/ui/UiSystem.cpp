@@ -36,8 +36,8 @@ ScrollList* ListUnder(const std::vector<UiElement>& layout, glm::vec2 p) {
 }
 
 void SlideTo(Slider* s, const UiElement& e, glm::vec2 p) {
-  if (e.rect.w <= 0) return;
-  float n = std::clamp((p.x - e.rect.x) / e.rect.w, 0.0f, 1.0f);
+  if (e.rect.w <= 0 || e.scale <= 0) return;
+  float n = s->NormalizedAt((p.x - e.rect.x) / e.scale, e.rect.w / e.scale);
   s->SetValue(s->minValue + n * (s->maxValue - s->minValue));
 }
 }  // namespace

@@ -73,13 +73,15 @@ TEST_F(UiBuilderTest, WidgetsAnswerThePointerWhereTheyAreDrawn) {
     ui.ClickAt({tg.x + tg.w - 10 * s, tg.center().y});
     EXPECT_NE(sound->isOn(), was);
 
-    // A press at three quarters of the slider sets it there; fill and handle follow at the next layout.
+    // A press at three quarters of the slider puts the handle's middle there (the middle runs
+    // from half the handle in from one end to half in from the other); the fill follows.
     UiRect sl = PixelsOf(t.world, size, volume->gameObject());
+    float hw = PixelsOf(t.world, size, volume->handleRect->gameObject()).w;
     ui.ClickAt({sl.x + sl.w * 0.75f, sl.center().y});
-    EXPECT_NEAR(volume->value(), 0.75f, 0.01f);
+    EXPECT_NEAR(volume->value(), (sl.w * 0.75f - hw / 2) / (sl.w - hw), 0.01f);
     UiRect handle = PixelsOf(t.world, size, volume->handleRect->gameObject());
     EXPECT_NEAR(handle.center().x, sl.x + sl.w * 0.75f, 0.5f);
-    EXPECT_NEAR(volume->fillImage->fillAmount, 0.75f, 0.01f);
+    EXPECT_NEAR(volume->fillImage->fillAmount, volume->value(), 0.01f);
     EXPECT_EQ(volume->fillImage->type, Image::Type::Filled);
 
     // The input field, top-right, takes focus from a click.

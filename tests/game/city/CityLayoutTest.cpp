@@ -1,13 +1,16 @@
 // The city as its scene file lays it out: what a walker passes on its sidewalk loop.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "content/CityProp.h"
 #include "game/city/CityProps.h"
+#include "game/city/Gameplay_Handler.h"
 #include "game/city/PedestrianTriggers.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsScene.h"
 #include "platform/core/World.h"
 #include "platform/scene/SceneFile.h"
 #include "platform/traffic/RoadNetwork.h"
@@ -187,50 +190,120 @@ TEST(CityLayoutTest, APropAtTheShoulderOfALoopIsCaught) {
   }
 }
 
-// A block's zone hides its drawing while the player is away; its buildings must still stop the
-// traffic and the pursuers there. Every building keeps exactly one active collider of its own
-// size and place, whether its block is shown or not, and what the zone hides is only drawing.
-TEST(CityLayoutTest, EveryBuildingCollidesWhateverTheZones) {
+using Kind = content::CityProp::Kind;
+bool Collides(Kind k) { return k == Kind::Block || k == Kind::Pole || k == Kind::Ramp || k == Kind::Solid; }
+
+// Every prop of a collider kind in the subtree, active or not.
+std::vector<content::CityProp*> SolidPropsUnder(GameObject* root) {
+  std::vector<content::CityProp*> out;
+  std::vector<Transform*> stack{root->transform()};
+  while (!stack.empty()) {
+    Transform* t = stack.back();
+    stack.pop_back();
+    if (auto* p = t->gameObject()->GetComponent<content::CityProp>(); p && Collides(p->kind)) out.push_back(p);
+    for (Transform* c : t->children()) stack.push_back(c);
+  }
+  return out;
+}
+
+// The live colliders standing in for a drawn prop: same place, same prop size, no drawing.
+int TwinColliders(World& world, const content::CityProp& look) {
+  int n = 0;
+  for (GameObject* o : world.FindAllMatching(look.gameObject()->name())) {
+    auto* c = o->GetComponent<Collider>();
+    auto* p = o->GetComponent<content::CityProp>();
+    if (c && p && c->enabled() && !c->isTrigger && o->activeInHierarchy() && !p->drawn &&
+        glm::distance(o->transform()->position(), look.transform()->position()) < 0.01f && glm::distance(p->size, look.size) < 0.01f)
+      ++n;
+  }
+  return n;
+}
+
+// The city file loaded with a physics world, and the blocks its zones show and hide.
+struct CityBlockSolids : ::testing::Test {
   GameFiles game;
-  TestEngine t;
-  SceneLoad city = LoadSceneFile(t.world, "scenes/city.json", nullptr, game.options);
-  ASSERT_TRUE(city) << city.error;
-  t.Frames(1);
+  PhysicsScene t;
   std::vector<GameObject*> blocks;
-  for (GameObject* o : t.world.FindAllMatching("*"))
-    if (auto* zone = o->GetComponent<City_Optimisation>()) {
-      ASSERT_TRUE(zone->CityBlock) << o->name();
-      blocks.push_back(zone->CityBlock.get());
-    }
-  ASSERT_EQ(blocks.size(), 9u);
-  auto colliders = [&] {
-    std::vector<BoxCollider*> out;
+
+  void SetUp() override {
+    SceneLoad city = LoadSceneFile(t.world, "scenes/city.json", nullptr, game.options);
+    ASSERT_TRUE(city) << city.error;
+    t.Frames(1);
     for (GameObject* o : t.world.FindAllMatching("*"))
-      if (auto* b = o->GetComponent<BoxCollider>(); b && b->enabled() && !b->isTrigger && o->activeInHierarchy()) out.push_back(b);
-    return out;
-  };
+      if (auto* zone = o->GetComponent<City_Optimisation>(); zone && zone->CityBlock) blocks.push_back(zone->CityBlock.get());
+    ASSERT_EQ(blocks.size(), 9u);
+  }
+};
+
+// A block's zone hides its drawing while the player is away; its buildings, trees, ramps and the
+// park's fountain and turbine must still stop the traffic and the pursuers there. Every solid
+// prop of a block keeps exactly one active collider of its own size and place, whether its block
+// is shown or not, and what the zone hides is only drawing.
+TEST_F(CityBlockSolids, EverySolidPropOfABlockCollidesWhateverTheZones) {
   for (bool shown : {true, false}) {
     SCOPED_TRACE(shown ? "blocks shown" : "blocks hidden");
     for (GameObject* b : blocks) b->SetActive(shown);
     t.Frames(1);
-    auto solid = colliders();
     int buildings = 0;
+    std::vector<std::string> park;
     for (GameObject* block : blocks)
-      for (Transform* c : block->transform()->children()) {
-        GameObject* o = c->gameObject();
-        if (o->name().rfind("Building_", 0) != 0) continue;
-        ++buildings;
-        auto* look = o->GetComponent<content::CityProp>();
-        ASSERT_NE(look, nullptr) << o->name();
-        EXPECT_EQ(o->GetComponent<BoxCollider>(), nullptr) << block->name() << "/" << o->name() << ": a collider that hides with the drawing";
-        int matching = 0;
-        for (BoxCollider* b : solid)
-          if (glm::distance(b->transform()->position(), o->transform()->position()) < 0.01f && glm::distance(b->size, look->size) < 0.01f)
-            ++matching;
-        EXPECT_EQ(matching, 1) << block->name() << "/" << o->name();
+      for (content::CityProp* look : SolidPropsUnder(block)) {
+        GameObject* o = look->gameObject();
+        const std::string& name = o->name();
+        if (name.rfind("Building_", 0) == 0) ++buildings;
+        if (name.rfind("Fountain", 0) == 0 || name == "Mast" || name.rfind("Ramp_", 0) == 0) park.push_back(name);
+        EXPECT_EQ(o->GetComponent<Collider>(), nullptr) << block->name() << "/" << name << ": a collider that hides with the drawing";
+        EXPECT_EQ(TwinColliders(t.world, *look), 1) << block->name() << "/" << name;
       }
     EXPECT_EQ(buildings, 8 * 8) << "eight blocks of eight buildings round a courtyard";
+    std::sort(park.begin(), park.end());
+    EXPECT_EQ(park, (std::vector<std::string>{"Fountain", "FountainPillar", "FountainWater", "Mast", "Ramp_0", "Ramp_1"}));
   }
+}
+
+// The low-end mode does without the park's fountain and turbine: their drawing and their
+// colliders go together, so the player never hits a fountain that is not there, and come back
+// together; the zone, though, hides only their drawing. Checked through the physics world itself,
+// with a ray down onto each, and over the whole city: with the blocks shown, every live
+// collider-only prop has its drawing live too.
+TEST_F(CityBlockSolids, LowEndModeHidesTheParksPiecesWithTheirCollidersAndTheZoneOnlyTheirLook) {
+  auto* handler = t.world.FindObjectOfType<Gameplay_Handler>(true);
+  ASSERT_NE(handler, nullptr);
+  GameObject* solids = t.world.FindAllMatching("CityBlockSolids").at(0);
+  struct Piece {
+    const char* path;
+    float top;  // where a ray down onto it stops, when it is there
+  };
+  // A pole's capsule is never shorter than it is wide: the squat fountain's is a ball of its
+  // width, so a ray meets it half that width above its centre; the mast's top is its height.
+  const Piece pieces[] = {{"CityBlocks/CityBlock_4/Fountain", 4.5f}, {"CityBlocks/CityBlock_4/WindTurbine/Mast", 18}};
+  for (bool shown : {true, false})
+    for (bool lowEnd : {true, false, true}) {
+      SCOPED_TRACE(std::string(shown ? "blocks shown, " : "blocks hidden, ") + (lowEnd ? "low end" : "high end"));
+      for (GameObject* b : blocks) b->SetActive(shown);
+      lowEnd ? handler->ApplyLowEndDeviceSettings() : handler->ApplyHighEndDeviceSettings();
+      t.Frames(1);
+      for (const Piece& p : pieces) {
+        GameObject* look = t.world.Find(p.path);
+        ASSERT_NE(look, nullptr) << p.path;
+        EXPECT_EQ(look->activeInHierarchy(), shown && !lowEnd) << p.path;
+        glm::vec3 at = look->transform()->position();
+        RaycastHit hit;
+        ASSERT_TRUE(t.physics.Raycast({at.x, 40, at.z}, {0, -1, 0}, 60, &hit)) << p.path << ": not even the ground";
+        EXPECT_NEAR(hit.point.y, lowEnd ? 0 : p.top, 0.05f) << p.path << " (hit " << hit.collider->gameObject()->name() << ")";
+      }
+      if (!shown) continue;
+      for (content::CityProp* stand : SolidPropsUnder(solids)) {
+        GameObject* o = stand->gameObject();
+        if (!o->activeInHierarchy()) continue;
+        bool drawn = false;
+        for (GameObject* other : t.world.FindAllMatching(o->name()))
+          if (auto* p = other->GetComponent<content::CityProp>(); p && p->drawn && other->activeInHierarchy() &&
+                                                                   glm::distance(other->transform()->position(), o->transform()->position()) < 0.01f)
+            drawn = true;
+        EXPECT_TRUE(drawn) << o->name() << " collides where nothing is drawn";
+      }
+    }
 }
 
 }  // namespace

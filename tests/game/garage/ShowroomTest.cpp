@@ -2,8 +2,11 @@
 // each on a few bare objects; the zones also in the garage as the game builds it.
 #include <gtest/gtest.h>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "GarageSceneFixture.h"
 #include "game/city/Canvas3D_Trigger.h"
+#include "game/garage/CanvasGarage_3D.h"
 #include "game/garage/VehicleParts.h"
 #include "game/garage/VehicleSelection.h"
 
@@ -18,6 +21,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollList.h"
+#include "platform/ui/UiLayout.h"
 #include "platform/ui/UiSystem.h"
 #include "support/AudioProbe.h"
 #include "support/TestEngine.h"
@@ -125,6 +129,46 @@ TEST_F(Showroom, TheWindowPointerDragsAndItsWheelZooms) {
   Frames(1);
   EXPECT_FALSE(cam->dragging);
   EXPECT_FLOAT_EQ(cam->distance, std::max(5.0f, before - 5 * 0.2f));
+}
+
+// Two fingers zoom as the wheel does: spread apart they bring the camera in, drawn together
+// they take it back out, and while both are down the camera does not turn though the pointer
+// hops from one finger to the other.
+TEST_F(Showroom, TwoFingersPinchToZoomWithoutTurning) {
+  cam->isAuomated = false;
+  Frames(2);
+  float yaw = cam->rotationYAxis, start = cam->distance;
+  input.QueuePointer({PointerEvent::Kind::Down, 1, {900, 500}});
+  input.QueuePointer({PointerEvent::Kind::Down, 2, {1300, 500}});
+  Frames(1);
+  for (int i = 1; i <= 10; ++i) {  // 400 pixels apart to 600
+    input.QueuePointer({PointerEvent::Kind::Move, 1, {900 - 10.0f * i, 500}});
+    input.QueuePointer({PointerEvent::Kind::Move, 2, {1300 + 10.0f * i, 500}});
+    Frames(1);
+  }
+  Frames(2);  // a frame without a physics step is caught up by the next step
+  EXPECT_NEAR(cam->distance, start - 5 * 0.1f * 200 / garage::kPinchPixels, 0.01f);
+  EXPECT_NEAR(cam->rotationYAxis, yaw, 0.01f) << "a pinch turned the camera";
+  float closer = cam->distance;
+  for (int i = 1; i <= 10; ++i) {  // back together, 600 to 200 pixels
+    input.QueuePointer({PointerEvent::Kind::Move, 1, {800 + 20.0f * i, 500}});
+    input.QueuePointer({PointerEvent::Kind::Move, 2, {1400 - 20.0f * i, 500}});
+    Frames(1);
+  }
+  Frames(2);
+  EXPECT_NEAR(cam->distance, std::min(cam->distanceMax, closer + 5 * 0.1f * 400 / garage::kPinchPixels), 0.01f);
+  EXPECT_NEAR(cam->rotationYAxis, yaw, 0.01f);
+  // Both lifted: a one-finger drag turns the camera again.
+  input.QueuePointer({PointerEvent::Kind::Up, 2, {1200, 500}});
+  input.QueuePointer({PointerEvent::Kind::Up, 1, {1000, 500}});
+  Frames(1);
+  input.QueuePointer({PointerEvent::Kind::Down, 1, {1000, 500}});
+  Frames(1);
+  for (int i = 1; i <= 4; ++i) {
+    input.QueuePointer({PointerEvent::Kind::Move, 1, {1000 + 10.0f * i, 500}});
+    Frames(1);
+  }
+  EXPECT_GT(cam->velocityX, 0);
 }
 
 TEST_F(Showroom, AWheelOverAScrollListScrollsItAndLeavesTheZoom) {
@@ -378,6 +422,93 @@ TEST_F(GarageZones, TheCameraShowsTheMarkerOfThePartItFaces) {
     for (const char* marker : {"leftDoorButton", "rightDoorButton", "hoodButton", "trunkButton"})
       EXPECT_EQ(Obj(marker)->activeSelf(), std::string(marker) == s.shown) << marker;
   }
+}
+
+// A part marker sits where the garage camera draws its point, on every screen shape: projected
+// as the renderer projects (its perspective at the screen's aspect), at the screen's real size,
+// with a marker that would fall into a notch's inset kept just inside the safe area.
+TEST(PartMarker, SitsOnItsPointAtTheScreensRealSizeAndInsideTheSafeArea) {
+  struct Phone {
+    glm::ivec2 size;
+    SafeInsets insets;
+  } phones[] = {{{1280, 720}, {}}, {{1920, 1080}, {}}, {{2400, 1080}, {110, 0, 110, 60}},
+                {{2340, 1080}, {110, 0, 110, 60}}, {{2160, 1080}, {110, 0, 110, 60}}};
+  const glm::vec3 points[] = {{0, 0.7f, 0}, {1.2f, 0.9f, 1.8f}, {-1.1f, 0.4f, -2.1f}, {0.9f, 1.3f, -1.9f}};
+  TestEngine t;
+  FixedScreen screen;
+  t.engine.Provide<Screen>(&screen);
+  GameObject* canvas = t.world.CreateObject("Canvas");
+  canvas->AddComponent<Canvas>();
+  GameObject* markers = t.world.CreateObject("PartMarkers", canvas->transform());
+  markers->AddComponent<RectTransform>()->Stretch(0, 0, 0, 0);
+  GameObject* button = t.world.CreateObject("hoodButton", markers->transform());
+  button->AddComponent<RectTransform>()->SetAnchor({0, 0}, {0, 0}, {36, 36}, {0.5f, 0.5f});
+  auto* marker = button->AddComponent<CanvasGarage_3D>();
+  GameObject* eye = t.world.CreateObject("GarageCam");
+  eye->transform()->SetLocalPosition({4.5f, 2.2f, -5.5f});
+  eye->transform()->LookAt({0, 0.7f, 0});
+  auto* cam = eye->AddComponent<Camera>();
+  cam->fieldOfView = 30;
+  marker->camera = cam;
+  GameObject* hood = t.world.CreateObject("hood");
+  marker->target = hood->transform();
+
+  for (const Phone& phone : phones) {
+    screen.size = phone.size;
+    screen.insets = phone.insets;
+    glm::vec2 px(phone.size);
+    glm::mat4 viewProj = glm::perspective(glm::radians(cam->fieldOfView), px.x / px.y, cam->nearClip, cam->farClip) *
+                         glm::scale(glm::mat4(1), glm::vec3(1, 1, -1)) * glm::inverse(eye->transform()->localToWorldMatrix());
+    for (glm::vec3 p : points) {
+      SCOPED_TRACE(testing::Message() << phone.size.x << " x " << phone.size.y << ", point " << p.x << "," << p.y << "," << p.z);
+      hood->transform()->SetLocalPosition(p);
+      t.Frames(1);
+      glm::vec4 clip = viewProj * glm::vec4(p, 1);
+      glm::vec2 drawn((clip.x / clip.w + 1) * 0.5f * px.x, (1 - clip.y / clip.w) * 0.5f * px.y);  // pixels, y down
+      UiRect shown;
+      for (const UiElement& e : LayoutUi(t.world, px))
+        if (e.object == button) shown = e.rect;
+      EXPECT_NEAR(shown.center().x, drawn.x, 0.5f);
+      EXPECT_NEAR(shown.center().y, drawn.y, 0.5f);
+    }
+    // Far to the left, under the notch: the marker keeps to the safe area's edge, level with it.
+    SCOPED_TRACE(testing::Message() << phone.size.x << " x " << phone.size.y << ", a point at the left edge");
+    glm::vec4 edge = glm::inverse(viewProj) * glm::vec4(-0.99f, 0, 0.9f, 1);
+    hood->transform()->SetLocalPosition(glm::vec3(edge) / edge.w);
+    t.Frames(1);
+    UiRect shown;
+    for (const UiElement& e : LayoutUi(t.world, px))
+      if (e.object == button) shown = e.rect;
+    float k = canvas->GetComponent<Canvas>()->ScaleFactorFor(px);
+    EXPECT_NEAR(shown.x, std::max(phone.insets.left, 0.005f * px.x - 18 * k), 0.5f);
+    EXPECT_NEAR(shown.center().y, px.y / 2, 0.5f);
+    EXPECT_TRUE(marker->inFront);
+  }
+}
+
+// The inspection view's hint names the mouse's gestures until the player touches the screen,
+// then the fingers' ones (no wheel on a phone).
+struct InspectHint : GarageScene {
+  Input input;
+  InspectHint() {
+    engine.Provide<Input>(&input);
+    engine.AddSystem(&input);
+  }
+  ~InspectHint() override { engine.RemoveSystem(&input); }
+};
+
+TEST_F(InspectHint, SaysWhatTheMouseOrTheFingersDo) {
+  ASSERT_TRUE(Click("InspectVehicle_Btn"));
+  Frames(2);
+  EXPECT_EQ(TextOf("HintText"), "Drag to turn the car, scroll to zoom. Click a marker to open a door, the hood or the trunk.");
+  input.QueuePointer({PointerEvent::Kind::Down, 1, {640, 300}});
+  input.QueuePointer({PointerEvent::Kind::Up, 1, {640, 300}});
+  Frames(2);
+  EXPECT_EQ(TextOf("HintText"), "Drag to turn the car, pinch to zoom. Tap a marker to open a door, the hood or the trunk.");
+  input.QueuePointer({PointerEvent::Kind::Down, 0, {640, 300}});
+  input.QueuePointer({PointerEvent::Kind::Up, 0, {640, 300}});
+  Frames(2);
+  EXPECT_EQ(TextOf("HintText"), "Drag to turn the car, scroll to zoom. Click a marker to open a door, the hood or the trunk.");
 }
 
 }  // namespace

@@ -45,12 +45,13 @@ TEST_F(ManuHandlerTest, StartWritesItsKeysAndShowsThePrivacyNoticeOnAFreshStore)
   EXPECT_TRUE(m->MainTopBar_Panel->activeSelf());
 }
 
-// A store that could not open its file keeps progress in memory only, and a damaged one that came
-// back from its last good copy lost what changed since: the player reads it on the menu once a
-// session, not again when the menu opens a second time; a healthy store shows nothing.
+// A store that could not open its file keeps progress in memory only, a damaged one that came
+// back from its last good copy lost what changed since, and one read back from its damaged file
+// may have lost some rows: the player reads it on the menu once a session, not again when the
+// menu opens a second time; a healthy store shows nothing.
 TEST(ManuHandlerNotice, MemoryOnlyProgressIsToldOnceASession) {
-  enum class Mode { Disk, MemoryOnly, Restored };
-  for (Mode mode : {Mode::MemoryOnly, Mode::Disk, Mode::Restored}) {
+  enum class Mode { Disk, MemoryOnly, Restored, Salvaged };
+  for (Mode mode : {Mode::MemoryOnly, Mode::Disk, Mode::Restored, Mode::Salvaged}) {
     SCOPED_TRACE(int(mode));
     bool memoryOnly = mode == Mode::MemoryOnly;
     MenuFixture f;
@@ -73,9 +74,21 @@ TEST(ManuHandlerNotice, MemoryOnlyProgressIsToldOnceASession) {
       f.store = ProvideTestStore(f.dir.path, f.t.engine);
       ASSERT_TRUE(f.store->RestoredFromBackup());
     }
+    if (mode == Mode::Salvaged) {
+      // The schema page damaged past the header, and no copy: the rows come back on their own.
+      f.store->SetInt("TotalCash", 5);
+      std::filesystem::path file = f.store->File();
+      f.store.reset();
+      std::filesystem::remove(file.string() + ".bak");
+      std::fstream(file, std::ios::in | std::ios::out | std::ios::binary).seekp(100) << std::string(3000, 'Z');
+      f.store = ProvideTestStore(f.dir.path, f.t.engine);
+      ASSERT_TRUE(f.store->Salvaged());
+      ASSERT_EQ(f.store->GetInt("TotalCash"), 5);
+    }
     std::vector<std::string> expected;
     if (memoryOnly) expected = {std::string(Manu_Handler::kMemoryOnlyNotice)};
     if (mode == Mode::Restored) expected = {std::string(Manu_Handler::kRestoredNotice)};
+    if (mode == Mode::Salvaged) expected = {std::string(Manu_Handler::kSalvagedNotice)};
     auto shown = [&] {
       std::vector<std::string> texts;
       for (GameObject* o : f.world.FindAllMatching("Message"))

@@ -205,6 +205,9 @@ TEST_P(GlFixture, TheWindowShowsWhatACaptureReads) {
 TEST_P(GlFixture, EqualMeshesAndLooksDrawTogetherUntilOneIsEdited) {
   BuildCarScene(t.world);
   renderer->quality().SetQualityLevel(QualitySettings::kHigh);
+  // The whole shadow map drawn each frame: with the cache, moving casters are drawn once per piece
+  // of the wrapped map they lie in, and the crates may straddle its seam.
+  renderer->shadowCache = false;
   t.Frames(1);
   const auto before = renderer->lastFrameStats();
   std::vector<std::shared_ptr<Mesh>> meshes;

@@ -127,5 +127,27 @@ TEST_P(ShadowCacheTest, ShadowLayerFollowsADrivingCameraInStripsThatLookLikeAFul
   }
 }
 
+// A caster that moves every frame is drawn over the layer's depth where it stands: the next frame
+// must find the layer's depth back where it stood, or its shadow trails behind it. Checked while
+// the camera drives too, so the map's window moves under it.
+TEST_P(ShadowCacheTest, AMovingCasterLeavesNoShadowBehind) {
+  MeshRenderer* box = AddShape(t.world, "Box", Mesh::Box({1.2f, 1.5f, 2.4f}), Material::Make("Box"), {-3, 0.75f, 4});
+  Transform* camera = cam->transform();
+  for (bool driving : {false, true}) {
+    SCOPED_TRACE(driving ? "camera driving" : "camera still");
+    box->transform()->SetLocalPosition({-3, 0.75f, 4});
+    t.Frames(2);
+    for (int step = 0; step < 12; ++step) {
+      box->transform()->SetLocalPosition(box->transform()->localPosition + glm::vec3(0.45f, 0, 0.3f));
+      if (driving) camera->SetLocalPosition(camera->localPosition + glm::vec3(0.1f, 0, 0.4f));
+      t.Frames(1);
+    }
+    FrameImage cached = renderer->CaptureFrame();
+    EXPECT_GT(renderer->lastFrameStats().shadow.renderers, renderer->lastFrameStats().shadowStatic.renderers)
+        << "the box is drawn as a moving caster";
+    EXPECT_LT(VisiblyDiffering(cached, FullRedraw()), 40) << "a shadow stayed where the box was";
+  }
+}
+
 }  // namespace
 }  // namespace tv::test

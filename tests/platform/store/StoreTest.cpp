@@ -335,7 +335,13 @@ TEST_F(StoreTest, DamagedFileIsMovedAsideAndAFreshStoreIsUsed) {
     {
       auto store = Open();
       ASSERT_TRUE(store->IsPersistent());
-      EXPECT_TRUE(store->All().empty());
+      // What the damaged pages spared comes back as it was written, nothing else.
+      for (const Store::Entry& e : store->All()) {
+        int i = -1;
+        ASSERT_EQ(sscanf(e.key.c_str(), "Key%d", &i), 1) << e.key;
+        EXPECT_EQ(std::get<std::string>(e.value), std::string(200, char('a' + i % 26))) << e.key;
+      }
+      if (std::string(c.name) == "garbage bytes") { EXPECT_TRUE(store->All().empty()); }
       store->SetInt("TotalCash", 40);
     }
     EXPECT_EQ(log_.Count("moved it to"), 1u);

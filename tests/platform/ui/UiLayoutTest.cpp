@@ -370,6 +370,61 @@ TEST_F(UiFixture, ASafeAreaGroupMovesItsContentsInFromTheInsets) {
   }
 }
 
+// The group is stretched again only on a frame where the screen, its insets or the parent's size
+// changed, and that frame already shows the new fit (the canvas's scale is not a frame late).
+TEST_F(UiFixture, ASafeAreaGroupIsFittedOnlyWhenWhatItFitsChanges) {
+  t.engine.Provide<Screen>(&screen);
+  GameObject* frame = t.world.CreateObject("Frame", canvas->transform());
+  auto* frameRect = frame->AddComponent<RectTransform>();
+  frameRect->Stretch(0, 0, 0, 0);
+  GameObject* group = t.world.CreateObject("Hud", frame->transform());
+  group->AddComponent<RectTransform>()->Stretch(0, 0, 0, 0);
+  auto* fit = group->AddComponent<SafeAreaFit>();
+  GameObject* corner = Box("Pause", {1, 1}, {-20, -20}, {80, 80}, group);
+  // A frame as the game runs it: the components, then the renderer's layout pass.
+  auto run = [&](int frames) {
+    for (int i = 0; i < frames; ++i) {
+      t.Frames(1);
+      LayoutUi(t.world, glm::vec2(screen.size));
+    }
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    bool fits;
+  } steps[] = {
+      {"first frame", [] {}, true},
+      {"nothing changed", [] {}, false},
+      {"insets", [&] { screen.insets = {110, 0, 110, 60}; }, true},
+      {"screen size", [&] { screen.size = {2400, 1080}; }, true},
+      {"nothing changed on the phone", [] {}, false},
+      {"the parent's size", [&] { frameRect->Stretch(0, 0, 0, 100); }, true},
+      {"back to a desktop", [&] { frameRect->Stretch(0, 0, 0, 0), screen.size = {1280, 720}, screen.insets = {}; }, true},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    int before = fit->layouts();
+    s.change();
+    run(3);  // a parent's new size is known after the layout pass that gave it
+    int after = fit->layouts();
+    EXPECT_EQ(after > before, s.fits) << before << " -> " << after;
+    run(30);
+    EXPECT_EQ(fit->layouts(), after) << "frames without a change fitted it again";
+    glm::vec2 px(screen.size);
+    float k = canvas->GetComponent<Canvas>()->ScaleFactorFor(px);
+    UiRect p = PixelsOf(t.world, px, corner);
+    EXPECT_NEAR(p.x + p.w, px.x - screen.insets.right - 20 * k, 0.5f);
+  }
+  // A resize is fitted on the frame it happens, before any layout pass has seen the new size.
+  screen.size = {2400, 1080};
+  screen.insets = {110, 0, 110, 60};
+  t.Frames(1);
+  UiRect p = PixelsOf(t.world, {2400, 1080}, corner);
+  float k = canvas->GetComponent<Canvas>()->ScaleFactorFor({2400, 1080});
+  EXPECT_NEAR(p.x + p.w, 2400 - 110 - 20 * k, 0.5f);
+  EXPECT_NEAR(p.y, 20 * k, 0.5f);
+}
+
 // Insets from the edges (as `--safe-area L,T,R,B` gives them) to the safe rectangle, pixels from
 // the bottom-left; insets that would leave nothing shrink in proportion, a pixel of each axis kept.
 TEST(SafeInsets, GiveTheRectangleClearOfEachEdge) {
