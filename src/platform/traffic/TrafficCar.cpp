@@ -376,7 +376,10 @@ void TrafficCar::TakeRoadAt(RoadNetwork& net, glm::vec3 p, glm::vec3 f) {
   if (k < 0) return;
   int a = net.edgeFrom[size_t(k)], b = net.edgeTo[size_t(k)];
   if (glm::dot(f, net.LaneDirection(a, b)) < 0) std::swap(a, b);
-  if (a == fromNode && b == toNode) return;
+  if (a != fromNode || b != toNode) StartOnRoad(a, b);
+}
+
+void TrafficCar::StartOnRoad(int a, int b) {
   fromNode = a;
   toNode = b;
   nextNode_ = prevNode_ = -1;
@@ -385,6 +388,8 @@ void TrafficCar::TakeRoadAt(RoadNetwork& net, glm::vec3 p, glm::vec3 f) {
   stuckFor_ = reverseFor_ = lostFor_ = respawnTryAt_ = 0;
   sensed_ = sensedWaits_ = false;
   sideSensed_ = {};
+  touchingAhead_.clear();
+  touchHeld_ = 0;
 }
 
 // Whether the player could see a car at `p`: near the player's car, or in front of a camera with
@@ -431,16 +436,7 @@ bool TrafficCar::Respawn(RoadNetwork& net) {
       rb->SetVelocity(glm::vec3(0));
       rb->SetAngularVelocity(glm::vec3(0));
     }
-    fromNode = a;
-    toNode = b;
-    nextNode_ = prevNode_ = -1;
-    car_->reversing = recovering = passing = turnWaited_ = goOnClearance_ = false;
-    waitedBehind_ = 0;
-    stuckFor_ = reverseFor_ = lostFor_ = respawnTryAt_ = 0;
-    sensed_ = sensedWaits_ = false;
-    sideSensed_ = {};
-    touchingAhead_.clear();
-    touchHeld_ = 0;
+    StartOnRoad(a, b);
     placedFrom_ = q;
     ++respawns;
     log().Infof("TrafficCar: {} was stuck; back on the road from junction {} to {}", gameObject()->name(), a, b);
