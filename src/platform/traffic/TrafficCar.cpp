@@ -571,6 +571,7 @@ void TrafficCar::OnPhysicsStep() {
   } else if (sensed_) {
     // As if what was ahead stood still: the gap shrinks by this car's own travel.
     sensedDistance_ -= std::max(0.0f, kmh / 3.6f) * dt;
+    if (sideSensed_.met) sideSensed_.distance -= std::max(0.0f, kmh / 3.6f) * dt;
   }
   if (physics && sensed_) {
     // Static scenery straight ahead is the road's edge in a bend: only moving things count.
