@@ -2,11 +2,13 @@
 // player's car parked at its spawn): seeds × game seconds, each contact printed with what both
 // cars were doing, and the total. Prints; asserts nothing.
 //   tv_city_contacts [FIRST_SEED] [SEEDS] [SECONDS] [CARS]   (1, 12, 300, 30)
+//   TRACE=13,19 TRACE_FROM=4 TRACE_TO=8: also those cars' states every tenth of a second
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 #include "common/HeadlessCity.h"
@@ -81,7 +83,29 @@ int Run(unsigned seed, float seconds, int cars) {
       k->last = &last;
       k->contacts = &contacts;
     }
-    for (int f = 0; f < int(seconds * 60); ++f) engine.StepFrame(1);
+    // TRACE=13,19 [TRACE_FROM=S TRACE_TO=S]: those cars' states every tenth of a second, to see
+    // how a contact came about.
+    std::vector<TrafficCar*> traced;
+    if (const char* names = std::getenv("TRACE"))
+      for (const char* q = names; *q;) {
+        std::string name = "TrafficCar_" + std::to_string(std::atoi(q));
+        for (TrafficCar* c : engine.world().FindObjectsOfType<TrafficCar>())
+          if (c->gameObject()->name() == name) traced.push_back(c);
+        while (*q && *q != ',') ++q;
+        if (*q) ++q;
+      }
+    const double from = std::getenv("TRACE_FROM") ? std::atof(std::getenv("TRACE_FROM")) : 0;
+    const double to = std::getenv("TRACE_TO") ? std::atof(std::getenv("TRACE_TO")) : 1e9;
+    for (int f = 0; f < int(seconds * 60); ++f) {
+      engine.StepFrame(1);
+      double now = engine.time().time();
+      if (traced.empty() || f % 6 != 0 || now < from || now > to) continue;
+      for (TrafficCar* c : traced) {
+        glm::vec3 p = c->transform()->position(), fw = c->transform()->forward();
+        std::printf("# t=%.1f (%.1f, %.1f) facing (%.2f, %.2f) %s%s%s\n", now, p.x, p.z, fw.x, fw.z, State(c).c_str(),
+                    c->blockedAhead ? " blocked" : "", c->recovering ? " recovering" : "");
+      }
+    }
     int respawns = 0;
     for (TrafficCar* c : engine.world().FindObjectsOfType<TrafficCar>()) respawns += c->respawns;
     std::printf("# seed=%u contacts=%d respawns=%d\n", seed, contacts, respawns);

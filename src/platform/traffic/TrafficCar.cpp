@@ -6,6 +6,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
+#include "platform/physics/Collision.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
@@ -181,6 +182,9 @@ void TrafficCar::RegisterOperations() {
   Field("stopLine", &TrafficCar::stopLine);
   Field("keepDistance", &TrafficCar::keepDistance);
   Field("sensorLength", &TrafficCar::sensorLength);
+  Field("sensorHeight", &TrafficCar::sensorHeight);
+  Field("sensorSpread", &TrafficCar::sensorSpread);
+  Field("touchHoldSeconds", &TrafficCar::touchHoldSeconds);
   Field("maxSteerDegrees", &TrafficCar::maxSteerDegrees);
   Field("fullRateWithinMetres", &TrafficCar::fullRateWithinMetres);
   Field("wantedKmh", &TrafficCar::wantedKmh);
@@ -215,6 +219,7 @@ void TrafficCar::OnEnable() {
   }
   nextNode_ = prevNode_ = -1;
   sensed_ = sensedWaits_ = false;
+  sideSensed_ = {};
   recovering = passing = turnWaited_ = goOnClearance_ = false;
   waitedBehind_ = 0;
   stuckFor_ = reverseFor_ = lostFor_ = respawnTryAt_ = 0;
@@ -225,7 +230,24 @@ void TrafficCar::OnEnable() {
   steps_ = spread++;
 }
 
-void TrafficCar::OnDisable() { std::erase(driving_, this); }
+void TrafficCar::OnDisable() {
+  std::erase(driving_, this);
+  touchingAhead_.clear();
+}
+
+void TrafficCar::OnCollisionEnter(const Collision& c) {
+  if (!c.collider || !c.gameObject || !c.gameObject->GetComponent<VehicleController>()) return;
+  Transform* t = transform();
+  for (const ContactPoint& k : c.contacts)
+    if (glm::dot(k.point - t->position(), t->forward()) > 1.2f) {  // at the front, not the flank or the tail
+      touchingAhead_.emplace_back(c.collider);
+      return;
+    }
+}
+
+void TrafficCar::OnCollisionExit(const Collision& c) {
+  std::erase_if(touchingAhead_, [&](const Ref<Collider>& r) { return !r.get() || r.get() == c.collider; });
+}
 // A world torn down does not disable its objects first.
 TrafficCar::~TrafficCar() { std::erase(driving_, this); }
 
@@ -245,9 +267,13 @@ bool TrafficCar::OncomingTraffic(RoadNetwork& net) const {
     if (o->toNode == toNode) {
       if (glm::dot(net.LaneDirection(o->fromNode, o->toNode), d) > -0.7f) continue;
       float v = o->car_ ? std::abs(o->car_->speed) / 3.6f : 0;
+      // Caught by the red past its stop line, it brakes but rolls on into the junction: not
+      // waiting until it has stopped.
+      bool rolling = o->waitingAtSignal && v > 1.5f && glm::dot(centre - p, net.LaneDirection(o->fromNode, o->toNode)) < o->stopLine;
+      bool waits = o->waitingAtSignal && !rolling;
       if (o->TurnsLeft(net)) {
-        bool committed = o->goOnClearance_ || gap < stopLine - 3;
-        bool coming = gap < stopLine + 18 && !o->waitingAtSignal && o->order_ < order_;
+        bool committed = o->goOnClearance_ || rolling || gap < stopLine - 3;
+        bool coming = gap < stopLine + 18 && !waits && o->order_ < order_;
         if (committed || coming) return true;
         continue;
       }
@@ -256,7 +282,7 @@ bool TrafficCar::OncomingTraffic(RoadNetwork& net) const {
       // One turning right into the same road shares its lane with this car's way out: slow as it
       // is, it is let through from further off.
       float horizon = o->nextNode_ >= 0 && o->nextNode_ == nextNode_ ? 2 * yieldSeconds : yieldSeconds;
-      if (!o->waitingAtSignal && !standing && (gap < stopLine + 2 || gap < v * horizon)) return true;
+      if (!waits && !standing && (gap < stopLine + 2 || gap < v * horizon)) return true;
     } else if (o->fromNode == toNode && gap < net.laneOffset + 6) {
       // Still crossing: heading where this car came from, or into the road it turns into, or in
       // its own left turn from the other side.
@@ -314,7 +340,7 @@ bool TrafficCar::OncomingLaneClear(RoadNetwork& net, float along, float until) c
   PhysicsWorld* physics = engine().Get<PhysicsWorld>();
   if (!physics) return true;
   glm::vec3 side = -glm::cross(glm::vec3(0, 1, 0), d) * (2 * net.laneOffset);
-  glm::vec3 origin = transform()->position() + side + glm::vec3(0, 0.4f, 0);
+  glm::vec3 origin = transform()->position() + side + glm::vec3(0, sensorHeight, 0);
   RaycastHit hit;
   return !physics->Raycast(origin, d, std::max(1.0f, until - along), &hit, kAllLayers, QueryTriggers::Ignore, car_->rigid());
 }
@@ -344,6 +370,27 @@ void TrafficCar::Arrive(RoadNetwork& net) {
   waitedBehind_ = 0;
 }
 
+
+void TrafficCar::TakeRoadAt(RoadNetwork& net, glm::vec3 p, glm::vec3 f) {
+  int k = net.NearestRoad(p);
+  if (k < 0) return;
+  int a = net.edgeFrom[size_t(k)], b = net.edgeTo[size_t(k)];
+  if (glm::dot(f, net.LaneDirection(a, b)) < 0) std::swap(a, b);
+  if (a != fromNode || b != toNode) StartOnRoad(a, b);
+}
+
+void TrafficCar::StartOnRoad(int a, int b) {
+  fromNode = a;
+  toNode = b;
+  nextNode_ = prevNode_ = -1;
+  car_->reversing = recovering = passing = turnWaited_ = goOnClearance_ = false;
+  waitedBehind_ = 0;
+  stuckFor_ = reverseFor_ = lostFor_ = respawnTryAt_ = 0;
+  sensed_ = sensedWaits_ = false;
+  sideSensed_ = {};
+  touchingAhead_.clear();
+  touchHeld_ = 0;
+}
 
 // Whether the player could see a car at `p`: near the player's car, or in front of a camera with
 // nothing solid between.
@@ -389,13 +436,8 @@ bool TrafficCar::Respawn(RoadNetwork& net) {
       rb->SetVelocity(glm::vec3(0));
       rb->SetAngularVelocity(glm::vec3(0));
     }
-    fromNode = a;
-    toNode = b;
-    nextNode_ = prevNode_ = -1;
-    car_->reversing = recovering = passing = turnWaited_ = goOnClearance_ = false;
-    waitedBehind_ = 0;
-    stuckFor_ = reverseFor_ = lostFor_ = respawnTryAt_ = 0;
-    sensed_ = sensedWaits_ = false;
+    StartOnRoad(a, b);
+    placedFrom_ = q;
     ++respawns;
     log().Infof("TrafficCar: {} was stuck; back on the road from junction {} to {}", gameObject()->name(), a, b);
     return true;
@@ -413,6 +455,11 @@ void TrafficCar::OnPhysicsStep() {
   glm::vec3 p = t->position(), f = t->forward();
   f.y = 0;
   f = glm::length(f) > 1e-4f ? glm::normalize(f) : glm::vec3(0, 0, 1);
+
+  // Moved further in a step than any car drives (put down somewhere by a script): it drives on
+  // from the road it now stands on, the way it faces, not the one it was taken from.
+  if (placedFrom_ && glm::distance(Flat(p), Flat(*placedFrom_)) > 3) TakeRoadAt(*net, p, f);
+  placedFrom_ = p;
 
   glm::vec3 a = net->nodes[fromNode], b = net->nodes[toNode];
   glm::vec3 d = net->LaneDirection(fromNode, toNode);
@@ -472,27 +519,59 @@ void TrafficCar::OnPhysicsStep() {
   bool cast = fullRate || (++steps_ & 1u) == 0;
   PhysicsWorld* physics = engine().Get<PhysicsWorld>();
   if (cast && physics) {
-    RaycastHit hit;
-    glm::vec3 origin = p + f * 2.6f + glm::vec3(0, 0.4f, 0);
+    glm::vec3 origin = p + f * 2.6f + glm::vec3(0, sensorHeight, 0);
+    // The rays set off at the nose, not at the point distances are measured from: one starting
+    // inside a car that stands right against the bumper would not meet it.
+    constexpr float kBack = 0.6f;
     // In a turn the cast looks round it, along the line, not straight across the other lanes.
     glm::vec3 look = f;
     if (track.toArc < 6 && track.offLine < 1.5f) {
       glm::vec3 to(track.ahead.x - origin.x, 0, track.ahead.y - origin.z);
       if (glm::dot(to, f) > 0.5f) look = glm::normalize(to);
     }
-    sensed_ = physics->Raycast(origin, look, sensorLength, &hit, kAllLayers, QueryTriggers::Ignore, car_->rigid());
-    // What stands beside the line (a car waiting in the cross road, seen across a bend) is not in
-    // the way; on the line or straight in front of the bumper it is.
-    if (sensed_ && hit.distance > keepDistance * 0.5f && OffLine(line, Flat(hit.point)) > 2.2f) sensed_ = false;
-    sensedDistance_ = hit.distance;
-    sensedMoving_ = sensed_ && hit.rigidbody && !hit.rigidbody->isKinematic;
-    sensedWaits_ = false;
-    if (sensed_ && hit.rigidbody)
-      if (auto* ahead = hit.rigidbody->gameObject()->GetComponent<TrafficCar>())
-        sensedWaits_ = ahead->waitingAtSignal || ahead->givingWay || ahead->blockedAhead || ahead->passing;
+    // Three rays across the car's width, low enough to meet a low car's body: one ray down the
+    // middle slips past a car standing off-centre, and at bonnet height over a sports car. The
+    // middle one every time, the two along the body's edges every other time (what they met comes
+    // closer by the car's own travel in between): they find what stands off-centre, and that is
+    // not going anywhere fast.
+    sideTurn_ = !sideTurn_;
+    const int count = sideTurn_ ? 3 : 1;
+    glm::vec3 across = glm::cross(look, glm::vec3(0, 1, 0)) * sensorSpread, start = origin - look * kBack;
+    PhysicsWorld::Ray rays[3] = {{start, look, sensorLength + kBack}, {start - across, look, sensorLength + kBack},
+                                 {start + across, look, sensorLength + kBack}};
+    RaycastHit hits[3];
+    bool met[3];
+    physics->RaycastNearby(rays, count, hits, met, QueryTriggers::Ignore, car_->rigid());
+    auto seen = [&](int i) {
+      Sensed s;
+      // What stands beside the line (a car waiting in the cross road, seen across a bend) is not
+      // in the way; on the line or straight in front of the bumper it is.
+      if (!met[i] || (hits[i].distance > keepDistance * 0.5f + kBack && OffLine(line, Flat(hits[i].point)) > 2.2f)) return s;
+      s.met = true;
+      s.distance = std::max(0.0f, hits[i].distance - kBack);
+      if (Rigidbody* rb = hits[i].rigidbody) {
+        s.moving = !rb->isKinematic;
+        if (auto* ahead = rb->gameObject()->GetComponent<TrafficCar>())
+          s.waits = ahead->waitingAtSignal || ahead->givingWay || ahead->blockedAhead || ahead->passing;
+      }
+      return s;
+    };
+    if (sideTurn_) {
+      Sensed left = seen(1), right = seen(2);
+      sideSensed_ = !right.met || (left.met && left.distance < right.distance) ? left : right;
+    } else if (sideSensed_.met) {
+      sideSensed_.distance -= std::max(0.0f, kmh / 3.6f) * dt;
+    }
+    Sensed best = seen(0);
+    if (sideSensed_.met && (!best.met || sideSensed_.distance < best.distance)) best = sideSensed_;
+    sensed_ = best.met;
+    sensedDistance_ = best.distance;
+    sensedMoving_ = best.moving;
+    sensedWaits_ = best.waits;
   } else if (sensed_) {
     // As if what was ahead stood still: the gap shrinks by this car's own travel.
     sensedDistance_ -= std::max(0.0f, kmh / 3.6f) * dt;
+    if (sideSensed_.met) sideSensed_.distance -= std::max(0.0f, kmh / 3.6f) * dt;
   }
   if (physics && sensed_) {
     // Static scenery straight ahead is the road's edge in a bend: only moving things count.
@@ -500,6 +579,15 @@ void TrafficCar::OnPhysicsStep() {
       blockedAhead = true;
       wantedKmh = std::min(wantedKmh, std::max(0.0f, (sensedDistance_ - keepDistance) * 2.2f));
     }
+  }
+  // A collider gone without a parting report is no longer touched.
+  std::erase_if(touchingAhead_, [](const Ref<Collider>& r) { return !r.get(); });
+  // Held a moment past the parting too: bodies that bump part and touch again, and a car that
+  // drove on at each parting would push in fits and starts.
+  touchHeld_ = touchingAhead_.empty() ? std::max(0.0f, touchHeld_ - dt) : touchHoldSeconds;
+  if (touchHeld_ > 0) {
+    blockedAhead = true;
+    wantedKmh = 0;
   }
 
   // Stuck: standing with nothing to wait for, facing scenery it cannot pass, knocked off its line
@@ -523,7 +611,7 @@ void TrafficCar::OnPhysicsStep() {
   if (recovering) {
     reverseFor_ += dt;
     RaycastHit hit;
-    bool behind = physics && physics->Raycast(p - f * 2.4f + glm::vec3(0, 0.4f, 0), -f, 1.5f, &hit, kAllLayers,
+    bool behind = physics && physics->Raycast(p - f * 2.4f + glm::vec3(0, sensorHeight, 0), -f, 1.5f, &hit, kAllLayers,
                                               QueryTriggers::Ignore, car_->rigid());
     // Far enough back once facing along the line again.
     bool turned = track.facing > 0.9f && glm::distance(Flat(p), Flat(reverseFrom_)) > 2;
@@ -580,6 +668,7 @@ void TrafficCar::OnPhysicsStep() {
   } else {
     car_->throttleInput = 0;
     car_->brakeInput = kmh > 3 ? std::clamp(-err / 15.0f, 0.0f, 1.0f) : 0.0f;
+    if (touchHeld_ > 0) car_->brakeInput = 1;  // hard, against the car it touches
   }
 }
 

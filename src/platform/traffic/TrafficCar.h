@@ -8,12 +8,15 @@
 // Writes the inputs of the VehicleController on its object.
 #include <array>
 #include <glm/glm.hpp>
+#include <optional>
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 
 namespace tv {
 
+class Collider;
 class RoadNetwork;
 class VehicleController;
 
@@ -28,6 +31,11 @@ class TrafficCar : public Component {
   float stopLine = 12;
   float keepDistance = 6;       // m of gap kept to the car ahead at standstill
   float sensorLength = 22;      // m of the forward cast
+  // m above the car's centre (about 0.6 m above the road): below the top of the lowest car's body
+  // and above the kerbs.
+  float sensorHeight = -0.15f;
+  float sensorSpread = 0.85f;   // m either side of the middle ray to the outer two (about the body's edges)
+  float touchHoldSeconds = 1;   // stood still after a car touching its front has parted
   float maxSteerDegrees = 35;
   // Beyond this distance from the player's car the forward cast runs every other step (the gap
   // in between is the last one less the road covered since): out there no one sees the difference.
@@ -66,6 +74,8 @@ class TrafficCar : public Component {
   void OnEnable() override;
   void OnDisable() override;
   void OnPhysicsStep() override;
+  void OnCollisionEnter(const Collision& c) override;
+  void OnCollisionExit(const Collision& c) override;
   void RegisterOperations() override;
   // The road taken after `toNode` (normally chosen at random 16 m before it).
   void PlanNext(int node) { nextNode_ = node; }
@@ -97,6 +107,9 @@ class TrafficCar : public Component {
   Track Steer(const Line& line, glm::vec3 p, glm::vec3 f) const;
   bool Seen(glm::vec3 p) const;
   bool Respawn(RoadNetwork& net);
+  // Onto the lane of the road nearest to `p`, the way `f` faces.
+  void TakeRoadAt(RoadNetwork& net, glm::vec3 p, glm::vec3 f);
+  void StartOnRoad(int a, int b);  // from junction a to b, with nothing of the last road kept
   static inline std::vector<TrafficCar*> driving_;  // every enabled car, for giving way
   VehicleController* car_ = nullptr;
   int nextNode_ = -1;
@@ -108,6 +121,17 @@ class TrafficCar : public Component {
   bool sensed_ = false, sensedMoving_ = false;
   bool sensedWaits_ = false;  // what is ahead is a car queued or waiting itself: no passing it
   float sensedDistance_ = 0;
+  // What the two outer rays met, for the steps that cast only the middle one.
+  struct Sensed {
+    bool met = false, moving = false, waits = false;
+    float distance = 0;
+  };
+  Sensed sideSensed_;
+  bool sideTurn_ = false;
+  // Cars touching the front of this one: it stops, whatever the casts saw, rather than push them.
+  std::vector<Ref<Collider>> touchingAhead_;
+  float touchHeld_ = 0;  // s the car still stands for a touch that has parted
+  std::optional<glm::vec3> placedFrom_;  // where the last step left it (kept while disabled)
   unsigned steps_ = 0;
   unsigned order_ = 0;  // when the car joined the traffic: of two equals, the earlier goes first
   float stuckFor_ = 0, reverseFor_ = 0, lostFor_ = 0, respawnTryAt_ = 0;

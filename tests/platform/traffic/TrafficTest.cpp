@@ -1,6 +1,7 @@
 // Traffic on a road grid: cars keep to their lanes through the junctions, wait at red signals,
 // keep their distance to a car standing ahead; walkers pace their sidewalk loops.
 #include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include "platform/core/Random.h"
@@ -595,6 +596,93 @@ TEST_F(Grid, ACarTurningIntoARoadWaitsForALeftTurnerAlreadyInIt) {
     EXPECT_GT(closest, 0.3f) << "m between the bodies";
     EXPECT_TRUE(leftIn && rightIn) << "both turned into the road to 3";
     for (GameObject* g : {left, right}) world.DestroyImmediate(g);
+  }
+}
+
+// A touch at the front stops the car whatever its casts saw (here they pass over the car ahead,
+// as they once passed over the low ones): it bumps a car standing on its handbrake, the bump at
+// 15 km/h moving it under a metre, and stands rather than shove it on down the lane.
+TEST_F(Grid, ACarThatTouchesOneStandingAheadStopsPushing) {
+  net->signals = false;
+  GameObject* standing = Car(0, 1, 0.5f);
+  standing->GetComponent<TrafficCar>()->SetEnabled(false);
+  standing->GetComponent<VehicleController>()->handbrakeInput = 1;
+  GameObject* o = Car(0, 1, 0.3f, 15);
+  o->GetComponent<TrafficCar>()->sensorHeight = 0.6f;
+  Seconds(1);
+  const glm::vec3 before = standing->transform()->position();
+  float closest = 1e9f;
+  for (int i = 0; i < 10 * 60; ++i) {
+    Frames(1);
+    closest = std::min(closest, BodyGap(o->transform(), standing->transform()));
+  }
+  EXPECT_LT(closest, 0) << "m: ran into it (the test needs the touch)";
+  EXPECT_LT(glm::distance(standing->transform()->position(), before), 1.5f) << "m it was pushed";
+}
+
+// Junction 4, roads along X green until 9 s, then 2 s all red. A car from 5 waits at its line to
+// turn left to 1 while an oncoming car from 3, itself turning left to 7, comes on; the red catches
+// that one in the last metres before its stop line, too fast to stop there, and it rolls on
+// through. The waiting car, free to go in the all-red once the oncoming cars have stopped, lets it
+// through first (it once set off with it, and the two turning across each other touched).
+TEST_F(Grid, ALeftTurnerWaitsForAnOncomingCarTheRedCaughtPastItsLine) {
+  net->laneOffset = 3;
+  net->signalOffsetPerNode = 0;
+  for (float behind : {0.0f, 1.0f, 2.0f}) {  // m further back than 9 m before the centre at the red
+    SCOPED_TRACE(testing::Message() << behind << " m further back");
+    while (std::fmod(engine.time().time() + 1e-6, 2 * net->greenSeconds) > 1.0 / 30) Frames(1);
+    Seconds(7);
+    // Made first, so the waiting car sees it coming (of two equals the earlier goes first).
+    GameObject* rolling = Car(3, 4, (66.9f - behind) / 90);
+    rolling->GetComponent<TrafficCar>()->PlanNext(7);
+    rolling->GetComponent<Rigidbody>()->SetVelocity(net->LaneDirection(3, 4) * 7.5f);
+    GameObject* waiting = Car(5, 4, 1 - 13.1f / 90);
+    waiting->GetComponent<TrafficCar>()->PlanNext(1);
+    auto* rc = rolling->GetComponent<TrafficCar>();
+    auto* wc = waiting->GetComponent<TrafficCar>();
+    auto fromCentre = [](GameObject* g) { return glm::distance(glm::vec2(g->transform()->position().x, g->transform()->position().z), glm::vec2(90)); };
+    bool rolledThrough = false, waitedForIt = true, turned = false;
+    for (int i = 0; i < 16 * 60; ++i) {
+      Frames(1);
+      rolledThrough |= rc->fromNode == 4 && fromCentre(rolling) > 9;
+      if (fromCentre(waiting) < 9 && !rolledThrough) waitedForIt = false;
+      turned |= wc->fromNode == 4;
+    }
+    EXPECT_TRUE(rolledThrough) << "the oncoming car went on through on the red";
+    EXPECT_TRUE(waitedForIt) << "the waiting car set off into the junction while the other was still in it";
+    EXPECT_TRUE(turned) << "and turned after it";
+    world.DestroyImmediate(rolling);
+    world.DestroyImmediate(waiting);
+  }
+}
+
+// A car put down on another road (as a script's `place` does, the car shown again just before)
+// drives on along the lane it now stands on, the way it faces; it once made for the road it was
+// taken from, across the block.
+TEST_F(Grid, ACarPutDownOnAnotherRoadDrivesThatRoadsLane) {
+  net->signals = false;
+  struct Case {
+    const char* name;
+    int from, to;  // the lane it is put on, facing along it
+    bool hidden;   // hidden and shown again in the same frame as it is moved
+  };
+  for (const Case& c : {Case{"along +X", 3, 4, false}, Case{"along -X", 4, 3, false}, Case{"shown again", 3, 4, true}}) {
+    SCOPED_TRACE(c.name);
+    GameObject* o = Car(0, 1, 0.5f);
+    Seconds(1);
+    if (c.hidden) o->SetActive(false), o->SetActive(true);
+    glm::vec3 d = net->LaneDirection(c.from, c.to), at = net->LanePoint(c.from, c.to, 0.3f);
+    o->transform()->SetPosition(at + glm::vec3(0, 0.7f, 0));
+    o->transform()->SetRotation(glm::quatLookAt(-d, glm::vec3(0, 1, 0)));
+    o->GetComponent<Rigidbody>()->SetVelocity(glm::vec3(0));
+    Seconds(4);
+    auto* tc = o->GetComponent<TrafficCar>();
+    EXPECT_EQ(tc->fromNode, c.from);
+    EXPECT_EQ(tc->toNode, c.to);
+    glm::vec3 p = o->transform()->position();
+    EXPECT_GT(glm::dot(p - at, d), 15) << "m on down that lane";
+    EXPECT_LT(OffLane(p), 1.0f);
+    world.DestroyImmediate(o);
   }
 }
 
