@@ -259,6 +259,8 @@ void MakeShadowTarget(GLuint& texture, GLuint& fbo, int size, GLint wrap) {
 }  // namespace
 
 void GlRenderer::EnsureShadowMap(int size) {
+  // Whole tiles of the wrapped map (every level's size is; a custom one is rounded up).
+  size = std::max(kMapTile, (size + kMapTile - 1) / kMapTile * kMapTile);
   if (size == shadowSize_) return;
   shadowSize_ = size;
   // 16 bits over the light's box (twice the shadow distance deep) are steps of 2 mm at High, far

@@ -97,6 +97,9 @@ bool Overlap(glm::ivec2 aLo, glm::ivec2 aHi, glm::ivec2 bLo, glm::ivec2 bHi) {
 }
 
 int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+// Where grid texel (or tile) a lies in a wrapped texture of side b: in [0, b) for any a.
+int Wrap(int a, int b) { return ((a % b) + b) % b; }
+glm::ivec2 Wrap(glm::ivec2 a, int b) { return {Wrap(a.x, b), Wrap(a.y, b)}; }
 
 // Splits the texels [lo, hi) where the wrapped layer of side `n` wraps: `f(pieceLo, pieceHi,
 // base)` for each piece, which lies at pieceLo - base in the layer.
@@ -363,36 +366,30 @@ void GlRenderer::DrawShadowMap(const Light& light, const Camera& cam, glm::mat4&
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
   glViewport(0, 0, shadowSize_, shadowSize_);
   shadowLayered_ = !shadowLayerCopy || !canCopyImages_;
-  const int m = shadowSize_;
-  // The map wraps like the layer where both sides are whole tiles (every level's are).
-  const bool wrapped = !shadowLayered_ && m % kMapTile == 0 && n % kMapTile == 0;
+  const int m = shadowSize_;  // whole tiles, and the layer twice as many (EnsureShadowMap)
   mapFrom_ = glm::vec2(0);
   if (shadowLayered_) {
-    const glm::ivec2 from = ((corner % n) + n) % n;
+    const glm::ivec2 from = Wrap(corner, n);
     layerFrom_ = glm::vec3(glm::vec2(from) / float(n), float(shadowSize_) / float(n));
     mapWindow_.valid = false;
     glClear(GL_DEPTH_BUFFER_BIT);
   } else {
     MapWindow& w = mapWindow_;
-    if (wrapped) {
-      if (w.tiles != m / kMapTile) w = {false, glm::ivec2(0), m / kMapTile, std::vector<uint8_t>(size_t(m / kMapTile) * (m / kMapTile), 1)};
-      const glm::ivec2 shift = corner - w.lo;
-      if (!w.valid || std::abs(shift.x) >= m || std::abs(shift.y) >= m) {
-        std::fill(w.stale.begin(), w.stale.end(), uint8_t(1));
-      } else {
-        // What the box moved onto holds the depth a map's side away.
-        if (shift.x > 0) MarkMapStale(corner, {w.lo.x + m, corner.y}, cornerHi);
-        if (shift.x < 0) MarkMapStale(corner, corner, {w.lo.x, cornerHi.y});
-        if (shift.y > 0) MarkMapStale(corner, {corner.x, w.lo.y + m}, cornerHi);
-        if (shift.y < 0) MarkMapStale(corner, corner, {cornerHi.x, w.lo.y});
-        for (auto [lo, hi] : redrawn) MarkMapStale(corner, lo, hi);
-      }
-      w.valid = true;
-      w.lo = corner;
-      mapFrom_ = glm::vec2(((corner % m) + m) % m) / float(m);
+    if (w.tiles != m / kMapTile) w = {false, glm::ivec2(0), m / kMapTile, std::vector<uint8_t>(size_t(m / kMapTile) * (m / kMapTile), 1)};
+    const glm::ivec2 shift = corner - w.lo;
+    if (!w.valid || std::abs(shift.x) >= m || std::abs(shift.y) >= m) {
+      std::fill(w.stale.begin(), w.stale.end(), uint8_t(1));
     } else {
-      w.valid = false;
+      // What the box moved onto holds the depth a map's side away.
+      if (shift.x > 0) MarkMapStale(corner, {w.lo.x + m, corner.y}, cornerHi);
+      if (shift.x < 0) MarkMapStale(corner, corner, {w.lo.x, cornerHi.y});
+      if (shift.y > 0) MarkMapStale(corner, {corner.x, w.lo.y + m}, cornerHi);
+      if (shift.y < 0) MarkMapStale(corner, corner, {cornerHi.x, w.lo.y});
+      for (auto [lo, hi] : redrawn) MarkMapStale(corner, lo, hi);
     }
+    w.valid = true;
+    w.lo = corner;
+    mapFrom_ = glm::vec2(Wrap(corner, m)) / float(m);
     // llvmpipe does not hold a copy back for every queued pass that draws into or reads either
     // texture: the layer's new strips, or the last frame's passes over the map, went on under it
     // (shadows came out wrong under load, even when no strip was drawn this frame). Wait for
@@ -404,16 +401,7 @@ void GlRenderer::DrawShadowMap(const Light& light, const Camera& cam, glm::mat4&
         glDeleteSync(done);
       }
     }
-    if (wrapped) {
-      stats_.shadowCopiedTexels += CopyStaleTiles(corner, cornerHi);
-    } else {
-      // The whole box, up to four pieces where the layer wraps.
-      ForEachPiece(corner, cornerHi, n, [&](glm::ivec2 pieceLo, glm::ivec2 pieceHi, glm::ivec2 base) {
-        const glm::ivec2 from = pieceLo - base, to = pieceLo - corner, size = pieceHi - pieceLo;
-        glCopyImageSubData(st.map, GL_TEXTURE_2D, 0, from.x, from.y, 0, shadowMap_, GL_TEXTURE_2D, 0, to.x, to.y, 0, size.x, size.y, 1);
-        stats_.shadowCopiedTexels += (long long)size.x * size.y;
-      });
-    }
+    stats_.shadowCopiedTexels += CopyStaleTiles(corner, cornerHi);
   }
   stats_.shadowStatic.renderers += int(st.casters.size());
   stats_.shadowStatic.triangles += st.triangles;
@@ -423,7 +411,7 @@ void GlRenderer::DrawShadowMap(const Light& light, const Camera& cam, glm::mat4&
     if (Casts(it) && !st.casters.count(it.renderer) && !Outside(box, it.center, it.extent)) passItems_.push_back(it);
   stats_.shadow.renderers += int(st.casters.size());
   stats_.shadow.triangles += st.triangles;
-  if (!wrapped) {
+  if (shadowLayered_) {
     DrawCasters(passItems_, lightViewProj, stats_.shadow);
     return;
   }
@@ -459,13 +447,12 @@ void GlRenderer::MarkMapStale(glm::ivec2 boxLo, glm::ivec2 lo, glm::ivec2 hi) {
   const glm::ivec2 tHi(FloorDiv(hi.x - 1, kMapTile), FloorDiv(hi.y - 1, kMapTile));
   for (int ty = tLo.y; ty <= tHi.y; ++ty)
     for (int tx = tLo.x; tx <= tHi.x; ++tx)
-      w.stale[size_t(((ty % w.tiles) + w.tiles) % w.tiles) * w.tiles + ((tx % w.tiles) + w.tiles) % w.tiles] = 1;
+      w.stale[size_t(Wrap(ty, w.tiles)) * w.tiles + Wrap(tx, w.tiles)] = 1;
 }
 
 long long GlRenderer::CopyStaleTiles(glm::ivec2 lo, glm::ivec2 hi) {
   MapWindow& w = mapWindow_;
   const int m = w.tiles * kMapTile, n = static_.size;
-  auto mod = [](int a, int b) { return ((a % b) + b) % b; };
   long long copied = 0;
   // Each grid tile the box covers once (a tile position at the box's edge holds parts of two),
   // runs of stale ones along a row in one copy where neither texture's seam cuts them.
@@ -475,17 +462,17 @@ long long GlRenderer::CopyStaleTiles(glm::ivec2 lo, glm::ivec2 hi) {
     const int gx0 = std::max(x0 * kMapTile, lo.x), gx1 = std::min((x1 + 1) * kMapTile, hi.x);
     const int gy0 = std::max(ty * kMapTile, lo.y), gy1 = std::min((ty + 1) * kMapTile, hi.y);
     if (gx0 >= gx1 || gy0 >= gy1) return;
-    glCopyImageSubData(static_.map, GL_TEXTURE_2D, 0, mod(gx0, n), mod(gy0, n), 0, shadowMap_, GL_TEXTURE_2D, 0, mod(gx0, m),
-                       mod(gy0, m), 0, gx1 - gx0, gy1 - gy0, 1);
+    glCopyImageSubData(static_.map, GL_TEXTURE_2D, 0, Wrap(gx0, n), Wrap(gy0, n), 0, shadowMap_, GL_TEXTURE_2D, 0, Wrap(gx0, m),
+                       Wrap(gy0, m), 0, gx1 - gx0, gy1 - gy0, 1);
     copied += (long long)(gx1 - gx0) * (gy1 - gy0);
   };
   for (int ty = tLo.y; ty <= tHi.y; ++ty) {
-    const size_t row = size_t(mod(ty, w.tiles)) * w.tiles;
+    const size_t row = size_t(Wrap(ty, w.tiles)) * w.tiles;
     int run = 0;
     bool open = false;
     for (int tx = tLo.x; tx <= tHi.x; ++tx) {
-      const bool stale = w.stale[row + mod(tx, w.tiles)];
-      const bool seam = mod(tx * kMapTile, m) == 0 || mod(tx * kMapTile, n) == 0;
+      const bool stale = w.stale[row + Wrap(tx, w.tiles)];
+      const bool seam = Wrap(tx * kMapTile, m) == 0 || Wrap(tx * kMapTile, n) == 0;
       if (open && (!stale || seam)) copy(run, tx - 1, ty), open = false;
       if (stale && !open) run = tx, open = true;
     }
