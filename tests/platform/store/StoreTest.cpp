@@ -259,32 +259,50 @@ TEST_F(StoreTest, DeletesPersist) {
   EXPECT_TRUE(Open()->All().empty());
 }
 
-// A write that returned is on disk even when the process is killed before anything else happens.
-TEST_F(StoreTest, WriteSurvivesKill9) {
+// Runs `child(ready)` in a forked process, which calls `ready()` once it has done what the test
+// waits for and then goes on (or waits) until the parent, `after` later, kills it with SIGKILL.
+// Fails when the child never got ready or died before the kill.
+void KillWhenReady(const std::function<void(const std::function<void()>& ready)>& child, std::chrono::milliseconds after = {}) {
   int pipeFds[2];
   ASSERT_EQ(pipe(pipeFds), 0);
   pid_t pid = fork();
   ASSERT_GE(pid, 0);
   if (pid == 0) {
     close(pipeFds[0]);
+    child([&] {
+      char done = 1;
+      if (write(pipeFds[1], &done, 1) != 1) _exit(1);
+    });
+    for (;;) pause();
+  }
+  close(pipeFds[1]);
+  char done = 0;
+  ASSERT_EQ(read(pipeFds[0], &done, 1), 1) << "the child did not get ready";
+  close(pipeFds[0]);
+  std::this_thread::sleep_for(after);
+  ASSERT_EQ(kill(pid, SIGKILL), 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+}
+
+// Keys over enough pages that damage or a cut hits some and spares others.
+void FillBig(Store& store) {
+  for (int i = 0; i < 400; ++i) store.SetString(fmt::format("Key{}", i), std::string(200, char('a' + i % 26)));
+}
+
+// A write that returned is on disk even when the process is killed before anything else happens.
+TEST_F(StoreTest, WriteSurvivesKill9) {
+  KillWhenReady([&](const std::function<void()>& ready) {
     Log log;
     log.SetEcho(false, false);
     auto store = Store::Open(file_, log);
     store->SetInt("TotalCash", 1250);
     store->SetFloat("Volume", 0.3f);
     store->SetString("name", "Driver");
-    char done = 1;
-    if (write(pipeFds[1], &done, 1) != 1) _exit(1);
-    for (;;) pause();
-  }
-  close(pipeFds[1]);
-  char done = 0;
-  ASSERT_EQ(read(pipeFds[0], &done, 1), 1) << "child did not report its writes";
-  close(pipeFds[0]);
-  ASSERT_EQ(kill(pid, SIGKILL), 0);
-  int status = 0;
-  ASSERT_EQ(waitpid(pid, &status, 0), pid);
-  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    ready();
+  });
+  if (HasFatalFailure()) return;
   // The WAL stays between runs, emptied by a clean close: frames in it show the kill.
   EXPECT_GT(fs::file_size(file_.string() + "-wal"), 0u) << "the store was not closed cleanly";
 
@@ -296,8 +314,7 @@ TEST_F(StoreTest, WriteSurvivesKill9) {
 
 // Builds a store file with enough data to span many pages, closed cleanly (all in the main file).
 void WriteBigStore(const fs::path& file, Log& log) {
-  auto store = Store::Open(file, log);
-  for (int i = 0; i < 400; ++i) store->SetString(fmt::format("Key{}", i), std::string(200, char('a' + i % 26)));
+  FillBig(*Store::Open(file, log));
 }
 
 // Each damaged file is moved aside intact (with its WAL) and a working fresh store takes its place.
@@ -636,34 +653,23 @@ TEST_F(StoreTest, CrashWhileBackingUpLeavesTheOldCopyUsable) {
   fs::path backup = file_.string() + ".bak";
   for (int round = 0; round < 6; ++round) {
     SCOPED_TRACE(round);
-    int pipeFds[2];
-    ASSERT_EQ(pipe(pipeFds), 0);
-    pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      close(pipeFds[0]);
-      Log log;
-      log.SetEcho(false, false);
-      auto store = Store::Open(file_, log, WithoutThread());
-      for (int i = 0; i < 400; ++i) store->SetString(fmt::format("Key{}", i), std::string(200, char('a' + i % 26)));
-      store->SetInt("TotalCash", 3000);
-      if (!store->Backup()) _exit(1);
-      char done = 1;
-      if (write(pipeFds[1], &done, 1) != 1) _exit(1);
-      for (int n = 0;; ++n) {
-        store->SetInt("Counter", n);
-        store->Backup();
-      }
-    }
-    close(pipeFds[1]);
-    char done = 0;
-    ASSERT_EQ(read(pipeFds[0], &done, 1), 1) << "child did not make its first copy";
-    close(pipeFds[0]);
-    std::this_thread::sleep_for(std::chrono::milliseconds(3 + 7 * round));
-    ASSERT_EQ(kill(pid, SIGKILL), 0);
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFSIGNALED(status));
+    // Ready after its first copy; killed while it backs up again and again.
+    KillWhenReady(
+        [&](const std::function<void()>& ready) {
+          Log log;
+          log.SetEcho(false, false);
+          auto store = Store::Open(file_, log, WithoutThread());
+          FillBig(*store);
+          store->SetInt("TotalCash", 3000);
+          if (!store->Backup()) _exit(1);
+          ready();
+          for (int n = 0;; ++n) {
+            store->SetInt("Counter", n);
+            store->Backup();
+          }
+        },
+        std::chrono::milliseconds(3 + 7 * round));
+    if (HasFatalFailure()) return;
 
     fs::path copy = dir_ / "copy.db";
     fs::remove(copy);
