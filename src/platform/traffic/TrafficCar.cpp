@@ -217,12 +217,7 @@ void TrafficCar::OnEnable() {
     // Calm drivers: the aids keep a car that brakes or accelerates in a turn on its line.
     car_->TCS = car_->ESP = car_->ABS = true;
   }
-  nextNode_ = prevNode_ = -1;
-  sensed_ = sensedWaits_ = false;
-  sideSensed_ = {};
-  recovering = passing = turnWaited_ = goOnClearance_ = false;
-  waitedBehind_ = 0;
-  stuckFor_ = reverseFor_ = lostFor_ = respawnTryAt_ = 0;
+  ResetDriving();
   if (std::find(driving_.begin(), driving_.end(), this) == driving_.end()) driving_.push_back(this);
   // Neighbours in spawn order skip on alternate steps, so the casts spread evenly.
   static unsigned spread = 0;
@@ -382,8 +377,13 @@ void TrafficCar::TakeRoadAt(RoadNetwork& net, glm::vec3 p, glm::vec3 f) {
 void TrafficCar::StartOnRoad(int a, int b) {
   fromNode = a;
   toNode = b;
+  if (car_) car_->reversing = false;
+  ResetDriving();
+}
+
+void TrafficCar::ResetDriving() {
   nextNode_ = prevNode_ = -1;
-  car_->reversing = recovering = passing = turnWaited_ = goOnClearance_ = false;
+  recovering = passing = turnWaited_ = goOnClearance_ = false;
   waitedBehind_ = 0;
   stuckFor_ = reverseFor_ = lostFor_ = respawnTryAt_ = 0;
   sensed_ = sensedWaits_ = false;

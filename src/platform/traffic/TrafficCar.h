@@ -110,6 +110,8 @@ class TrafficCar : public Component {
   // Onto the lane of the road nearest to `p`, the way `f` faces.
   void TakeRoadAt(RoadNetwork& net, glm::vec3 p, glm::vec3 f);
   void StartOnRoad(int a, int b);  // from junction a to b, with nothing of the last road kept
+  // Forgets what it sensed, waited for, planned and was recovering from on its road.
+  void ResetDriving();
   static inline std::vector<TrafficCar*> driving_;  // every enabled car, for giving way
   VehicleController* car_ = nullptr;
   int nextNode_ = -1;
